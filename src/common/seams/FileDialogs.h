@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Open and save dialogs and the folder chooser. Each returns the chosen
+// native path, or an empty string when the user cancelled.
+class FileDialogs
+{
+public:
+    virtual ~FileDialogs() = default;
+    virtual QString GetOpenFile(QWidget *parent, const QString &caption,
+                                const QString &filter) = 0;
+    virtual QString GetSaveFile(QWidget *parent, const QString &caption,
+                                const QString &suggestedPath, const QString &filter) = 0;
+    virtual QString SelectFolder(QWidget *parent, const QString &caption,
+                                 const QString &startFolder) = 0;
+
+    static FileDialogs &Current();
+    static void Install(FileDialogs *replacement);
+};

@@ -1,0 +1,82 @@
+#include "Browser.h"
+#include "FileDialogs.h"
+#include "KeyboardState.h"
+#include "Seam.h"
+#include "UserMessages.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+class QtUserMessages final : public UserMessages
+{
+public:
+    void Beep() override { QApplication::beep(); }
+    void ShowMessage(QWidget *parent, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text,
+                        QMessageBox::Ok, parent);
+        box.exec();
+    }
+    bool Confirm(QWidget *parent, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                        QMessageBox::Ok | QMessageBox::Cancel, parent);
+        box.setDefaultButton(QMessageBox::Ok);
+        return box.exec() == QMessageBox::Ok;
+    }
+};
+
+class QtFileDialogs final : public FileDialogs
+{
+public:
+    QString GetOpenFile(QWidget *parent, const QString &caption, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    }
+    QString GetSaveFile(QWidget *parent, const QString &caption, const QString &suggestedPath,
+                        const QString &filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter);
+    }
+    QString SelectFolder(QWidget *parent, const QString &caption, const QString &startFolder) override
+    {
+        return QFileDialog::getExistingDirectory(parent, caption, startFolder);
+    }
+};
+
+class QtKeyboardState final : public KeyboardState
+{
+public:
+    bool AltKey() const override { return modifiers() & Qt::AltModifier; }
+    bool ShiftKey() const override { return modifiers() & Qt::ShiftModifier; }
+    bool ControlKey() const override { return modifiers() & Qt::ControlModifier; }
+
+private:
+    static Qt::KeyboardModifiers modifiers() { return QApplication::queryKeyboardModifiers(); }
+};
+
+class QtBrowser final : public Browser
+{
+public:
+    bool OpenUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+};
+
+using UserMessagesSeam = Seam<UserMessages, QtUserMessages>;
+using FileDialogsSeam = Seam<FileDialogs, QtFileDialogs>;
+using KeyboardStateSeam = Seam<KeyboardState, QtKeyboardState>;
+using BrowserSeam = Seam<Browser, QtBrowser>;
+
+} // namespace
+
+UserMessages &UserMessages::Current() { return UserMessagesSeam::Current(); }
+void UserMessages::Install(UserMessages *replacement) { UserMessagesSeam::Install(replacement); }
+FileDialogs &FileDialogs::Current() { return FileDialogsSeam::Current(); }
+void FileDialogs::Install(FileDialogs *replacement) { FileDialogsSeam::Install(replacement); }
+KeyboardState &KeyboardState::Current() { return KeyboardStateSeam::Current(); }
+void KeyboardState::Install(KeyboardState *replacement) { KeyboardStateSeam::Install(replacement); }
+Browser &Browser::Current() { return BrowserSeam::Current(); }
+void Browser::Install(Browser *replacement) { BrowserSeam::Install(replacement); }
