@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class MEditClass;
+
+// Number of servo slots: slot 0 to 23 stands for servo ID 1 to 24.
+inline constexpr int kServoSlotCount = 24;
+// Entries of each neck limit table.
+inline constexpr int kNeckLimitCount = 31;
+// Eye patterns, each drawn in three kinds of picture.
+inline constexpr int kLedPatternCount = 64;
+inline constexpr int kLedPictKindCount = 3;
+
+// The state every window shares for the whole run, filled by InitGlobals.
+// Robot text goes through FromSJIS / ToSJIS (common/ShiftJis.h); program text
+// is QString throughout.
+struct GlobalState
+{
+    // Window-open flags behind the Window menu; the pose and motion editors
+    // share one.
+    bool ServoWinOpen = false;
+    bool PoseMotionWinOpen = false;
+    bool RobotCharWinOpen = false;
+    bool StartupWinOpen = false;
+    bool RecWrdWinOpen = false;
+    bool MemMapWinOpen = false;
+
+    // New RM4 documents made in this run; raised before titling each one.
+    int UntitledCount = 0;
+    // Name or path of the port the servo tester connects to; empty = none.
+    QString SelectedSerialPort;
+    // Duplicate of the RM4 block last copied in any RM4 editor.
+    std::shared_ptr<MEditClass> BlockClipboard;
+    // Native path of the card root (the folder holding STARTUP.XML); empty = none.
+    QString HartFolder;
+
+    QString CRLF;
+    QString CR;
+    QString LF;
+    QString TAB;
+
+    // Per servo slot: home angle in tenths of a degree, and the sign between
+    // a joint angle and its servo position (+1 or -1).
+    std::array<int, kServoSlotCount> HomeData{};
+    std::array<int, kServoSlotCount> ServoDirection{};
+
+    // Neck limits, filled by InitLimitTables.
+    std::array<int, kNeckLimitCount> LimitMinTable{};
+    std::array<int, kNeckLimitCount> LimitMaxTable{};
+
+    // Memory-map lines and the address field of each, parallel lists.
+    QList<QString> MemMapLine;
+    QList<QString> MemMapAddress;
+
+    // Eye-pattern pictures [kind][pattern] and the pattern names.
+    std::array<std::array<QImage, kLedPatternCount>, kLedPictKindCount> LEDPict;
+    QList<QString> LEDName;
+};
+
+// The one shared state of the program (user-interface thread only).
+GlobalState &Globals();
+
+// Puts every member back to its value before InitGlobals (for tests).
+void ResetGlobals();
