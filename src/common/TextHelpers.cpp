@@ -1,0 +1,208 @@
+#include "TextHelpers.h"
+
+#include <limits>
+
+QString GetTagValue(const QString &text, const QString &start, const QString &end)
+{
+    if (start.isEmpty())
+        return {};
+    const qsizetype found = text.indexOf(start, 0, Qt::CaseInsensitive);
+    if (found < 0)
+        return {};
+    const qsizetype from = found + start.size();
+    const qsizetype nextStart = text.indexOf(start, from, Qt::CaseInsensitive);
+    const QStringView piece = QStringView(text).mid(from, nextStart < 0 ? -1 : nextStart - from);
+    const qsizetype cut = end.isEmpty() ? -1 : piece.indexOf(end, 0, Qt::CaseInsensitive);
+    return (cut < 0 ? piece : piece.left(cut)).toString();
+}
+
+void SetTagValue(QString &text, const QString &start, const QString &end, const QString &value)
+{
+    if (start.isEmpty() || text.indexOf(start, 0, Qt::CaseInsensitive) < 0)
+        return;
+    const QString search = start + GetTagValue(text, start, end) + end;
+    const QString replacement = start + value + end;
+    qsizetype at = text.indexOf(search, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return;
+    QString result;
+    qsizetype from = 0;
+    for (; at >= 0; at = text.indexOf(search, from, Qt::CaseInsensitive)) {
+        result.append(QStringView(text).mid(from, at - from)).append(replacement);
+        from = at + search.size();
+    }
+    result.append(QStringView(text).mid(from));
+    text = result;
+}
+
+QString GetBlockTypeString(int code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("POSE");
+    case 1: return QStringLiteral("Comp");
+    case 2: return QStringLiteral("Calc");
+    case 3: return QStringLiteral("START");
+    case 4: return QStringLiteral("END");
+    case 5: return QStringLiteral("Call");
+    case 6: return QStringLiteral("Play");
+    case 7: return QStringLiteral("Read");
+    case 8: return QStringLiteral("Write");
+    case 9: return QStringLiteral("REM");
+    case 10: return QStringLiteral("WAIT");
+    case 999: return QStringLiteral("EOF");
+    case -1: return QStringLiteral("Not Selected");
+    default: return QStringLiteral("Unknown ") + QString::number(code);
+    }
+}
+
+namespace {
+
+QString HexDigits(quint32 value, int width, const QString &prefix)
+{
+    return prefix + QStringLiteral("%1").arg(value, width, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString AddHex32(quint32 value, const QString &prefix) { return HexDigits(value, 8, prefix); }
+
+QString AddHex16(qint32 value, const QString &prefix)
+{
+    return HexDigits(static_cast<quint32>(value) & 0xFFFFu, 4, prefix);
+}
+
+QString AddHexU16(quint32 value, const QString &prefix) { return HexDigits(value & 0xFFFFu, 4, prefix); }
+
+QString FormatInt64(qint64 value) { return QString::number(value); }
+
+namespace {
+
+struct ReadNumber
+{
+    bool Hex = false;
+    bool Negative = false;
+    bool Overflow = false; // more than 64 bits of magnitude
+    quint64 Magnitude = 0;
+};
+
+int DigitValue(QChar character, int base)
+{
+    const char16_t c = character.unicode();
+    int digit = base;
+    if (c >= u'0' && c <= u'9')
+        digit = c - u'0';
+    else if (c >= u'a' && c <= u'f')
+        digit = c - u'a' + 10;
+    else if (c >= u'A' && c <= u'F')
+        digit = c - u'A' + 10;
+    return digit < base ? digit : -1;
+}
+
+ReadNumber Read(QStringView text)
+{
+    ReadNumber number;
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    const QStringView rest = text.mid(i);
+    int base = 10;
+    if (rest.startsWith(u"&h", Qt::CaseInsensitive)) {
+        number.Hex = true;
+        base = 16;
+        i += 2;
+    } else if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        number.Negative = text[i] == u'-';
+        ++i;
+    }
+    for (; i < text.size(); ++i) {
+        const int digit = DigitValue(text[i], base);
+        if (digit < 0)
+            break;
+        const quint64 limit = (std::numeric_limits<quint64>::max() - quint64(digit)) / quint64(base);
+        if (number.Magnitude > limit)
+            number.Overflow = true;
+        else
+            number.Magnitude = number.Magnitude * quint64(base) + quint64(digit);
+    }
+    return number;
+}
+
+// The signed value of a decimal reading, saturated to the 64-bit range.
+qint64 SignedDecimal(const ReadNumber &number)
+{
+    constexpr quint64 largest = quint64(std::numeric_limits<qint64>::max());
+    if (number.Negative)
+        return number.Overflow || number.Magnitude > largest ? std::numeric_limits<qint64>::min()
+                                                             : -qint64(number.Magnitude);
+    return number.Overflow || number.Magnitude > largest ? std::numeric_limits<qint64>::max()
+                                                         : qint64(number.Magnitude);
+}
+
+} // namespace
+
+qint64 ValInt64(QStringView text)
+{
+    const ReadNumber number = Read(text);
+    if (number.Hex)
+        return number.Overflow ? std::numeric_limits<qint64>::max() : static_cast<qint64>(number.Magnitude);
+    return SignedDecimal(number);
+}
+
+qint32 ValInt(QStringView text)
+{
+    const ReadNumber number = Read(text);
+    if (number.Hex) {
+        if (number.Overflow || number.Magnitude > std::numeric_limits<quint32>::max())
+            return std::numeric_limits<qint32>::max();
+        return static_cast<qint32>(static_cast<quint32>(number.Magnitude));
+    }
+    const qint64 value = SignedDecimal(number);
+    if (value > std::numeric_limits<qint32>::max())
+        return std::numeric_limits<qint32>::max();
+    if (value < std::numeric_limits<qint32>::min())
+        return std::numeric_limits<qint32>::min();
+    return static_cast<qint32>(value);
+}
+
+QString GetCompareString(int code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("=");
+    case 1: return QStringLiteral("!=");
+    case 2: return QStringLiteral(">=");
+    case 3: return QStringLiteral(">");
+    case 4: return QStringLiteral("<=");
+    case 5: return QStringLiteral("<");
+    case 7: return QStringLiteral("and !=");
+    default: return {};
+    }
+}
+
+QString GetCalcString(int code)
+{
+    switch (code) {
+    case 1: return QStringLiteral("+");
+    case 2: return QStringLiteral("-");
+    case 3: return QStringLiteral("*");
+    case 4: return QStringLiteral("/");
+    case 5: return QStringLiteral("mod");
+    case 6: return QStringLiteral("and");
+    case 7: return QStringLiteral("or");
+    case 8: return QStringLiteral("xor");
+    default: return {};
+    }
+}
+
+namespace {
+
+bool IsCommandText(const QString &text, QStringView word, qsizetype minimumCommas)
+{
+    return text.startsWith(word, Qt::CaseInsensitive) && text.endsWith(u')')
+        && text.count(u',') >= minimumCommas;
+}
+
+} // namespace
+
+bool IsMoveText(const QString &text) { return IsCommandText(text, u"Move(", 24); }
+
+bool IsPlayText(const QString &text) { return IsCommandText(text, u"Play(", 1); }
