@@ -1,0 +1,94 @@
+#include "rm4/editor/Rm4TextFind.h"
+
+#include "common/ShiftJis.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool IsLineEnd(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+} // namespace
+
+void Rm4TextFind::SetDocument(const QByteArray &sjis, const QList<qint64> &blockStarts)
+{
+    mText = FromSJIS(sjis);
+    mBlockStarts = blockStarts;
+    mLineStarts = {0};
+    // CR LF, a lone CR and a lone LF each end a line, as in a text widget.
+    for (qsizetype i = 0; i < mText.size(); ++i) {
+        if (mText[i] == QLatin1Char('\r') && i + 1 < mText.size()
+            && mText[i + 1] == QLatin1Char('\n'))
+            ++i;
+        if (IsLineEnd(mText[i]))
+            mLineStarts.append(i + 1);
+    }
+    Start(QString());
+}
+
+void Rm4TextFind::Start(const QString &needle)
+{
+    // A typed backslash writes the byte 5C, which the file's text shows as
+    // the yen sign: both name the same byte.
+    mNeedle = needle;
+    mNeedle.replace(QLatin1Char('\\'), QChar(0x00A5));
+    mMeasuredChars = 0;
+    mMeasuredBytes = 0;
+    mMatch = mNeedle.isEmpty() ? -1 : mText.indexOf(mNeedle, 0, Qt::CaseInsensitive);
+}
+
+std::optional<Rm4FindHit> Rm4TextFind::Next()
+{
+    if (mMatch < 0)
+        return std::nullopt;
+
+    Rm4FindHit hit;
+    hit.CharOffset = mMatch;
+    hit.Line = LineOf(mMatch);
+    hit.Column = int(mMatch - LineStart(hit.Line)) + 1;
+    hit.LineText = LineText(hit.Line);
+    // Every character decoded from the file encodes back to its own bytes,
+    // so the byte length of the text before the match is its file offset.
+    mMeasuredBytes += ToSJIS(QStringView(mText).sliced(mMeasuredChars, mMatch - mMeasuredChars)).size();
+    mMeasuredChars = mMatch;
+    hit.BytePos = mMeasuredBytes;
+    hit.Block = BlockAt(hit.BytePos);
+
+    mMatch = mText.indexOf(mNeedle, mMatch + mNeedle.size(), Qt::CaseInsensitive);
+    return hit;
+}
+
+int Rm4TextFind::BlockAt(qint64 bytePos) const
+{
+    for (int k = int(mBlockStarts.size()) - 1; k > 0; --k) {
+        if (mBlockStarts[k] <= bytePos)
+            return k;
+    }
+    return 0;
+}
+
+int Rm4TextFind::LineOf(qsizetype charOffset) const
+{
+    const auto after = std::upper_bound(mLineStarts.cbegin(), mLineStarts.cend(), charOffset);
+    return int(after - mLineStarts.cbegin()) - 1;
+}
+
+QString Rm4TextFind::LineText(int line) const
+{
+    const qsizetype start = LineStart(line);
+    const qsizetype end = line + 1 < mLineStarts.size() ? mLineStarts[line + 1] : mText.size();
+    QString text = mText.mid(start, end - start);
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
+QColor Rm4TextFind::RowTint(int blockIndex)
+{
+    const double turns = blockIndex / 6.2;
+    return QColor::fromHsvF(float(turns - std::floor(turns)), 0.1f, 1.0f);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One occurrence of the searched text.
+struct Rm4FindHit
+{
+    int Line = 0;          // line index, from 0
+    int Column = 1;        // column of the first character, from 1, in characters
+    qsizetype CharOffset = 0; // start in characters of the searched text
+    qint64 BytePos = 0;    // start in bytes of the Shift-JIS document
+    int Block = 0;         // index of the block holding it, as loaded (0: header)
+    QString LineText;      // the whole line, without CR and LF
+};
+
+// Literal, case-insensitive search over an RM4 document as it was loaded.
+// Works on the stored Shift-JIS bytes with their CR LF line ends, never on
+// text read back from a widget, and names blocks from a snapshot of where each
+// block started in those bytes, so later edits cannot shift the attribution.
+// The walk hands out one occurrence per call, so a caller can spread a long
+// listing over timer ticks.
+class Rm4TextFind
+{
+public:
+    // blockStarts[k] is the byte offset in sjis at which block k starts
+    // (index 0 is the header section at 0).
+    void SetDocument(const QByteArray &sjis, const QList<qint64> &blockStarts);
+
+    // The searched text, decoded, line ends kept.
+    const QString &Text() const { return mText; }
+
+    // Starts a new walk from the start of the text; an empty needle finds
+    // nothing.
+    void Start(const QString &needle);
+    const QString &Needle() const { return mNeedle; }
+
+    bool HasPending() const { return mMatch >= 0; }
+
+    // The pending occurrence, after which the next one becomes pending;
+    // nothing when the walk has ended. Occurrences do not overlap.
+    std::optional<Rm4FindHit> Next();
+
+    // Index of the block whose start is the last one at or before a byte
+    // offset: the snapshot is walked from its end, as blocks are listed.
+    int BlockAt(qint64 bytePos) const;
+
+    // Line index of a character offset, and where that line starts.
+    int LineOf(qsizetype charOffset) const;
+    qsizetype LineStart(int line) const { return mLineStarts.value(line, 0); }
+
+    // Background of a result row: the block's own pale hue, a sixth of the
+    // colour circle further for each block.
+    static QColor RowTint(int blockIndex);
+
+private:
+    QString LineText(int line) const;
+
+    QString mText;
+    QList<qint64> mBlockStarts;
+    QList<qsizetype> mLineStarts;   // character offset of each line's start
+    QString mNeedle;
+    qsizetype mMatch = -1;          // pending occurrence, in characters
+    qsizetype mMeasuredChars = 0;   // prefix whose byte length is known
+    qint64 mMeasuredBytes = 0;
+};

@@ -1,0 +1,168 @@
+#include "rm4/editor/Rm4TextFind.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+// Header at 0, START named "開始" (four Shift-JIS bytes, two characters) at
+// 44, END at 172, the end marker at 293.
+const QList<qint64> kFixtureStarts{0, 44, 172, 293};
+
+QByteArray FixtureBytes()
+{
+    QFile file(QStringLiteral(KESTROVA_FIXTURES "/find-double-byte.RM4"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QList<Rm4FindHit> FindAll(Rm4TextFind &find, const QString &needle)
+{
+    QList<Rm4FindHit> hits;
+    find.Start(needle);
+    while (const auto hit = find.Next())
+        hits << *hit;
+    return hits;
+}
+
+} // namespace
+
+class TestRm4TextFind : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hitsInFixture_data()
+    {
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<QList<int>>("rows");     // line numbers, from 1
+        QTest::addColumn<QList<int>>("cols");
+        QTest::addColumn<QList<int>>("blocks");
+        QTest::addColumn<QList<qint64>>("bytes");
+
+        // Counting characters would put END's "<medit>" at 170, inside START.
+        QTest::newRow("section starts")
+            << "<medit>" << QList<int>{1, 6, 12} << QList<int>{1, 1, 1}
+            << QList<int>{0, 1, 2} << QList<qint64>{0, 44, 172};
+        // The column counts "開始" as two characters, not four bytes.
+        QTest::newRow("capitals find small letters")
+            << "TYPE" << QList<int>{7, 13} << QList<int>{19, 26} << QList<int>{1, 2}
+            << QList<qint64>{73, 206};
+        // Counting characters or UTF-8 bytes misplaces the end marker.
+        QTest::newRow("last section")
+            << "adr=" << QList<int>{9, 18} << QList<int>{7, 16} << QList<int>{1, 3}
+            << QList<qint64>{148, 308};
+        QTest::newRow("double-byte needle")
+            << QString::fromUtf8("始") << QList<int>{7} << QList<int>{16} << QList<int>{1}
+            << QList<qint64>{69};
+        QTest::newRow("nowhere") << "zzz" << QList<int>{} << QList<int>{} << QList<int>{}
+                                 << QList<qint64>{};
+        QTest::newRow("empty field") << "" << QList<int>{} << QList<int>{} << QList<int>{}
+                                     << QList<qint64>{};
+    }
+    void hitsInFixture()
+    {
+        QFETCH(QString, needle);
+        QFETCH(QList<int>, rows);
+        QFETCH(QList<int>, cols);
+        QFETCH(QList<int>, blocks);
+        QFETCH(QList<qint64>, bytes);
+
+        const QByteArray fixture = FixtureBytes();
+        QCOMPARE(fixture.size(), 328);
+        Rm4TextFind find;
+        find.SetDocument(fixture, kFixtureStarts);
+        const QList<Rm4FindHit> hits = FindAll(find, needle);
+
+        QList<int> gotRows, gotCols, gotBlocks;
+        QList<qint64> gotBytes;
+        for (const Rm4FindHit &hit : hits) {
+            gotRows << hit.Line + 1;
+            gotCols << hit.Column;
+            gotBlocks << hit.Block;
+            gotBytes << hit.BytePos;
+            QCOMPARE(find.Text().mid(hit.CharOffset, needle.size()).toLower(), needle.toLower());
+        }
+        QCOMPARE(gotRows, rows);
+        QCOMPARE(gotCols, cols);
+        QCOMPARE(gotBlocks, blocks);
+        QCOMPARE(gotBytes, bytes);
+    }
+
+    void lineTextIsTheWholeLine()
+    {
+        Rm4TextFind find;
+        find.SetDocument(FixtureBytes(), kFixtureStarts);
+        const QList<Rm4FindHit> hits = FindAll(find, "3\" xpos");
+        QCOMPARE(hits.size(), 1);
+        QCOMPARE(hits[0].LineText,
+                 QString::fromUtf8("\t<block name=\"開始\" type=\"3\" xpos=\"50\" ypos=\"10\" "
+                                   "bluearrow=\"6\" redarrow=\"0\"/>"));
+    }
+
+    void literalMatching_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<QList<int>>("cols");
+
+        QTest::newRow("dot is a dot") << QByteArray("axb a.b") << "a.b" << QList<int>{5};
+        QTest::newRow("no overlap") << QByteArray("aaaa") << "aa" << QList<int>{1, 3};
+        QTest::newRow("brackets") << QByteArray("f(x) [y] {z}") << "(x) [" << QList<int>{2};
+        QTest::newRow("pattern signs") << QByteArray("a?*+|^$b a") << "?*+|^$" << QList<int>{2};
+        // 5C reads as the yen sign; a typed backslash writes the same byte.
+        QTest::newRow("backslash") << QByteArray("voice\\a.wav") << "\\" << QList<int>{6};
+        QTest::newRow("yen sign") << QByteArray("voice\\a.wav") << QString::fromUtf8("¥a")
+                                  << QList<int>{6};
+        QTest::newRow("lone line ends") << QByteArray("x\ny\rab") << "ab" << QList<int>{1};
+    }
+    void literalMatching()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, needle);
+        QFETCH(QList<int>, cols);
+        Rm4TextFind find;
+        find.SetDocument(text, {0});
+        QList<int> got;
+        for (const Rm4FindHit &hit : FindAll(find, needle))
+            got << hit.Column;
+        QCOMPARE(got, cols);
+    }
+
+    void newSearchStartsOver()
+    {
+        Rm4TextFind find;
+        find.SetDocument(FixtureBytes(), kFixtureStarts);
+        find.Start("<medit>");
+        QVERIFY(find.Next());
+        QVERIFY(find.Next());
+        const QList<Rm4FindHit> hits = FindAll(find, "<MEDIT>");
+        QCOMPARE(hits.size(), 3);
+        QCOMPARE(hits[2].BytePos, qint64(172));
+    }
+
+    void rowTint_data()
+    {
+        QTest::addColumn<int>("block");
+        QTest::addColumn<double>("hue");
+        QTest::newRow("header") << 0 << 0.0;
+        QTest::newRow("1") << 1 << 0.1613;
+        QTest::newRow("2") << 2 << 0.3226;
+        QTest::newRow("6") << 6 << 0.9677;
+        QTest::newRow("wraps at 7") << 7 << 0.129;
+    }
+    void rowTint()
+    {
+        QFETCH(int, block);
+        QFETCH(double, hue);
+        const QColor tint = Rm4TextFind::RowTint(block);
+        QVERIFY(qAbs(tint.hsvHueF() - hue) < 0.001);
+        QVERIFY(qAbs(tint.hsvSaturationF() - 0.1) < 0.01);
+        QCOMPARE(tint.valueF(), 1.0f);
+        QCOMPARE(tint.alpha(), 255);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRm4TextFind)
+#include "tst_rm4textfind.moc"
