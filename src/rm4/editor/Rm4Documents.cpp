@@ -1,0 +1,70 @@
+#include "rm4/editor/Rm4Documents.h"
+
+#include "app/WindowMenu.h"
+#include "common/FileTypes.h"
+#include "common/GlobalState.h"
+#include "common/seams/FileDialogs.h"
+#include "common/seams/UserMessages.h"
+#include "rm4/editor/CardRoot.h"
+#include "rm4/editor/NewRm4Template.h"
+#include "rm4/editor/RM4Editor.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+RM4Editor *ListedEditorTitled(const QString &title)
+{
+    for (WindowMenuItem *entry : WindowMenuEntries()) {
+        auto *editor = qobject_cast<RM4Editor *>(entry->Window());
+        if (editor && editor->windowTitle().compare(title, Qt::CaseInsensitive) == 0)
+            return editor;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+RM4Editor *OpenRM4File(const QString &path)
+{
+    QString file = path;
+    if (file.isEmpty()) {
+        file = FileDialogs::Current().GetOpenFile(QApplication::activeWindow(), QString(),
+                                                  FileDialogFilter(QStringLiteral("RM4FILE")));
+        if (file.isEmpty())
+            return nullptr;
+    }
+
+    const QString title = GetRelativePath(file, FindHartFolder(file));
+    if (ShowRM4Window(title))
+        return ListedEditorTitled(title);
+
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        UserMessages::Current().ShowMessage(
+            QApplication::activeWindow(),
+            QStringLiteral("The file \"%1\" could not be read.\n%2")
+                .arg(QDir::toNativeSeparators(file), input.errorString()));
+        return nullptr;
+    }
+    const QByteArray text = input.readAll();
+    input.close();
+
+    auto *editor = new RM4Editor;
+    editor->ShowData(file, text);
+    AddWindowMenu(editor);
+    return editor;
+}
+
+RM4Editor *NewRM4File()
+{
+    auto *editor = new RM4Editor;
+    editor->ShowData(QString(), NewRM4Text());
+    ++Globals().UntitledCount;
+    editor->setWindowTitle(QStringLiteral("Untitled %1.RM4")
+                               .arg(Globals().UntitledCount, 3, 10, QLatin1Char('0')));
+    AddWindowMenu(editor);
+    return editor;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class RM4Editor;
+
+// Opens the RM4 file at `path` in a new editor window listed in the Window
+// menu, or brings its editor forward when a window of the same title is open.
+// An empty path asks the user for the file. A file that cannot be read is
+// reported by name and opens nothing. Returns the editor showing the file, or
+// null when nothing was opened.
+RM4Editor *OpenRM4File(const QString &path = QString());
+
+// Opens a new untitled RM4 program, "Untitled 001.RM4" and so on, in a new
+// editor window listed in the Window menu.
+RM4Editor *NewRM4File();

@@ -1,0 +1,228 @@
+#include "app/MenuBar1.h"
+#include "app/MenuClient.h"
+#include "app/WindowMenu.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+namespace {
+
+// A window serving the items named in mServed.
+class ServingWin : public QMainWindow, public MenuClient
+{
+public:
+    explicit ServingWin(QStringList served) : mServed(std::move(served))
+    {
+        MenuBar1::InstallOn(this);
+        resize(200, 100);
+    }
+    bool HandleMenuItem(const QString &itemName) override
+    {
+        if (!mServed.contains(itemName))
+            return false;
+        mHandled << itemName;
+        return true;
+    }
+    void EnableMenuItems() override
+    {
+        for (const QString &name : std::as_const(mServed))
+            MenuBar1::Item(name)->setEnabled(true);
+    }
+
+    QStringList mServed;
+    QStringList mHandled;
+};
+
+class RecordingApp : public MenuClient
+{
+public:
+    bool HandleMenuItem(const QString &itemName) override
+    {
+        mHandled << itemName;
+        return true;
+    }
+    QStringList mHandled;
+};
+
+bool Activate(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+QStringList EntryTexts()
+{
+    QStringList texts;
+    for (WindowMenuItem *entry : WindowMenuEntries())
+        texts << entry->text();
+    return texts;
+}
+
+} // namespace
+
+class TestMenuBar : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { MenuBar1::Get().SetApplicationClient(&mApp); }
+    void cleanup()
+    {
+        mApp.mHandled.clear();
+        MenuBar1::Get().SetApplicationClient(nullptr);
+        for (WindowMenuItem *entry : WindowMenuEntries())
+            RemoveWindowMenu(entry->Window());
+        qDeleteAll(mWindows);
+        mWindows.clear();
+    }
+
+    void commandGoesToTheFrontWindowElseToTheApplication_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("windowServes");
+        QTest::newRow("served by window") << "FileSave" << true;
+        QTest::newRow("not served by window") << "EditAbout" << false;
+    }
+    void commandGoesToTheFrontWindowElseToTheApplication()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, windowServes);
+        ServingWin *window = Window({QStringLiteral("FileSave"), QStringLiteral("FileClose")});
+        QVERIFY(Activate(window));
+        MenuBar1::Item(item)->trigger();
+        QCOMPARE(window->mHandled.contains(item), windowServes);
+        QCOMPARE(mApp.mHandled.contains(item), !windowServes);
+    }
+
+    void enablingFollowsTheActiveWindow()
+    {
+        ServingWin *saver = Window({QStringLiteral("FileSave")});
+        ServingWin *copier = Window({QStringLiteral("EditCopy")});
+        QVERIFY(Activate(saver));
+        QVERIFY(MenuBar1::Item(QStringLiteral("FileSave"))->isEnabled());
+        QVERIFY(!MenuBar1::Item(QStringLiteral("EditCopy"))->isEnabled());
+        QVERIFY(!MenuBar1::Item(QStringLiteral("FileOpen"))->isEnabled());
+
+        QVERIFY(Activate(copier));
+        QVERIFY(!MenuBar1::Item(QStringLiteral("FileSave"))->isEnabled());
+        QVERIFY(MenuBar1::Item(QStringLiteral("EditCopy"))->isEnabled());
+        // Nothing serves Undo; Quit and About are always there.
+        QVERIFY(!MenuBar1::Item(QStringLiteral("EditUndo"))->isEnabled());
+        QVERIFY(MenuBar1::Item(QStringLiteral("FileQuit"))->isEnabled());
+        QVERIFY(MenuBar1::Item(QStringLiteral("EditAbout"))->isEnabled());
+    }
+
+    // The shortcut works in every window's own menu bar, and only while the
+    // front window serves the item.
+    void shortcutReachesTheServingWindow()
+    {
+        ServingWin *saver = Window({QStringLiteral("FileSave")});
+        ServingWin *other = Window({});
+        QVERIFY(Activate(saver));
+        QTest::keyClick(saver, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(saver->mHandled, QStringList{QStringLiteral("FileSave")});
+
+        QVERIFY(Activate(other));
+        QTest::keyClick(other, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(saver->mHandled.size(), 1);
+        QVERIFY(mApp.mHandled.isEmpty());
+    }
+
+    void everyWindowShowsTheSameMenus()
+    {
+        ServingWin *first = Window({});
+        ServingWin *second = Window({});
+        QAction *fileMenu = MenuBar1::Item(QStringLiteral("FileMenu"));
+        QVERIFY(first->menuBar()->actions().contains(fileMenu));
+        QVERIFY(second->menuBar()->actions().contains(fileMenu));
+    }
+
+    void entriesKeepTheirOrderWhenOneCloses()
+    {
+        QWidget *a = Listed(QStringLiteral("/A.RM4"));
+        QWidget *b = Listed(QStringLiteral("/B.RM4"));
+        Listed(QStringLiteral("/C.RM4"));
+        QCOMPARE(EntryTexts(), (QStringList{"/A.RM4", "/B.RM4", "/C.RM4"}));
+        RemoveWindowMenu(b);
+        QVERIFY(!b->isVisible());
+        QCOMPARE(EntryTexts(), (QStringList{"/A.RM4", "/C.RM4"}));
+        QVERIFY(a->isVisible());
+    }
+
+    void unlistedWindowIsNotClosed()
+    {
+        QWidget *loose = new QWidget;
+        mWindows << loose;
+        loose->show();
+        Listed(QStringLiteral("/A.RM4"));
+        RemoveWindowMenu(loose);
+        QVERIFY(loose->isVisible());
+        QCOMPARE(WindowMenuEntries().size(), 1);
+    }
+
+    void findsTheFirstEditorOfATitleIgnoringCase()
+    {
+        QWidget *first = Listed(QStringLiteral("/Motion/Walk.RM4"));
+        QWidget *second = Listed(QStringLiteral("/motion/walk.rm4"));
+        second->raise();
+        QVERIFY(ShowRM4Window(QStringLiteral("/MOTION/WALK.RM4")));
+        QVERIFY(QTest::qWaitForWindowActive(first));
+        QVERIFY(!ShowRM4Window(QStringLiteral("/Motion/Run.RM4")));
+    }
+
+    // The entry keeps the title it was listed with; the search uses the
+    // window's current title.
+    void entryTextIsFixedButSearchUsesTheCurrentTitle()
+    {
+        QWidget *editor = Listed(QStringLiteral("Untitled 001.RM4"));
+        editor->setWindowTitle(QStringLiteral("/Saved.RM4"));
+        QCOMPARE(EntryTexts(), QStringList{QStringLiteral("Untitled 001.RM4")});
+        QVERIFY(ShowRM4Window(QStringLiteral("/saved.rm4")));
+        QVERIFY(!ShowRM4Window(QStringLiteral("Untitled 001.RM4")));
+    }
+
+    void ampersandInATitleShowsAsItself()
+    {
+        Listed(QStringLiteral("/A&B.RM4"));
+        WindowMenuItem *entry = WindowMenuEntries().constFirst();
+        QCOMPARE(entry->text(), QStringLiteral("/A&&B.RM4"));
+        QCOMPARE(entry->iconText(), QStringLiteral("/A&B.RM4"));
+    }
+
+    void choosingAnEntryBringsItsWindowForward()
+    {
+        QWidget *first = Listed(QStringLiteral("/A.RM4"));
+        QWidget *second = Listed(QStringLiteral("/B.RM4"));
+        QVERIFY(Activate(second));
+        WindowMenuEntries().constFirst()->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(first));
+    }
+
+private:
+    ServingWin *Window(QStringList served)
+    {
+        auto *window = new ServingWin(std::move(served));
+        mWindows << window;
+        window->show();
+        return window;
+    }
+    QWidget *Listed(const QString &title)
+    {
+        auto *window = new QWidget;
+        mWindows << window;
+        window->setWindowTitle(title);
+        window->resize(100, 100);
+        window->show();
+        AddWindowMenu(window);
+        return window;
+    }
+
+    RecordingApp mApp;
+    QList<QWidget *> mWindows;
+};
+
+QTEST_MAIN(TestMenuBar)
+#include "tst_menubar.moc"

@@ -1,0 +1,247 @@
+#include "SeamDoubles.h"
+
+#include "app/WindowMenu.h"
+#include "common/GlobalState.h"
+#include "rm4/editor/CardRoot.h"
+#include "rm4/editor/NewRm4Template.h"
+#include "rm4/editor/RM4Editor.h"
+#include "rm4/editor/Rm4Documents.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList EntryTexts()
+{
+    QStringList texts;
+    for (WindowMenuItem *entry : WindowMenuEntries())
+        texts << entry->text();
+    return texts;
+}
+
+QList<RM4Editor *> Editors()
+{
+    QList<RM4Editor *> editors;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *editor = qobject_cast<RM4Editor *>(window); editor && editor->isVisible())
+            editors << editor;
+    return editors;
+}
+
+} // namespace
+
+class TestRm4Documents : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ResetGlobals();
+        mRoot.reset(new QTemporaryDir);
+        QVERIFY(mRoot->isValid());
+    }
+    void cleanup()
+    {
+        for (RM4Editor *editor : Editors())
+            editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(WindowMenuEntries().isEmpty());
+    }
+
+    void cardRootIsTheNearestFolderHoldingStartupXml_data()
+    {
+        QTest::addColumn<QStringList>("startupFiles");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expectedRoot");
+        QTest::newRow("file beside STARTUP.XML")
+            << QStringList{"card/STARTUP.XML"} << "card/MAIN.RM4" << "card";
+        QTest::newRow("file in a sub-folder")
+            << QStringList{"card/STARTUP.XML"} << "card/Motion/Walk/W1.RM4" << "card";
+        QTest::newRow("nested card resolves to the inner one")
+            << QStringList{"card/STARTUP.XML", "card/backup/STARTUP.XML"}
+            << "card/backup/Motion/W1.RM4" << "card/backup";
+        QTest::newRow("lower-case name on a case-sensitive disk")
+            << QStringList{"card/startup.xml"} << "card/Motion/W1.RM4" << "card";
+        QTest::newRow("a folder of that name counts as an entry")
+            << QStringList{"card/STARTUP.XML/"} << "card/W1.RM4" << "card";
+    }
+    void cardRootIsTheNearestFolderHoldingStartupXml()
+    {
+        QFETCH(QStringList, startupFiles);
+        QFETCH(QString, file);
+        QFETCH(QString, expectedRoot);
+        for (const QString &entry : startupFiles) {
+            if (entry.endsWith(QLatin1Char('/')))
+                QDir().mkpath(Path(entry));
+            else
+                WriteFile(Path(entry), "<xml/>");
+        }
+        WriteFile(Path(file), "x");
+        const QString root = FindHartFolder(Path(file));
+        QCOMPARE(root, QDir::toNativeSeparators(Path(expectedRoot)));
+        QCOMPARE(Globals().HartFolder, root);
+    }
+
+    void fileOutsideEveryCardKeepsTheCardRoot()
+    {
+        Globals().HartFolder = QStringLiteral("/previous/card");
+        WriteFile(Path("loose/W1.RM4"), "x");
+        QVERIFY(FindHartFolder(Path("loose/W1.RM4")).isEmpty());
+        QCOMPARE(Globals().HartFolder, QStringLiteral("/previous/card"));
+        QCOMPARE(GetRelativePath(Path("loose/W1.RM4"), QString()), Path("loose/W1.RM4"));
+    }
+
+    void relativePathRemovesTheRootIgnoringCase_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("below the root") << "/media/CARD/Motion/W1.RM4" << "/media/CARD"
+                                        << "/Motion/W1.RM4";
+        QTest::newRow("root in other case") << "/media/CARD/W1.RM4" << "/media/card"
+                                            << "/W1.RM4";
+        QTest::newRow("no root") << "/media/CARD/W1.RM4" << "" << "/media/CARD/W1.RM4";
+        QTest::newRow("card at the top keeps the separator") << "/W1.RM4" << "/" << "/W1.RM4";
+    }
+    void relativePathRemovesTheRootIgnoringCase()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, root);
+        QFETCH(QString, title);
+        QCOMPARE(GetRelativePath(file, root), title);
+    }
+
+    void fileInACardIsTitledRelativeAndSetsTheCardRoot()
+    {
+        WriteFile(Path("card/STARTUP.XML"), "<xml/>");
+        WriteFile(Path("card/Motion/W1.RM4"), "\x83\x5c program");
+        RM4Editor *editor = OpenRM4File(Path("card/Motion/W1.RM4"));
+        QVERIFY(editor);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("/Motion/W1.RM4"));
+        QCOMPARE(editor->DocumentText(), QByteArray("\x83\x5c program"));
+        QVERIFY(editor->isVisible());
+        QCOMPARE(Globals().HartFolder, Path("card"));
+        QCOMPARE(EntryTexts(), QStringList{QStringLiteral("/Motion/W1.RM4")});
+    }
+
+    void fileOutsideACardIsTitledWithItsWholePath()
+    {
+        WriteFile(Path("loose/W1.RM4"), "x");
+        RM4Editor *editor = OpenRM4File(Path("loose/W1.RM4"));
+        QVERIFY(editor);
+        QCOMPARE(editor->windowTitle(), Path("loose/W1.RM4"));
+    }
+
+    // Same title, letter case ignored, and same path below another card, are
+    // one document.
+    void openingAnOpenDocumentAgainBringsItsEditorForward_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("same file") << "a/Motion/W1.RM4";
+        QTest::newRow("other case") << "a/motion/w1.rm4";
+        QTest::newRow("same path in another card") << "b/Motion/W1.RM4";
+    }
+    void openingAnOpenDocumentAgainBringsItsEditorForward()
+    {
+        QFETCH(QString, second);
+        for (const char *card : {"a", "b"})
+            WriteFile(Path(card) + "/STARTUP.XML", "<xml/>");
+        if (second != QLatin1String("a/Motion/W1.RM4"))
+            WriteFile(Path(second), "second");
+        WriteFile(Path("a/Motion/W1.RM4"), "first");
+        RM4Editor *first = OpenRM4File(Path("a/Motion/W1.RM4"));
+        WriteFile(Path("a/Motion/W1.RM4"), "changed on disk");
+        QCOMPARE(OpenRM4File(Path(second)), first);
+        QCOMPARE(Editors().size(), 1);
+        QCOMPARE(WindowMenuEntries().size(), 1);
+        QCOMPARE(first->DocumentText(), QByteArray("first"));
+        // The card search ran before the check.
+        QCOMPARE(Globals().HartFolder, QFileInfo(Path(second)).absolutePath().section('/', 0, -2));
+    }
+
+    void unreadableFileShowsAMessageAndOpensNothing()
+    {
+        RecordingUserMessages messages;
+        const QString missing = Path("card/Gone.RM4");
+        QVERIFY(!OpenRM4File(missing));
+        QCOMPARE(messages.mMessages.size(), 1);
+        QVERIFY(messages.mMessages.constFirst().contains(missing));
+        QVERIFY(Editors().isEmpty());
+        QVERIFY(WindowMenuEntries().isEmpty());
+    }
+
+    void openDialogChoosesTheFileAndCancelDoesNothing()
+    {
+        WriteFile(Path("W1.RM4"), "x");
+        ScriptedFileDialogs dialogs;
+        dialogs.mAnswers = {Path("W1.RM4"), QString()};
+        QVERIFY(OpenRM4File());
+        QVERIFY(!OpenRM4File());
+        QCOMPARE(Editors().size(), 1);
+        QCOMPARE(dialogs.mCaptions.size(), 2);
+    }
+
+    void newDocumentsAreNumberedAndHoldTheTemplate()
+    {
+        RM4Editor *first = NewRM4File();
+        RM4Editor *second = NewRM4File();
+        QCOMPARE(first->windowTitle(), QStringLiteral("Untitled 001.RM4"));
+        QCOMPARE(second->windowTitle(), QStringLiteral("Untitled 002.RM4"));
+        QVERIFY(first->FilePath().isEmpty());
+        QCOMPARE(first->DocumentText(), NewRM4Text());
+        QCOMPARE(EntryTexts(),
+                 (QStringList{"Untitled 001.RM4", "Untitled 002.RM4"}));
+        // Closing does not give a number back.
+        first->close();
+        QCOMPARE(NewRM4File()->windowTitle(), QStringLiteral("Untitled 003.RM4"));
+        Globals().UntitledCount = 999;
+        QCOMPARE(NewRM4File()->windowTitle(), QStringLiteral("Untitled 1000.RM4"));
+    }
+
+    void closingAnEditorRemovesItsEntry()
+    {
+        RM4Editor *first = NewRM4File();
+        NewRM4File();
+        QVERIFY(first->close());
+        QCOMPARE(EntryTexts(), QStringList{QStringLiteral("Untitled 002.RM4")});
+    }
+
+    // Sections start where the template's own jump addresses point: START
+    // jumps to POSE 0 (0x121) and POSE 0 to END (0xa8).
+    void templateJumpsMatchItsSectionOffsets()
+    {
+        const QByteArray text = NewRM4Text();
+        QCOMPARE(text.size(), 1451);
+        QCOMPARE(text.count("\r\n"), 33);
+        QCOMPARE(text.count('\n'), 33);
+        QList<qsizetype> sections{0};
+        for (qsizetype at = text.indexOf("\r\n\r\n\r\n"); at >= 0;
+             at = text.indexOf("\r\n\r\n\r\n", at + 1))
+            sections << at + 6;
+        sections.removeLast(); // the two empty lines at the end
+        QCOMPARE(sections, (QList<qsizetype>{0, 44, 168, 289}));
+        QVERIFY(text.mid(44, 124).contains("<jump adr=\"0x00000121\"/>"));
+        QVERIFY(text.mid(168).startsWith("<medit>\r\n\t<block name=\"   END   \""));
+        QVERIFY(text.mid(289).startsWith("<medit>\r\n\t<block name=\"POSE 0\""));
+        QVERIFY(text.endsWith("<jump adr=\"0x000000a8\"/>\r\n\r\n\r\n"));
+    }
+
+private:
+    QString Path(const QString &relative) const { return mRoot->filePath(relative); }
+
+    std::unique_ptr<QTemporaryDir> mRoot;
+};
+
+QTEST_MAIN(TestRm4Documents)
+#include "tst_rm4documents.moc"
