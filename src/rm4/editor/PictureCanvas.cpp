@@ -1,0 +1,22 @@
+#include "rm4/editor/PictureCanvas.h"
+
+#include <QPainter>
+
+PictureCanvas::PictureCanvas(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureCanvas::SetBackdrop(const QImage &picture)
+{
+    mBackdrop = picture;
+    update();
+}
+
+void PictureCanvas::paintEvent(QPaintEvent *)
+{
+    if (mBackdrop.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, mBackdrop);
+}
