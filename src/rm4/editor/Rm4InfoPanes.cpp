@@ -1,0 +1,161 @@
+#include "rm4/editor/Rm4InfoPanes.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QTimer>
+#include <QTreeWidget>
+
+Rm4InfoPanes::Rm4InfoPanes(const Controls &controls, QObject *parent)
+    : QObject(parent), mUi(controls)
+{
+    mUi.flb->setSelectionMode(QAbstractItemView::SingleSelection);
+    mUi.flb->setSortingEnabled(false);
+    QPalette palette = mUi.flb->palette();
+    palette.setColor(QPalette::Base, Qt::white);  // below the last result
+    mUi.flb->setPalette(palette);
+
+    mUi.FindTimer->setSingleShot(true);
+    mUi.FindTimer->setInterval(500);
+    mUi.FindingTimer->setSingleShot(true);
+    mUi.FindingTimer->setInterval(5);
+
+    connect(mUi.InfoBtn1, &QAbstractButton::clicked, this, [this] { InfoBtn_Action(1); });
+    connect(mUi.InfoBtn2, &QAbstractButton::clicked, this, [this] { InfoBtn_Action(2); });
+    connect(mUi.SearchEF, &QLineEdit::textChanged, this, &Rm4InfoPanes::SearchEF_TextChange);
+    connect(mUi.FindTimer, &QTimer::timeout, this, &Rm4InfoPanes::FindTimer_Action);
+    connect(mUi.FindingTimer, &QTimer::timeout, this, &Rm4InfoPanes::FindingTimer_Action);
+    connect(mUi.flb, &QTreeWidget::itemSelectionChanged, this, &Rm4InfoPanes::flb_Change);
+    mUi.SrhDelCV->installEventFilter(this);
+}
+
+void Rm4InfoPanes::SetDocument(const QByteArray &sjis, const QList<BlockStart> &blocks)
+{
+    QList<qint64> starts;
+    mBlocks.clear();
+    for (const BlockStart &block : blocks) {
+        starts << block.Pos;
+        mBlocks << block.Block;
+    }
+    mFind.SetDocument(sjis, starts);
+}
+
+bool Rm4InfoPanes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mUi.SrhDelCV && event->type() == QEvent::MouseButtonPress)
+        SrhDelCV_MouseDown();
+    return QObject::eventFilter(watched, event);
+}
+
+QAbstractButton *Rm4InfoPanes::InfoBtn(int index) const
+{
+    return index == 1 ? mUi.InfoBtn1 : mUi.InfoBtn2;
+}
+
+void Rm4InfoPanes::ChangeInfoPanel(int page)
+{
+    InfoBtn(page)->setChecked(true);
+    mUi.InfoPP->setCurrentIndex(page);
+    InfoBtn(page == 1 ? 2 : 1)->setChecked(false);
+}
+
+// The clicked button keeps the state the click gave it, so a click on the
+// pressed one leaves neither pressed.
+void Rm4InfoPanes::InfoBtn_Action(int index)
+{
+    mUi.InfoPP->setCurrentIndex(index);
+    InfoBtn(index == 1 ? 2 : 1)->setChecked(false);
+}
+
+void Rm4InfoPanes::SearchEF_TextChange()
+{
+    mUi.FindTimer->start();
+}
+
+void Rm4InfoPanes::SrhDelCV_MouseDown()
+{
+    mUi.SearchEF->setText(QString());
+    ChangeInfoPanel(1);
+}
+
+void Rm4InfoPanes::FindTimer_Action()
+{
+    mUi.FindTimer->stop();
+    mUi.flb->clear();
+    const QString needle = mUi.SearchEF->text();
+    if (needle.isEmpty()) {
+        mUi.FindingTimer->stop();
+        return;
+    }
+    ChangeInfoPanel(2);
+    // The widget turns CR LF into one line break; offsets are taken from the
+    // stored text and mapped to the widget by line and column.
+    mUi.FindResEF->setPlainText(mFind.Text());
+    mUi.FindingTimer->stop();
+    mFind.Start(needle);
+    mUi.FindingTimer->start();
+}
+
+void Rm4InfoPanes::FindingTimer_Action()
+{
+    mUi.FindingTimer->stop();
+    if (const auto hit = mFind.Next())
+        AddResultRow(*hit);
+    if (mFind.HasPending())
+        mUi.FindingTimer->start();
+    else if (mUi.flb->topLevelItemCount() > 0)
+        mUi.flb->setCurrentItem(mUi.flb->topLevelItem(0));
+}
+
+void Rm4InfoPanes::AddResultRow(const Rm4FindHit &hit)
+{
+    auto *row = new QTreeWidgetItem(QStringList{QString::number(hit.Line + 1),
+                                                QString::number(hit.Column),
+                                                QString::number(hit.Block), hit.LineText});
+    row->setData(RowColumn, Qt::UserRole, hit.Line);
+    row->setData(IdColumn, Qt::UserRole, hit.Block);
+    row->setData(DataColumn, Qt::UserRole, qlonglong(hit.CharOffset));
+    const QColor tint = Rm4TextFind::RowTint(hit.Block);
+    for (int column = RowColumn; column <= DataColumn; ++column) {
+        row->setBackground(column, tint);
+        if (column != DataColumn)
+            row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    mUi.flb->addTopLevelItem(row);
+}
+
+void Rm4InfoPanes::flb_Change()
+{
+    const QList<QTreeWidgetItem *> selected = mUi.flb->selectedItems();
+    if (selected.isEmpty()) {
+        QTextCursor start(mUi.FindResEF->document());
+        mUi.FindResEF->setTextCursor(start);
+        mUi.FindResEF->verticalScrollBar()->setValue(0);
+        return;
+    }
+    const QTreeWidgetItem *row = selected.first();
+    const int block = row->data(IdColumn, Qt::UserRole).toInt();
+    if (block > 0 && block < mBlocks.size() && SelectBlock) {
+        if (const std::shared_ptr<const void> alive = mBlocks[block].lock())
+            SelectBlock(alive.get());
+    }
+
+    // The occurrence is highlighted for the length of the text that found it,
+    // which the field may no longer hold.
+    const int line = row->data(RowColumn, Qt::UserRole).toInt();
+    const qsizetype offset = row->data(DataColumn, Qt::UserRole).toLongLong();
+    const QTextBlock textLine = mUi.FindResEF->document()->findBlockByNumber(line);
+    if (!textLine.isValid())
+        return;
+    const int start = textLine.position() + int(offset - mFind.LineStart(line));
+    QTextCursor cursor(mUi.FindResEF->document());
+    cursor.setPosition(start);
+    cursor.setPosition(start + int(mFind.Needle().size()), QTextCursor::KeepAnchor);
+    mUi.FindResEF->setTextCursor(cursor);
+    mUi.FindResEF->verticalScrollBar()->setValue(line);
+}
