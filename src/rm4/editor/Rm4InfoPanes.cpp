@@ -16,6 +16,14 @@ Rm4InfoPanes::Rm4InfoPanes(const Controls &controls, QObject *parent)
 {
     mUi.flb->setSelectionMode(QAbstractItemView::SingleSelection);
     mUi.flb->setSortingEnabled(false);
+    mUi.flb->setDragEnabled(false);
+    QHeaderView *header = mUi.flb->header();
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(true);
+    for (int column = RowColumn; column < DataColumn; ++column) {
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        header->resizeSection(column, 40);
+    }
     QPalette palette = mUi.flb->palette();
     palette.setColor(QPalette::Base, Qt::white);  // below the last result
     mUi.flb->setPalette(palette);

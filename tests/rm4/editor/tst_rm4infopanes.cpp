@@ -21,6 +21,11 @@ QByteArray FixtureBytes()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+struct FakeBlock
+{
+    qint64 mPos;
+};
+
 // The controls as an editor window lays them out, and the panes over them.
 struct Panes
 {
@@ -43,13 +48,9 @@ struct Panes
             &FindingTimer});
         panes->SelectBlock = [this](const void *block) { selected << block; };
 
-        for (int i = 0; i < 4; ++i)
-            blocks << std::make_shared<int>(i);
-        const qint64 starts[4] = {0, 44, 172, 293};
-        QList<Rm4InfoPanes::BlockStart> snapshot;
-        for (int i = 0; i < 4; ++i)
-            snapshot.append({starts[i], blocks[i]});
-        panes->SetDocument(FixtureBytes(), snapshot);
+        for (qint64 start : {0, 44, 172, 293})
+            blocks << std::make_shared<FakeBlock>(FakeBlock{start});
+        panes->SetDocument(FixtureBytes(), Rm4InfoPanes::Snapshot(blocks));
     }
 
     // Types the text and runs the search to its end, as the timers would.
@@ -78,7 +79,7 @@ struct Panes
     QPlainTextEdit *FindResEF;
     QPlainTextEdit *blockEF;
     std::unique_ptr<Rm4InfoPanes> panes;
-    QList<std::shared_ptr<int>> blocks;
+    QList<std::shared_ptr<FakeBlock>> blocks;
     QList<const void *> selected;
 };
 
