@@ -9,3 +9,12 @@ inline void BringToFront(QWidget *window)
     window->raise();
     window->activateWindow();
 }
+
+// Brings the single window of a class to the front, creating it if needed.
+template <typename Window>
+Window *ShowInstance()
+{
+    Window *window = Window::Instance();
+    BringToFront(window);
+    return window;
+}

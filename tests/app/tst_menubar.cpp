@@ -1,3 +1,5 @@
+#include "ShellTestHelpers.h"
+
 #include "app/MenuBar1.h"
 #include "app/MenuClient.h"
 #include "app/WindowMenu.h"
@@ -52,14 +54,6 @@ bool Activate(QWidget *window)
     window->show();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
-}
-
-QStringList EntryTexts()
-{
-    QStringList texts;
-    for (WindowMenuItem *entry : WindowMenuEntries())
-        texts << entry->text();
-    return texts;
 }
 
 } // namespace

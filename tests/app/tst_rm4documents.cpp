@@ -1,4 +1,5 @@
 #include "SeamDoubles.h"
+#include "ShellTestHelpers.h"
 
 #include "app/WindowMenu.h"
 #include "common/GlobalState.h"
@@ -13,22 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QStringList EntryTexts()
-{
-    QStringList texts;
-    for (WindowMenuItem *entry : WindowMenuEntries())
-        texts << entry->text();
-    return texts;
-}
 
 QList<RM4Editor *> Editors()
 {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/SingleInstance.h"
+#include "app/ToolWindow.h"
+
+// The window of the motion editor: one at a time, reached through Instance().
+class MotionWin : public ToolWindow, public SingleInstance<MotionWin>
+{
+    Q_OBJECT
+public:
+    static bool &OpenFlag();
+
+    MotionWin();
+};

@@ -1,0 +1,239 @@
+#include "SeamDoubles.h"
+#include "ShellTestHelpers.h"
+
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "app/WindowMenu.h"
+#include "common/GlobalState.h"
+#include "common/Preferences.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileOpenEvent>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool Enabled(const QString &item)
+{
+    MenuBar1::Get().RefreshEnabling();
+    return MenuBar1::Item(item)->isEnabled();
+}
+
+const QStringList kWindowItems = {"WinToolItem", "WinServoItem", "WinPoseItem",
+                                  "WinMotionItem", "WinRobotCharItem", "WinStartUpItem",
+                                  "WinRecWrdItem", "WinMemMapItem"};
+
+// Notes, when the palette first shows, whether the shared state was filled.
+class PaletteShowWatcher : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<ToolWin *>(watched) && !mSeen) {
+            mSeen = true;
+            mStateFilled = Globals().CRLF == QLatin1String("\r\n")
+                           && Globals().LEDName.size() == 64;
+        }
+        return false;
+    }
+    bool mSeen = false;
+    bool mStateFilled = false;
+};
+
+} // namespace
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mFolder.isValid());
+        App::Current().mExitEventLoop = [this] { ++mExits; };
+    }
+    void cleanup()
+    {
+        CloseToolWindowsAndEditors();
+    }
+
+    // Runs first: start-up happens once per run.
+    void startUpFillsTheStateBeforeThePaletteAndOpensQueuedFilesAfter()
+    {
+        // The saved card root names card A; the queued file lies in card B,
+        // so B wins only if the file opens after the preferences were read.
+        WriteFile(Path("A/STARTUP.XML"), "<xml/>");
+        WriteFile(Path("B/STARTUP.XML"), "<xml/>");
+        WriteFile(Path("B/Motion/W1.RM4"), "<medit>\r\n");
+        Globals().HartFolder = Path("A");
+        QVERIFY(SaveHartFolder());
+        ResetGlobals();
+
+        App &app = App::Current();
+        app.RequestOpenDocument(Path("B/Motion/W1.RM4"));
+        QFileOpenEvent openEvent(Path("B/Motion/W1.RM4"));
+        QCoreApplication::sendEvent(qApp, &openEvent);
+        QVERIFY(EditorTitles().isEmpty());
+        QVERIFY(!ToolWin::IsOpen());
+
+        PaletteShowWatcher watcher;
+        qApp->installEventFilter(&watcher);
+        app.Event_Open();
+        qApp->removeEventFilter(&watcher);
+
+        QVERIFY(watcher.mSeen);
+        QVERIFY(watcher.mStateFilled);
+        QVERIFY(ToolWin::OpenInstance()->isVisible());
+        QCOMPARE(EditorTitles(), QStringList{QStringLiteral("/Motion/W1.RM4")});
+        QCOMPARE(Globals().HartFolder, Path("B"));
+        QCOMPARE(MenuBar1::Item(QStringLiteral("WinSepRM4Item"))->data().toString(),
+                 QStringLiteral("RM4FileMenu"));
+
+        // Of the application's own items only Tool and About are on.
+        for (const QString &item : kWindowItems)
+            QCOMPARE(Enabled(item), item == QLatin1String("WinToolItem"));
+        QVERIFY(Enabled(QStringLiteral("EditAbout")));
+
+        // Once open, a request is handled at once.
+        app.RequestOpenDocument(Path("B/Motion/W1.RM4"));
+        QCOMPARE(EditorTitles().size(), 1);
+    }
+
+    void documentRequestsOpenOnlyRm4Files_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("upper case") << "W1.RM4" << true;
+        QTest::newRow("lower case") << "w2.rm4" << true;
+        QTest::newRow("folder named like one") << "Folder.RM4/" << false;
+        QTest::newRow("further extension") << "W3.RM4.bak" << false;
+        QTest::newRow("other file") << "notes.txt" << false;
+    }
+    void documentRequestsOpenOnlyRm4Files()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, opens);
+        QString path = Path(QStringLiteral("loose/") + name);
+        if (name.endsWith(QLatin1Char('/'))) {
+            QDir().mkpath(path);
+            path.chop(1);
+        } else {
+            WriteFile(path, "<medit>\r\n");
+        }
+        App::Current().Event_OpenDocument(path);
+        QCOMPARE(EditorTitles(), opens ? QStringList{path} : QStringList{});
+    }
+
+    void windowEntriesFollowTheOpenFlags_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("enabledItems");
+        QTest::newRow("servo tester") << "Servo" << QStringList{"WinServoItem"};
+        QTest::newRow("pose editor enables both")
+            << "Pose" << QStringList{"WinPoseItem", "WinMotionItem"};
+        QTest::newRow("motion editor enables both")
+            << "Motion" << QStringList{"WinPoseItem", "WinMotionItem"};
+        QTest::newRow("character") << "RobotChar" << QStringList{"WinRobotCharItem"};
+        QTest::newRow("startup") << "Startup" << QStringList{"WinStartUpItem"};
+        QTest::newRow("voice player") << "RecWrd" << QStringList{"WinRecWrdItem"};
+        QTest::newRow("memory map") << "MemMap" << QStringList{"WinMemMapItem"};
+    }
+    void windowEntriesFollowTheOpenFlags()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, enabledItems);
+        const QString item = enabledItems.constFirst();
+        QVERIFY(!Enabled(item));
+        // The handler reaches the window through its Instance accessor.
+        QVERIFY(App::Current().HandleMenuItem(ItemOf(window)));
+        QWidget *opened = OpenToolWindow(window);
+        QVERIFY(opened && opened->isVisible());
+        for (const QString &other : kWindowItems)
+            QCOMPARE(Enabled(other),
+                     other == QLatin1String("WinToolItem") || enabledItems.contains(other));
+
+        // Chosen from the menu, the entry brings the same window forward.
+        ToolWin::Instance()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ToolWin::OpenInstance()));
+        MenuBar1::Item(ItemOf(window))->trigger();
+        QCOMPARE(OpenToolWindow(window), opened);
+        QVERIFY(QTest::qWaitForWindowActive(opened));
+
+        opened->close();
+        QVERIFY(!Enabled(item));
+    }
+
+    // With only the pose editor open, "Motion" is on and opens the other one.
+    void motionEntryOpensTheMotionEditorBesidePose()
+    {
+        PoseWin::Instance();
+        QVERIFY(Enabled(QStringLiteral("WinMotionItem")));
+        MenuBar1::Item(QStringLiteral("WinMotionItem"))->trigger();
+        QVERIFY(MotionWin::IsOpen());
+        QVERIFY(PoseWin::IsOpen());
+    }
+
+    void toolEntryBringsBackTheMinimisedPalette()
+    {
+        ToolWin *palette = ToolWin::Instance();
+        palette->hide();
+        MenuBar1::Item(QStringLiteral("WinToolItem"))->trigger();
+        QCOMPARE(ToolWin::OpenInstance(), palette);
+        QVERIFY(palette->isVisible());
+    }
+
+    void replyOpensAClosedReadBackWindowButLeavesAHiddenOneHidden()
+    {
+        App::Current().GetReturn(9, QByteArray::fromHex("fdde1e"));
+        ServoReturnWin *window = ServoReturnWin::OpenInstance();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->ReplyText(), QStringLiteral("9: fd de 1e"));
+
+        window->hide();
+        App::Current().GetReturn(3, QByteArray::fromHex("fddf"));
+        QCOMPARE(ServoReturnWin::OpenInstance(), window);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->ReplyText(), QStringLiteral("3: fd df"));
+    }
+
+    // Last: quitting closes everything.
+    void quitClosesEveryWindowWithoutAskingAndEndsOnce()
+    {
+        ServoWin::Instance();
+        MemMapWin::Instance();
+        WriteFile(Path("loose/Q.RM4"), "<medit>\r\n");
+        App::Current().Event_OpenDocument(Path("loose/Q.RM4"));
+        RecordingUserMessages messages;
+        const int exitsBefore = mExits;
+        MenuBar1::Item(QStringLiteral("FileQuit"))->trigger();
+        QCOMPARE(mExits, exitsBefore + 1);
+        QVERIFY(!ToolWin::IsOpen());
+        QVERIFY(!ServoWin::IsOpen() && !MemMapWin::IsOpen());
+        QVERIFY(WindowMenuEntries().isEmpty());
+        QVERIFY(messages.mMessages.isEmpty() && messages.mQuestions.isEmpty());
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible() || qobject_cast<QMenu *>(window),
+                     qPrintable(window->windowTitle()));
+    }
+
+private:
+    QString Path(const QString &relative) const { return mFolder.filePath(relative); }
+    static QString ItemOf(const QString &window)
+    {
+        static const QHash<QString, QString> items = {
+            {"Servo", "WinServoItem"},      {"Pose", "WinPoseItem"},
+            {"Motion", "WinMotionItem"},    {"RobotChar", "WinRobotCharItem"},
+            {"Startup", "WinStartUpItem"}, {"RecWrd", "WinRecWrdItem"},
+            {"MemMap", "WinMemMapItem"}};
+        return items.value(window);
+    }
+
+    QTemporaryDir mFolder;
+    int mExits = 0;
+};
+
+QTEST_MAIN(TestApp)
+#include "tst_app.moc"

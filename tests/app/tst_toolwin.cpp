@@ -1,0 +1,219 @@
+#include "SeamDoubles.h"
+#include "ShellTestHelpers.h"
+
+#include "app/App.h"
+#include "app/WindowMenu.h"
+#include "common/GlobalState.h"
+#include "rm4/editor/RM4Editor.h"
+#include "rm4/editor/Rm4Documents.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QMimeData *Dragging(const QStringList &paths)
+{
+    auto *data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data->setUrls(urls);
+    return data;
+}
+
+} // namespace
+
+class TestToolWin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        App::Current().mExitEventLoop = [this] { ++mExits; };
+        QVERIFY(mFolder.isValid());
+    }
+    void init()
+    {
+        ResetGlobals();
+        mPalette = ToolWin::Instance();
+    }
+    void cleanup()
+    {
+        CloseToolWindowsAndEditors();
+    }
+
+    void toolButtonOpensOneWindowOfItsClass_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Servo Tester") << "BevelButton1" << "Servo";
+        QTest::newRow("Robot Charactor") << "BevelButton6" << "RobotChar";
+        QTest::newRow("Startup Setting") << "BevelButton4" << "Startup";
+        QTest::newRow("Voice Player") << "BevelButton8" << "RecWrd";
+        QTest::newRow("Memory Map") << "BevelButton7" << "MemMap";
+    }
+    void toolButtonOpensOneWindowOfItsClass()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        QPushButton *pressed = mPalette->findChild<QPushButton *>(button);
+        QVERIFY(pressed);
+        QVERIFY(!OpenToolWindow(window));
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QPointer<QWidget> first = OpenToolWindow(window);
+        QVERIFY(first && first->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(first));
+
+        mPalette->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mPalette));
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QCOMPARE(OpenToolWindow(window), first.data());
+        QVERIFY(QTest::qWaitForWindowActive(first));
+
+        first->close();
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QWidget *fresh = OpenToolWindow(window);
+        QVERIFY(fresh && fresh != first.data());
+    }
+
+    void hiddenSearchButtonOpensTheCheckTool()
+    {
+        QVERIFY(!mPalette->BevelButton9()->isVisible());
+        mPalette->BevelButton9_Action();
+        QVERIFY(OpenToolWindow(QStringLiteral("Find")));
+        QVERIFY(!mPalette->BevelButton9()->isVisible());
+    }
+
+    void poseAndMotionOpensBothWithPoseInFront_data()
+    {
+        QTest::addColumn<QString>("openBefore");
+        QTest::newRow("neither") << "";
+        QTest::newRow("pose") << "Pose";
+        QTest::newRow("motion") << "Motion";
+    }
+    void poseAndMotionOpensBothWithPoseInFront()
+    {
+        QFETCH(QString, openBefore);
+        if (openBefore == QLatin1String("Pose"))
+            PoseWin::Instance();
+        if (openBefore == QLatin1String("Motion"))
+            MotionWin::Instance();
+        QTest::mouseClick(mPalette->BevelButton2(), Qt::LeftButton);
+        QVERIFY(MotionWin::IsOpen());
+        QVERIFY(PoseWin::IsOpen());
+        QVERIFY(QTest::qWaitForWindowActive(PoseWin::OpenInstance()));
+        QVERIFY(Globals().PoseMotionWinOpen);
+    }
+
+    void newAndOpenButtonsMakeEditors()
+    {
+        const QString file = Write(QStringLiteral("W1.RM4"));
+        ScriptedFileDialogs dialogs;
+        dialogs.mAnswers = {file, QString()};
+        QTest::mouseClick(mPalette->BevelButton10(), Qt::LeftButton);
+        QTest::mouseClick(mPalette->BevelButton5(), Qt::LeftButton);
+        QTest::mouseClick(mPalette->BevelButton5(), Qt::LeftButton); // cancelled
+        QCOMPARE(EditorTitles(), (QStringList{"Untitled 001.RM4", file}));
+    }
+
+    void droppedFileOpensOnlyWhenItIsAnRm4File_data()
+    {
+        QTest::addColumn<QStringList>("dragged");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("upper case") << QStringList{"A.RM4"} << QStringList{"A.RM4"};
+        QTest::newRow("lower case") << QStringList{"a.rm4"} << QStringList{"a.rm4"};
+        QTest::newRow("only the first of several")
+            << QStringList{"A.RM4", "B.RM4"} << QStringList{"A.RM4"};
+        QTest::newRow("another kind of file") << QStringList{"notes.txt"} << QStringList{};
+        QTest::newRow("a folder named like one") << QStringList{"Dir.RM4/"} << QStringList{};
+        QTest::newRow("a further extension") << QStringList{"A.RM4.bak"} << QStringList{};
+    }
+    void droppedFileOpensOnlyWhenItIsAnRm4File()
+    {
+        QFETCH(QStringList, dragged);
+        QFETCH(QStringList, opened);
+        QStringList paths;
+        for (const QString &name : dragged)
+            paths << Write(name);
+        QStringList expected;
+        for (const QString &name : opened)
+            expected << mFolder.filePath(name);
+        std::unique_ptr<QMimeData> data(Dragging(paths));
+        mPalette->BevelButton5_DropObject(data.get());
+        QCOMPARE(EditorTitles(), expected);
+    }
+
+    // The button itself only takes drags of RM4 files, and hands a drop on.
+    void dropOnTheButtonGoesThroughItsDragEvents_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("RM4 file") << "A.RM4" << true;
+        QTest::newRow("text file") << "notes.txt" << false;
+    }
+    void dropOnTheButtonGoesThroughItsDragEvents()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        std::unique_ptr<QMimeData> data(Dragging({Write(name)}));
+        QPushButton *button = mPalette->BevelButton5();
+        const QPoint centre = button->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+        if (accepted) {
+            QDropEvent drop(QPointF(centre), Qt::CopyAction, data.get(), Qt::LeftButton,
+                            Qt::NoModifier);
+            QCoreApplication::sendEvent(button, &drop);
+            QCOMPARE(EditorTitles(), QStringList{mFolder.filePath(name)});
+        }
+    }
+
+    void cardButtonOpensTheCardsPage()
+    {
+        RecordingBrowser browser;
+        QTest::mouseClick(mPalette->CardBtn(), Qt::LeftButton);
+        QCOMPARE(browser.mOpened, QList<QUrl>{QUrl(QStringLiteral("http://192.168.0.1/"))});
+    }
+
+    // Last: closing the palette ends the run.
+    void quitClosesEveryWindowAndEndsOnce()
+    {
+        ServoWin::Instance();
+        RM4Editor *editor = NewRM4File();
+        QPointer<RM4Editor> watched = editor;
+        const int exitsBefore = mExits;
+        QTest::mouseClick(mPalette->BevelButton3(), Qt::LeftButton);
+        QCOMPARE(mExits, exitsBefore + 1);
+        QVERIFY(!ToolWin::IsOpen());
+        QVERIFY(!ServoWin::IsOpen());
+        QVERIFY(!Globals().ServoWinOpen);
+        QVERIFY(WindowMenuEntries().isEmpty());
+        QVERIFY(!watched || !watched->isVisible());
+    }
+
+private:
+    QString Write(const QString &name)
+    {
+        const QString path = mFolder.filePath(name);
+        if (name.endsWith(QLatin1Char('/'))) {
+            QDir().mkpath(path);
+            return QDir::cleanPath(path);
+        }
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("<medit>\r\n");
+        return path;
+    }
+    QTemporaryDir mFolder;
+    ToolWin *mPalette = nullptr;
+    int mExits = 0;
+};
+
+QTEST_MAIN(TestToolWin)
+#include "tst_toolwin.moc"
