@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Reading rules for RM4 block text: element texts match in any letter case,
+// numbers read like the rest of the robot's text.
+
+// Piece k (counting from 1) of text split at separator; empty past the last.
+QStringView SplitField(QStringView text, QStringView separator, int k);
+
+// Non-overlapping occurrences of separator in text.
+int CountOccurrences(QStringView text, QStringView separator);
+
+bool ContainsElement(QStringView text, QStringView element);
+
+// The number a text reads as, through 64-bit arithmetic so that callers can
+// keep the bits they need. With hexAllowed a "0x" reads as hexadecimal.
+qint64 ReadNumber(QStringView text, bool hexAllowed);

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QRandomGenerator;
+
+// Block type codes held in MEditClass::mType.
+enum BlockType : int {
+    kBlockHeader = -1, // also the end marker until the editor marks it EOF
+    kBlockPose = 0,
+    kBlockComp = 1,
+    kBlockCalc = 2,
+    kBlockStart = 3,
+    kBlockEnd = 4,
+    kBlockCall = 5,
+    kBlockPlay = 6,
+    kBlockRead = 7,
+    kBlockWrite = 8,
+    kBlockRem = 9,
+    kBlockWait = 10,
+    kBlockEof = 999,
+};
+
+// Servo numbers run 1 to 24; index 0 of the servo arrays is not used.
+inline constexpr int kServoNumberCount = 24;
+
+// One block of an RM4 program: a section of the program file held as typed
+// fields, next to the section's text as read and as regenerated.
+class MEditClass
+{
+public:
+    // An empty block: type -1, no jumps, every field at its initial value.
+    MEditClass();
+
+    // A new block of the given type with that type's defaults. Its Next exit
+    // points at block jumpID; xpos and ypos are drawn from random (the
+    // global generator when none is given).
+    MEditClass(const QString &name, int type, int id, int jumpID,
+               QRandomGenerator *random = nullptr);
+
+    // A block read from one section of a program file. blockText is the
+    // section's Shift-JIS text, fileText the whole file and searchFrom a byte
+    // offset at or after which the section is expected to begin.
+    MEditClass(const QByteArray &blockText, int id, const QByteArray &fileText, int searchFrom);
+
+    // Type name for the block list ("Unknown n" for codes without one).
+    QString GetType() const;
+    // "o" when the block waits for the busy flag, else "".
+    QString DoWait() const;
+    // Servo values first..last, each followed by "," below servo number 24.
+    QString GetServoString(int first, int last) const;
+
+    // The block section text in the writer's form, CR LF after every line.
+    QString MakeBlockData() const;
+    QString GetCalcOpeBlockStr() const;
+    QString GetCompOpeBlockStr() const;
+
+    // An independent deep copy (the block clipboard keeps one).
+    std::unique_ptr<MEditClass> Duplicate() const;
+
+    // True when this section was read from a file but the writer cannot
+    // regenerate it (a block tag without a type, or an unknown type code):
+    // MakeBlockData then gives the section as read instead of dropping it.
+    bool IsKeptAsRead() const { return mKeepAsRead; }
+
+    QByteArray mBlockSJIS;
+    qint32 mPos = 0;
+    qint32 mID = 0;
+    qint32 mType = kBlockHeader;
+    bool mWait = false;
+    quint16 mSpeed = 0;
+    QList<qint32> mJump;
+    std::array<qint16, kServoNumberCount + 1> mServo{};
+    QList<qint32> mJumpID;
+    QString mNameUTF;
+    QString mBlockUTF;
+    QString mExecFile;
+    QString mComment;
+    qint32 mWaitData = 0;
+    QString mCalcConst;
+    QString mCalcOpeStr;
+    std::array<qint16, kServoNumberCount + 1> mPower{};
+    std::array<qint32, 3> mLEDEyeL{};
+    std::array<qint32, 3> mLEDEyeR{};
+    std::array<qint32, 3> mLEDMouth{};
+    QColor mLEDEyeLC = Qt::black;
+    QColor mLEDEyeRC = Qt::black;
+    QColor mLEDMouthC = Qt::black;
+    std::array<qint32, 3> mCalcSize{};
+    std::array<QString, 3> mCalcVar;
+    qint32 mCalcOpeNum = 0;
+    qint32 mCalcType = 0;
+    std::array<QString, kServoNumberCount + 1> mEnable;
+    QColor mLEDMouthCx = Qt::black;
+    QString mTypeXYpos;
+    bool mReturn = false;
+    QString mBlockUTFx;
+    QByteArray mBlockSJISx;
+
+    // Recomputes the four display colours from the LED arrays; whoever
+    // changes the arrays calls it.
+    void UpdateLEDColors();
+
+private:
+    void ReadPose();
+    void ReadComp();
+    void ReadCalc();
+    void ReadFirstOperand();
+    void ReadSecondOperand();
+    void ReadOtherFields();
+
+    void WritePose(QString &text) const;
+    void WriteComp(QString &text) const;
+    void WriteCalc(QString &text) const;
+    void WriteVarcalc(QString &text) const;
+
+    bool mKeepAsRead = false;
+};

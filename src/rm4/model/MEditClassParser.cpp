@@ -1,0 +1,242 @@
+// MEditClass: reading one block section of a program file.
+
+#include "rm4/model/MEditClass.h"
+
+#include "common/ShiftJis.h"
+#include "common/TextHelpers.h"
+#include "rm4/model/BlockTextReading.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kWaitElement = QStringLiteral("<wait size=\"1\" adr=\"0x0b43\"/>");
+const QString kQuote = QStringLiteral("\"");
+const QString kElementEnd = QStringLiteral("\"/>");
+const QString kAddressAttribute = QStringLiteral("adr=\"");
+const QString kMemoryRead = QStringLiteral("<mem_r size=");
+const QString kMemoryReadQuoted = QStringLiteral("<mem_r size=\"");
+const QString kJumpElement = QStringLiteral("<jump adr=\"");
+
+// How far before the expected start a section may begin, and how far before
+// the end of the file the last try looks (the end marker section).
+constexpr qsizetype kSearchSlack = 5;
+constexpr qsizetype kEndMarkerReach = 35;
+
+qint32 ReadInt32(QStringView text, bool hexAllowed = false)
+{
+    return qint32(ReadNumber(text, hexAllowed));
+}
+
+qint16 ReadWord(QStringView text)
+{
+    return qint16(ReadNumber(text, true));
+}
+
+qint32 FindSection(const QByteArray &fileText, const QByteArray &blockText, qsizetype from)
+{
+    const qsizetype found = fileText.indexOf(blockText, std::max<qsizetype>(from, 0));
+    return found < 0 ? -1 : qint32(found);
+}
+
+} // namespace
+
+MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fileText, int searchFrom)
+{
+    mID = id;
+    mBlockSJIS = blockText;
+    mBlockSJISx = blockText;
+    mBlockUTF = FromSJIS(blockText);
+
+    mNameUTF = GetTagValue(mBlockUTF, QStringLiteral("<block name=\""), QStringLiteral("\" "));
+    const QString type = GetTagValue(mBlockUTF, QStringLiteral(" type=\""), QStringLiteral("\" "));
+    if (!type.isEmpty())
+        mType = ReadInt32(type);
+
+    // Offsets are Shift-JIS bytes, as the caller's searchFrom is.
+    mPos = FindSection(fileText, blockText, qsizetype(searchFrom) - kSearchSlack);
+    if (mPos <= 0)
+        mPos = FindSection(fileText, blockText, fileText.size() - kEndMarkerReach);
+
+    mTypeXYpos = QStringLiteral("\" type=\"") + QString::number(mType) + QStringLiteral("\" xpos=\"")
+                 + GetTagValue(mBlockUTF, QStringLiteral("\" xpos=\""), kElementEnd) + kElementEnd;
+
+    const int jumpCount = CountOccurrences(mBlockUTF, kJumpElement);
+    for (int k = 2; k <= jumpCount + 1; ++k) {
+        const QStringView field = SplitField(mBlockUTF, kJumpElement, k);
+        const qsizetype end = field.indexOf(kElementEnd, 0, Qt::CaseInsensitive);
+        mJump.append(ReadInt32(end < 0 ? field : field.left(end), true));
+    }
+
+    mWait = ContainsElement(mBlockUTF, kWaitElement);
+    mReturn = ContainsElement(mBlockUTF, u"<return/>");
+
+    switch (mType) {
+    case kBlockPose:
+        ReadPose();
+        break;
+    case kBlockComp:
+        ReadComp();
+        break;
+    case kBlockCalc:
+        ReadCalc();
+        break;
+    default:
+        ReadOtherFields();
+        break;
+    }
+
+    const bool known = (mType >= kBlockPose && mType <= kBlockWait) || mType == kBlockEof;
+    mKeepAsRead = !known && ContainsElement(mBlockUTF, u"<block name=\"");
+    mBlockUTFx = MakeBlockData();
+}
+
+void MEditClass::ReadPose()
+{
+    mSpeed = quint16(ReadNumber(
+        GetTagValue(mBlockUTF, QStringLiteral("<mem_w size=\"2\" adr=\"0x0b00\">"), QStringLiteral("</mem_w>")),
+        true));
+
+    // TABs stay in the image: the number reading skips them.
+    QString image = GetTagValue(mBlockUTF, QStringLiteral("<mem_w size=\"2\" adr=\"0x0a00\">"),
+                                QStringLiteral("</mem_w>"));
+    image.removeIf([](QChar c) { return c == u'\r' || c == u'\n' || c == u' '; });
+    const QList<QStringView> words = QStringView(image).split(u',');
+    const auto word = [&words](int position) {
+        return position <= words.size() ? words[position - 1] : QStringView();
+    };
+
+    for (int servo = 1; servo <= kServoNumberCount; ++servo) {
+        mServo[servo] = ReadWord(word(2 * servo - 1));
+        mPower[servo] = ReadWord(word(2 * servo));
+    }
+    for (int servo = 1; servo <= kServoNumberCount; ++servo) {
+        const QString start = QStringLiteral("<servoenable size=\"%1\" data=\"").arg(servo - 1);
+        const QString enable = GetTagValue(mBlockUTF, start, kElementEnd);
+        // Only the low half is the enable value; the high half repeats the servo value.
+        if (!enable.isEmpty())
+            mEnable[servo] = QString::number(quint16(ReadNumber(enable, false)));
+    }
+    for (int j = 0; j < 3; ++j) {
+        mLEDEyeL[j] = ReadInt32(word(65 + j), true);
+        mLEDEyeR[j] = ReadInt32(word(68 + j), true);
+        mLEDMouth[j] = ReadInt32(word(71 + j), true);
+    }
+    UpdateLEDColors();
+}
+
+void MEditClass::ReadFirstOperand()
+{
+    mCalcVar[0] = SplitField(GetTagValue(mBlockUTF, kMemoryRead, kElementEnd), kAddressAttribute, 2).toString();
+    mCalcSize[0] = ReadInt32(GetTagValue(mBlockUTF, kMemoryReadQuoted, kQuote));
+}
+
+void MEditClass::ReadSecondOperand()
+{
+    const QStringView line = SplitField(SplitField(mBlockUTF, kMemoryRead, 3), kElementEnd, 1);
+    mCalcVar[1] = SplitField(line, kAddressAttribute, 2).toString();
+    mCalcSize[1] = ReadInt32(SplitField(SplitField(mBlockUTF, kMemoryReadQuoted, 3), kQuote, 1));
+}
+
+void MEditClass::ReadComp()
+{
+    if (ContainsElement(mBlockUTF, u"<and/>") && ContainsElement(mBlockUTF, u"<ne/>")) {
+        mCalcOpeNum = 7;
+    } else {
+        static const char16_t *const kOrder[] = {u"<eq/>", u"<ne/>", u"<ge/>", u"<gt/>", u"<le/>", u"<lt/>"};
+        for (int code = 0; code < 6; ++code) {
+            if (ContainsElement(mBlockUTF, kOrder[code])) {
+                mCalcOpeNum = code;
+                break;
+            }
+        }
+    }
+    mCalcOpeStr = GetCompareString(mCalcOpeNum);
+    mCalcConst = GetTagValue(mBlockUTF, QStringLiteral("<const data=\""), kQuote);
+
+    const int reads = CountOccurrences(mBlockUTF, kMemoryRead);
+    if (reads >= 1) {
+        ReadFirstOperand();
+        mCalcType = 1;
+    }
+    if (reads == 2) {
+        ReadSecondOperand();
+        mCalcType = 2;
+    }
+    if (reads == 1)
+        mCalcVar[1] = mCalcConst;
+}
+
+void MEditClass::ReadCalc()
+{
+    // "<sub/>" before "<add/>": a block holding both subtracts.
+    static const struct
+    {
+        const char16_t *element;
+        int code;
+    } kOrder[] = {{u"<sub/>", 2}, {u"<add/>", 1}, {u"<mul/>", 3}, {u"<div/>", 4},
+                  {u"<mod/>", 5}, {u"<and/>", 6}, {u"<or/>", 7},  {u"<xor/>", 8}};
+    for (const auto &entry : kOrder) {
+        if (ContainsElement(mBlockUTF, entry.element)) {
+            mCalcOpeNum = entry.code;
+            break;
+        }
+    }
+    mCalcOpeStr = GetCalcString(mCalcOpeNum);
+    mCalcConst = GetTagValue(mBlockUTF, QStringLiteral("<const data=\""), kQuote);
+
+    mCalcVar[2] = SplitField(GetTagValue(mBlockUTF, QStringLiteral("<mem_w size="), kElementEnd),
+                             kAddressAttribute, 2)
+                      .toString();
+    mCalcSize[2] = ReadInt32(GetTagValue(mBlockUTF, QStringLiteral("<mem_w size=\""), kQuote));
+
+    const int reads = CountOccurrences(mBlockUTF, kMemoryRead);
+    if (reads >= 1) {
+        ReadFirstOperand();
+        mCalcType = 2;
+    }
+    if (reads == 2) {
+        ReadSecondOperand();
+        mCalcType = 4;
+    }
+    if (reads == 1 && !mCalcConst.isEmpty()) {
+        mCalcVar[1] = mCalcConst;
+        mCalcType = 3;
+    }
+    if (reads == 0) {
+        mCalcVar[0] = mCalcConst;
+        mCalcType = 1;
+    }
+}
+
+void MEditClass::ReadOtherFields()
+{
+    const auto fileName = [this](const QString &start) { return GetTagValue(mBlockUTF, start, kQuote); };
+    const auto fileAddress = [this](const QString &start) {
+        return SplitField(GetTagValue(mBlockUTF, start, kElementEnd), kAddressAttribute, 2).toString();
+    };
+    switch (mType) {
+    case kBlockCall:
+        mExecFile = fileName(QStringLiteral("<call filename=\""));
+        break;
+    case kBlockPlay:
+        mExecFile = fileName(QStringLiteral("<play filename=\""));
+        break;
+    case kBlockRead:
+        mExecFile = fileName(QStringLiteral("<fread filename=\""));
+        mCalcVar[2] = fileAddress(QStringLiteral("<fread filename=\""));
+        break;
+    case kBlockWrite:
+        mExecFile = fileName(QStringLiteral("<fwrite filename=\""));
+        mCalcVar[2] = fileAddress(QStringLiteral("<fwrite filename=\""));
+        break;
+    case kBlockRem:
+        mComment = GetTagValue(mBlockUTF, QStringLiteral("<comment data=\""), kQuote);
+        break;
+    case kBlockWait:
+        mWaitData = ReadInt32(GetTagValue(mBlockUTF, QStringLiteral("<wait data=\""), kQuote));
+        break;
+    default:
+        break;
+    }
+}

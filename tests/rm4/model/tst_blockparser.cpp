@@ -1,0 +1,554 @@
+#include "BlockTexts.h"
+
+#include <QFile>
+#include <functional>
+#include <QtTest>
+
+namespace {
+
+const QString kWaitLine = QStringLiteral("<wait size=\"1\" adr=\"0x0b43\"/>");
+
+QByteArray Fixture(const char *name)
+{
+    QFile file(QStringLiteral(KESTROVA_FIXTURES "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// Reads sections in file order the way a document does: each search starts
+// where the previous section ended, in bytes.
+QList<MEditClass> ParseInOrder(const QByteArray &file, const QList<QByteArray> &sections)
+{
+    QList<MEditClass> blocks;
+    int searchFrom = 0;
+    for (const QByteArray &section : sections) {
+        blocks.append(MEditClass(section, int(blocks.size()), file, searchFrom));
+        searchFrom = blocks.last().mPos + int(section.size());
+    }
+    return blocks;
+}
+
+MEditClass Edited(int type, const std::function<void(MEditClass &)> &edit)
+{
+    MEditClass block = NewBlock(type, QStringLiteral("名前 %1").arg(type));
+    block.mJump = {0x1f4};
+    edit(block);
+    return block;
+}
+
+// The fields the writer puts into the text.
+void CompareWrittenFields(const MEditClass &read, const MEditClass &written)
+{
+    QCOMPARE(read.mType, written.mType);
+    QCOMPARE(read.mNameUTF, written.mNameUTF);
+    QCOMPARE(read.mTypeXYpos, written.mTypeXYpos);
+    QCOMPARE(read.mJump, written.mJump);
+    QCOMPARE(read.mWait, written.mWait);
+    QCOMPARE(read.mReturn, written.mReturn);
+    QCOMPARE(read.mServo, written.mServo);
+    QCOMPARE(read.mPower, written.mPower);
+    QCOMPARE(read.mEnable, written.mEnable);
+    QCOMPARE(read.mSpeed, written.mSpeed);
+    QCOMPARE(read.mLEDEyeL, written.mLEDEyeL);
+    QCOMPARE(read.mLEDEyeR, written.mLEDEyeR);
+    QCOMPARE(read.mLEDMouth, written.mLEDMouth);
+    QCOMPARE(read.mCalcType, written.mCalcType);
+    QCOMPARE(read.mCalcVar, written.mCalcVar);
+    QCOMPARE(read.mCalcSize, written.mCalcSize);
+    QCOMPARE(read.mExecFile, written.mExecFile);
+    QCOMPARE(read.mComment, written.mComment);
+    QCOMPARE(read.mWaitData, written.mWaitData);
+}
+
+QString PoseSection(const QStringList &imageLines, const QString &speed, const QStringList &enableLines)
+{
+    QString text = Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("P"), kBlockPose),
+                          QStringLiteral("</medit>"), QStringLiteral("<mem_w size=\"2\" adr=\"0x0a00\">")});
+    for (const QString &line : imageLines)
+        text += line + QStringLiteral("\r\n");
+    text += Lines({QStringLiteral("</mem_w>"),
+                   QStringLiteral("<mem_w size=\"2\" adr=\"0x0b00\">%1</mem_w>").arg(speed)});
+    if (!enableLines.isEmpty()) {
+        text += QStringLiteral("<medit>\r\n");
+        for (const QString &line : enableLines)
+            text += Tabbed(line) + QStringLiteral("\r\n");
+        text += QStringLiteral("</medit>\r\n");
+    }
+    return text;
+}
+
+QString CalcSection(int type, const QStringList &calcLines)
+{
+    QString text = Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("X"), type), QStringLiteral("</medit>"),
+                          QStringLiteral("<calc>")});
+    for (const QString &line : calcLines)
+        text += Tabbed(line) + QStringLiteral("\r\n");
+    return text + QStringLiteral("</calc>\r\n");
+}
+
+} // namespace
+
+class TestBlockParser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data()
+    {
+        QTest::addColumn<MEditClass>("block");
+        QTest::addColumn<int>("opeNumRead");
+        QTest::addColumn<bool>("sameBytes");
+
+        QTest::newRow("POSE") << Edited(kBlockPose, [](MEditClass &b) {
+            b.mServo[1] = -100;
+            b.mServo[13] = 450;
+            b.mServo[24] = -1;
+            b.mPower[24] = 80;
+            b.mSpeed = 65535;
+            b.mEnable[1] = QStringLiteral("1");
+            b.mEnable[13] = QStringLiteral("0");
+            b.mEnable[24] = QStringLiteral("65535");
+            b.mLEDEyeL = {255, 128, 0};
+            b.mLEDEyeR = {1, 2, 3};
+            b.mLEDMouth = {31, 0, 0};
+            b.mReturn = true;
+        }) << 0 << true;
+        QTest::newRow("POSE without flags or enables") << Edited(kBlockPose, [](MEditClass &b) {
+            b.mWait = false;
+            b.mJump.clear();
+        }) << 0 << true;
+        QTest::newRow("Comp constant") << Edited(kBlockComp, [](MEditClass &b) {
+            b.mCalcOpeNum = 3;
+            b.mCalcVar[1] = QStringLiteral("-300");
+            b.mCalcSize[0] = 4;
+            b.mJump = {0x10, 0x20};
+        }) << 3 << true;
+        QTest::newRow("Comp two variables") << Edited(kBlockComp, [](MEditClass &b) {
+            b.mCalcType = 2;
+            b.mCalcOpeNum = 7;
+            b.mCalcVar[1] = QStringLiteral("0x0f10");
+            b.mCalcSize[1] = 1;
+            b.mJump = {0x10, 0x20};
+        }) << 7 << true;
+        QTest::newRow("Comp code 6 reads 0") << Edited(kBlockComp, [](MEditClass &b) {
+            b.mCalcOpeNum = 6;
+            b.mJump = {0x10, 0x20};
+        }) << 0 << false;
+        QTest::newRow("Calc constant reads code 0") << Edited(kBlockCalc, [](MEditClass &b) {
+            b.mCalcOpeNum = 4;
+        }) << 0 << false;
+        QTest::newRow("Calc variable reads code 0") << Edited(kBlockCalc, [](MEditClass &b) {
+            b.mCalcType = 2;
+            b.mCalcOpeNum = 6;
+            b.mCalcVar[0] = QStringLiteral("0x0f02");
+            b.mCalcSize[0] = 1;
+        }) << 0 << true;
+        QTest::newRow("Calc variable and constant") << Edited(kBlockCalc, [](MEditClass &b) {
+            b.mCalcType = 3;
+            b.mCalcOpeNum = 8;
+            b.mCalcVar[0] = QStringLiteral("0x0f02");
+            b.mCalcSize[0] = 1;
+            b.mCalcVar[1] = QStringLiteral("70000");
+        }) << 8 << true;
+        QTest::newRow("Calc two variables") << Edited(kBlockCalc, [](MEditClass &b) {
+            b.mCalcType = 4;
+            b.mCalcOpeNum = 2;
+            b.mCalcVar[0] = QStringLiteral("0x0f02");
+            b.mCalcSize[0] = 1;
+            b.mCalcVar[1] = QStringLiteral("0x0f04");
+            b.mCalcSize[1] = 4;
+        }) << 2 << true;
+        QTest::newRow("START") << Edited(kBlockStart, [](MEditClass &) {}) << 0 << true;
+        QTest::newRow("END") << Edited(kBlockEnd, [](MEditClass &b) { b.mJump.clear(); }) << 0 << true;
+        QTest::newRow("Call") << Edited(kBlockCall, [](MEditClass &b) { b.mReturn = true; }) << 0 << true;
+        QTest::newRow("Play") << Edited(kBlockPlay, [](MEditClass &) {}) << 0 << true;
+        QTest::newRow("Read") << Edited(kBlockRead, [](MEditClass &) {}) << 0 << true;
+        QTest::newRow("Write") << Edited(kBlockWrite, [](MEditClass &b) {
+            b.mReturn = true;
+            b.mExecFile = QStringLiteral("data¥ソフト.LOG");
+        }) << 0 << true;
+        QTest::newRow("REM") << Edited(kBlockRem, [](MEditClass &b) {
+            b.mComment = QStringLiteral("歩く前に ~ 表");
+        }) << 0 << true;
+        QTest::newRow("WAIT") << Edited(kBlockWait, [](MEditClass &b) {
+            b.mWaitData = 1234;
+            b.mReturn = true;
+        }) << 0 << true;
+    }
+
+    void roundTrip()
+    {
+        QFETCH(MEditClass, block);
+        QFETCH(int, opeNumRead);
+        QFETCH(bool, sameBytes);
+
+        const QString written = block.MakeBlockData();
+        const MEditClass read = ParseSection(written);
+        CompareWrittenFields(read, block);
+        QCOMPARE(read.mCalcOpeNum, opeNumRead);
+        QCOMPARE(read.mBlockUTFx == written, sameBytes);
+        QVERIFY(read.mJumpID.isEmpty());
+    }
+
+    void newProgramTemplate()
+    {
+        const QByteArray file = Fixture("new-program.rm4");
+        QCOMPARE(file.size(), 1451);
+        const QList<qsizetype> starts{0, 44, 168, 289, file.size()};
+        QList<QByteArray> sections;
+        for (int i = 0; i + 1 < starts.size(); ++i)
+            sections.append(file.mid(starts[i], starts[i + 1] - 4 - starts[i]));
+
+        const QList<MEditClass> blocks = ParseInOrder(file, sections);
+        // The header's own search starts past it; its owner sets it to 0.
+        QCOMPARE(blocks[0].mPos, -1);
+        QCOMPARE(blocks[1].mPos, 44);
+        QCOMPARE(blocks[2].mPos, 168);
+        QCOMPARE(blocks[3].mPos, 289);
+        QCOMPARE(blocks[0].mType, -1);
+        QVERIFY(blocks[0].mBlockUTFx.isEmpty());
+        QCOMPARE(blocks[1].GetType(), QStringLiteral("START"));
+        QCOMPARE(blocks[1].mJump, QList<qint32>{289});
+        QCOMPARE(blocks[2].GetType(), QStringLiteral("END"));
+        QVERIFY(blocks[2].mJump.isEmpty());
+        QCOMPARE(blocks[3].GetType(), QStringLiteral("POSE"));
+        QCOMPARE(blocks[3].mNameUTF, QStringLiteral("POSE 0"));
+        QCOMPARE(blocks[3].mJump, QList<qint32>{168});
+        for (int i = 1; i <= 3; ++i)
+            QCOMPARE(ToSJIS(blocks[i].mBlockUTFx), sections[i]);
+
+        const MEditClass &pose = blocks[3];
+        QCOMPARE(pose.mSpeed, quint16(10));
+        QVERIFY(pose.mWait);
+        QCOMPARE(pose.GetServoString(1, 24), QStringLiteral("0,").repeated(23) + QStringLiteral("0"));
+        for (int servo = 1; servo <= 24; ++servo)
+            QCOMPARE(pose.mPower[servo], qint16(100));
+        QCOMPARE(pose.mLEDEyeL, (std::array<qint32, 3>{0xaa, 0x4b, 0}));
+        QCOMPARE(pose.mLEDEyeR, (std::array<qint32, 3>{0xaa, 0x4b, 0}));
+        QCOMPARE(pose.mLEDEyeLC, QColor(0xaa, 0x4b, 0));
+    }
+
+    void poseImage()
+    {
+        const QString zeros = Tabbed(QStringLiteral("0x0000,").repeated(24));
+        // Blanks and upper-case digits, as hand-edited and exported files hold them.
+        const QStringList image{
+            Tabbed(QStringLiteral("0xff9c, 0x0064,0xFF38,0x0050,") + QStringLiteral("0x0000,0x0000,").repeated(10)),
+            Tabbed(QStringLiteral("0x0032,0x0010,") + QStringLiteral("0x0000,0x0000,").repeated(11)),
+            Tabbed(QStringLiteral("0x0000,").repeated(16)
+                   + QStringLiteral("0xffff,0x0001,0x0002,0x0003,0x0004,0x0005,0x0000,0x0006,")),
+            zeros, zeros, Tabbed(QStringLiteral("0x0000,").repeated(7) + QStringLiteral("0x0000"))};
+        const QStringList enables{QStringLiteral("<servoenable size=\"23\" data=\"6553601\"/>"),
+                                  QStringLiteral("<servoenable size=\"-1\" data=\"7\"/>"),
+                                  QStringLiteral("<servoenable size=\"4\" data=\"4288413697\"/>"),
+                                  QStringLiteral("<servoenable size=\"5\" data=\"-6553599\"/>")};
+        const MEditClass block = ParseSection(PoseSection(image, QStringLiteral("0X0014"), enables));
+
+        QCOMPARE(block.mServo[1], qint16(-100));
+        QCOMPARE(block.mPower[1], qint16(100));
+        QCOMPARE(block.mServo[2], qint16(-200));
+        QCOMPARE(block.mPower[2], qint16(80));
+        // First word of the second image line, behind its TAB.
+        QCOMPARE(block.mServo[13], qint16(50));
+        QCOMPARE(block.mPower[13], qint16(16));
+        QCOMPARE(block.mLEDEyeL, (std::array<qint32, 3>{65535, 1, 2}));
+        QCOMPARE(block.mLEDEyeR, (std::array<qint32, 3>{3, 4, 5}));
+        // Image word 72 is read into the mouth, though never written back.
+        QCOMPARE(block.mLEDMouth, (std::array<qint32, 3>{0, 6, 0}));
+        QCOMPARE(block.mLEDEyeLC, QColor(255, 1, 2));
+        QCOMPARE(block.mLEDMouthCx, QColor(0, 0, 0));
+        QCOMPARE(block.mSpeed, quint16(20));
+
+        std::array<QString, 25> enable;
+        enable[24] = QStringLiteral("1");
+        enable[5] = QStringLiteral("1");
+        enable[6] = QStringLiteral("1");
+        QCOMPARE(block.mEnable, enable);
+    }
+
+    void missingImageWordsReadZero()
+    {
+        const MEditClass block = ParseSection(PoseSection({QStringLiteral("\t0x0005,0x0006")}, QStringLiteral("0x1"), {}));
+        QCOMPARE(block.mServo[1], qint16(5));
+        QCOMPARE(block.mPower[1], qint16(6));
+        QCOMPARE(block.mServo[2], qint16(0));
+        QCOMPARE(block.mLEDEyeL, (std::array<qint32, 3>{}));
+        QCOMPARE(block.mSpeed, quint16(1));
+    }
+
+    void compDetection_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("opeNum");
+        QTest::addColumn<QString>("opeStr");
+        QTest::addColumn<int>("calcType");
+        QTest::addColumn<QString>("var0");
+        QTest::addColumn<QString>("var1");
+        QTest::addColumn<int>("size1");
+
+        const QString read0 = QStringLiteral("<mem_r size=\"2\" adr=\"0x0f00\"/>");
+        const QString read1 = QStringLiteral("<mem_r size=\"4\" adr=\"0x0f08\"/>");
+        const QString constant = QStringLiteral("<const data=\"12\"/>");
+        QTest::newRow("and with ne wins over eq") << QStringList{read0, constant, "<eq/>", "<ne/>", "<and/>"} << 7
+                                                << "and !=" << 1 << "0x0f00" << "12" << 0;
+        QTest::newRow("sub ignored") << QStringList{read0, constant, "<sub/>", "<ge/>"} << 2 << ">=" << 1 << "0x0f00"
+                                     << "12" << 0;
+        QTest::newRow("first in fixed order") << QStringList{read0, constant, "<lt/>", "<gt/>"} << 3 << ">" << 1
+                                              << "0x0f00" << "12" << 0;
+        QTest::newRow("capitals") << QStringList{read0.toUpper(), constant, "<SUB/>", "<LE/>"} << 4 << "<=" << 1
+                                  << "0X0F00" << "12" << 0;
+        QTest::newRow("no operator, two variables") << QStringList{read0, read1} << 0 << "=" << 2 << "0x0f00"
+                                                    << "0x0f08" << 4;
+        QTest::newRow("no operand lines") << QStringList{constant, "<lt/>"} << 5 << "<" << 0 << "" << "" << 0;
+    }
+
+    void compDetection()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, opeNum);
+        QFETCH(QString, opeStr);
+        QFETCH(int, calcType);
+        QFETCH(QString, var0);
+        QFETCH(QString, var1);
+        QFETCH(int, size1);
+
+        const MEditClass block = ParseSection(CalcSection(kBlockComp, lines));
+        QCOMPARE(block.mCalcOpeNum, opeNum);
+        QCOMPARE(block.mCalcOpeStr, opeStr);
+        QCOMPARE(block.mCalcType, calcType);
+        QCOMPARE(block.mCalcVar[0], var0);
+        QCOMPARE(block.mCalcVar[1], var1);
+        QCOMPARE(block.mCalcSize[0], calcType ? 2 : 0);
+        QCOMPARE(block.mCalcSize[1], size1);
+    }
+
+    void calcDetection_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("opeNum");
+        QTest::addColumn<int>("calcType");
+        QTest::addColumn<QString>("var0");
+        QTest::addColumn<QString>("var1");
+
+        const QString read0 = QStringLiteral("<mem_r size=\"1\" adr=\"0x0f02\"/>");
+        const QString read1 = QStringLiteral("<mem_r size=\"2\" adr=\"0x0f04\"/>");
+        const QString constant = QStringLiteral("<const data=\"7\"/>");
+        const QString write = QStringLiteral("<mem_w size=\"2\" adr=\"0x0f00\"/>");
+        QTest::newRow("constant") << QStringList{constant, write} << 0 << 1 << "7" << "";
+        QTest::newRow("variable") << QStringList{read0, write} << 0 << 2 << "0x0f02" << "";
+        QTest::newRow("variable and constant") << QStringList{read0, constant, "<xor/>", write} << 8 << 3 << "0x0f02"
+                                               << "7";
+        QTest::newRow("two variables, sub before add") << QStringList{read0, read1, "<add/>", "<sub/>", write} << 2
+                                                       << 4 << "0x0f02" << "0x0f04";
+        QTest::newRow("or is not xor") << QStringList{read0, read1, "<or/>", write} << 7 << 4 << "0x0f02"
+                                       << "0x0f04";
+    }
+
+    void calcDetection()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, opeNum);
+        QFETCH(int, calcType);
+        QFETCH(QString, var0);
+        QFETCH(QString, var1);
+
+        const MEditClass block = ParseSection(CalcSection(kBlockCalc, lines));
+        QCOMPARE(block.mCalcOpeNum, opeNum);
+        QCOMPARE(block.mCalcType, calcType);
+        QCOMPARE(block.mCalcVar[0], var0);
+        QCOMPARE(block.mCalcVar[1], var1);
+        QCOMPARE(block.mCalcVar[2], QStringLiteral("0x0f00"));
+        QCOMPARE(block.mCalcSize[2], 2);
+    }
+
+    void blockTag_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("tail");
+
+        QTest::newRow("no positions") << "<block name=\"S\" type=\"3\"/>" << "S" << 3 << "\" type=\"3\" xpos=\"\"/>";
+        QTest::newRow("leading zero") << "<block name=\"C\" type=\"05\" xpos=\"1\" ypos=\"2\"/>" << "C" << 5
+                                      << "\" type=\"5\" xpos=\"1\" ypos=\"2\"/>";
+        QTest::newRow("name cut at quote and blank") << "<block name=\"a\" b\" type=\"9\" xpos=\"1\"/>" << "a" << 9
+                                                     << "\" type=\"9\" xpos=\"1\"/>";
+        QTest::newRow("double-byte name") << QString::fromUtf8("<block name=\"歩く\" type=\"10\" xpos=\"7\"/>")
+                                          << QString::fromUtf8("歩く") << 10 << "\" type=\"10\" xpos=\"7\"/>";
+    }
+
+    void blockTag()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(QString, tail);
+
+        const MEditClass block = ParseSection(Lines({QStringLiteral("<medit>"), Tabbed(line), QStringLiteral("</medit>")}));
+        QCOMPARE(block.mNameUTF, name);
+        QCOMPARE(block.mType, type);
+        QCOMPARE(block.mTypeXYpos, tail);
+    }
+
+    void jumps_data()
+    {
+        QTest::addColumn<QStringList>("jumpLines");
+        QTest::addColumn<QList<qint32>>("jumps");
+
+        QTest::newRow("one") << QStringList{"<jump adr=\"0x000000a8\"/>"} << QList<qint32>{168};
+        QTest::newRow("three, in file order")
+            << QStringList{"<jump adr=\"0x00000030\"/>", "<jump adr=\"0x00000010\"/>", "<jump adr=\"0x00000020\"/>"}
+            << QList<qint32>{48, 16, 32};
+        QTest::newRow("capitals") << QStringList{"<JUMP ADR=\"0x00000010\"/>"} << QList<qint32>{16};
+        QTest::newRow("top bit set") << QStringList{"<jump adr=\"0xfffffffe\"/>"} << QList<qint32>{-2};
+    }
+
+    void jumps()
+    {
+        QFETCH(QStringList, jumpLines);
+        QFETCH(QList<qint32>, jumps);
+
+        QString text = Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("S"), kBlockStart),
+                              QStringLiteral("</medit>")});
+        for (const QString &line : jumpLines)
+            text += line + QStringLiteral("\r\n");
+        const MEditClass block = ParseSection(text);
+        QCOMPARE(block.mJump, jumps);
+        // The written form keeps only the first, as eight digits.
+        QVERIFY(block.mBlockUTFx.endsWith(QStringLiteral("<jump adr=\"%1\"/>\r\n")
+                                              .arg(AddressText(jumps.first()))));
+    }
+
+    void otherFields()
+    {
+        const MEditClass rem = ParseSection(Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("R"), kBlockRem),
+                                                   QStringLiteral("\t<comment data=\"say \"hi\"\" />"),
+                                                   QStringLiteral("</medit>")}));
+        QCOMPARE(rem.mComment, QStringLiteral("say "));
+
+        const MEditClass wait = ParseSection(Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("W"), kBlockWait),
+                                                    QStringLiteral("</medit>"), QStringLiteral("<WAIT DATA=\"75\"/>")}));
+        QCOMPARE(wait.mWaitData, 75);
+        QVERIFY(!wait.mWait);
+
+        const MEditClass read = ParseSection(Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("F"), kBlockRead),
+                                                    QStringLiteral("</medit>"),
+                                                    QStringLiteral("<fread filename=\"a¥b.LOG\" adr=\"0x0ff2\"/>")}));
+        QCOMPARE(read.mExecFile, QStringLiteral("a¥b.LOG"));
+        QCOMPARE(read.mCalcVar[2], QStringLiteral("0x0ff2"));
+    }
+
+    void headerAndEndMarker()
+    {
+        const QString header = Lines({QStringLiteral("<medit>"), QStringLiteral("\t<format data=\"1\"/>"),
+                                      QStringLiteral("</medit>")});
+        const QString endMarker = kWaitLine + QStringLiteral("\r\n\r\n\r\n");
+        const QByteArray file = ToSJIS(header + QStringLiteral("\r\n\r\n") + endMarker);
+
+        const MEditClass head(ToSJIS(header), 0, file, 0);
+        QCOMPARE(head.mType, -1);
+        QCOMPARE(head.GetType(), QStringLiteral("Unknown -1"));
+        QVERIFY(head.mNameUTF.isEmpty());
+        QVERIFY(head.mJump.isEmpty());
+        QVERIFY(!head.mWait && !head.mReturn);
+        QVERIFY(head.mBlockUTFx.isEmpty());
+        QCOMPARE(head.mBlockUTF, header);
+        QCOMPARE(head.mBlockSJIS, ToSJIS(header));
+
+        const MEditClass end(ToSJIS(endMarker), 1, file, header.size());
+        QCOMPARE(end.mType, -1);
+        QVERIFY(end.mWait);
+        QVERIFY(end.mJump.isEmpty());
+        QVERIFY(end.mBlockUTFx.isEmpty());
+        QCOMPARE(end.mPos, header.size() + 4);
+    }
+
+    void positionsCountBytes()
+    {
+        // Thirty double-byte characters make the name 30 bytes longer than
+        // its character count; the end marker matches the pose's last line.
+        const QString name = QString::fromUtf8("歩").repeated(30);
+        const QString header = Lines({QStringLiteral("<medit>"), QStringLiteral("\t<format data=\"1\"/>"),
+                                      QStringLiteral("</medit>")});
+        MEditClass pose = NewBlock(kBlockPose, name);
+        pose.mJump.clear();
+        const QString endMarker = kWaitLine + QStringLiteral("\r\n");
+        const QList<QByteArray> sections{ToSJIS(header), ToSJIS(NewBlock(kBlockWait, name).MakeBlockData()),
+                                         ToSJIS(pose.MakeBlockData()), ToSJIS(endMarker)};
+        const QByteArray file = sections.join(QByteArrayLiteral("\r\n\r\n"));
+
+        const QList<MEditClass> blocks = ParseInOrder(file, sections);
+        QCOMPARE(blocks[1].mPos, sections[0].size() + 4);
+        QCOMPARE(blocks[2].mPos, blocks[1].mPos + sections[1].size() + 4);
+        QCOMPARE(blocks[3].mPos, file.size() - endMarker.size());
+
+        // A start past the section falls back to the file's last 35 bytes.
+        const MEditClass late(sections[3], 3, file, int(file.size()));
+        QCOMPARE(late.mPos, file.size() - endMarker.size());
+    }
+
+    void sectionNotFound()
+    {
+        const QByteArray section = ToSJIS(NewBlock(kBlockStart).MakeBlockData());
+        const MEditClass block(section, 1, QByteArrayLiteral("<medit>\r\n</medit>\r\n"), 0);
+        QCOMPARE(block.mPos, -1);
+        QCOMPARE(block.mType, int(kBlockStart));
+    }
+
+    void compWithoutJumpLine()
+    {
+        const QString text = CalcSection(kBlockComp, {QStringLiteral("<mem_r size=\"2\" adr=\"0x0f00\"/>"),
+                                                      QStringLiteral("<const data=\"1\"/>"), QStringLiteral("<sub/>"),
+                                                      QStringLiteral("<eq/>")});
+        const MEditClass block = ParseSection(text);
+        QVERIFY(block.mJump.isEmpty());
+        QVERIFY(block.mBlockUTFx.endsWith(
+            Lines({QStringLiteral("\t<jump adr=\"0x00000000\"/>"), QStringLiteral("</calc>"), QString()})));
+        QCOMPARE(ParseSection(block.mBlockUTFx).mJump, QList<qint32>{0});
+    }
+
+    void unknownSectionKeptAsRead_data()
+    {
+        QTest::addColumn<QString>("blockLine");
+        QTest::addColumn<QString>("typeName");
+
+        QTest::newRow("type code not known") << BlockLine(QStringLiteral("U"), 12) << "Unknown 12";
+        QTest::newRow("block tag without type") << QStringLiteral("\t<block name=\"U\" xpos=\"5\"/>") << "Unknown -1";
+    }
+
+    void unknownSectionKeptAsRead()
+    {
+        QFETCH(QString, blockLine);
+        QFETCH(QString, typeName);
+
+        const QString text = Lines({QStringLiteral("<medit>"), blockLine, QStringLiteral("</medit>"),
+                                    QStringLiteral("<future data=\"ソ\"/>"), QStringLiteral("<jump adr=\"0x00000010\"/>")});
+        const MEditClass block = ParseSection(text);
+        QCOMPARE(block.GetType(), typeName);
+        QVERIFY(block.IsKeptAsRead());
+        QCOMPARE(block.mBlockUTFx, text);
+        QCOMPARE(block.Duplicate()->MakeBlockData(), text);
+        QCOMPARE(ToSJIS(block.MakeBlockData()), ToSJIS(text));
+    }
+
+    void knownSectionsAreRegenerated()
+    {
+        // Extra lines in a known type do not survive: the writer's form wins.
+        const QString text = Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("S"), kBlockStart),
+                                    QStringLiteral("</medit>"), QStringLiteral("<future/>"), kWaitLine});
+        const MEditClass block = ParseSection(text);
+        QVERIFY(!block.IsKeptAsRead());
+        QCOMPARE(block.mBlockUTFx, Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("S"), kBlockStart),
+                                          QStringLiteral("</medit>")}));
+    }
+
+private:
+    static QString AddressText(qint32 address)
+    {
+        return QStringLiteral("0x%1").arg(quint32(address), 8, 16, QLatin1Char('0'));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBlockParser)
+#include "tst_blockparser.moc"
