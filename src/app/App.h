@@ -49,8 +49,6 @@ public:
     bool HandleMenuItem(const QString &itemName) override;
     void EnableMenuItems() override { Event_EnableMenuItems(); }
 
-    bool HasOpened() const { return mOpened; }
-
     // What ends the event loop; tests count the calls instead.
     std::function<void()> mExitEventLoop;
 

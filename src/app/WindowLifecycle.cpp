@@ -35,9 +35,9 @@ bool WindowLifecycle::eventFilter(QObject *watched, QEvent *event)
             mSetOpenFlag(true);
         MenuBar1::Get().RefreshEnabling();
     } else if (event->type() == QEvent::Close) {
-        // Let the window decide first; only an accepted close ends it.
-        // QObject::event is public, and dispatches to the window's own handler.
-        static_cast<QObject *>(watched)->event(event);
+        // Let the window decide first (its own close handler runs here, once);
+        // only an accepted close ends it.
+        watched->event(event);
         if (event->isAccepted()) {
             Closed();
             MenuBar1::Get().RefreshEnabling();
