@@ -18,8 +18,8 @@ QLabel *Picture(QWidget *parent, const QRect &area, const QImage &image)
 {
     auto *canvas = new QLabel(parent);
     canvas->setGeometry(area);
-    canvas->setPixmap(QPixmap::fromImage(
-        image.scaled(area.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    canvas->setScaledContents(true);
+    canvas->setPixmap(QPixmap::fromImage(image));
     return canvas;
 }
 
