@@ -2,17 +2,35 @@
 
 #include <limits>
 
+qsizetype FindIgnoringCase(QStringView text, QStringView needle, qsizetype from)
+{
+    if (needle.isEmpty())
+        return from <= text.size() ? from : -1;
+    // Markers mostly open with "<", '"' or a blank, which have no other case:
+    // find that character fast, then compare the rest.
+    const char16_t first = needle.front().unicode();
+    if (first >= 0x80 || QChar(first).isLetter())
+        return text.indexOf(needle, from, Qt::CaseInsensitive);
+    const QStringView rest = needle.mid(1);
+    for (qsizetype at = text.indexOf(QChar(first), from); at >= 0 && at + needle.size() <= text.size();
+         at = text.indexOf(QChar(first), at + 1)) {
+        if (text.mid(at + 1, rest.size()).compare(rest, Qt::CaseInsensitive) == 0)
+            return at;
+    }
+    return -1;
+}
+
 QString GetTagValue(const QString &text, const QString &start, const QString &end)
 {
     if (start.isEmpty())
         return {};
-    const qsizetype found = text.indexOf(start, 0, Qt::CaseInsensitive);
+    const qsizetype found = FindIgnoringCase(text, start);
     if (found < 0)
         return {};
     const qsizetype from = found + start.size();
-    const qsizetype nextStart = text.indexOf(start, from, Qt::CaseInsensitive);
+    const qsizetype nextStart = FindIgnoringCase(text, start, from);
     const QStringView piece = QStringView(text).mid(from, nextStart < 0 ? -1 : nextStart - from);
-    const qsizetype cut = end.isEmpty() ? -1 : piece.indexOf(end, 0, Qt::CaseInsensitive);
+    const qsizetype cut = end.isEmpty() ? -1 : FindIgnoringCase(piece, end);
     return (cut < 0 ? piece : piece.left(cut)).toString();
 }
 
@@ -57,9 +75,16 @@ QString GetBlockTypeString(int code)
 
 namespace {
 
+// Written digit by digit: the block writer calls this for every word of
+// every block after each edit, where QString::arg was the main cost.
 QString HexDigits(quint32 value, int width, const QString &prefix)
 {
-    return prefix + QStringLiteral("%1").arg(value, width, 16, QLatin1Char('0'));
+    QString text = prefix;
+    text.resize(prefix.size() + width);
+    QChar *digit = text.data() + text.size();
+    for (int i = 0; i < width; ++i, value >>= 4)
+        *--digit = QLatin1Char("0123456789abcdef"[value & 0xF]);
+    return text;
 }
 
 } // namespace

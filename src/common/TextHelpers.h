@@ -12,6 +12,11 @@
 // nothing.
 QString GetTagValue(const QString &text, const QString &start, const QString &end);
 
+// Where needle first occurs in text at or after from (0 or more), letter
+// case ignored; -1 when it does not. Quicker than QString's own search for
+// needles that open with a character without case, as markers do.
+qsizetype FindIgnoringCase(QStringView text, QStringView needle, qsizetype from = 0);
+
 // Replaces every start + old value + end in text (found ignoring case) by
 // start + value + end, the markers written as passed; the old value is the
 // one GetTagValue reads. An empty old value is replaced too, so a value that

@@ -8,27 +8,29 @@ QStringView SplitField(QStringView text, QStringView separator, int k)
 {
     qsizetype from = 0;
     for (int piece = 1; piece < k; ++piece) {
-        const qsizetype found = text.indexOf(separator, from, Qt::CaseInsensitive);
+        const qsizetype found = FindIgnoringCase(text, separator, from);
         if (found < 0)
             return {};
         from = found + separator.size();
     }
-    const qsizetype end = text.indexOf(separator, from, Qt::CaseInsensitive);
+    const qsizetype end = FindIgnoringCase(text, separator, from);
     return text.mid(from, end < 0 ? -1 : end - from);
 }
 
 int CountOccurrences(QStringView text, QStringView separator)
 {
     int count = 0;
-    for (qsizetype found = text.indexOf(separator, 0, Qt::CaseInsensitive); found >= 0;
-         found = text.indexOf(separator, found + separator.size(), Qt::CaseInsensitive))
+    if (separator.isEmpty())
+        return count;
+    for (qsizetype found = FindIgnoringCase(text, separator); found >= 0;
+         found = FindIgnoringCase(text, separator, found + separator.size()))
         ++count;
     return count;
 }
 
 bool ContainsElement(QStringView text, QStringView element)
 {
-    return text.contains(element, Qt::CaseInsensitive);
+    return FindIgnoringCase(text, element) >= 0;
 }
 
 qint64 ReadNumber(QStringView text, bool hexAllowed)

@@ -64,7 +64,7 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
     const int jumpCount = CountOccurrences(mBlockUTF, kJumpElement);
     for (int k = 2; k <= jumpCount + 1; ++k) {
         const QStringView field = SplitField(mBlockUTF, kJumpElement, k);
-        const qsizetype end = field.indexOf(kElementEnd, 0, Qt::CaseInsensitive);
+        const qsizetype end = FindIgnoringCase(field, kElementEnd);
         mJump.append(ReadInt32(end < 0 ? field : field.left(end), true));
     }
 
@@ -110,9 +110,14 @@ void MEditClass::ReadPose()
         mServo[servo] = ReadWord(word(2 * servo - 1));
         mPower[servo] = ReadWord(word(2 * servo));
     }
-    for (int servo = 1; servo <= kServoNumberCount; ++servo) {
-        const QString start = QStringLiteral("<servoenable size=\"%1\" data=\"").arg(servo - 1);
-        const QString enable = GetTagValue(mBlockUTF, start, kElementEnd);
+    // Most poses hold no enable lines; the rest hold them at the end, so
+    // the 24 lookups only need the text from the first one on.
+    const qsizetype enables = FindIgnoringCase(mBlockUTF, u"<servoenable size=\"");
+    const QString enableLines = enables < 0 ? QString() : mBlockUTF.mid(enables);
+    for (int servo = 1; enables >= 0 && servo <= kServoNumberCount; ++servo) {
+        const QString start = QStringLiteral("<servoenable size=\"") + QString::number(servo - 1)
+                              + QStringLiteral("\" data=\"");
+        const QString enable = GetTagValue(enableLines, start, kElementEnd);
         // Only the low half is the enable value; the high half repeats the servo value.
         if (!enable.isEmpty())
             mEnable[servo] = QString::number(quint16(ReadNumber(enable, false)));

@@ -116,7 +116,7 @@ QString MEditClass::MakeBlockData() const
         return QString(kWaitLine);
 
     QString text;
-    text.reserve(mType == kBlockPose ? 1200 : 400);
+    text.reserve(mType == kBlockPose ? 1600 : 512);
     text += QLatin1String("<medit>\r\n\t<block name=\"");
     text += mNameUTF;
     text += mTypeXYpos;
