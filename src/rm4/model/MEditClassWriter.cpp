@@ -108,7 +108,10 @@ void AppendVarcalcClose(QString &text)
 
 QString MEditClass::MakeBlockData() const
 {
-    if (mKeepAsRead)
+    // A section the writer cannot regenerate keeps its text, until the block
+    // is given a type the writer knows.
+    const bool regularType = mType >= kBlockPose && mType <= kBlockWait;
+    if (mKeepAsRead && !regularType)
         return mBlockUTF;
     if (mType < 0)
         return QString();

@@ -530,6 +530,16 @@ private slots:
         QCOMPARE(block.mBlockUTFx, text);
         QCOMPARE(block.Duplicate()->MakeBlockData(), text);
         QCOMPARE(ToSJIS(block.MakeBlockData()), ToSJIS(text));
+
+        // Marked as the end of the file it still keeps the user's text...
+        MEditClass last = block;
+        last.mType = kBlockEof;
+        QCOMPARE(last.MakeBlockData(), text);
+        // ...but once given a regular type it is written in the writer's form.
+        last.mType = kBlockStart;
+        last.mTypeXYpos = FixedTail(kBlockStart);
+        QCOMPARE(last.MakeBlockData(), Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("U"), kBlockStart),
+                                              QStringLiteral("</medit>"), QStringLiteral("<jump adr=\"0x00000010\"/>")}));
     }
 
     void knownSectionsAreRegenerated()
