@@ -107,6 +107,7 @@ private slots:
             b.mPower[24] = 80;
             b.mSpeed = 65535;
             b.mEnable[1] = QStringLiteral("1");
+            b.mEnable[2] = QStringLiteral("0");
             b.mEnable[13] = QStringLiteral("0");
             b.mEnable[24] = QStringLiteral("65535");
             b.mLEDEyeL = {255, 128, 0};
