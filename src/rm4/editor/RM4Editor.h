@@ -1,34 +1,165 @@
 #pragma once
 
 #include "app/MenuClient.h"
+#include "rm4/editor/Rm4Document.h"
+#include "rm4/editor/SelectionHistory.h"
 
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class BlockListView;
+class BlockPropertyPanel;
+class MEditClass;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QTextEdit;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 // The editor window of one RM4 program. Its title identifies the document:
-// the card-relative path of its file, or an untitled name.
+// the card-relative path of its file, or an untitled name. The rules behind
+// it live in Rm4Document, BlockRow and BlockListRules; the window holds the
+// controls and wires them to the handlers below.
 class RM4Editor : public QMainWindow, public MenuClient
 {
     Q_OBJECT
 public:
-    explicit RM4Editor(QWidget *parent = nullptr);
+    using Block = Rm4Document::Block;
 
-    // Takes `text` (Shift-JIS bytes) as the document of the file at `path`
-    // (empty: no file), titles the window and shows it in front.
+    explicit RM4Editor(QWidget *parent = nullptr);
+    ~RM4Editor() override;
+
+    // Loads `text` (Shift-JIS bytes) as the document of the file at `path`
+    // (empty: no file), titles the window and shows it.
     void ShowData(const QString &path, const QByteArray &text);
 
-    QString FilePath() const { return mFilePath; }
-    QByteArray DocumentText() const { return mText; }
+    QString FilePath() const { return mFile; }
+    QByteArray DocumentText() const { return mDoc.mDataSJIS; }
 
+    // Menus.
     bool HandleMenuItem(const QString &itemName) override;
     void EnableMenuItems() override;
     bool _FileClose_Action();
+    bool _FileSave_Action();
+    bool _FileSaveAs_Action();
+    bool _FileRevert_Action();
+    bool _EditCopy_Action();
+    bool _EditPaste_Action();
+
+    // Toolbar and list handlers.
+    void NewBB_Action();
+    void SaveBB_Action();
+    void SaveFolderBB_Action();
+    void CardBB_Action();
+    void BackBB_Action();
+    void ForeBB_Action();
+    void UpBB_Action();
+    void DownBB_Action();
+    void DeleteBB_Action();
+    void lb_Change();
+    void lb_DoubleClick(int x);
+    bool lb_DragReorderRows();
+    QColor lb_CellBackgroundPaint(int row, int column) const;
+    void RowOrderCheckTimer_Action();
+    void Event_Resized();
+
+    // Document and list operations.
+    void ExtractRM4Data(const QByteArray &text);
+    void MakeNowData();
+    bool IsDirty(bool update);
+    void SaveData(const QString &path);
+    void SetBlockToList(const Block &block, int row);
+    void SetForeBackStatus(int num);
+    void SetForeBackPos();
+    void ChangeListBlock(int from, int to, bool select);
+    void UpdateBlockOrder();
+    void ApplyBlockPos();
+    void AddNewBlock();
+    void DeleteBlock(int row);
+    int NextBlockID(const MEditClass &block) const;
+    void SetBlockPanel();
+    void MakeDebugList() {}
+
+    // The document and the window state other handlers read.
+    Rm4Document mDoc;
+    QString mFile;
+    SelectionHistory mHistory;
+    int mNowSelect = -1;
+    int mNowSelID = 0;
+    int mNowSelJp1 = 0;
+    int mNowSelJp2 = 0;
+    Block mTarget;
+    int mAddType = 0;
+    QString mAddName;
+
+    // Controls, under their layout names.
+    QWidget *mToolbar = nullptr;
+    QToolButton *NewBB = nullptr;
+    QToolButton *SaveBB = nullptr;
+    QToolButton *SaveFolderBB = nullptr;
+    QToolButton *CardBB = nullptr;
+    QToolButton *AutoOrderBB = nullptr;
+    QToolButton *ReNumberBB1 = nullptr;
+    QToolButton *BackBB = nullptr;
+    QToolButton *ForeBB = nullptr;
+    QToolButton *UpBB = nullptr;
+    QToolButton *DownBB = nullptr;
+    QToolButton *DeleteBB = nullptr;
+    QFrame *Placard1 = nullptr;
+    QSplitter *wspBlock = nullptr;
+    QStackedWidget *ListPP = nullptr;
+    BlockListView *lb = nullptr;
+    // The property column: its header above BlockPP, whose pages the block
+    // property panel fills.
+    QWidget *mPropertyColumn = nullptr;
+    QLabel *TypeLB = nullptr;
+    QLabel *IDNumLB = nullptr;
+    QPushButton *ApplyPB = nullptr;
+    QTextEdit *BlockNameEF = nullptr;
+    QLabel *NextLB = nullptr;
+    QComboBox *NextPM = nullptr;
+    QCheckBox *ReturnCB = nullptr;
+    BlockPropertyPanel *BlockPP = nullptr;
+    // The info panes: page 1 the block text, page 2 the find results.
+    QStackedWidget *InfoPP = nullptr;
+    QPlainTextEdit *blockEF = nullptr;
+    QTreeWidget *flb = nullptr;
+    QPlainTextEdit *FindResEF = nullptr;
+    QToolButton *InfoBtn1 = nullptr;
+    QToolButton *InfoBtn2 = nullptr;
+    QLineEdit *SearchEF = nullptr;
+    QLabel *SrhDelCV = nullptr;
+
+    QTimer FindTimer;
+    QTimer FindingTimer;
+    QTimer RowOrderCheckTimer;
+    QTimer CheckPanelTimer;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QString mFilePath;
-    QByteArray mText;
+    void BuildToolbar();
+    void BuildListArea();
+    void BuildInfoArea();
+    void WireHandlers();
+    void SetButton(QToolButton *button, bool enabled, const QImage &bright, const QImage &dimmed);
+    Block BlockOfRow(int row) const;
+    void ClearSelectionState();
+    QString TitleFor(const QString &path) const;
+    void RewriteRowOf(const Block &block);
+
 };

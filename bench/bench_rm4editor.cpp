@@ -1,0 +1,69 @@
+// Opens a 2,000-block program into the editor window (offscreen) and applies
+// one change (all positions recomputed, every block regenerated).
+// Run by hand: QT_QPA_PLATFORM=offscreen build/bench/bench_rm4editor
+
+#include "rm4/editor/RM4Editor.h"
+#include "rm4/editor/Rm4Document.h"
+#include "rm4/model/MEditClass.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+QByteArray MakeProgram(int blocks)
+{
+    QFile file(QStringLiteral(KESTROVA_FIXTURES "/rm4/template.RM4"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("template fixture missing");
+    Rm4Document doc;
+    doc.Load(file.readAll());
+    const int types[] = {0, 1, 2, 5, 6, 7, 9, 10, 0, 0};
+    for (int i = 0; i < blocks - 3; ++i) {
+        const int id = 4 + i;
+        auto block = std::make_shared<MEditClass>(QStringLiteral("Block %1").arg(id), types[i % 10], id, id + 1);
+        doc.mBlock << block;
+    }
+    doc.mBlock.last()->mJumpID[0] = 2;
+    doc.ApplyBlockPos();
+    return doc.mDataNowSJIS;
+}
+
+double Median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QByteArray program = MakeProgram(2000);
+    QTextStream out(stdout);
+    out << "program: 2000 blocks, " << program.size() << " bytes\n";
+
+    QList<double> opens, changes;
+    for (int run = 0; run < 7; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        auto *editor = new RM4Editor;
+        editor->ShowData(QString(), program);
+        QApplication::processEvents();
+        opens << timer.nsecsElapsed() / 1e6;
+
+        editor->mDoc.mBlock.at(1000)->mNameUTF = QStringLiteral("renamed block");
+        timer.restart();
+        editor->ApplyBlockPos();
+        changes << timer.nsecsElapsed() / 1e6;
+        delete editor;
+    }
+    out << "open into the window: median " << Median(opens) << " ms\n";
+    out << "one change (positions + regeneration): median " << Median(changes) << " ms\n";
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Whole-file reads and writes of the user's documents. A write goes to a
+// temporary file in the target's folder and is renamed over the target, so a
+// failed write never leaves a half-written file. Tests install a replacement
+// to make a write fail (they run as root, so file modes cannot).
+class DocumentFiles
+{
+public:
+    virtual ~DocumentFiles() = default;
+    virtual bool WriteWhole(const QString &path, const QByteArray &bytes);
+    // False when the file cannot be opened for reading.
+    virtual bool ReadWhole(const QString &path, QByteArray &bytes);
+
+    static DocumentFiles &Current();
+    static void Install(DocumentFiles *replacement);
+};

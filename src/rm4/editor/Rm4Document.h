@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class MEditClass;
+
+// One RM4 program held as its header section and its blocks, regenerated as
+// a whole after every change. Every position and jump address is measured on
+// the Shift-JIS bytes that a save writes.
+class Rm4Document
+{
+public:
+    using Block = std::shared_ptr<MEditClass>;
+
+    // Splits the text into sections, reads one block per section, maps every
+    // jump address to its target's ID and lays the blocks out again, so the
+    // addresses are true even for a file that was not in the written form.
+    // Leaves the saved text empty: a loaded document counts as changed.
+    void Load(const QByteArray &sjisText);
+
+    // Lays the blocks out in array order: regenerates every block text, gives
+    // each block its position, resolves every jump ID to its target's
+    // position (an ID no block carries keeps its address) and rebuilds the
+    // document text.
+    void ApplyBlockPos();
+
+    // Rebuilds mDataNowUTF and mDataNowSJIS from the header and the blocks'
+    // regenerated texts (mBlockUTFx and its Shift-JIS form mBlockSJISx).
+    void MakeNowData();
+
+    // The present text differs from the text last saved, letter case ignored.
+    bool IsDirty() const;
+
+    // Replaces blocks 1..n by the given order; the header stays element 0.
+    void SetBlockOrder(const QList<Block> &blocks);
+
+    // The highest block ID plus one (1 for a document without blocks).
+    int NextFreeID() const;
+    // ID of the element after the one carrying the block's ID, 1 when none.
+    int NextBlockID(const MEditClass &block) const;
+    // Index in mBlock where a new block goes: above a final EOF block.
+    int InsertIndexForNewBlock() const;
+
+    // Makes a block of the type with its defaults and a new ID and places it
+    // above a final EOF block, else last. With a selected block it is linked
+    // in after it: the selected block's Next leads to the new block and the
+    // new block continues where the selected one went. Lays the blocks out.
+    Block AddNewBlock(int type, const QString &name, const Block &selected);
+
+    // Before a block is removed: every explicit jump to it leads instead to
+    // its Next target, or, for a block without jumps, to the block after it
+    // (ID 1 when it is the last). Returns the blocks whose jumps changed.
+    QList<Block> RedirectJumpsAway(const MEditClass &deleted);
+
+    // Writes the present text; with a backup, first copies the file on disk
+    // to its backup name. The document becomes clean only when the write
+    // succeeded.
+    bool SaveTo(const QString &path, bool withBackup);
+
+    QByteArray mDataSJIS;
+    QString mDataUTF;
+    QList<Block> mBlock;
+    QString mDataNowUTF;
+    QByteArray mDataNowSJIS;
+    QString mDataSavedUTF;
+};

@@ -1,0 +1,78 @@
+#include "rm4/editor/Rm4Sections.h"
+
+namespace Rm4Sections {
+
+QList<QByteArray> Split(QByteArrayView text)
+{
+    static const QByteArray medit = QByteArrayLiteral("<medit>\r\n");
+    QList<QByteArray> pieces;
+    qsizetype start = 0;
+    bool first = true;
+    for (;;) {
+        const qsizetype hit = text.indexOf(Separator, start);
+        const qsizetype end = hit < 0 ? text.size() : hit;
+        QByteArray piece = first ? QByteArray() : medit;
+        piece += text.sliced(start, end - start);
+        pieces << piece;
+        first = false;
+        if (hit < 0)
+            break;
+        start = hit + Separator.size();
+    }
+
+    // Only the last piece can hold the end-marker section.
+    QByteArray marker = QByteArrayLiteral("\r\n\r\n");
+    marker += EndMarker;
+    QByteArray &last = pieces.last();
+    const qsizetype at = last.indexOf(marker);
+    if (at >= 0) {
+        const qsizetype restStart = at + 4;
+        const qsizetype second = last.indexOf(marker, at + marker.size());
+        const qsizetype restEnd = second < 0 ? last.size() : second;
+        QByteArray eof = last.mid(restStart, restEnd - restStart);
+        last.truncate(at);
+        pieces << eof;
+    }
+    return pieces;
+}
+
+QString BackupName(const QString &fileName)
+{
+    const qsizetype at = fileName.indexOf(QStringLiteral(".RM4"), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    QString backup = fileName;
+    backup.replace(at, 4, QStringLiteral("x.RM4"));
+    return backup;
+}
+
+QString WithCrLf(const QString &text)
+{
+    bool crLfOnly = true;
+    for (qsizetype i = 0; i < text.size() && crLfOnly; ++i) {
+        if (text.at(i) == u'\r')
+            crLfOnly = i + 1 < text.size() && text.at(++i) == u'\n';
+        else if (text.at(i) == u'\n')
+            crLfOnly = false;
+    }
+    if (crLfOnly)
+        return text;
+
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            out += QStringLiteral("\r\n");
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            out += QStringLiteral("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace Rm4Sections

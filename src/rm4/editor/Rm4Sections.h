@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+// The file-level form of an RM4 program: sections of Shift-JIS text divided
+// by two empty lines, optionally closed by a one-line end-marker section.
+namespace Rm4Sections {
+
+// The bytes that divide two sections: CR LF CR LF "<medit>" CR LF.
+inline constexpr QByteArrayView Separator{"\r\n\r\n<medit>\r\n"};
+// The end-marker line, which is also the whole text of an EOF section.
+inline constexpr QByteArrayView EndMarker{"<wait size=\"1\" adr=\"0x0b43\"/>"};
+
+// Cuts a document into its pieces: piece 0 is the header, every later piece
+// starts with its "<medit>" line, and an end marker after two empty lines at
+// the end of the last piece becomes a piece of its own.
+QList<QByteArray> Split(QByteArrayView text);
+
+// "PROG.RM4" -> "PROGx.RM4": the first ".RM4" (any case) becomes "x.RM4".
+// Empty when the name holds no ".RM4", so no backup could replace the file.
+QString BackupName(const QString &fileName);
+
+// Every CR LF, lone CR and lone LF turned into CR LF.
+QString WithCrLf(const QString &text);
+
+} // namespace Rm4Sections

@@ -1,0 +1,308 @@
+#include "FailingDocumentFiles.h"
+#include "common/ShiftJis.h"
+#include "rm4/editor/DocumentFiles.h"
+#include "rm4/editor/Rm4Document.h"
+#include "rm4/model/MEditClass.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray Fixture(const QString &name)
+{
+    QFile file(QStringLiteral(KESTROVA_FIXTURES "/rm4/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+QByteArray JumpLine(int address)
+{
+    return "<jump adr=\"0x" + QByteArray::number(address, 16).rightJustified(8, '0') + "\"/>";
+}
+
+// Every block's first line stands at its position in the text a save writes,
+// and every jump names the position of the block carrying its target ID.
+void VerifyAddressesTrue(const Rm4Document &doc)
+{
+    for (int i = 1; i < doc.mBlock.size(); ++i) {
+        const MEditClass &block = *doc.mBlock.at(i);
+        QCOMPARE(doc.mDataNowSJIS.mid(block.mPos, block.mBlockSJISx.size()), block.mBlockSJISx);
+        for (int j = 0; j < block.mJumpID.size(); ++j) {
+            for (int k = 1; k < doc.mBlock.size(); ++k) {
+                if (doc.mBlock.at(k)->mID == block.mJumpID.at(j)) {
+                    QCOMPARE(block.mJump.at(j), doc.mBlock.at(k)->mPos);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+class TestRm4Document : public QObject
+{
+    Q_OBJECT
+private slots:
+    void canonicalFilesComeBackByteForByte_data();
+    void canonicalFilesComeBackByteForByte();
+    void templateSectionsAndJumps();
+    void extraEmptyLineGetsTrueAddresses();
+    void doubleByteNameShiftsLaterPositions();
+    void jumpIntoTheMiddleOfASectionMatchesNoBlock();
+    void lastSectionOfUnknownTypeIsKept();
+    void endMarkerBecomesEofBlock();
+    void addAfterReturnBlockKeepsAddressesTrue();
+    void addWithoutSelectionGoesToEndAndAboveEof();
+    void addAfterEndContinuesWithFollowingBlock();
+    void redirectJumpsAway_data();
+    void redirectJumpsAway();
+    void dirtyIgnoresLetterCase();
+    void saveWritesBackupAndMarksClean();
+    void failedSaveStaysDirtyAndKeepsTheFile();
+};
+
+void TestRm4Document::canonicalFilesComeBackByteForByte_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("template") << "template.RM4";
+    QTest::newRow("program with EOF") << "minimal.RM4";
+    QTest::newRow("double-byte name") << "double-byte-start.RM4";
+}
+
+void TestRm4Document::canonicalFilesComeBackByteForByte()
+{
+    QFETCH(QString, fixture);
+    const QByteArray bytes = Fixture(fixture);
+    Rm4Document doc;
+    doc.Load(bytes);
+    QCOMPARE(doc.mDataNowSJIS, bytes);
+    QVERIFY(doc.IsDirty()); // counts as changed until its first save
+}
+
+void TestRm4Document::templateSectionsAndJumps()
+{
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("template.RM4")));
+    QCOMPARE(doc.mBlock.size(), 4);
+    QList<int> positions, types;
+    for (const auto &block : std::as_const(doc.mBlock)) {
+        positions << block->mPos;
+        types << block->mType;
+    }
+    QCOMPARE(positions, (QList<int>{0, 44, 168, 289}));
+    QCOMPARE(types, (QList<int>{-1, 3, 4, 0}));
+    QCOMPARE(doc.mBlock.at(1)->mJumpID, QList<qint32>{3});
+    QCOMPARE(doc.mBlock.at(3)->mJumpID, QList<qint32>{2});
+    QVERIFY(doc.mBlock.at(2)->mJumpID.isEmpty());
+}
+
+void TestRm4Document::extraEmptyLineGetsTrueAddresses()
+{
+    // START's jump points at END as the file lays it out; the block loses
+    // its extra empty line when written, so END moves up by two bytes.
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("extra-empty-line.RM4")));
+    QCOMPARE(doc.mBlock.at(1)->mJumpID, QList<qint32>{2});
+    QCOMPARE(doc.mDataNowSJIS, Fixture(QStringLiteral("minimal.RM4")));
+    VerifyAddressesTrue(doc);
+}
+
+void TestRm4Document::doubleByteNameShiftsLaterPositions()
+{
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("minimal.RM4")));
+    doc.mBlock.at(1)->mNameUTF = QStringLiteral("開始");
+    doc.ApplyBlockPos();
+    QCOMPARE(doc.mBlock.at(2)->mPos, 172);
+    QCOMPARE(doc.mDataNowSJIS, Fixture(QStringLiteral("double-byte-start.RM4")));
+
+    Rm4Document loaded;
+    loaded.Load(Fixture(QStringLiteral("double-byte-start.RM4")));
+    QCOMPARE(loaded.mBlock.at(1)->mJumpID, QList<qint32>{2});
+    QCOMPARE(loaded.mBlock.at(2)->mPos, 172);
+}
+
+void TestRm4Document::jumpIntoTheMiddleOfASectionMatchesNoBlock()
+{
+    QByteArray bytes = Fixture(QStringLiteral("minimal.RM4"));
+    bytes.replace(JumpLine(0xa8), JumpLine(0xb0));
+    Rm4Document doc;
+    doc.Load(bytes);
+    QCOMPARE(doc.mBlock.at(1)->mJumpID, QList<qint32>{-1});
+    doc.mBlock.at(2)->mNameUTF = QStringLiteral("END!");
+    doc.ApplyBlockPos();
+    QVERIFY(doc.mDataNowSJIS.contains(JumpLine(0xb0)));
+}
+
+void TestRm4Document::lastSectionOfUnknownTypeIsKept()
+{
+    // A garbled last block is written back as read, not replaced by the end
+    // marker, and saving twice does not grow it by the trailing empty lines.
+    QByteArray bytes = Fixture(QStringLiteral("template.RM4"));
+    bytes.replace("name=\"POSE 0\" type=\"0\"", "name=\"POSE 0\" type=\"11\"");
+    Rm4Document doc;
+    doc.Load(bytes);
+    QCOMPARE(doc.mBlock.last()->GetType(), QStringLiteral("Unknown 11"));
+    QCOMPARE(doc.mDataNowSJIS, bytes);
+    Rm4Document again;
+    again.Load(doc.mDataNowSJIS);
+    QCOMPARE(again.mDataNowSJIS, bytes);
+}
+
+void TestRm4Document::endMarkerBecomesEofBlock()
+{
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("minimal.RM4")));
+    QCOMPARE(doc.mBlock.size(), 4);
+    QCOMPARE(doc.mBlock.last()->mType, 999);
+    QCOMPARE(doc.mBlock.last()->mPos, 289);
+    QCOMPARE(doc.mBlock.last()->mID, 3);
+}
+
+void TestRm4Document::addAfterReturnBlockKeepsAddressesTrue()
+{
+    // POSE 0 returns instead of jumping; a block added after it gives it a
+    // jump line, which moves the new block 26 bytes further down.
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("template.RM4")));
+    const auto pose = doc.mBlock.at(3);
+    pose->mReturn = true;
+    pose->mJump.clear();
+    pose->mJumpID.clear();
+    doc.ApplyBlockPos();
+    QCOMPARE(pose->mBlockSJISx.size(), 1143);
+
+    const auto added = doc.AddNewBlock(0, QStringLiteral("POSE 1"), pose);
+    QCOMPARE(added->mID, 4);
+    QCOMPARE(added->mPos, 0x5b6);
+    QCOMPARE(doc.mDataNowSJIS.mid(0x5b6, 9), QByteArray("<medit>\r\n"));
+    QCOMPARE(pose->mJumpID, QList<qint32>{4});
+    QVERIFY(pose->mBlockSJISx.contains(JumpLine(0x5b6)));
+    QCOMPARE(added->mJumpID, QList<qint32>{1}); // POSE 0 was the last block
+    VerifyAddressesTrue(doc);
+}
+
+void TestRm4Document::addWithoutSelectionGoesToEndAndAboveEof()
+{
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("minimal.RM4")));
+    const auto added = doc.AddNewBlock(10, QStringLiteral("WAIT"), nullptr);
+    QCOMPARE(doc.mBlock.size(), 5);
+    QCOMPARE(doc.mBlock.at(3), added);
+    QCOMPARE(doc.mBlock.last()->mType, 999);
+    QCOMPARE(added->mJumpID, QList<qint32>{2}); // the END block
+    QVERIFY(added->mBlockSJISx.contains(JumpLine(168)));
+    VerifyAddressesTrue(doc);
+}
+
+void TestRm4Document::addAfterEndContinuesWithFollowingBlock()
+{
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("template.RM4")));
+    const auto end = doc.mBlock.at(2);
+    const auto added = doc.AddNewBlock(9, QStringLiteral("REM"), end);
+    QCOMPARE(end->mJumpID, QList<qint32>{added->mID});
+    QCOMPARE(added->mJumpID, QList<qint32>{3}); // POSE 0 followed END
+    QVERIFY(!end->mBlockSJISx.contains("<jump")); // END writes no jump line
+    VerifyAddressesTrue(doc);
+}
+
+void TestRm4Document::redirectJumpsAway_data()
+{
+    // The template: START (ID 1) -> POSE 0 (ID 3) -> END (ID 2).
+    QTest::addColumn<QList<int>>("order"); // block IDs in block order
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<int>("startNext");
+    QTest::addColumn<int>("poseNext");
+    QTest::newRow("a block with a jump hands on its Next") << QList<int>{1, 2, 3} << 3 << 2 << -9;
+    QTest::newRow("a block without jumps hands on its follower") << QList<int>{1, 2, 3} << 2 << 3 << 3;
+    QTest::newRow("the last block without jumps hands on ID 1") << QList<int>{1, 3, 2} << 2 << 3 << 1;
+}
+
+void TestRm4Document::redirectJumpsAway()
+{
+    QFETCH(QList<int>, order);
+    QFETCH(int, deleted);
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("template.RM4")));
+    QList<Rm4Document::Block> blocks;
+    for (int id : order)
+        blocks << doc.mBlock.at(id);
+    doc.SetBlockOrder(blocks);
+    doc.RedirectJumpsAway(*blocks.at(order.indexOf(deleted)));
+    const auto next = [&](int id) {
+        const auto &jumps = blocks.at(order.indexOf(id))->mJumpID;
+        return jumps.isEmpty() ? -9 : jumps.first();
+    };
+    QTEST(next(1), "startNext");
+    if (deleted != 3)
+        QTEST(next(3), "poseNext");
+}
+
+void TestRm4Document::dirtyIgnoresLetterCase()
+{
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("template.RM4")));
+    doc.mDataSavedUTF = doc.mDataNowUTF;
+    QVERIFY(!doc.IsDirty());
+    doc.mBlock.at(3)->mNameUTF = QStringLiteral("pose 0");
+    doc.ApplyBlockPos();
+    QVERIFY(!doc.IsDirty());
+    doc.mBlock.at(3)->mNameUTF = QStringLiteral("POSE 9");
+    doc.ApplyBlockPos();
+    QVERIFY(doc.IsDirty());
+}
+
+void TestRm4Document::saveWritesBackupAndMarksClean()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("PROG.RM4"));
+    const QByteArray old = Fixture(QStringLiteral("extra-empty-line.RM4"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+
+    Rm4Document doc;
+    doc.Load(old);
+    QVERIFY(doc.SaveTo(path, true));
+    QVERIFY(!doc.IsDirty());
+    const auto read = [](const QString &p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+    };
+    QCOMPARE(read(path), Fixture(QStringLiteral("minimal.RM4")));
+    QCOMPARE(read(dir.filePath(QStringLiteral("PROGx.RM4"))), old);
+
+    // A second save backs up what the first one wrote.
+    QVERIFY(doc.SaveTo(path, true));
+    QCOMPARE(read(dir.filePath(QStringLiteral("PROGx.RM4"))), Fixture(QStringLiteral("minimal.RM4")));
+}
+
+void TestRm4Document::failedSaveStaysDirtyAndKeepsTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("PROG.RM4"));
+    const QByteArray old = Fixture(QStringLiteral("extra-empty-line.RM4"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+
+    FailingDocumentFiles failing(path);
+    Rm4Document doc;
+    doc.Load(old);
+    QVERIFY(!doc.SaveTo(path, true));
+    QVERIFY(doc.IsDirty());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"PROG.RM4", "PROGx.RM4"}));
+}
+
+QTEST_APPLESS_MAIN(TestRm4Document)
+#include "tst_rm4document.moc"

@@ -1,0 +1,384 @@
+#include "FailingDocumentFiles.h"
+#include "SeamDoubles.h"
+#include "app/MenuBar1.h"
+#include "app/WindowMenu.h"
+#include "common/GlobalState.h"
+#include "rm4/editor/BlockListRules.h"
+#include "rm4/editor/BlockListView.h"
+#include "rm4/editor/BlockRow.h"
+#include "rm4/editor/RM4Editor.h"
+#include "rm4/editor/Rm4Documents.h"
+#include "rm4/model/MEditClass.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QByteArray Fixture(const QString &name)
+{
+    QFile file(QStringLiteral(KESTROVA_FIXTURES "/rm4/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList Column(RM4Editor *editor, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < editor->lb->RowCount(); ++row)
+        texts << editor->lb->Row(row)->text(column);
+    return texts;
+}
+
+int NextCellX(RM4Editor *editor)
+{
+    const QList<int> widths = editor->lb->ColumnWidths();
+    return widths[0] + widths[1] + widths[2] + widths[3] / 2;
+}
+
+} // namespace
+
+// The editor window driven through its handlers, offscreen.
+class TestRm4Editor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void opensHiddenUntilLoadedAndListsBlocks();
+    void selectionSetsButtonsColoursAndHistory();
+    void doubleClickOnJumpSelectsTarget();
+    void doubleClickOnCallOpensSecondEditor_data();
+    void doubleClickOnCallOpensSecondEditor();
+    void saveWritesTextAndBackup();
+    void failedSaveStaysDirty();
+    void failedSaveAsKeepsFileAndTitle();
+    void saveAsNewDocument();
+    void deleteAsksAndRedirects();
+    void downAboveEofIsPutBackInOrder();
+    void newBlockGoesAboveEofAndIsSelected();
+    void revertReselectsClampedRow();
+    void menuFollowsFrontDocument();
+
+private:
+    RM4Editor *Open(const QString &path);
+    QString CardFile(const QString &name, const QByteArray &bytes);
+
+    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<RecordingUserMessages> mMessages;
+    std::unique_ptr<ScriptedFileDialogs> mDialogs;
+};
+
+void TestRm4Editor::init()
+{
+    ResetGlobals();
+    mDir = std::make_unique<QTemporaryDir>();
+    WriteFile(mDir->filePath(QStringLiteral("card/STARTUP.XML")), "<xml/>");
+    mMessages = std::make_unique<RecordingUserMessages>();
+    mDialogs = std::make_unique<ScriptedFileDialogs>();
+}
+
+void TestRm4Editor::cleanup()
+{
+    for (WindowMenuItem *entry : WindowMenuEntries()) {
+        if (QWidget *window = entry->Window())
+            window->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    mDialogs.reset();
+    mMessages.reset();
+    mDir.reset();
+}
+
+QString TestRm4Editor::CardFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = mDir->filePath(QStringLiteral("card/") + name);
+    WriteFile(path, bytes);
+    return path;
+}
+
+RM4Editor *TestRm4Editor::Open(const QString &path)
+{
+    return OpenRM4File(path);
+}
+
+void TestRm4Editor::opensHiddenUntilLoadedAndListsBlocks()
+{
+    RM4Editor editor;
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(editor.size(), QSize(950, 620));
+    const QString path = CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("minimal.RM4")));
+    editor.ShowData(path, ReadFile(path));
+    QVERIFY(editor.isVisible());
+    QCOMPARE(editor.windowTitle(), QStringLiteral("/PROG.RM4"));
+    QCOMPARE(Column(&editor, kColID), (QStringList{"001", "002", "003"}));
+    QCOMPARE(Column(&editor, kColType), (QStringList{"START", "END", "EOF"}));
+    QCOMPARE(Column(&editor, kColNext), (QStringList{"ID2", "", ""}));
+    QCOMPARE(editor.mNowSelect, -1);
+    QCOMPARE(editor.mHistory.mForeBackNum, -1);
+    QVERIFY(!editor.mTarget);
+    QVERIFY(!editor.SaveBB->isEnabled());
+    QVERIFY(editor.IsDirty(false));
+    QVERIFY(editor.SaveFolderBB->isEnabled());
+}
+
+void TestRm4Editor::selectionSetsButtonsColoursAndHistory()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4"))));
+    QVERIFY(editor);
+    editor->lb->SelectOnly(0); // START -> POSE 0 (row 2)
+    QVERIFY(!editor->UpBB->isEnabled());
+    QVERIFY(!editor->DownBB->isEnabled());
+    QVERIFY(!editor->DeleteBB->isEnabled());
+    QCOMPARE(editor->lb_CellBackgroundPaint(2, 0), BlockListRules::kNextTarget);
+    QCOMPARE(editor->lb_CellBackgroundPaint(1, 0), BlockListRules::kOddRow);
+    QVERIFY(editor->blockEF->toPlainText().contains(QStringLiteral("type=\"3\"")));
+
+    editor->lb->SelectOnly(1); // END, the only one
+    QVERIFY(!editor->UpBB->isEnabled());
+    QVERIFY(editor->DownBB->isEnabled());
+    QVERIFY(!editor->DeleteBB->isEnabled());
+    QCOMPARE(editor->lb_CellBackgroundPaint(2, kColNext), BlockListRules::kJumpsHere);
+
+    editor->lb->SelectOnly(2);
+    QVERIFY(editor->BackBB->isEnabled());
+    QVERIFY(!editor->ForeBB->isEnabled());
+    editor->BackBB_Action();
+    editor->BackBB_Action();
+    QCOMPARE(editor->mNowSelect, 0);
+    QVERIFY(!editor->BackBB->isEnabled());
+    QVERIFY(editor->ForeBB->isEnabled());
+    editor->ForeBB_Action();
+    QCOMPARE(editor->mNowSelect, 1);
+    QCOMPARE(editor->mHistory.mForeBackList, (QList<int>{1, 2, 3}));
+
+    editor->lb->clearSelection();
+    QCOMPARE(editor->mNowSelect, -1);
+    QVERIFY(!editor->mTarget);
+    QVERIFY(editor->blockEF->toPlainText().isEmpty());
+    QVERIFY(!editor->ApplyPB->isEnabled());
+}
+
+void TestRm4Editor::doubleClickOnJumpSelectsTarget()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4"))));
+    editor->lb->SelectOnly(0);
+    editor->lb_DoubleClick(NextCellX(editor));
+    QCOMPARE(editor->mNowSelect, 2);
+    editor->lb_DoubleClick(NextCellX(editor));
+    QCOMPARE(editor->mNowSelect, 1);
+    editor->lb_DoubleClick(NextCellX(editor)); // END: an empty Next cell
+    QCOMPARE(editor->mNowSelect, 1);
+}
+
+void TestRm4Editor::doubleClickOnCallOpensSecondEditor_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("windows");
+    const QString yen(QChar(0x00A5));
+    QTest::newRow("Call") << 5 << "sub" + yen + "B.RM4" << 2;
+    QTest::newRow("Read of a program") << 7 << "sub" + yen + "B.RM4" << 2;
+    QTest::newRow("Read of a data file") << 7 << "DATA.LOG" << 1;
+    QTest::newRow("Call outside the card") << 5 << ".." + yen + "OUT.RM4" << 1;
+    QTest::newRow("Call of a missing file") << 5 << "none.RM4" << 1;
+}
+
+void TestRm4Editor::doubleClickOnCallOpensSecondEditor()
+{
+    QFETCH(int, type);
+    QFETCH(QString, file);
+    CardFile(QStringLiteral("sub/B.RM4"), Fixture(QStringLiteral("minimal.RM4")));
+    CardFile(QStringLiteral("DATA.LOG"), QByteArray(8, '\x01'));
+    WriteFile(mDir->filePath(QStringLiteral("OUT.RM4")), Fixture(QStringLiteral("minimal.RM4")));
+
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("template.RM4")));
+    const auto block = doc.AddNewBlock(type, QStringLiteral("file"), nullptr);
+    block->mExecFile = file;
+    doc.ApplyBlockPos();
+    RM4Editor *editor = Open(CardFile(QStringLiteral("A.RM4"), doc.mDataNowSJIS));
+    editor->lb->SelectOnly(3);
+    const QList<int> widths = editor->lb->ColumnWidths();
+    editor->lb_DoubleClick(widths[0] + widths[1] + widths[2] + widths[3] + widths[4] + 10);
+    QTEST(int(WindowMenuEntries().size()), "windows");
+}
+
+void TestRm4Editor::saveWritesTextAndBackup()
+{
+    const QByteArray old = Fixture(QStringLiteral("extra-empty-line.RM4"));
+    const QString path = CardFile(QStringLiteral("PROG.RM4"), old);
+    RM4Editor *editor = Open(path);
+    QVERIFY(editor->_FileSave_Action());
+    QCOMPARE(ReadFile(path), Fixture(QStringLiteral("minimal.RM4")));
+    QCOMPARE(ReadFile(mDir->filePath(QStringLiteral("card/PROGx.RM4"))), old);
+    QVERIFY(!editor->IsDirty(false));
+    QVERIFY(!editor->SaveBB->isEnabled());
+    QVERIFY(mMessages->mMessages.isEmpty());
+}
+
+void TestRm4Editor::failedSaveStaysDirty()
+{
+    const QByteArray old = Fixture(QStringLiteral("extra-empty-line.RM4"));
+    const QString path = CardFile(QStringLiteral("PROG.RM4"), old);
+    RM4Editor *editor = Open(path);
+    FailingDocumentFiles failing(path);
+    editor->SaveBB_Action();
+    QCOMPARE(mMessages->mBeeps, 1);
+    QCOMPARE(mMessages->mMessages, QStringList{QStringLiteral("PROG.RM4is not Writeable...")});
+    QVERIFY(editor->IsDirty(false));
+    QCOMPARE(ReadFile(path), old);
+}
+
+void TestRm4Editor::failedSaveAsKeepsFileAndTitle()
+{
+    const QString path = CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("minimal.RM4")));
+    const QString other = mDir->filePath(QStringLiteral("card/OTHER.RM4"));
+    RM4Editor *editor = Open(path);
+    FailingDocumentFiles failing(other);
+    mDialogs->mAnswers = {other};
+    QVERIFY(editor->_FileSaveAs_Action());
+    QCOMPARE(mMessages->mMessages, QStringList{QStringLiteral("OTHER.RM4is not Writeable...")});
+    QCOMPARE(editor->FilePath(), path);
+    QCOMPARE(editor->windowTitle(), QStringLiteral("/PROG.RM4"));
+}
+
+void TestRm4Editor::saveAsNewDocument()
+{
+    RM4Editor *editor = NewRM4File();
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Untitled 001.RM4"));
+    MenuBar1::Get().RefreshEnabling();
+    editor->EnableMenuItems();
+    QVERIFY(!MenuBar1::Item(QStringLiteral("FileRevert"))->isEnabled());
+    QVERIFY(MenuBar1::Item(QStringLiteral("FileSave"))->isEnabled());
+
+    const QString target = mDir->filePath(QStringLiteral("card/NEW"));
+    mDialogs->mAnswers = {target};
+    QVERIFY(editor->_FileSave_Action()); // no file yet: asks for one
+    QCOMPARE(QFileInfo(mDialogs->mSuggested.value(0)).fileName(), QStringLiteral("Untitled 001.RM4"));
+    QCOMPARE(ReadFile(target + QStringLiteral(".RM4")), Fixture(QStringLiteral("template.RM4")));
+    QCOMPARE(editor->windowTitle(), QStringLiteral("/NEW.RM4"));
+    QVERIFY(!QFile::exists(mDir->filePath(QStringLiteral("card/NEWx.RM4"))));
+    QVERIFY(editor->SaveFolderBB->isEnabled());
+}
+
+void TestRm4Editor::deleteAsksAndRedirects()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4"))));
+    editor->lb->SelectOnly(2); // POSE 0, between START and END
+    mMessages->mConfirmAnswer = false;
+    editor->DeleteBB_Action();
+    QCOMPARE(mMessages->mQuestions.size(), 1);
+    QVERIFY(mMessages->mQuestions.first().startsWith(
+        QStringLiteral("Do you want to delete the selected block data \"POSE 0\" ?")));
+    QCOMPARE(editor->lb->RowCount(), 3);
+
+    mMessages->mConfirmAnswer = true;
+    editor->DeleteBB_Action();
+    QCOMPARE(Column(editor, kColType), (QStringList{"START", "END"}));
+    QCOMPARE(Column(editor, kColNext), (QStringList{"ID2", ""}));
+    QVERIFY(!editor->mTarget);
+    QVERIFY(editor->mDoc.mDataNowSJIS.contains("<jump adr=\"0x000000a8\"/>"));
+    QCOMPARE(editor->mDoc.mBlock.size(), 3);
+}
+
+void TestRm4Editor::downAboveEofIsPutBackInOrder()
+{
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("minimal.RM4")));
+    doc.AddNewBlock(10, QStringLiteral("WAIT"), nullptr);
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), doc.mDataNowSJIS));
+    QCOMPARE(Column(editor, kColType), (QStringList{"START", "END", "WAIT", "EOF"}));
+    editor->lb->SelectOnly(2);
+    QVERIFY(editor->DownBB->isEnabled());
+    editor->DownBB_Action();
+    QCOMPARE(Column(editor, kColType), (QStringList{"START", "END", "EOF", "WAIT"}));
+    QVERIFY(editor->RowOrderCheckTimer.isActive());
+    editor->RowOrderCheckTimer_Action();
+    QCOMPARE(mMessages->mBeeps, 1);
+    editor->RowOrderCheckTimer_Action();
+    QCOMPARE(mMessages->mBeeps, 1);
+    QCOMPARE(Column(editor, kColType), (QStringList{"START", "END", "WAIT", "EOF"}));
+    QCOMPARE(editor->mDoc.mBlock.last()->mType, 999);
+    QVERIFY(editor->mDoc.mDataNowSJIS.endsWith("\r\n\r\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n"));
+
+    editor->lb->SelectOnly(3); // EOF, the last row: Down does nothing
+    editor->DownBB_Action();
+    QCOMPARE(editor->lb->RowCount(), 4);
+}
+
+void TestRm4Editor::newBlockGoesAboveEofAndIsSelected()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("minimal.RM4"))));
+    editor->lb->SelectOnly(0); // START -> END
+    editor->NewBB_Action();
+    QCOMPARE(Column(editor, kColType), (QStringList{"START", "END", "POSE", "EOF"}));
+    QCOMPARE(editor->mNowSelect, 2);
+    QCOMPARE(Column(editor, kColNext), (QStringList{"ID4", "", "ID2", ""}));
+    QVERIFY(editor->SaveBB->isEnabled());
+    const auto &blocks = editor->mDoc.mBlock;
+    QCOMPARE(editor->mDoc.mDataNowSJIS.mid(blocks.at(3)->mPos, 9), QByteArray("<medit>\r\n"));
+}
+
+void TestRm4Editor::revertReselectsClampedRow()
+{
+    const QString path = CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4")));
+    RM4Editor *editor = Open(path);
+    editor->lb->SelectOnly(2);
+    editor->NewBB_Action();
+    QCOMPARE(editor->mNowSelect, 3);
+    QVERIFY(editor->_FileRevert_Action());
+    QCOMPARE(editor->lb->RowCount(), 3);
+    QCOMPARE(editor->mNowSelect, 2); // the remembered row 3 is gone
+    QCOMPARE(editor->mTarget, editor->mDoc.mBlock.at(3));
+    QCOMPARE(editor->mDoc.mDataNowSJIS, Fixture(QStringLiteral("template.RM4")));
+}
+
+void TestRm4Editor::menuFollowsFrontDocument()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4"))));
+    QVERIFY(editor->_FileSave_Action());
+    editor->EnableMenuItems();
+    QVERIFY(!MenuBar1::Item(QStringLiteral("FileSave"))->isEnabled());
+    QVERIFY(MenuBar1::Item(QStringLiteral("FileRevert"))->isEnabled());
+
+    editor->lb->SelectOnly(0);
+    editor->EnableMenuItems();
+    QVERIFY(!MenuBar1::Item(QStringLiteral("EditCopy"))->isEnabled());
+    editor->lb->SelectOnly(2);
+    editor->EnableMenuItems();
+    QVERIFY(MenuBar1::Item(QStringLiteral("EditCopy"))->isEnabled());
+
+    QVERIFY(editor->_EditCopy_Action());
+    editor->EnableMenuItems();
+    QVERIFY(MenuBar1::Item(QStringLiteral("EditPaste"))->isEnabled());
+    QVERIFY(editor->_EditPaste_Action());
+    QCOMPARE(Column(editor, kColID), (QStringList{"001", "002", "003", "004"}));
+    QCOMPARE(editor->mNowSelect, 3);
+    editor->EnableMenuItems();
+    QVERIFY(MenuBar1::Item(QStringLiteral("FileSave"))->isEnabled());
+}
+
+QTEST_MAIN(TestRm4Editor)
+#include "tst_rm4editor.moc"
