@@ -19,6 +19,7 @@
 #include "rm4/editor/CardRoot.h"
 #include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/Rm4Documents.h"
+#include "rm4/editor/Rm4InfoPanes.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +134,10 @@ RM4Editor::RM4Editor(QWidget *parent) : QMainWindow(parent)
     for (QTimer *timer : {&FindTimer, &FindingTimer, &RowOrderCheckTimer, &CheckPanelTimer})
         timer->setSingleShot(true);
 
+    mInfoPanes = new Rm4InfoPanes({InfoPP, InfoBtn1, InfoBtn2, flb, FindResEF, SearchEF, SrhDelCV,
+                                   &FindTimer, &FindingTimer},
+                                  this);
+    mInfoPanes->SelectBlock = [this](const void *block) { SelectRowOf(block); };
     WireHandlers();
     resize(950, 620);
 }
@@ -317,6 +323,10 @@ void RM4Editor::ShowData(const QString &path, const QByteArray &text)
 void RM4Editor::ExtractRM4Data(const QByteArray &text)
 {
     mDoc.Load(text);
+    QList<Rm4InfoPanes::BlockStart> starts;
+    for (int k = 0; k < mDoc.mBlock.size(); ++k)
+        starts.append({mDoc.mLoadedPos.value(k), mDoc.mBlock.at(k)});
+    mInfoPanes->SetDocument(mDoc.mDataSJIS, starts);
     for (int k = 1; k < mDoc.mBlock.size(); ++k)
         SetBlockToList(mDoc.mBlock.at(k), -1);
     MakeDebugList();
@@ -464,6 +474,16 @@ void RM4Editor::RewriteRowOf(const Block &block)
     }
 }
 
+void RM4Editor::SelectRowOf(const void *block)
+{
+    for (int row = 0; row < lb->RowCount(); ++row) {
+        if (BlockOfRow(row).get() == block) {
+            lb->SelectOnly(row);
+            return;
+        }
+    }
+}
+
 QColor RM4Editor::lb_CellBackgroundPaint(int row, int column) const
 {
     const QTreeWidgetItem *item = lb->Row(row);
@@ -549,8 +569,14 @@ void RM4Editor::SetBlockPanel()
     if (!mTarget) {
         TypeLB->setText(GetBlockTypeString(-1));
         IDNumLB->hide();
+        BlockPP->setCurrentIndex(0);
         return;
     }
+    static const QHash<int, int> pageOfType{{kBlockPose, 1}, {kBlockComp, 2}, {kBlockCalc, 3},
+                                            {kBlockStart, 4}, {kBlockEnd, 4}, {kBlockCall, 5},
+                                            {kBlockPlay, 5}, {kBlockRead, 5}, {kBlockWrite, 5},
+                                            {kBlockRem, 6}, {kBlockWait, 7}};
+    BlockPP->setCurrentIndex(pageOfType.value(mTarget->mType, 0));
     TypeLB->setText(GetBlockTypeString(mTarget->mType));
     IDNumLB->setText(QStringLiteral("ID") + QString::number(mTarget->mID));
     IDNumLB->show();

@@ -13,6 +13,7 @@
 
 class BlockListView;
 class BlockPropertyPanel;
+class Rm4InfoPanes;
 class MEditClass;
 class QCheckBox;
 class QComboBox;
@@ -142,6 +143,8 @@ public:
     QLineEdit *SearchEF = nullptr;
     QLabel *SrhDelCV = nullptr;
 
+    Rm4InfoPanes *mInfoPanes = nullptr;
+
     QTimer FindTimer;
     QTimer FindingTimer;
     QTimer RowOrderCheckTimer;
@@ -161,5 +164,6 @@ private:
     void ClearSelectionState();
     QString TitleFor(const QString &path) const;
     void RewriteRowOf(const Block &block);
+    void SelectRowOf(const void *block);
 
 };

@@ -66,6 +66,9 @@ void Rm4Document::Load(const QByteArray &sjisText)
             last.mType = kBlockEof;
     }
 
+    mLoadedPos.clear();
+    for (const int position : std::as_const(positions))
+        mLoadedPos << position;
     for (int k = 1; k < mBlock.size(); ++k) {
         MEditClass &block = *mBlock.at(k);
         block.mJumpID.clear();

@@ -63,6 +63,9 @@ public:
 
     QByteArray mDataSJIS;
     QString mDataUTF;
+    // Where each section began in mDataSJIS when it was loaded (index as in
+    // mBlock at that moment); the find attributes its results by them.
+    QList<qint64> mLoadedPos;
     QList<Block> mBlock;
     QString mDataNowUTF;
     QByteArray mDataNowSJIS;
