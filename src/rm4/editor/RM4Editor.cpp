@@ -433,7 +433,6 @@ RM4Editor::Block RM4Editor::BlockOfRow(int row) const
 void RM4Editor::SetBlockToList(const Block &block, int row)
 {
     QTreeWidgetItem *item = nullptr;
-    const BlockRow cells = MakeBlockRow(*block);
     if (row == -2) {
         item = lb->Row(lb->SelectionIndex());
         if (!item)
@@ -441,12 +440,20 @@ void RM4Editor::SetBlockToList(const Block &block, int row)
     } else {
         item = new QTreeWidgetItem;
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
-        item->setText(kColID, cells.mText[kColID]);
+        item->setText(kColID, MakeBlockRow(*block).mText[kColID]);
         if (row < 0 || row >= lb->RowCount())
             lb->addTopLevelItem(item);
         else
             lb->insertTopLevelItem(row, item);
     }
+    WriteRowCells(item, block);
+}
+
+void RM4Editor::WriteRowCells(QTreeWidgetItem *item, const Block &block)
+{
+    // The ID text stays as the row was made; cells the block's type does not
+    // write keep their text.
+    const BlockRow cells = MakeBlockRow(*block);
     item->setTextAlignment(kColID, Qt::AlignRight | Qt::AlignVCenter);
     item->setTextAlignment(kColSpeed, Qt::AlignRight | Qt::AlignVCenter);
     for (int column = 0; column < kBlockColumnCount; ++column) {
@@ -461,16 +468,8 @@ void RM4Editor::SetBlockToList(const Block &block, int row)
 void RM4Editor::RewriteRowOf(const Block &block)
 {
     for (int row = 0; row < lb->RowCount(); ++row) {
-        if (BlockOfRow(row) == block) {
-            const BlockRow cells = MakeBlockRow(*block);
-            QTreeWidgetItem *item = lb->Row(row);
-            for (int column = 0; column < kBlockColumnCount; ++column) {
-                if (column != kColID && cells.mWritten[column])
-                    item->setText(column, cells.mText[column]);
-                if (cells.mTag[column].isValid())
-                    item->setData(column, Qt::UserRole, cells.mTag[column]);
-            }
-        }
+        if (BlockOfRow(row) == block)
+            WriteRowCells(lb->Row(row), block);
     }
 }
 
@@ -612,32 +611,28 @@ void RM4Editor::resizeEvent(QResizeEvent *event)
     Event_Resized();
 }
 
-void RM4Editor::BackBB_Action()
+void RM4Editor::SelectLastRowWithID(int id)
 {
-    if (!mHistory.CanGoBack())
-        return;
-    const int id = mHistory.Back();
     int found = -1;
     for (int row = 0; row < lb->RowCount(); ++row) {
         if (lb->Row(row)->data(kColID, Qt::UserRole).toInt() == id)
             found = row;
     }
+    // An ID no row carries any more selects nothing; the position has moved.
     if (found >= 0)
         lb->SelectOnly(found);
 }
 
+void RM4Editor::BackBB_Action()
+{
+    if (mHistory.CanGoBack())
+        SelectLastRowWithID(mHistory.Back());
+}
+
 void RM4Editor::ForeBB_Action()
 {
-    const int id = mHistory.Forward();
-    if (id < 0)
-        return;
-    int found = -1;
-    for (int row = 0; row < lb->RowCount(); ++row) {
-        if (lb->Row(row)->data(kColID, Qt::UserRole).toInt() == id)
-            found = row;
-    }
-    if (found >= 0)
-        lb->SelectOnly(found);
+    if (mHistory.CanGoForward())
+        SelectLastRowWithID(mHistory.Forward());
 }
 
 void RM4Editor::lb_DoubleClick(int x)

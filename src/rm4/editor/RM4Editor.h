@@ -164,6 +164,8 @@ private:
     void ClearSelectionState();
     QString TitleFor(const QString &path) const;
     void RewriteRowOf(const Block &block);
+    void WriteRowCells(QTreeWidgetItem *item, const Block &block);
+    void SelectLastRowWithID(int id);
     void SelectRowOf(const void *block);
 
 };

@@ -1,4 +1,4 @@
-#include "FailingDocumentFiles.h"
+#include "Rm4TestFiles.h"
 #include "common/ShiftJis.h"
 #include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/Rm4Document.h"
@@ -10,14 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray Fixture(const QString &name)
-{
-    QFile file(QStringLiteral(KESTROVA_FIXTURES "/rm4/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
 
 QByteArray JumpLine(int address)
 {
@@ -263,25 +255,18 @@ void TestRm4Document::saveWritesBackupAndMarksClean()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("PROG.RM4"));
     const QByteArray old = Fixture(QStringLiteral("extra-empty-line.RM4"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(old);
-    file.close();
+    QVERIFY(WriteFile(path, old));
 
     Rm4Document doc;
     doc.Load(old);
     QVERIFY(doc.SaveTo(path, true));
     QVERIFY(!doc.IsDirty());
-    const auto read = [](const QString &p) {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
-    };
-    QCOMPARE(read(path), Fixture(QStringLiteral("minimal.RM4")));
-    QCOMPARE(read(dir.filePath(QStringLiteral("PROGx.RM4"))), old);
+    QCOMPARE(ReadFile(path), Fixture(QStringLiteral("minimal.RM4")));
+    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("PROGx.RM4"))), old);
 
     // A second save backs up what the first one wrote.
     QVERIFY(doc.SaveTo(path, true));
-    QCOMPARE(read(dir.filePath(QStringLiteral("PROGx.RM4"))), Fixture(QStringLiteral("minimal.RM4")));
+    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("PROGx.RM4"))), Fixture(QStringLiteral("minimal.RM4")));
 }
 
 void TestRm4Document::failedSaveStaysDirtyAndKeepsTheFile()
@@ -289,18 +274,14 @@ void TestRm4Document::failedSaveStaysDirtyAndKeepsTheFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("PROG.RM4"));
     const QByteArray old = Fixture(QStringLiteral("extra-empty-line.RM4"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(old);
-    file.close();
+    QVERIFY(WriteFile(path, old));
 
     FailingDocumentFiles failing(path);
     Rm4Document doc;
     doc.Load(old);
     QVERIFY(!doc.SaveTo(path, true));
     QVERIFY(doc.IsDirty());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), old);
+    QCOMPARE(ReadFile(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"PROG.RM4", "PROGx.RM4"}));
 }
 

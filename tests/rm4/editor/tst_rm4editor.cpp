@@ -1,4 +1,4 @@
-#include "FailingDocumentFiles.h"
+#include "Rm4TestFiles.h"
 #include "SeamDoubles.h"
 #include "app/MenuBar1.h"
 #include "app/WindowMenu.h"
@@ -22,26 +22,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray Fixture(const QString &name)
-{
-    QFile file(QStringLiteral(KESTROVA_FIXTURES "/rm4/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList Column(RM4Editor *editor, int column)
 {
@@ -94,7 +74,7 @@ void TestRm4Editor::init()
 {
     ResetGlobals();
     mDir = std::make_unique<QTemporaryDir>();
-    WriteFile(mDir->filePath(QStringLiteral("card/STARTUP.XML")), "<xml/>");
+    QVERIFY(WriteFile(mDir->filePath(QStringLiteral("card/STARTUP.XML")), "<xml/>"));
     mMessages = std::make_unique<RecordingUserMessages>();
     mDialogs = std::make_unique<ScriptedFileDialogs>();
 }
@@ -114,7 +94,8 @@ void TestRm4Editor::cleanup()
 QString TestRm4Editor::CardFile(const QString &name, const QByteArray &bytes)
 {
     const QString path = mDir->filePath(QStringLiteral("card/") + name);
-    WriteFile(path, bytes);
+    if (!WriteFile(path, bytes))
+        qFatal("cannot write %s", qPrintable(path));
     return path;
 }
 
@@ -211,7 +192,7 @@ void TestRm4Editor::doubleClickOnCallOpensSecondEditor()
     QFETCH(QString, file);
     CardFile(QStringLiteral("sub/B.RM4"), Fixture(QStringLiteral("minimal.RM4")));
     CardFile(QStringLiteral("DATA.LOG"), QByteArray(8, '\x01'));
-    WriteFile(mDir->filePath(QStringLiteral("OUT.RM4")), Fixture(QStringLiteral("minimal.RM4")));
+    QVERIFY(WriteFile(mDir->filePath(QStringLiteral("OUT.RM4")), Fixture(QStringLiteral("minimal.RM4"))));
 
     Rm4Document doc;
     doc.Load(Fixture(QStringLiteral("template.RM4")));

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "rm4/editor/DocumentFiles.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+// A program file of tests/fixtures/rm4.
+inline QByteArray Fixture(const QString &name)
+{
+    QFile file(QStringLiteral(KESTROVA_FIXTURES "/rm4/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+inline QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+inline bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Writes that fail for one path, as a full card or a read-only file would;
+// tests run as root, where file modes cannot make a write fail.
+class FailingDocumentFiles final : public DocumentFiles
+{
+public:
+    explicit FailingDocumentFiles(QString path) : mPath(std::move(path)) { DocumentFiles::Install(this); }
+    ~FailingDocumentFiles() override { DocumentFiles::Install(nullptr); }
+    bool WriteWhole(const QString &path, const QByteArray &bytes) override
+    {
+        return path == mPath ? false : DocumentFiles::WriteWhole(path, bytes);
+    }
+
+private:
+    QString mPath;
+};
