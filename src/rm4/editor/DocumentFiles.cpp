@@ -1,21 +1,13 @@
 #include "rm4/editor/DocumentFiles.h"
 
+#include "common/WholeFile.h"
 #include "common/seams/Seam.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 bool DocumentFiles::WriteWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    return WriteWholeFile(path, bytes);
 }
 
 bool DocumentFiles::ReadWhole(const QString &path, QByteArray &bytes)

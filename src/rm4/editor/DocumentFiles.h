@@ -3,10 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// Whole-file reads and writes of the user's documents. A write goes to a
-// temporary file in the target's folder and is renamed over the target, so a
-// failed write never leaves a half-written file. Tests install a replacement
-// to make a write fail (they run as root, so file modes cannot).
+// Whole-file reads and writes of the user's documents; a write never leaves
+// a half-written file (WriteWholeFile). Tests install a replacement to make a
+// write fail (they run as root, so file modes cannot).
 class DocumentFiles
 {
 public:

@@ -57,6 +57,7 @@ private slots:
     void saveAsNewDocument();
     void deleteAsksAndRedirects();
     void downAboveEofIsPutBackInOrder();
+    void draggedStartGoesBackToTheTop();
     void newBlockGoesAboveEofAndIsSelected();
     void revertReselectsClampedRow();
     void menuFollowsFrontDocument();
@@ -307,6 +308,29 @@ void TestRm4Editor::downAboveEofIsPutBackInOrder()
     editor->lb->SelectOnly(3); // EOF, the last row: Down does nothing
     editor->DownBB_Action();
     QCOMPARE(editor->lb->RowCount(), 4);
+}
+
+void TestRm4Editor::draggedStartGoesBackToTheTop()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4"))));
+    BlockListView *list = editor->lb;
+    list->insertTopLevelItem(2, list->takeTopLevelItem(0)); // as a drop leaves the rows
+    QVERIFY(!editor->lb_DragReorderRows());
+    QVERIFY(editor->RowOrderCheckTimer.isActive());
+    editor->RowOrderCheckTimer_Action();
+    editor->RowOrderCheckTimer_Action();
+    QCOMPARE(mMessages->mBeeps, 1);
+    QCOMPARE(Column(editor, kColType), (QStringList{"START", "END", "POSE"}));
+    QCOMPARE(editor->mDoc.mDataNowSJIS, Fixture(QStringLiteral("template.RM4")));
+
+    // A real drop of END below POSE 0 reorders the document too.
+    list->insertTopLevelItem(2, list->takeTopLevelItem(1));
+    editor->lb_DragReorderRows();
+    editor->RowOrderCheckTimer_Action();
+    QCOMPARE(Column(editor, kColType), (QStringList{"START", "POSE", "END"}));
+    QCOMPARE(editor->mDoc.mBlock.at(2)->mNameUTF, QStringLiteral("POSE 0"));
+    QCOMPARE(editor->mDoc.mBlock.at(2)->mPos, 44 + 120 + 4); // right after START
+    QCOMPARE(mMessages->mBeeps, 1);
 }
 
 void TestRm4Editor::newBlockGoesAboveEofAndIsSelected()

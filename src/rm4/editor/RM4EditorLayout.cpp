@@ -1,0 +1,282 @@
+// Building the editor window: its controls, their places and their wiring.
+
+#include "rm4/editor/RM4Editor.h"
+
+#include "app/MenuBar1.h"
+#include "common/Localize.h"
+#include "common/ProjectImages.h"
+#include "rm4/editor/BlockListView.h"
+#include "rm4/editor/BlockPropertyPanel.h"
+#include "rm4/editor/BlockRow.h"
+#include "rm4/editor/Rm4InfoPanes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kToolbarHeight = 34;
+constexpr int kBlockPanelWidth = 220;
+constexpr int kInfoHeight = 134;
+constexpr int kBottomBarHeight = 22;
+
+QToolButton *PictureButton(QWidget *parent, const QImage &picture, const QString &tip,
+                           int width, bool bevel)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(QIcon(QPixmap::fromImage(picture)));
+    button->setIconSize(QSize(width - 4, 26));
+    button->setFixedSize(width, 30);
+    button->setAutoRaise(!bevel);
+    button->setToolTip(tip);
+    return button;
+}
+
+} // namespace
+
+RM4Editor::RM4Editor(QWidget *parent) : QMainWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("RM4Editor"));
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    MenuBar1::InstallOn(this);
+
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    setCentralWidget(central);
+
+    BuildToolbar();
+    column->addWidget(mToolbar);
+    Placard1 = new QFrame(central);
+    Placard1->setFrameShape(QFrame::HLine);
+    Placard1->setFixedHeight(2);
+    column->addWidget(Placard1);
+
+    wspBlock = new QSplitter(Qt::Vertical, central);
+    wspBlock->setOpaqueResize(true);
+    wspBlock->setChildrenCollapsible(false);
+    wspBlock->setHandleWidth(10);
+    BuildListArea();
+    BuildInfoArea();
+    column->addWidget(wspBlock, 1);
+
+    auto *bottom = new QWidget(central);
+    bottom->setFixedHeight(kBottomBarHeight);
+    auto *bar = new QHBoxLayout(bottom);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    InfoBtn1 = new QToolButton(bottom);
+    InfoBtn1->setIcon(QIcon(QPixmap::fromImage(ProjectImages::rbsTbtn())));
+    InfoBtn1->setCheckable(true);
+    InfoBtn1->setChecked(true);
+    InfoBtn1->setFixedSize(30, kBottomBarHeight);
+    InfoBtn2 = new QToolButton(bottom);
+    InfoBtn2->setIcon(QIcon(QPixmap::fromImage(ProjectImages::rbsFndbtn())));
+    InfoBtn2->setCheckable(true);
+    InfoBtn2->setFixedSize(30, kBottomBarHeight);
+    SearchEF = new QLineEdit(bottom);
+    SearchEF->setFixedSize(120, kBottomBarHeight);
+    SrhDelCV = new QLabel(bottom);
+    SrhDelCV->setPixmap(QPixmap::fromImage(ProjectImages::hud_close_pressed()).scaled(17, 17));
+    SrhDelCV->setFixedSize(17, 17);
+    SrhDelCV->setFocusPolicy(Qt::NoFocus);
+    bar->addWidget(InfoBtn1);
+    bar->addWidget(InfoBtn2);
+    bar->addWidget(SearchEF);
+    bar->addSpacing(2);
+    bar->addWidget(SrhDelCV);
+    bar->addStretch(1);
+    column->addWidget(bottom);
+
+    FindTimer.setInterval(500);
+    FindingTimer.setInterval(5);
+    RowOrderCheckTimer.setInterval(150);
+    CheckPanelTimer.setInterval(300);
+    for (QTimer *timer : {&FindTimer, &FindingTimer, &RowOrderCheckTimer, &CheckPanelTimer})
+        timer->setSingleShot(true);
+
+    mInfoPanes = new Rm4InfoPanes({InfoPP, InfoBtn1, InfoBtn2, flb, FindResEF, SearchEF, SrhDelCV,
+                                   &FindTimer, &FindingTimer},
+                                  this);
+    mInfoPanes->SelectBlock = [this](const void *block) { SelectRowOf(block); };
+    WireHandlers();
+    resize(950, 620);
+}
+
+
+
+void RM4Editor::BuildToolbar()
+{
+    mToolbar = new QWidget(this);
+    mToolbar->setFixedHeight(kToolbarHeight);
+    NewBB = PictureButton(mToolbar, ProjectImages::tbsPlus(), Localize::kNew(), 30, true);
+    SaveBB = PictureButton(mToolbar, ProjectImages::rbsSaveG(), QStringLiteral("Save"), 50, false);
+    SaveFolderBB = PictureButton(mToolbar, ProjectImages::rbsFolder(),
+                                 QStringLiteral("Open the folder that the file is saved in...."), 40, false);
+    CardBB = PictureButton(mToolbar, ProjectImages::CardLogo(), QStringLiteral("Show Wi-Fi Card..."), 40, false);
+    AutoOrderBB = PictureButton(mToolbar, ProjectImages::rbsAutoOrder(), QStringLiteral("Auto reorder..."), 40, false);
+    ReNumberBB1 = PictureButton(mToolbar, ProjectImages::rbsReorder(), QStringLiteral("ID Renumbering..."), 40, false);
+    BackBB = PictureButton(mToolbar, ProjectImages::tbsBackD(), QStringLiteral("Previous select..."), 40, true);
+    ForeBB = PictureButton(mToolbar, ProjectImages::tbsForeD(), QStringLiteral("Fore selecct..."), 40, true);
+    UpBB = PictureButton(mToolbar, ProjectImages::tbsUpD(), QString(), 40, true);
+    DownBB = PictureButton(mToolbar, ProjectImages::tbsDownD(), QString(), 40, true);
+    DeleteBB = PictureButton(mToolbar, ProjectImages::tbsTrashD(), QStringLiteral("Delete"), 40, true);
+    for (QToolButton *button : {SaveBB, BackBB, ForeBB, UpBB, DownBB, DeleteBB})
+        button->setEnabled(false);
+    const std::pair<QToolButton *, int> left[] = {{NewBB, 1}, {SaveBB, 32}, {SaveFolderBB, 84},
+                                                  {CardBB, 126}, {AutoOrderBB, 184}, {ReNumberBB1, 226},
+                                                  {BackBB, 330}, {ForeBB, 371}};
+    for (const auto &[button, x] : left)
+        button->move(x, 2);
+}
+
+void RM4Editor::BuildListArea()
+{
+    auto *top = new QWidget(wspBlock);
+    auto *row = new QHBoxLayout(top);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    ListPP = new QStackedWidget(top);
+    lb = new BlockListView(ListPP);
+    lb->setColumnCount(kBlockColumnCount);
+    lb->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Type"), QStringLiteral("Name"),
+                         QStringLiteral("Next"), QStringLiteral("False"), QStringLiteral("Data"),
+                         QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("M"),
+                         QStringLiteral("Speed"), QStringLiteral("W")});
+    QHeaderView *header = lb->header();
+    header->setStretchLastSection(false);
+    const int widths[kBlockColumnCount] = {40, 45, 110, 50, 50, 0, 22, 22, 22, 55, 22};
+    for (int column = 0; column < kBlockColumnCount; ++column) {
+        if (column == kColData) {
+            header->setSectionResizeMode(column, QHeaderView::Stretch);
+        } else {
+            header->setSectionResizeMode(column, QHeaderView::Fixed);
+            lb->setColumnWidth(column, widths[column]);
+        }
+    }
+    lb->mCellBackground = [this](int r, int c) { return lb_CellBackgroundPaint(r, c); };
+    ListPP->addWidget(lb);
+    row->addWidget(ListPP, 1);
+
+    mPropertyColumn = new QWidget(top);
+    mPropertyColumn->setFixedWidth(kBlockPanelWidth);
+    auto *panel = new QVBoxLayout(mPropertyColumn);
+    panel->setContentsMargins(5, 1, 5, 0);
+    panel->setSpacing(2);
+    auto *titleRow = new QHBoxLayout;
+    TypeLB = new QLabel(QStringLiteral("Not selected"), mPropertyColumn);
+    QFont typeFont = TypeLB->font();
+    typeFont.setPointSize(12);
+    typeFont.setBold(true);
+    QFont idFont = typeFont;
+    typeFont.setUnderline(true);
+    TypeLB->setFont(typeFont);
+    IDNumLB = new QLabel(QStringLiteral("ID###"), mPropertyColumn);
+    IDNumLB->setFont(idFont);
+    IDNumLB->hide();
+    ApplyPB = new QPushButton(QStringLiteral("Apply"), mPropertyColumn);
+    ApplyPB->setFixedSize(60, 20);
+    ApplyPB->setEnabled(false);
+    ApplyPB->hide();
+    auto *labels = new QVBoxLayout;
+    labels->addWidget(TypeLB);
+    labels->addWidget(IDNumLB);
+    titleRow->addLayout(labels, 1);
+    titleRow->addWidget(ApplyPB, 0, Qt::AlignTop);
+    panel->addLayout(titleRow);
+    BlockNameEF = new QTextEdit(mPropertyColumn);
+    BlockNameEF->setFixedHeight(34);
+    BlockNameEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    BlockNameEF->hide();
+    panel->addWidget(BlockNameEF);
+    auto *nextRow = new QHBoxLayout;
+    NextLB = new QLabel(QStringLiteral("Next"), mPropertyColumn);
+    NextLB->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    NextLB->hide();
+    NextPM = new QComboBox(mPropertyColumn);
+    NextPM->addItem(QStringLiteral("123"));
+    NextPM->setFixedWidth(60);
+    NextPM->hide();
+    ReturnCB = new QCheckBox(QStringLiteral("Return"), mPropertyColumn);
+    QFont small = ReturnCB->font();
+    small.setPointSize(10);
+    ReturnCB->setFont(small);
+    ReturnCB->hide();
+    nextRow->addStretch(1);
+    nextRow->addWidget(NextLB);
+    nextRow->addWidget(NextPM);
+    nextRow->addWidget(ReturnCB);
+    panel->addLayout(nextRow);
+    BlockPP = new BlockPropertyPanel(mPropertyColumn);
+    panel->addWidget(BlockPP, 1);
+    row->addWidget(mPropertyColumn);
+
+    top->setMinimumHeight(35);
+    wspBlock->addWidget(top);
+    wspBlock->setStretchFactor(0, 1);
+}
+
+void RM4Editor::BuildInfoArea()
+{
+    InfoPP = new QStackedWidget(wspBlock);
+    InfoPP->addWidget(new QWidget(InfoPP));
+    blockEF = new QPlainTextEdit(InfoPP);
+    blockEF->setReadOnly(true);
+    blockEF->setLineWrapMode(QPlainTextEdit::NoWrap);
+    InfoPP->addWidget(blockEF);
+    auto *findPage = new QWidget(InfoPP);
+    auto *findRow = new QHBoxLayout(findPage);
+    findRow->setContentsMargins(0, 0, 0, 0);
+    findRow->setSpacing(2);
+    flb = new QTreeWidget(findPage);
+    flb->setRootIsDecorated(false);
+    flb->setColumnCount(4);
+    flb->setHeaderLabels({QStringLiteral("Row"), QStringLiteral("Col"), QStringLiteral("ID"),
+                          QStringLiteral("Data")});
+    flb->setFixedWidth(468);
+    FindResEF = new QPlainTextEdit(findPage);
+    FindResEF->setReadOnly(true);
+    FindResEF->setLineWrapMode(QPlainTextEdit::NoWrap);
+    findRow->addWidget(flb);
+    findRow->addWidget(FindResEF, 1);
+    InfoPP->addWidget(findPage);
+    InfoPP->setCurrentIndex(1);
+    InfoPP->setMinimumHeight(35);
+    wspBlock->addWidget(InfoPP);
+    wspBlock->setStretchFactor(1, 0);
+    wspBlock->setSizes({414, kInfoHeight});
+}
+
+void RM4Editor::WireHandlers()
+{
+    connect(NewBB, &QToolButton::clicked, this, &RM4Editor::NewBB_Action);
+    connect(SaveBB, &QToolButton::clicked, this, &RM4Editor::SaveBB_Action);
+    connect(SaveFolderBB, &QToolButton::clicked, this, &RM4Editor::SaveFolderBB_Action);
+    connect(CardBB, &QToolButton::clicked, this, &RM4Editor::CardBB_Action);
+    connect(BackBB, &QToolButton::clicked, this, &RM4Editor::BackBB_Action);
+    connect(ForeBB, &QToolButton::clicked, this, &RM4Editor::ForeBB_Action);
+    connect(UpBB, &QToolButton::clicked, this, &RM4Editor::UpBB_Action);
+    connect(DownBB, &QToolButton::clicked, this, &RM4Editor::DownBB_Action);
+    connect(DeleteBB, &QToolButton::clicked, this, &RM4Editor::DeleteBB_Action);
+    connect(lb, &QTreeWidget::itemSelectionChanged, this, &RM4Editor::lb_Change);
+    connect(lb, &BlockListView::DoubleClicked, this, [this] { lb_DoubleClick(lb->mDoubleClickX); });
+    connect(lb, &BlockListView::RowsDropped, this, [this] { lb_DragReorderRows(); });
+    connect(&RowOrderCheckTimer, &QTimer::timeout, this, &RM4Editor::RowOrderCheckTimer_Action);
+}
+
