@@ -4,6 +4,7 @@
 
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -96,6 +97,22 @@ QList<int> BlockListView::ColumnWidths() const
     for (int column = 0; column < columnCount(); ++column)
         widths << columnWidth(column);
     return widths;
+}
+
+namespace {
+const QString kRowsFormat = QStringLiteral("application/x-kestrova-rows");
+}
+
+QStringList BlockListView::mimeTypes() const
+{
+    return {kRowsFormat};
+}
+
+QMimeData *BlockListView::mimeData(const QList<QTreeWidgetItem *> &items) const
+{
+    auto *data = new QMimeData;
+    data->setData(kRowsFormat, QByteArray::number(items.size()));
+    return data;
 }
 
 void BlockListView::mouseDoubleClickEvent(QMouseEvent *event)

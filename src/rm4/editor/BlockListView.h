@@ -37,6 +37,10 @@ signals:
     void RowsDropped();
 
 protected:
+    // Rows move inside the list only, so a drag carries no cell data (the
+    // block objects in the tags cannot be serialised).
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 };

@@ -2,6 +2,7 @@
 
 #include "app/BringToFront.h"
 #include "app/MenuBar1.h"
+#include "app/ToolWin.h"
 #include "app/WindowMenu.h"
 #include "common/FileTypes.h"
 #include "common/GlobalState.h"
@@ -39,7 +40,6 @@
 namespace {
 
 const QString kCopiedBlockType = QStringLiteral("application/x-kestrova-CMEd");
-const QUrl kCardPage(QStringLiteral("http://flashair/"));
 
 } // namespace
 
@@ -79,8 +79,10 @@ void RM4Editor::MakeNowData()
 bool RM4Editor::IsDirty(bool update)
 {
     const bool dirty = mDoc.IsDirty();
-    if (update)
+    if (update) {
         SetButton(SaveBB, dirty, ProjectImages::rbsSave(), ProjectImages::rbsSaveG());
+        RefreshMenus();
+    }
     return dirty;
 }
 
@@ -158,7 +160,7 @@ void RM4Editor::SaveFolderBB_Action()
 
 void RM4Editor::CardBB_Action()
 {
-    Browser::Current().OpenUrl(kCardPage);
+    Browser::Current().OpenUrl(QUrl(QString::fromLatin1(kWiFiCardAddress)));
 }
 
 // ---- Rows ----------------------------------------------------------------
@@ -300,6 +302,15 @@ void RM4Editor::lb_Change()
     mNowSelJp1 = item->data(kColNext, Qt::UserRole).toInt();
     mNowSelJp2 = item->data(kColFalse, Qt::UserRole).toInt();
     lb->viewport()->update();
+    RefreshMenus();
+}
+
+void RM4Editor::RefreshMenus()
+{
+    // A shortcut of a disabled item does nothing, so the items follow every
+    // change of the front document, not only the opening of a menu.
+    if (isActiveWindow())
+        MenuBar1::Get().RefreshEnabling();
 }
 
 void RM4Editor::SetBlockPanel()

@@ -165,6 +165,7 @@ private:
     void RewriteRowOf(const Block &block);
     void WriteRowCells(QTreeWidgetItem *item, const Block &block);
     void SelectLastRowWithID(int id);
+    void RefreshMenus();
     void SelectRowOf(const void *block);
 
 };

@@ -1,6 +1,7 @@
 #include "Rm4TestFiles.h"
 #include "SeamDoubles.h"
 #include "app/MenuBar1.h"
+#include "app/ToolWin.h"
 #include "app/WindowMenu.h"
 #include "common/GlobalState.h"
 #include "rm4/editor/BlockListRules.h"
@@ -61,6 +62,7 @@ private slots:
     void newBlockGoesAboveEofAndIsSelected();
     void revertReselectsClampedRow();
     void menuFollowsFrontDocument();
+    void cardButtonOpensTheCardPage();
 
 private:
     RM4Editor *Open(const QString &path);
@@ -383,6 +385,17 @@ void TestRm4Editor::menuFollowsFrontDocument()
     QCOMPARE(editor->mNowSelect, 3);
     editor->EnableMenuItems();
     QVERIFY(MenuBar1::Item(QStringLiteral("FileSave"))->isEnabled());
+}
+
+void TestRm4Editor::cardButtonOpensTheCardPage()
+{
+    RecordingBrowser browser;
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("minimal.RM4"))));
+    editor->CardBB_Action();
+    editor->SaveFolderBB_Action();
+    QCOMPARE(browser.mOpened.size(), 2);
+    QCOMPARE(browser.mOpened.at(0), QUrl(QString::fromLatin1(kWiFiCardAddress)));
+    QCOMPARE(browser.mOpened.at(1), QUrl::fromLocalFile(mDir->filePath(QStringLiteral("card"))));
 }
 
 QTEST_MAIN(TestRm4Editor)
