@@ -8,6 +8,7 @@
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/RM4Editor.h"
+#include "rm4/editor/Rm4InfoPanes.h"
 #include "rm4/editor/Rm4Documents.h"
 #include "rm4/model/MEditClass.h"
 
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -63,6 +66,7 @@ private slots:
     void revertReselectsClampedRow();
     void menuFollowsFrontDocument();
     void cardButtonOpensTheCardPage();
+    void findResultSelectsItsBlockUntilDeleted();
 
 private:
     RM4Editor *Open(const QString &path);
@@ -396,6 +400,29 @@ void TestRm4Editor::cardButtonOpensTheCardPage()
     QCOMPARE(browser.mOpened.size(), 2);
     QCOMPARE(browser.mOpened.at(0), QUrl(QString::fromLatin1(kWiFiCardAddress)));
     QCOMPARE(browser.mOpened.at(1), QUrl::fromLocalFile(mDir->filePath(QStringLiteral("card"))));
+}
+
+void TestRm4Editor::findResultSelectsItsBlockUntilDeleted()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4"))));
+    editor->SearchEF->setText(QStringLiteral("name=\"POSE 0\""));
+    editor->mInfoPanes->FindTimer_Action();
+    while (editor->FindingTimer.isActive())
+        editor->mInfoPanes->FindingTimer_Action();
+    QCOMPARE(editor->flb->topLevelItemCount(), 1);
+    QCOMPARE(editor->mNowSelect, 2); // choosing the result selected POSE 0
+
+    editor->lb->SelectOnly(0);
+    editor->flb->clearSelection();
+    editor->flb->setCurrentItem(editor->flb->topLevelItem(0));
+    QCOMPARE(editor->mNowSelect, 2);
+
+    editor->DeleteBB_Action(); // confirmed by the double
+    QCOMPARE(editor->lb->RowCount(), 2);
+    editor->lb->SelectOnly(0);
+    editor->flb->clearSelection();
+    editor->flb->setCurrentItem(editor->flb->topLevelItem(0));
+    QCOMPARE(editor->mNowSelect, 0); // the block is gone: nothing else is chosen
 }
 
 QTEST_MAIN(TestRm4Editor)
