@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <QStackedWidget>
 #include <QtTest>
 
 namespace {
@@ -67,6 +68,7 @@ private slots:
     void menuFollowsFrontDocument();
     void cardButtonOpensTheCardPage();
     void findResultSelectsItsBlockUntilDeleted();
+    void resizingKeepsInfoPaneAndCentresHistoryButtons();
 
 private:
     RM4Editor *Open(const QString &path);
@@ -423,6 +425,24 @@ void TestRm4Editor::findResultSelectsItsBlockUntilDeleted()
     editor->flb->clearSelection();
     editor->flb->setCurrentItem(editor->flb->topLevelItem(0));
     QCOMPARE(editor->mNowSelect, 0); // the block is gone: nothing else is chosen
+}
+
+void TestRm4Editor::resizingKeepsInfoPaneAndCentresHistoryButtons()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("minimal.RM4"))));
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    const int infoHeight = editor->InfoPP->height();
+    const QSize listSize = editor->lb->size();
+    const int deleteRightGap = editor->width() - editor->DeleteBB->x();
+    editor->resize(editor->width() + 100, editor->height() + 100);
+    QTRY_COMPARE(editor->lb->width(), listSize.width() + 100);
+    QCOMPARE(editor->lb->height(), listSize.height() + 100);
+    QCOMPARE(editor->InfoPP->height(), infoHeight);
+    QCOMPARE(editor->width() - editor->DeleteBB->x(), deleteRightGap);
+
+    editor->resize(1000, 620);
+    QTRY_COMPARE(editor->BackBB->x(), 460);
+    QCOMPARE(editor->ForeBB->x(), 500);
 }
 
 QTEST_MAIN(TestRm4Editor)
