@@ -256,6 +256,7 @@ void RM4Editor::ClearSelectionState()
     mNowSelJp1 = -1;
     mNowSelJp2 = -2;
     blockEF->clear();
+    // Without a selection Apply has nothing to write into.
     ApplyPB->setEnabled(false);
     CheckPanelTimer.stop();
 }
@@ -265,15 +266,9 @@ void RM4Editor::lb_Change()
     blockEF->clear();
     const int row = lb->SelectionIndex();
     if (row < 0) {
-        mTarget.reset();
-        mNowSelect = -1;
-        mNowSelID = -1;
-        mNowSelJp1 = -1;
-        mNowSelJp2 = -2;
-        // Without a selection Apply has nothing to write into.
-        ApplyPB->setEnabled(false);
-        CheckPanelTimer.stop();
+        ClearSelectionState();
         lb->viewport()->update();
+        RefreshMenus();
         return;
     }
     QTreeWidgetItem *item = lb->Row(row);
