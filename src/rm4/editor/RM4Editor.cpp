@@ -219,6 +219,7 @@ void RM4Editor::SelectRowOf(const void *block)
     for (int row = 0; row < lb->RowCount(); ++row) {
         if (BlockOfRow(row).get() == block) {
             lb->SelectOnly(row);
+            lb->scrollToItem(lb->topLevelItem(row), QAbstractItemView::PositionAtTop);
             return;
         }
     }

@@ -55,16 +55,6 @@ public:
     };
     void SetDocument(const QByteArray &sjis, const QList<BlockStart> &blocks);
 
-    // The snapshot of a document's blocks at their present positions.
-    template <typename Block>
-    static QList<BlockStart> Snapshot(const QList<std::shared_ptr<Block>> &blocks)
-    {
-        QList<BlockStart> starts;
-        for (const std::shared_ptr<Block> &block : blocks)
-            starts.append({qint64(block->mPos), block});
-        return starts;
-    }
-
     // Asked to select a block of the document when its result is chosen;
     // never asked for the header or for a block that no longer exists.
     std::function<void(const void *block)> SelectBlock;

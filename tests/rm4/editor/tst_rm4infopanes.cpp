@@ -21,11 +21,6 @@ QByteArray FixtureBytes()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-struct FakeBlock
-{
-    qint64 mPos;
-};
-
 // The controls as an editor window lays them out, and the panes over them.
 struct Panes
 {
@@ -48,9 +43,12 @@ struct Panes
             &FindingTimer});
         panes->SelectBlock = [this](const void *block) { selected << block; };
 
-        for (qint64 start : {0, 44, 172, 293})
-            blocks << std::make_shared<FakeBlock>(FakeBlock{start});
-        panes->SetDocument(FixtureBytes(), Rm4InfoPanes::Snapshot(blocks));
+        QList<Rm4InfoPanes::BlockStart> snapshot;
+        for (qint64 start : {0, 44, 172, 293}) {
+            blocks << std::make_shared<int>(int(start));
+            snapshot.append({start, blocks.last()});
+        }
+        panes->SetDocument(FixtureBytes(), snapshot);
     }
 
     // Types the text and runs the search to its end, as the timers would.
@@ -79,7 +77,7 @@ struct Panes
     QPlainTextEdit *FindResEF;
     QPlainTextEdit *blockEF;
     std::unique_ptr<Rm4InfoPanes> panes;
-    QList<std::shared_ptr<FakeBlock>> blocks;
+    QList<std::shared_ptr<int>> blocks;
     QList<const void *> selected;
 };
 
