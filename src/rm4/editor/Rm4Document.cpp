@@ -66,14 +66,19 @@ void Rm4Document::Load(const QByteArray &sjisText)
             last.mType = kBlockEof;
     }
 
+    // A jump names the first section starting at its address, -1 for none.
     mLoadedPos.clear();
-    for (const int position : std::as_const(positions))
-        mLoadedPos << position;
+    QHash<int, int> sectionAt;
+    for (int k = 0; k < positions.size(); ++k) {
+        mLoadedPos << positions.at(k);
+        if (!sectionAt.contains(positions.at(k)))
+            sectionAt.insert(positions.at(k), k);
+    }
     for (int k = 1; k < mBlock.size(); ++k) {
         MEditClass &block = *mBlock.at(k);
         block.mJumpID.clear();
         for (const auto address : block.mJump)
-            block.mJumpID.append(int(positions.indexOf(int(address))));
+            block.mJumpID.append(sectionAt.value(int(address), -1));
     }
 
     ApplyBlockPos();
