@@ -30,7 +30,12 @@ void Rm4CheckScan::FindData(const QString &path)
         }
         return;
     }
-    if (info.fileName().endsWith(QLatin1String(".RM4"), Qt::CaseInsensitive))
+    if (!info.fileName().endsWith(QLatin1String(".RM4"), Qt::CaseInsensitive))
+        return;
+    // Regular files only: opening a pipe or a device would wait for ever. A
+    // dangling link is queued and shows up as unreadable.
+    const bool dangling = info.isSymLink() && !info.exists();
+    if (info.isFile() || dangling)
         mFndFile.append(info.filePath());
 }
 

@@ -17,6 +17,7 @@ Rm4InfoPanes::Rm4InfoPanes(const Controls &controls, QObject *parent)
     mUi.flb->setSelectionMode(QAbstractItemView::SingleSelection);
     mUi.flb->setSortingEnabled(false);
     mUi.flb->setDragEnabled(false);
+    mUi.flb->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QHeaderView *header = mUi.flb->header();
     header->setSectionsMovable(false);
     header->setStretchLastSection(true);

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray kWithEnd =
@@ -57,8 +59,9 @@ private slots:
         QCOMPARE(Rm4CheckScan::HasEndBlock(text), hasEnd);
     }
 
-    // Depth first, names matched in any case, other names passed over,
-    // and a folder link back to the root does not make the walk endless.
+    // Depth first, names matched in any case, other names passed over, a
+    // pipe never opened, and a folder link back to the root does not make
+    // the walk endless.
     void walkQueuesProgramsOnly()
     {
         QTemporaryDir card;
@@ -74,6 +77,7 @@ private slots:
         WriteFile(root.filePath("z.RM4"), kWithEnd);
         QVERIFY(QFile::link(card.path(), root.filePath("sub/loop")));
         QVERIFY(root.mkdir("folder.RM4"));
+        QCOMPARE(mkfifo(QFile::encodeName(root.filePath("pipe.RM4")).constData(), 0600), 0);
 
         Rm4CheckScan scan;
         scan.FindData(card.path());

@@ -61,7 +61,7 @@ private slots:
     void resultSelectsItsBlock()
     {
         RM4Editor editor;
-        editor.ShowData(QString(), ReadFixture("find-double-byte.RM4"));
+        editor.ShowData(QString(), ReadFixture("rm4/double-byte-start.RM4"));
         Search(editor, "<medit>");
         QCOMPARE(editor.flb->topLevelItemCount(), 3);
         QCOMPARE(editor.InfoPP->currentIndex(), 2);

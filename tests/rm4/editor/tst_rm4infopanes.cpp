@@ -17,7 +17,7 @@ namespace {
 
 QByteArray FixtureBytes()
 {
-    QFile file(QStringLiteral(KESTROVA_FIXTURES "/find-double-byte.RM4"));
+    QFile file(QStringLiteral(KESTROVA_FIXTURES "/rm4/double-byte-start.RM4"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -11,7 +11,7 @@ const QList<qint64> kFixtureStarts{0, 44, 172, 293};
 
 QByteArray FixtureBytes()
 {
-    QFile file(QStringLiteral(KESTROVA_FIXTURES "/find-double-byte.RM4"));
+    QFile file(QStringLiteral(KESTROVA_FIXTURES "/rm4/double-byte-start.RM4"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
