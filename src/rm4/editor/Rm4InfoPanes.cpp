@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 Rm4InfoPanes::Rm4InfoPanes(const Controls &controls, QObject *parent)
     : QObject(parent), mUi(controls)
 {
@@ -96,6 +98,7 @@ void Rm4InfoPanes::FindTimer_Action()
 {
     mUi.FindTimer->stop();
     mUi.flb->clear();
+    mRowBlocks.clear();
     const QString needle = mUi.SearchEF->text();
     if (needle.isEmpty()) {
         mUi.FindingTimer->stop();
@@ -107,6 +110,7 @@ void Rm4InfoPanes::FindTimer_Action()
     mUi.FindResEF->setPlainText(mFind.Text());
     mUi.FindingTimer->stop();
     mFind.Start(needle);
+    mSearchedLength = int(needle.size());
     mUi.FindingTimer->start();
 }
 
@@ -127,6 +131,7 @@ void Rm4InfoPanes::AddResultRow(const Rm4FindHit &hit)
                                                 QString::number(hit.Column),
                                                 QString::number(hit.Block), hit.LineText});
     row->setData(RowColumn, Qt::UserRole, hit.Line);
+    row->setData(ColColumn, Qt::UserRole, hit.Column);
     row->setData(IdColumn, Qt::UserRole, hit.Block);
     row->setData(DataColumn, Qt::UserRole, qlonglong(hit.CharOffset));
     const QColor tint = Rm4TextFind::RowTint(hit.Block);
@@ -136,6 +141,7 @@ void Rm4InfoPanes::AddResultRow(const Rm4FindHit &hit)
             row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
     mUi.flb->addTopLevelItem(row);
+    mRowBlocks.append(mBlocks.value(hit.Block));
 }
 
 void Rm4InfoPanes::flb_Change()
@@ -147,24 +153,29 @@ void Rm4InfoPanes::flb_Change()
         mUi.FindResEF->verticalScrollBar()->setValue(0);
         return;
     }
-    const QTreeWidgetItem *row = selected.first();
-    const int block = row->data(IdColumn, Qt::UserRole).toInt();
-    if (block > 0 && block < mBlocks.size() && SelectBlock) {
-        if (const std::shared_ptr<const void> alive = mBlocks[block].lock())
+    QTreeWidgetItem *row = selected.first();
+    // Each result keeps the block it was found in: after an edit, a move or
+    // a revert it selects that block or, when it is gone, nothing.
+    const int index = mUi.flb->indexOfTopLevelItem(row);
+    if (row->data(IdColumn, Qt::UserRole).toInt() > 0 && index >= 0 && index < mRowBlocks.size()
+        && SelectBlock) {
+        if (const std::shared_ptr<const void> alive = mRowBlocks[index].lock())
             SelectBlock(alive.get());
     }
 
-    // The occurrence is highlighted for the length of the text that found it,
-    // which the field may no longer hold.
+    // The shown text has one break per line end; the occurrence is found by
+    // its line and column there, and marked for the length of the text that
+    // found it, which the field may no longer hold.
     const int line = row->data(RowColumn, Qt::UserRole).toInt();
-    const qsizetype offset = row->data(DataColumn, Qt::UserRole).toLongLong();
+    const int column = row->data(ColColumn, Qt::UserRole).toInt();
     const QTextBlock textLine = mUi.FindResEF->document()->findBlockByNumber(line);
     if (!textLine.isValid())
         return;
-    const int start = textLine.position() + int(offset - mFind.LineStart(line));
+    const int lineEnd = textLine.position() + textLine.length() - 1;
+    const int start = std::min(textLine.position() + column - 1, lineEnd);
     QTextCursor cursor(mUi.FindResEF->document());
     cursor.setPosition(start);
-    cursor.setPosition(start + int(mFind.Needle().size()), QTextCursor::KeepAnchor);
+    cursor.setPosition(std::min(start + mSearchedLength, lineEnd), QTextCursor::KeepAnchor);
     mUi.FindResEF->setTextCursor(cursor);
     mUi.FindResEF->verticalScrollBar()->setValue(line);
 }

@@ -78,5 +78,7 @@ private:
 
     Controls mUi;
     Rm4TextFind mFind;
-    QList<std::weak_ptr<const void>> mBlocks;
+    QList<std::weak_ptr<const void>> mBlocks;     // the snapshot, by block index
+    QList<std::weak_ptr<const void>> mRowBlocks;  // the block of each result row
+    int mSearchedLength = 0;
 };

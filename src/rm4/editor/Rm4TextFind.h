@@ -37,7 +37,6 @@ public:
     // Starts a new walk from the start of the text; an empty needle finds
     // nothing.
     void Start(const QString &needle);
-    const QString &Needle() const { return mNeedle; }
 
     bool HasPending() const { return mMatch >= 0; }
 

@@ -146,12 +146,41 @@ private slots:
         QCOMPARE(mark.block().blockNumber(), 11);
     }
 
+    void markKeepsTheSearchedLength()
+    {
+        Panes p;
+        p.Search("type");
+        p.SearchEF.setText("typ");  // typed since; the search has not run again
+        p.flb->setCurrentItem(p.flb->topLevelItem(1));
+        QCOMPARE(p.FindResEF->textCursor().selectedText(), QString("type"));
+    }
+
     void deletedBlockSelectsNothing()
     {
         Panes p;
         p.Search("type");
         p.selected.clear();
         p.blocks[2].reset();
+        p.flb->setCurrentItem(p.flb->topLevelItem(1));
+        QVERIFY(p.selected.isEmpty());
+        QCOMPARE(p.FindResEF->textCursor().selectedText(), QString("type"));
+    }
+
+    // After a revert the blocks are new objects: an old result finds its
+    // block gone and selects nothing, though its index names a new block.
+    void resultsOutliveTheirDocument()
+    {
+        Panes p;
+        p.Search("type");
+        QList<std::shared_ptr<int>> reverted;
+        QList<Rm4InfoPanes::BlockStart> snapshot;
+        for (qint64 start : {0, 44, 172, 293}) {
+            reverted << std::make_shared<int>(int(start));
+            snapshot.append({start, reverted.last()});
+        }
+        p.panes->SetDocument(FixtureBytes(), snapshot);
+        p.blocks.clear();
+        p.selected.clear();
         p.flb->setCurrentItem(p.flb->topLevelItem(1));
         QVERIFY(p.selected.isEmpty());
         QCOMPARE(p.FindResEF->textCursor().selectedText(), QString("type"));
