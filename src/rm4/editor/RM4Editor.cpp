@@ -415,8 +415,9 @@ void RM4Editor::lb_DoubleClick(int x)
             return;
         if (type == kBlockPlay)
             return; // sounds play once the sound player exists
-        // A Read or Write file is data; saving it as a program would rewrite it.
-        if (type != kBlockCall && !IsFileOfType(file, QStringLiteral("RM4FILE")))
+        // Only programs open: any other file (a Read or Write data file, a
+        // mistyped Call) would be rewritten as program text by a save.
+        if (!IsFileOfType(file, QStringLiteral("RM4FILE")))
             return;
         OpenRM4File(file);
         return;
@@ -510,7 +511,10 @@ void RM4Editor::DeleteBlock(int row)
         delete lb->takeTopLevelItem(row);
         lb->clearSelection();
     }
-    mTarget.reset();
+    // Nothing is selected now: the colours, the text pane and Apply must
+    // not go on describing the deleted block.
+    ClearSelectionState();
+    lb->viewport()->update();
     UpdateBlockOrder();
 }
 

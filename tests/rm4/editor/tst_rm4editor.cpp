@@ -191,6 +191,8 @@ void TestRm4Editor::doubleClickOnCallOpensSecondEditor_data()
     QTest::newRow("Call") << 5 << "sub" + yen + "B.RM4" << 2;
     QTest::newRow("Read of a program") << 7 << "sub" + yen + "B.RM4" << 2;
     QTest::newRow("Read of a data file") << 7 << "DATA.LOG" << 1;
+    QTest::newRow("Write of a data file") << 8 << "DATA.LOG" << 1;
+    QTest::newRow("Call of a data file") << 5 << "DATA.LOG" << 1;
     QTest::newRow("Call outside the card") << 5 << ".." + yen + "OUT.RM4" << 1;
     QTest::newRow("Call of a missing file") << 5 << "none.RM4" << 1;
 }
@@ -289,6 +291,9 @@ void TestRm4Editor::deleteAsksAndRedirects()
     QCOMPARE(Column(editor, kColType), (QStringList{"START", "END"}));
     QCOMPARE(Column(editor, kColNext), (QStringList{"ID2", ""}));
     QVERIFY(!editor->mTarget);
+    QCOMPARE(editor->mNowSelect, -1);
+    QVERIFY(editor->blockEF->toPlainText().isEmpty());
+    QCOMPARE(editor->lb_CellBackgroundPaint(1, 0), BlockListRules::kOddRow); // END no longer a target
     QVERIFY(editor->mDoc.mDataNowSJIS.contains("<jump adr=\"0x000000a8\"/>"));
     QCOMPARE(editor->mDoc.mBlock.size(), 3);
 }
