@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kToolbarHeight = 34;
 constexpr int kBlockPanelWidth = 220;
+constexpr int kBlockPanelHeaderHeight = 101;  // from below the toolbar to the panel's top
 constexpr int kInfoHeight = 134;
 constexpr int kBottomBarHeight = 22;
 
@@ -176,7 +177,16 @@ void RM4Editor::BuildListArea()
 
     mPropertyColumn = new QWidget(top);
     mPropertyColumn->setFixedWidth(kBlockPanelWidth);
-    auto *panel = new QVBoxLayout(mPropertyColumn);
+    auto *column = new QVBoxLayout(mPropertyColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // The header keeps its height whichever of its controls are shown, so
+    // the panel below neither moves nor changes height as blocks are chosen;
+    // the panel takes the column's full width.
+    auto *panelHeader = new QWidget(mPropertyColumn);
+    panelHeader->setFixedHeight(kBlockPanelHeaderHeight);
+    column->addWidget(panelHeader);
+    auto *panel = new QVBoxLayout(panelHeader);
     panel->setContentsMargins(5, 1, 5, 0);
     panel->setSpacing(2);
     auto *titleRow = new QHBoxLayout;
@@ -224,7 +234,7 @@ void RM4Editor::BuildListArea()
     nextRow->addWidget(ReturnCB);
     panel->addLayout(nextRow);
     BlockPP = new BlockPropertyPanel(mPropertyColumn);
-    panel->addWidget(BlockPP, 1);
+    column->addWidget(BlockPP, 1);
     row->addWidget(mPropertyColumn);
 
     top->setMinimumHeight(35);

@@ -1,7 +1,12 @@
 #include "rm4/editor/BlockPropertyPanel.h"
 
+#include "Rm4TestFiles.h"
+#include "SeamDoubles.h"
+#include "common/GlobalState.h"
+#include "rm4/editor/BlockListView.h"
 #include "rm4/editor/LedSwatch.h"
 #include "rm4/editor/PictureCanvas.h"
+#include "rm4/editor/RM4Editor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,6 +100,35 @@ private slots:
         BlockPropertyPanel panel;
         QVERIFY(!panel.pcv->Backdrop().isNull());
         QCOMPARE(panel.LedPtnCV[0]->parentWidget(), panel.pcv);
+    }
+
+    // In the editor window the panel keeps its full width beside the list
+    // and its top below the header, whichever header controls a selected
+    // block shows: its pages' controls are placed for that.
+    void standsInItsPlaceInTheWindow_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("nothing selected") << -1;
+        QTest::newRow("START") << 0;
+        QTest::newRow("POSE") << 2;
+    }
+    void standsInItsPlaceInTheWindow()
+    {
+        QFETCH(int, row);
+        ResetGlobals();
+        RecordingUserMessages messages;
+        RM4Editor editor;
+        editor.ShowData(QString(), Fixture(QStringLiteral("template.RM4")));
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        if (row >= 0)
+            editor.lb->SelectOnly(row);
+        QCoreApplication::processEvents();
+
+        const QWidget *content = editor.centralWidget();
+        const QRect placed(editor.BlockPP->mapTo(content, QPoint(0, 0)), editor.BlockPP->size());
+        QCOMPARE(placed.topLeft(), QPoint(730, 137));
+        QCOMPARE(placed.width(), 220);
+        QCOMPARE(placed.right(), content->width() - 1);
     }
 
     void disabledSwatchIgnoresPresses()
