@@ -1,3 +1,4 @@
+#include "Rm4TestFiles.h"
 #include "rm4/editor/DebugFindWin.h"
 
 #include "common/GlobalState.h"
@@ -14,12 +15,6 @@ namespace {
 
 const QByteArray kWithEnd = "<medit>\r\n\t<block name=\"END\" type=\"4\" xpos=\"0\"/>\r\n</medit>\r\n";
 const QByteArray kWithoutEnd = "<medit>\r\n\t<block name=\"\" type=\"3\" xpos=\"0\"/>\r\n</medit>\r\n";
-
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Runs the ticks the timer would run, recording what each one shows.
 QStringList RunTicks(DebugFindWin *win, int limit = 100)

@@ -1,3 +1,4 @@
+#include "Rm4TestFiles.h"
 #include "rm4/editor/Rm4CheckScan.h"
 
 #include <QDir>
@@ -13,13 +14,6 @@ const QByteArray kWithEnd =
     "<medit>\r\n\t<block name=\"   END   \" type=\"4\" xpos=\"50\" ypos=\"800\"/>\r\n</medit>\r\n";
 const QByteArray kWithoutEnd =
     "<medit>\r\n\t<block name=\"\" type=\"3\" xpos=\"50\" ypos=\"10\"/>\r\n</medit>\r\n";
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Reads everything queued, the way the window's timer does.
 void ReadAll(Rm4CheckScan &scan)
@@ -68,13 +62,13 @@ private slots:
         QVERIFY(card.isValid());
         const QDir root(card.path());
         QVERIFY(root.mkpath("sub/deeper"));
-        WriteFile(root.filePath("A.RM4"), kWithEnd);
-        WriteFile(root.filePath("prog.rm4"), kWithEnd);
-        WriteFile(root.filePath("prog.RM4.bak"), kWithEnd);
-        WriteFile(root.filePath("PROGx.RM4"), kWithEnd);
-        WriteFile(root.filePath("sub/deeper/D.RM4"), kWithEnd);
-        WriteFile(root.filePath("sub/E.RM4"), kWithEnd);
-        WriteFile(root.filePath("z.RM4"), kWithEnd);
+        QVERIFY(WriteFile(root.filePath("A.RM4"), kWithEnd));
+        QVERIFY(WriteFile(root.filePath("prog.rm4"), kWithEnd));
+        QVERIFY(WriteFile(root.filePath("prog.RM4.bak"), kWithEnd));
+        QVERIFY(WriteFile(root.filePath("PROGx.RM4"), kWithEnd));
+        QVERIFY(WriteFile(root.filePath("sub/deeper/D.RM4"), kWithEnd));
+        QVERIFY(WriteFile(root.filePath("sub/E.RM4"), kWithEnd));
+        QVERIFY(WriteFile(root.filePath("z.RM4"), kWithEnd));
         QVERIFY(QFile::link(card.path(), root.filePath("sub/loop")));
         QVERIFY(root.mkdir("folder.RM4"));
         QCOMPARE(mkfifo(QFile::encodeName(root.filePath("pipe.RM4")).constData(), 0600), 0);
@@ -94,9 +88,9 @@ private slots:
         QTemporaryDir card;
         QVERIFY(card.isValid());
         const QDir root(card.path());
-        WriteFile(root.filePath("A.RM4"), kWithEnd);
-        WriteFile(root.filePath("B.RM4"), kWithoutEnd);
-        WriteFile(root.filePath("C.RM4"), kWithEnd);
+        QVERIFY(WriteFile(root.filePath("A.RM4"), kWithEnd));
+        QVERIFY(WriteFile(root.filePath("B.RM4"), kWithoutEnd));
+        QVERIFY(WriteFile(root.filePath("C.RM4"), kWithEnd));
 
         Rm4CheckScan scan;
         scan.FindData(card.path());
@@ -117,8 +111,8 @@ private slots:
         QTemporaryDir card;
         QVERIFY(card.isValid());
         const QDir root(card.path());
-        WriteFile(root.filePath("B.RM4"), kWithoutEnd);
-        WriteFile(root.filePath("gone.RM4"), kWithoutEnd);
+        QVERIFY(WriteFile(root.filePath("B.RM4"), kWithoutEnd));
+        QVERIFY(WriteFile(root.filePath("gone.RM4"), kWithoutEnd));
         QVERIFY(QFile::link(root.filePath("missing"), root.filePath("link.RM4")));
 
         Rm4CheckScan scan;
@@ -137,7 +131,7 @@ private slots:
     {
         QTemporaryDir card;
         QVERIFY(card.isValid());
-        WriteFile(QDir(card.path()).filePath("B.RM4"), kWithoutEnd);
+        QVERIFY(WriteFile(QDir(card.path()).filePath("B.RM4"), kWithoutEnd));
         Rm4CheckScan scan;
         scan.FindData(card.path());
         ReadAll(scan);

@@ -1,3 +1,4 @@
+#include "Rm4TestFiles.h"
 #include "SeamDoubles.h"
 #include "common/GlobalState.h"
 #include "rm4/editor/BlockListView.h"
@@ -5,7 +6,6 @@
 #include "rm4/editor/Rm4InfoPanes.h"
 #include "rm4/model/MEditClass.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -15,12 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray ReadFixture(const QString &name)
-{
-    QFile file(QStringLiteral(KESTROVA_FIXTURES "/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Types into the find field and lets both timers run to the end of the walk.
 void Search(RM4Editor &editor, const QString &text)
@@ -61,7 +55,7 @@ private slots:
     void resultSelectsItsBlock()
     {
         RM4Editor editor;
-        editor.ShowData(QString(), ReadFixture("rm4/double-byte-start.RM4"));
+        editor.ShowData(QString(), Fixture("double-byte-start.RM4"));
         Search(editor, "<medit>");
         QCOMPARE(editor.flb->topLevelItemCount(), 3);
         QCOMPARE(editor.InfoPP->currentIndex(), 2);
@@ -84,7 +78,7 @@ private slots:
     void movedBlockIsFollowed()
     {
         RM4Editor editor;
-        editor.ShowData(QString(), ReadFixture("rm4/template.RM4"));
+        editor.ShowData(QString(), Fixture("template.RM4"));
         Search(editor, "POSE 0");
         QVERIFY(editor.flb->topLevelItemCount() > 0);
         editor.lb->SelectOnly(2);
@@ -103,7 +97,7 @@ private slots:
     void deletedBlockSelectsNothing()
     {
         RM4Editor editor;
-        editor.ShowData(QString(), ReadFixture("rm4/template.RM4"));
+        editor.ShowData(QString(), Fixture("template.RM4"));
         Search(editor, "POSE 0");
         const int results = editor.flb->topLevelItemCount();
         QVERIFY(results > 0);

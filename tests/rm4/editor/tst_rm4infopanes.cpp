@@ -1,6 +1,6 @@
+#include "Rm4TestFiles.h"
 #include "rm4/editor/Rm4InfoPanes.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,8 +17,7 @@ namespace {
 
 QByteArray FixtureBytes()
 {
-    QFile file(QStringLiteral(KESTROVA_FIXTURES "/rm4/double-byte-start.RM4"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return Fixture(QStringLiteral("double-byte-start.RM4"));
 }
 
 // The controls as an editor window lays them out, and the panes over them.

@@ -1,6 +1,6 @@
+#include "Rm4TestFiles.h"
 #include "rm4/editor/Rm4TextFind.h"
 
-#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -11,10 +11,7 @@ const QList<qint64> kFixtureStarts{0, 44, 172, 293};
 
 QByteArray FixtureBytes()
 {
-    QFile file(QStringLiteral(KESTROVA_FIXTURES "/rm4/double-byte-start.RM4"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return Fixture(QStringLiteral("double-byte-start.RM4"));
 }
 
 QList<Rm4FindHit> FindAll(Rm4TextFind &find, const QString &needle)
