@@ -104,6 +104,12 @@ void App::RequestOpenDocument(const QString &path)
         mPendingDocuments << path;
 }
 
+void App::RequestCommandLineDocuments(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        RequestOpenDocument(QFileInfo(arguments.at(i)).absoluteFilePath());
+}
+
 bool App::_WinToolItem_Action()
 {
     ShowInstance<ToolWin>();

@@ -28,6 +28,9 @@ public:
     // A document the system asks to open (command line, file-open event):
     // held until Event_Open has run.
     void RequestOpenDocument(const QString &path);
+    // The files named on the command line, after the program's own name,
+    // requested as above; a relative name is taken from the working folder.
+    void RequestCommandLineDocuments(const QStringList &arguments);
 
     bool _WinToolItem_Action();
     bool _WinServoItem_Action();

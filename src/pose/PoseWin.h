@@ -11,4 +11,8 @@ public:
     static bool &OpenFlag();
 
     PoseWin();
+
+protected:
+    // The pose and motion editors share one open flag, so they close together.
+    void closeEvent(QCloseEvent *event) override;
 };

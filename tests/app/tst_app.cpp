@@ -127,6 +127,21 @@ private slots:
         QCOMPARE(EditorTitles(), opens ? QStringList{path} : QStringList{});
     }
 
+    // The program's own name comes first; later names may be relative to the
+    // working folder.
+    void commandLineNamesOpenFromTheWorkingFolder()
+    {
+        WriteFile(Path("cmd/Program.RM4"), "<medit>\r\n");
+        WriteFile(Path("cmd/Sub/C1.RM4"), "<medit>\r\n");
+        const QString workingFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(Path("cmd")));
+        App::Current().RequestCommandLineDocuments(
+            {Path("cmd/Program.RM4"), QStringLiteral("Sub/C1.RM4")});
+        QDir::setCurrent(workingFolder);
+        QCOMPARE(EditorTitles(),
+                 QStringList{QFileInfo(Path("cmd/Sub/C1.RM4")).canonicalFilePath()});
+    }
+
     void windowEntriesFollowTheOpenFlags_data()
     {
         QTest::addColumn<QString>("window");
@@ -174,6 +189,26 @@ private slots:
         MenuBar1::Item(QStringLiteral("WinMotionItem"))->trigger();
         QVERIFY(MotionWin::IsOpen());
         QVERIFY(PoseWin::IsOpen());
+    }
+
+    // The two editors share one open flag, so they close together and their
+    // entries go off together.
+    void closingPoseOrMotionClosesBoth_data()
+    {
+        QTest::addColumn<QString>("closed");
+        QTest::newRow("pose") << "Pose";
+        QTest::newRow("motion") << "Motion";
+    }
+    void closingPoseOrMotionClosesBoth()
+    {
+        QFETCH(QString, closed);
+        MotionWin::Instance();
+        PoseWin::Instance();
+        QVERIFY(OpenToolWindow(closed)->close());
+        QVERIFY(!PoseWin::IsOpen());
+        QVERIFY(!MotionWin::IsOpen());
+        QVERIFY(!Enabled(QStringLiteral("WinPoseItem")));
+        QVERIFY(!Enabled(QStringLiteral("WinMotionItem")));
     }
 
     void toolEntryBringsBackTheMinimisedPalette()
