@@ -29,7 +29,11 @@ namespace {
 
 constexpr int kToolbarHeight = 34;
 constexpr int kBlockPanelWidth = 220;
-constexpr int kBlockPanelHeaderHeight = 101;  // from below the toolbar to the panel's top
+// The list's top edge and width in the window's design, and the height of
+// the property panel's header between that edge and the panel.
+constexpr int kListTop = 36;
+constexpr int kListWidth = 730;
+constexpr int kPanelHeaderHeight = 137 - kListTop;
 constexpr int kInfoHeight = 134;
 constexpr int kBottomBarHeight = 22;
 
@@ -177,64 +181,53 @@ void RM4Editor::BuildListArea()
 
     mPropertyColumn = new QWidget(top);
     mPropertyColumn->setFixedWidth(kBlockPanelWidth);
-    auto *column = new QVBoxLayout(mPropertyColumn);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    // The header keeps its height whichever of its controls are shown, so
-    // the panel below neither moves nor changes height as blocks are chosen;
-    // the panel takes the column's full width.
+    auto *panel = new QVBoxLayout(mPropertyColumn);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->setSpacing(0);
+    // The header keeps its height and its controls their places whichever
+    // of them a block shows, so the panel below never moves.
     auto *panelHeader = new QWidget(mPropertyColumn);
-    panelHeader->setFixedHeight(kBlockPanelHeaderHeight);
-    column->addWidget(panelHeader);
-    auto *panel = new QVBoxLayout(panelHeader);
-    panel->setContentsMargins(5, 1, 5, 0);
-    panel->setSpacing(2);
-    auto *titleRow = new QHBoxLayout;
-    TypeLB = new QLabel(QStringLiteral("Not selected"), mPropertyColumn);
+    panelHeader->setFixedHeight(kPanelHeaderHeight);
+    const auto place = [](QWidget *control, int left, int top, int width, int height) {
+        control->setGeometry(left - kListWidth, top - kListTop, width, height);
+    };
+    TypeLB = new QLabel(QStringLiteral("Not selected"), panelHeader);
     QFont typeFont = TypeLB->font();
     typeFont.setPointSize(12);
     typeFont.setBold(true);
     QFont idFont = typeFont;
     typeFont.setUnderline(true);
     TypeLB->setFont(typeFont);
-    IDNumLB = new QLabel(QStringLiteral("ID###"), mPropertyColumn);
+    place(TypeLB, 740, 37, 100, 20);
+    IDNumLB = new QLabel(QStringLiteral("ID###"), panelHeader);
     IDNumLB->setFont(idFont);
+    place(IDNumLB, 742, 54, 68, 20);
     IDNumLB->hide();
-    ApplyPB = new QPushButton(QStringLiteral("Apply"), mPropertyColumn);
-    ApplyPB->setFixedSize(60, 20);
+    ApplyPB = new QPushButton(QStringLiteral("Apply"), panelHeader);
+    place(ApplyPB, 880, 44, 60, 20);
     ApplyPB->setEnabled(false);
     ApplyPB->hide();
-    auto *labels = new QVBoxLayout;
-    labels->addWidget(TypeLB);
-    labels->addWidget(IDNumLB);
-    titleRow->addLayout(labels, 1);
-    titleRow->addWidget(ApplyPB, 0, Qt::AlignTop);
-    panel->addLayout(titleRow);
-    BlockNameEF = new QTextEdit(mPropertyColumn);
-    BlockNameEF->setFixedHeight(34);
+    BlockNameEF = new QTextEdit(panelHeader);
+    place(BlockNameEF, 735, 74, 210, 34);
     BlockNameEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     BlockNameEF->hide();
-    panel->addWidget(BlockNameEF);
-    auto *nextRow = new QHBoxLayout;
-    NextLB = new QLabel(QStringLiteral("Next"), mPropertyColumn);
+    NextLB = new QLabel(QStringLiteral("Next"), panelHeader);
     NextLB->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(NextLB, 785, 112, 30, 20);
     NextLB->hide();
-    NextPM = new QComboBox(mPropertyColumn);
+    NextPM = new QComboBox(panelHeader);
     NextPM->addItem(QStringLiteral("123"));
-    NextPM->setFixedWidth(60);
+    place(NextPM, 824, 112, 60, 20);
     NextPM->hide();
-    ReturnCB = new QCheckBox(QStringLiteral("Return"), mPropertyColumn);
+    ReturnCB = new QCheckBox(QStringLiteral("Return"), panelHeader);
     QFont small = ReturnCB->font();
     small.setPointSize(10);
     ReturnCB->setFont(small);
+    place(ReturnCB, 890, 113, 65, 20);
     ReturnCB->hide();
-    nextRow->addStretch(1);
-    nextRow->addWidget(NextLB);
-    nextRow->addWidget(NextPM);
-    nextRow->addWidget(ReturnCB);
-    panel->addLayout(nextRow);
+    panel->addWidget(panelHeader);
     BlockPP = new BlockPropertyPanel(mPropertyColumn);
-    column->addWidget(BlockPP, 1);
+    panel->addWidget(BlockPP, 1);
     row->addWidget(mPropertyColumn);
 
     top->setMinimumHeight(35);

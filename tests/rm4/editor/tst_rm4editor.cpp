@@ -6,6 +6,7 @@
 #include "common/GlobalState.h"
 #include "rm4/editor/BlockListRules.h"
 #include "rm4/editor/BlockListView.h"
+#include "rm4/editor/BlockPropertyPanel.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/editor/Rm4InfoPanes.h"
@@ -14,9 +15,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QTextEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -69,6 +74,7 @@ private slots:
     void cardButtonOpensTheCardPage();
     void findResultSelectsItsBlockUntilDeleted();
     void resizingKeepsInfoPaneAndCentresHistoryButtons();
+    void propertyPanelKeepsItsPlaceWhateverTheHeaderShows();
 
 private:
     RM4Editor *Open(const QString &path);
@@ -448,6 +454,25 @@ void TestRm4Editor::resizingKeepsInfoPaneAndCentresHistoryButtons()
     editor->resize(1000, 620);
     QTRY_COMPARE(editor->BackBB->x(), 460);
     QCOMPARE(editor->ForeBB->x(), 500);
+}
+
+void TestRm4Editor::propertyPanelKeepsItsPlaceWhateverTheHeaderShows()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4"))));
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    const auto topLeft = [editor](QWidget *control) { return control->mapTo(editor, QPoint(0, 0)); };
+    editor->lb->SelectOnly(2);
+    QCoreApplication::processEvents();
+    const QPoint panel = topLeft(editor->BlockPP);
+    // Block editing shows these as a block is chosen; none may push the
+    // panel down or lie over another.
+    for (QWidget *control : std::initializer_list<QWidget *>{editor->ApplyPB, editor->BlockNameEF,
+                                                            editor->NextLB, editor->NextPM, editor->ReturnCB})
+        control->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(topLeft(editor->BlockPP), panel);
+    QVERIFY(topLeft(editor->NextPM).y() + editor->NextPM->height() <= panel.y());
+    QVERIFY(topLeft(editor->IDNumLB).y() + editor->IDNumLB->height() <= topLeft(editor->BlockNameEF).y());
 }
 
 QTEST_MAIN(TestRm4Editor)
