@@ -67,7 +67,24 @@ private slots:
             QVERIFY(std::none_of(kind.begin(), kind.end(), [](const QImage &picture) { return picture.isNull(); }));
 
         QVERIFY(state.HartFolder.isEmpty());
-        QVERIFY(QDir(GetPrefFolder()).exists());
+        // Looked at without GetPrefFolder, which would create it itself.
+        QVERIFY(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                     + QStringLiteral("/Kestrova/Robot")).exists());
+    }
+
+    // Every slot of both built-in tables, read through the same path as a
+    // saved home pose: the defaults save as the documented default line.
+    void defaultTablesSlotBySlot()
+    {
+        InitGlobals();
+        QVERIFY(SaveHomeData());
+        QFile saved(QDir(GetPrefFolder()).filePath(QStringLiteral("HomeData01.txt")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(),
+                 QByteArray("0,20,100,-250,150,-20,-20,-100,250,-150,20,0,40,0,0,-30,600,400,30,-600,-400,0,0,0\n"));
+        const std::array<int, kServoSlotCount> directions = {1, -1, -1, -1, 1, -1, -1, 1, 1, -1, -1, -1,
+                                                             -1, -1, 1, -1, 1, 1, -1, 1, 1, 1, 1, 1};
+        QCOMPARE(Globals().ServoDirection, directions);
     }
 
     // Preferences load after the defaults, so a saved home pose wins while
