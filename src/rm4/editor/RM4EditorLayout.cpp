@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -120,7 +121,8 @@ RM4Editor::RM4Editor(QWidget *parent) : QMainWindow(parent)
                                   this);
     mInfoPanes->SelectBlock = [this](const void *block) { SelectRowOf(block); };
     WireHandlers();
-    resize(950, 620);
+    // The designed size is the content's; the menu bar comes on top of it.
+    resize(950, 620 + menuBar()->sizeHint().height());
 }
 
 

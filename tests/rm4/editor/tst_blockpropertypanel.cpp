@@ -102,9 +102,10 @@ private slots:
         QCOMPARE(panel.LedPtnCV[0]->parentWidget(), panel.pcv);
     }
 
-    // In the editor window the panel keeps its full width beside the list
-    // and its top below the header, whichever header controls a selected
-    // block shows: its pages' controls are placed for that.
+    // In a new editor window the panel has its designed place and size,
+    // whichever header controls a selected block shows: its pages' controls
+    // are placed for that, and on a shorter panel the ones anchored to its
+    // bottom would run into those anchored to its top.
     void standsInItsPlaceInTheWindow_data()
     {
         QTest::addColumn<int>("row");
@@ -127,8 +128,13 @@ private slots:
         const QWidget *content = editor.centralWidget();
         const QRect placed(editor.BlockPP->mapTo(content, QPoint(0, 0)), editor.BlockPP->size());
         QCOMPARE(placed.topLeft(), QPoint(730, 137));
-        QCOMPARE(placed.width(), 220);
+        QCOMPARE(placed.width(), BlockPropertyPanel::kDesignSize.width());
+        QVERIFY2(placed.height() >= BlockPropertyPanel::kDesignSize.height(),
+                 qPrintable(QString::number(placed.height())));
         QCOMPARE(placed.right(), content->width() - 1);
+        // The header's own controls stay packed at its top.
+        if (row >= 0)
+            QVERIFY(editor.IDNumLB->y() - editor.TypeLB->geometry().bottom() <= 4);
     }
 
     void disabledSwatchIgnoresPresses()

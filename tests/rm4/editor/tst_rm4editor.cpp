@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QStackedWidget>
+#include <QLayout>
 #include <QtTest>
 
 namespace {
@@ -123,7 +124,8 @@ void TestRm4Editor::opensHiddenUntilLoadedAndListsBlocks()
 {
     RM4Editor editor;
     QVERIFY(!editor.isVisible());
-    QCOMPARE(editor.size(), QSize(950, 620));
+    editor.layout()->activate();
+    QCOMPARE(editor.centralWidget()->size(), QSize(950, 620));
     const QString path = CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("minimal.RM4")));
     editor.ShowData(path, ReadFile(path));
     QVERIFY(editor.isVisible());
