@@ -36,19 +36,19 @@ QString GetTagValue(const QString &text, const QString &start, const QString &en
 
 void SetTagValue(QString &text, const QString &start, const QString &end, const QString &value)
 {
-    if (start.isEmpty() || text.indexOf(start, 0, Qt::CaseInsensitive) < 0)
+    if (start.isEmpty())
         return;
+    // Without the start marker the search text cannot occur either.
     const QString search = start + GetTagValue(text, start, end) + end;
     const QString replacement = start + value + end;
-    qsizetype at = text.indexOf(search, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return;
     QString result;
     qsizetype from = 0;
-    for (; at >= 0; at = text.indexOf(search, from, Qt::CaseInsensitive)) {
+    for (qsizetype at = FindIgnoringCase(text, search); at >= 0; at = FindIgnoringCase(text, search, from)) {
         result.append(QStringView(text).mid(from, at - from)).append(replacement);
         from = at + search.size();
     }
+    if (from == 0)
+        return;
     result.append(QStringView(text).mid(from));
     text = result;
 }
