@@ -122,15 +122,25 @@ private slots:
         QVERIFY(!SaveHomeData());
     }
 
+    void hartFolderSurvivesSaveAndLoad_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << QStringLiteral("CARD");
+        // The file is UTF-8: a card named in kana must come back unchanged.
+        QTest::newRow("kana and blank") << QStringLiteral("ロボ カード");
+    }
     void hartFolderSurvivesSaveAndLoad()
     {
-        QTemporaryDir card;
-        Globals().HartFolder = QDir::toNativeSeparators(card.path());
+        QFETCH(QString, folder);
+        QTemporaryDir parent;
+        const QString card = QDir::toNativeSeparators(parent.filePath(folder));
+        QVERIFY(QDir().mkpath(card));
+        Globals().HartFolder = card;
         QVERIFY(SaveHartFolder());
-        QCOMPARE(ReadFile(HartFolderPath()), QDir::toNativeSeparators(card.path()).toUtf8() + "\n");
+        QCOMPARE(ReadFile(HartFolderPath()), card.toUtf8() + "\n");
         ResetGlobals();
         LoadHartFolder();
-        QCOMPARE(Globals().HartFolder, QDir::toNativeSeparators(card.path()));
+        QCOMPARE(Globals().HartFolder, card);
     }
 
     void hartFolderFile_data()
