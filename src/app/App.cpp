@@ -90,9 +90,7 @@ void App::Event_EnableMenuItems()
 
 void App::Event_OpenDocument(const QString &path)
 {
-    if (QFileInfo(path).isDir())
-        return;
-    if (path.right(4).compare(QLatin1String(".RM4"), Qt::CaseInsensitive) == 0)
+    if (IsRm4DocumentPath(path))
         OpenRM4File(path);
 }
 

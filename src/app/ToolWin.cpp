@@ -19,7 +19,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QLayout>
 #include <QMimeData>
 #include <QPushButton>
@@ -126,9 +125,7 @@ void ToolWin::BevelButton5_Action() { OpenRM4File(); }
 void ToolWin::BevelButton5_DropObject(const QMimeData *dragged)
 {
     const QString file = FirstDraggedFile(dragged);
-    if (file.isEmpty() || QFileInfo(file).isDir())
-        return;
-    if (file.right(4).compare(QLatin1String(".RM4"), Qt::CaseInsensitive) == 0)
+    if (IsRm4DocumentPath(file))
         OpenRM4File(file);
 }
 

@@ -55,16 +55,22 @@ void AddWindowMenu(QWidget *window)
     WindowMenu()->addAction(entry);
 }
 
-bool ShowRM4Window(const QString &title)
+QWidget *ListedRM4Window(const QString &title)
 {
     for (WindowMenuItem *entry : WindowMenuEntries()) {
         QWidget *window = entry->Window();
-        if (window && window->windowTitle().compare(title, Qt::CaseInsensitive) == 0) {
-            BringToFront(window);
-            return true;
-        }
+        if (window && window->windowTitle().compare(title, Qt::CaseInsensitive) == 0)
+            return window;
     }
-    return false;
+    return nullptr;
+}
+
+bool ShowRM4Window(const QString &title)
+{
+    QWidget *window = ListedRM4Window(title);
+    if (window)
+        BringToFront(window);
+    return window;
 }
 
 void RemoveWindowMenu(QWidget *window)

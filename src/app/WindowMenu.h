@@ -25,6 +25,9 @@ private:
 
 // Lists the editor `window` at the end of the Window menu under its title.
 void AddWindowMenu(QWidget *window);
+// The first listed editor whose current title equals `title`, letter case
+// ignored, or null.
+QWidget *ListedRM4Window(const QString &title);
 // Brings the first listed editor whose current title equals `title`, letter
 // case ignored, to the front; false when none has that title.
 bool ShowRM4Window(const QString &title);

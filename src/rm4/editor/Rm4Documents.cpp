@@ -12,20 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-
-namespace {
-
-RM4Editor *ListedEditorTitled(const QString &title)
-{
-    for (WindowMenuItem *entry : WindowMenuEntries()) {
-        auto *editor = qobject_cast<RM4Editor *>(entry->Window());
-        if (editor && editor->windowTitle().compare(title, Qt::CaseInsensitive) == 0)
-            return editor;
-    }
-    return nullptr;
-}
-
-} // namespace
+#include <QFileInfo>
 
 RM4Editor *OpenRM4File(const QString &path)
 {
@@ -39,7 +26,7 @@ RM4Editor *OpenRM4File(const QString &path)
 
     const QString title = GetRelativePath(file, FindHartFolder(file));
     if (ShowRM4Window(title))
-        return ListedEditorTitled(title);
+        return qobject_cast<RM4Editor *>(ListedRM4Window(title));
 
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly)) {
@@ -56,6 +43,12 @@ RM4Editor *OpenRM4File(const QString &path)
     editor->ShowData(file, text);
     AddWindowMenu(editor);
     return editor;
+}
+
+bool IsRm4DocumentPath(const QString &path)
+{
+    return !QFileInfo(path).isDir()
+        && path.right(4).compare(QLatin1String(".RM4"), Qt::CaseInsensitive) == 0;
 }
 
 RM4Editor *NewRM4File()

@@ -11,6 +11,10 @@ class RM4Editor;
 // null when nothing was opened.
 RM4Editor *OpenRM4File(const QString &path = QString());
 
+// Whether a file offered by the system or dropped on the palette opens as an
+// RM4 document: not a folder, and its name ends in ".RM4", any letter case.
+bool IsRm4DocumentPath(const QString &path);
+
 // Opens a new untitled RM4 program, "Untitled 001.RM4" and so on, in a new
 // editor window listed in the Window menu.
 RM4Editor *NewRM4File();
