@@ -2,9 +2,11 @@
 
 #include <QWidget>
 
-// Shows a window and brings it in front of the others.
+// Shows a window and brings it in front of the others; a minimised window
+// comes back as it was before.
 inline void BringToFront(QWidget *window)
 {
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

@@ -211,13 +211,24 @@ private slots:
         QVERIFY(!Enabled(QStringLiteral("WinMotionItem")));
     }
 
+    void toolEntryBringsBackTheMinimisedPalette_data()
+    {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("minimised") << true;
+    }
     void toolEntryBringsBackTheMinimisedPalette()
     {
+        QFETCH(bool, minimised);
         ToolWin *palette = ToolWin::Instance();
-        palette->hide();
+        if (minimised)
+            palette->showMinimized();
+        else
+            palette->hide();
         MenuBar1::Item(QStringLiteral("WinToolItem"))->trigger();
         QCOMPARE(ToolWin::OpenInstance(), palette);
         QVERIFY(palette->isVisible());
+        QVERIFY(!palette->isMinimized());
     }
 
     void replyOpensAClosedReadBackWindowButLeavesAHiddenOneHidden()
