@@ -20,15 +20,20 @@ public:
     ~RecordingUserMessages() override { UserMessages::Install(nullptr); }
     void Beep() override { ++mBeeps; }
     void ShowMessage(QWidget *, const QString &text) override { mMessages << text; }
-    bool Confirm(QWidget *, const QString &text) override
+    bool Confirm(QWidget *, const QString &text, const QString &explanation,
+                 const QString &actionCaption) override
     {
         mQuestions << text;
+        mExplanations << explanation;
+        mActionCaptions << actionCaption;
         return mConfirmAnswer;
     }
 
     int mBeeps = 0;
     QStringList mMessages;
     QStringList mQuestions;
+    QStringList mExplanations;
+    QStringList mActionCaptions;
     bool mConfirmAnswer = true;
 };
 

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -21,12 +22,16 @@ public:
                         QMessageBox::Ok, parent);
         box.exec();
     }
-    bool Confirm(QWidget *parent, const QString &text) override
+    bool Confirm(QWidget *parent, const QString &text, const QString &explanation,
+                 const QString &actionCaption) override
     {
-        QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
-                        QMessageBox::Ok | QMessageBox::Cancel, parent);
-        box.setDefaultButton(QMessageBox::Ok);
-        return box.exec() == QMessageBox::Ok;
+        QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, parent);
+        box.setInformativeText(explanation);
+        QPushButton *action = box.addButton(actionCaption, QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(action);
+        box.exec();
+        return box.clickedButton() == action;
     }
 };
 

@@ -536,8 +536,9 @@ void RM4Editor::DeleteBB_Action()
     if (!mTarget)
         return;
     const QString question = QStringLiteral("Do you want to delete the selected block data \"")
-                             + mTarget->mNameUTF + QStringLiteral("\" ?\n\nThis deleting can't undo...");
-    if (UserMessages::Current().Confirm(this, question))
+                             + mTarget->mNameUTF + QStringLiteral("\" ?");
+    if (UserMessages::Current().Confirm(this, question, QStringLiteral("This deleting can't undo..."),
+                                        QStringLiteral("Delete")))
         DeleteBlock(lb->SelectionIndex());
 }
 

@@ -290,8 +290,9 @@ void TestRm4Editor::deleteAsksAndRedirects()
     mMessages->mConfirmAnswer = false;
     editor->DeleteBB_Action();
     QCOMPARE(mMessages->mQuestions.size(), 1);
-    QVERIFY(mMessages->mQuestions.first().startsWith(
-        QStringLiteral("Do you want to delete the selected block data \"POSE 0\" ?")));
+    QCOMPARE(mMessages->mQuestions.first(), QStringLiteral("Do you want to delete the selected block data \"POSE 0\" ?"));
+    QCOMPARE(mMessages->mExplanations.first(), QStringLiteral("This deleting can't undo..."));
+    QCOMPARE(mMessages->mActionCaptions.first(), QStringLiteral("Delete"));
     QCOMPARE(editor->lb->RowCount(), 3);
 
     mMessages->mConfirmAnswer = true;
