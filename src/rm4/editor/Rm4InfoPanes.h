@@ -67,8 +67,6 @@ public:
     void FindingTimer_Action();
     void flb_Change();
 
-    const Rm4TextFind &Finder() const { return mFind; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

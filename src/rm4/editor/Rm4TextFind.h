@@ -44,6 +44,11 @@ public:
     // nothing when the walk has ended. Occurrences do not overlap.
     std::optional<Rm4FindHit> Next();
 
+    // Background of a result row: the block's own pale hue, a sixth of the
+    // colour circle further for each block.
+    static QColor RowTint(int blockIndex);
+
+private:
     // Index of the block whose start is the last one at or before a byte
     // offset: the snapshot is walked from its end, as blocks are listed.
     int BlockAt(qint64 bytePos) const;
@@ -51,12 +56,6 @@ public:
     // Line index of a character offset, and where that line starts.
     int LineOf(qsizetype charOffset) const;
     qsizetype LineStart(int line) const { return mLineStarts.value(line, 0); }
-
-    // Background of a result row: the block's own pale hue, a sixth of the
-    // colour circle further for each block.
-    static QColor RowTint(int blockIndex);
-
-private:
     QString LineText(int line) const;
 
     QString mText;
