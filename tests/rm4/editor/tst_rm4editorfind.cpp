@@ -74,6 +74,24 @@ private slots:
         QCOMPARE(editor.InfoPP->currentWidget(), editor.blockEF);
     }
 
+    // A result in the header section marks the text and leaves the chosen
+    // block as it was.
+    void headerResultKeepsTheSelection()
+    {
+        RM4Editor editor;
+        editor.ShowData(QString(), Fixture("double-byte-start.RM4"));
+        Search(editor, "<medit>");
+        editor.lb->SelectOnly(1);
+        ChooseResult(editor, 1);
+        QCOMPARE(editor.lb->SelectionIndex(), 0);
+        ChooseResult(editor, 0);
+        QCOMPARE(editor.flb->topLevelItem(0)->text(Rm4InfoPanes::IdColumn), QString("0"));
+        QCOMPARE(editor.lb->SelectionIndex(), 0);
+        QCOMPARE(editor.mTarget, editor.mDoc.mBlock.at(1));
+        QCOMPARE(editor.FindResEF->textCursor().selectedText(), QString("<medit>"));
+        QCOMPARE(editor.FindResEF->textCursor().blockNumber(), 0);
+    }
+
     // A block moved after the search is still the one its result selects.
     void movedBlockIsFollowed()
     {
