@@ -139,7 +139,9 @@ bool RM4Editor::_FileRevert_Action()
         const QSignalBlocker quiet(lb);
         lb->clear();
     }
+    // The panel must not go on showing a block of the replaced document.
     ClearSelectionState();
+    SetBlockPanel();
     ShowData(mFile, text);
     if (remembered >= 0 && lb->RowCount() > 0)
         lb->SelectOnly(std::min(remembered, lb->RowCount() - 1));

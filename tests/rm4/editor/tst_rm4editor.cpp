@@ -380,6 +380,14 @@ void TestRm4Editor::revertReselectsClampedRow()
     QCOMPARE(editor->mNowSelect, 2); // the remembered row 3 is gone
     QCOMPARE(editor->mTarget, editor->mDoc.mBlock.at(3));
     QCOMPARE(editor->mDoc.mDataNowSJIS, Fixture(QStringLiteral("template.RM4")));
+
+    // With nothing selected the panel no longer shows a replaced block.
+    editor->lb->clearSelection();
+    QCOMPARE(editor->BlockPP->currentIndex(), 1); // left as it was
+    QVERIFY(editor->_FileRevert_Action());
+    QCOMPARE(editor->mNowSelect, -1);
+    QCOMPARE(editor->BlockPP->currentIndex(), 0);
+    QVERIFY(editor->IDNumLB->isHidden());
 }
 
 void TestRm4Editor::menuFollowsFrontDocument()
