@@ -35,19 +35,15 @@ bool ContainsElement(QStringView text, QStringView element)
 
 qint64 ReadNumber(QStringView text, bool hexAllowed)
 {
-    if (!hexAllowed)
-        return ValInt64(text);
-    // "0x" is the robot's spelling of the "&h" prefix. Anywhere but right
-    // after the leading blanks it would end the number either way.
-    qsizetype start = 0;
-    while (start < text.size() && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    const QStringView rest = text.mid(start);
-    if (!rest.startsWith(u"0x", Qt::CaseInsensitive))
+    // "0x" is the robot's spelling of the "&h" prefix; its first occurrence
+    // takes the other spelling wherever it stands.
+    const qsizetype prefix = hexAllowed ? FindIgnoringCase(text, u"0x") : -1;
+    if (prefix < 0)
         return ValInt64(text);
     QVarLengthArray<QChar, 32> spelled;
+    spelled.append(text.constData(), prefix);
     spelled.append(u'&');
     spelled.append(u'h');
-    spelled.append(rest.constData() + 2, rest.size() - 2);
+    spelled.append(text.constData() + prefix + 2, text.size() - prefix - 2);
     return ValInt64(QStringView(spelled.constData(), spelled.size()));
 }

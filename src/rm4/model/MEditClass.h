@@ -67,7 +67,8 @@ public:
     // True when this section was read from a file but the writer cannot
     // regenerate it (a block tag without a type, or an unknown type code):
     // MakeBlockData then gives the section as read instead of dropping it,
-    // also once marked EOF, until mType becomes one of 0 to 10.
+    // its jump addresses following mJump, also once marked EOF, until mType
+    // becomes one of 0 to 10.
     bool IsKeptAsRead() const { return mKeepAsRead; }
 
     QByteArray mBlockSJIS;

@@ -86,8 +86,10 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
         break;
     }
 
-    const bool known = (mType >= kBlockPose && mType <= kBlockWait) || mType == kBlockEof;
-    mKeepAsRead = !known && ContainsElement(mBlockUTF, u"<block name=\"");
+    // The writer makes a block section of a regular type only; a block tag
+    // of any other type, EOF's code included, would lose its lines.
+    const bool regularType = mType >= kBlockPose && mType <= kBlockWait;
+    mKeepAsRead = !regularType && ContainsElement(mBlockUTF, u"<block name=\"");
     mBlockUTFx = MakeBlockData();
 }
 

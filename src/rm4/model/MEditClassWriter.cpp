@@ -98,6 +98,30 @@ VarcalcValues VariableForm(qint32 size, const QString &data, const QString &addr
     return {size, data, address, QStringLiteral("0"), QString::number(operandSize), operand, false};
 }
 
+// A section kept as read still jumps where its targets now are: each jump
+// element's address takes the block's jump of the same place, in the fixed
+// width the writer uses; every other character stays as read.
+QString KeptTextWithJumps(const QString &kept, const QList<qint32> &jumps)
+{
+    static const QString kJumpElement = QStringLiteral("<jump adr=\"");
+    static const QString kElementEnd = QStringLiteral("\"/>");
+    QString text = kept;
+    qsizetype element = FindIgnoringCase(text, kJumpElement);
+    for (qsizetype k = 0; element >= 0 && k < jumps.size(); ++k) {
+        const qsizetype from = element + kJumpElement.size();
+        const qsizetype next = FindIgnoringCase(text, kJumpElement, from);
+        const qsizetype end = FindIgnoringCase(text, kElementEnd, from);
+        if (end >= 0 && (next < 0 || end < next)) {
+            const QString address = AddHex32(quint32(jumps[k]), kHexPrefix);
+            text.replace(from, end - from, address);
+            element = FindIgnoringCase(text, kJumpElement, from + address.size());
+        } else {
+            element = next;
+        }
+    }
+    return text;
+}
+
 // The part both calculation blocks share, up to their <calc> line.
 void AppendVarcalcClose(QString &text)
 {
@@ -112,7 +136,7 @@ QString MEditClass::MakeBlockData() const
     // is given a type the writer knows.
     const bool regularType = mType >= kBlockPose && mType <= kBlockWait;
     if (mKeepAsRead && !regularType)
-        return mBlockUTF;
+        return KeptTextWithJumps(mBlockUTF, mJump);
     if (mType < 0)
         return QString();
     if (mType == kBlockEof)

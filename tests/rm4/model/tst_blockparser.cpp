@@ -516,6 +516,8 @@ private slots:
 
         QTest::newRow("type code not known") << BlockLine(QStringLiteral("U"), 12) << "Unknown 12";
         QTest::newRow("block tag without type") << QStringLiteral("\t<block name=\"U\" xpos=\"5\"/>") << "Unknown -1";
+        // The writer would make the end marker's single line of it.
+        QTest::newRow("block tag of the end marker's type") << BlockLine(QStringLiteral("U"), kBlockEof) << "EOF";
     }
 
     void unknownSectionKeptAsRead()
@@ -541,6 +543,21 @@ private slots:
         last.mTypeXYpos = FixedTail(kBlockStart);
         QCOMPARE(last.MakeBlockData(), Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("U"), kBlockStart),
                                               QStringLiteral("</medit>"), QStringLiteral("<jump adr=\"0x00000010\"/>")}));
+    }
+
+    void keptSectionJumpsFollowTheirTargets()
+    {
+        const auto section = [](const QString &first, const QString &second) {
+            return Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("U"), 12), QStringLiteral("</medit>"),
+                          QStringLiteral("<JUMP ADR=\"") + first + QStringLiteral("\"/>"),
+                          QStringLiteral("<future data=\"ソ\"/>"),
+                          QStringLiteral("\t<jump adr=\"") + second + QStringLiteral("\"/>")});
+        };
+        MEditClass block = ParseSection(section(QStringLiteral("0x10"), QStringLiteral("0x00000020")));
+        QCOMPARE(block.mJump, (QList<qint32>{0x10, 0x20}));
+        // Blocks moved: the editor gives the block its targets' new addresses.
+        block.mJump = {0x1f4, 0x121};
+        QCOMPARE(block.MakeBlockData(), section(QStringLiteral("0x000001f4"), QStringLiteral("0x00000121")));
     }
 
     void knownSectionsAreRegenerated()

@@ -76,6 +76,8 @@ private slots:
         QTest::newRow("capitals") << " 0XFF9C" << true << qint64(0xff9c);
         QTest::newRow("hex not allowed") << "0xff9c" << false << qint64(0);
         QTest::newRow("0x after the number") << "12 0x5" << true << qint64(12);
+        // The prefix's "0" belongs to the prefix, not to the number before it.
+        QTest::newRow("0x inside the number") << "10x5" << true << qint64(1);
         QTest::newRow("unsigned word") << "4288413697" << false << qint64(4288413697);
         QTest::newRow("signed word") << "-6553599" << false << qint64(-6553599);
         QTest::newRow("no number") << "abc" << true << qint64(0);
