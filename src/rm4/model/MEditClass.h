@@ -113,8 +113,8 @@ private:
     void ReadPose();
     void ReadComp();
     void ReadCalc();
-    void ReadFirstOperand();
-    void ReadSecondOperand();
+    // Operands 0 and 1 from the memory read lines; returns how many there are.
+    int ReadMemoryOperands();
     void ReadOtherFields();
 
     void WritePose(QString &text) const;

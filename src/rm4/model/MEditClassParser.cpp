@@ -132,17 +132,19 @@ void MEditClass::ReadPose()
     UpdateLEDColors();
 }
 
-void MEditClass::ReadFirstOperand()
+int MEditClass::ReadMemoryOperands()
 {
-    mCalcVar[0] = SplitField(GetTagValue(mBlockUTF, kMemoryRead, kElementEnd), kAddressAttribute, 2).toString();
-    mCalcSize[0] = ReadInt32(GetTagValue(mBlockUTF, kMemoryReadQuoted, kQuote));
-}
-
-void MEditClass::ReadSecondOperand()
-{
-    const QStringView line = SplitField(SplitField(mBlockUTF, kMemoryRead, 3), kElementEnd, 1);
-    mCalcVar[1] = SplitField(line, kAddressAttribute, 2).toString();
-    mCalcSize[1] = ReadInt32(SplitField(SplitField(mBlockUTF, kMemoryReadQuoted, 3), kQuote, 1));
+    const int reads = CountOccurrences(mBlockUTF, kMemoryRead);
+    if (reads >= 1) {
+        mCalcVar[0] = SplitField(GetTagValue(mBlockUTF, kMemoryRead, kElementEnd), kAddressAttribute, 2).toString();
+        mCalcSize[0] = ReadInt32(GetTagValue(mBlockUTF, kMemoryReadQuoted, kQuote));
+    }
+    if (reads == 2) {
+        const QStringView line = SplitField(SplitField(mBlockUTF, kMemoryRead, 3), kElementEnd, 1);
+        mCalcVar[1] = SplitField(line, kAddressAttribute, 2).toString();
+        mCalcSize[1] = ReadInt32(SplitField(SplitField(mBlockUTF, kMemoryReadQuoted, 3), kQuote, 1));
+    }
+    return reads;
 }
 
 void MEditClass::ReadComp()
@@ -161,15 +163,9 @@ void MEditClass::ReadComp()
     mCalcOpeStr = GetCompareString(mCalcOpeNum);
     mCalcConst = GetTagValue(mBlockUTF, QStringLiteral("<const data=\""), kQuote);
 
-    const int reads = CountOccurrences(mBlockUTF, kMemoryRead);
-    if (reads >= 1) {
-        ReadFirstOperand();
-        mCalcType = 1;
-    }
-    if (reads == 2) {
-        ReadSecondOperand();
-        mCalcType = 2;
-    }
+    const int reads = ReadMemoryOperands();
+    if (reads >= 1)
+        mCalcType = reads == 2 ? 2 : 1;
     if (reads == 1)
         mCalcVar[1] = mCalcConst;
 }
@@ -197,15 +193,9 @@ void MEditClass::ReadCalc()
                       .toString();
     mCalcSize[2] = ReadInt32(GetTagValue(mBlockUTF, QStringLiteral("<mem_w size=\""), kQuote));
 
-    const int reads = CountOccurrences(mBlockUTF, kMemoryRead);
-    if (reads >= 1) {
-        ReadFirstOperand();
-        mCalcType = 2;
-    }
-    if (reads == 2) {
-        ReadSecondOperand();
-        mCalcType = 4;
-    }
+    const int reads = ReadMemoryOperands();
+    if (reads >= 1)
+        mCalcType = reads == 2 ? 4 : 2;
     if (reads == 1 && !mCalcConst.isEmpty()) {
         mCalcVar[1] = mCalcConst;
         mCalcType = 3;
