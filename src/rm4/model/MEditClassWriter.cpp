@@ -29,6 +29,13 @@ void AppendJumpLine(QString &text, qint32 address)
     text += QLatin1String("\"/>\r\n");
 }
 
+// Every type but Comp and END writes its Next exit only when it has one.
+void AppendNextJumpIfAny(QString &text, const QList<qint32> &jumps)
+{
+    if (!jumps.isEmpty())
+        AppendJumpLine(text, jumps[0]);
+}
+
 void AppendMemoryReadLine(QString &text, qint32 size, const QString &operand)
 {
     text += QLatin1String("\t<mem_r size=\"");
@@ -149,10 +156,6 @@ QString MEditClass::MakeBlockData() const
     text += mTypeXYpos;
     text += kLineEnd;
 
-    const auto appendJumpIfAny = [&] {
-        if (!mJump.isEmpty())
-            AppendJumpLine(text, mJump[0]);
-    };
     const auto appendFileLine = [&](QLatin1String element, bool withAddress) {
         text += element;
         text += mExecFile;
@@ -175,7 +178,7 @@ QString MEditClass::MakeBlockData() const
         break;
     case kBlockStart:
         text += QLatin1String("</medit>\r\n");
-        appendJumpIfAny();
+        AppendNextJumpIfAny(text, mJump);
         break;
     case kBlockEnd:
         text += QLatin1String("</medit>\r\n");
@@ -194,25 +197,25 @@ QString MEditClass::MakeBlockData() const
                        false);
         if (mReturn)
             text += kReturnLine;
-        appendJumpIfAny();
+        AppendNextJumpIfAny(text, mJump);
         break;
     case kBlockRead:
         text += QLatin1String("</medit>\r\n");
         appendFileLine(QLatin1String("<fread filename=\""), true);
-        appendJumpIfAny();
+        AppendNextJumpIfAny(text, mJump);
         break;
     case kBlockWrite:
         text += QLatin1String("</medit>\r\n");
         appendFileLine(QLatin1String("<fwrite filename=\""), true);
         if (mReturn)
             text += kReturnLine;
-        appendJumpIfAny();
+        AppendNextJumpIfAny(text, mJump);
         break;
     case kBlockRem:
         text += QLatin1String("\t<comment data=\"");
         text += mComment;
         text += QLatin1String("\" />\r\n</medit>\r\n");
-        appendJumpIfAny();
+        AppendNextJumpIfAny(text, mJump);
         break;
     case kBlockWait:
         text += QLatin1String("</medit>\r\n<wait data=\"");
@@ -220,7 +223,7 @@ QString MEditClass::MakeBlockData() const
         text += QLatin1String("\"/>\r\n");
         if (mReturn)
             text += kReturnLine;
-        appendJumpIfAny();
+        AppendNextJumpIfAny(text, mJump);
         break;
     default:
         break;
@@ -286,8 +289,7 @@ void MEditClass::WritePose(QString &text) const
     }
     if (mReturn)
         text += kReturnLine;
-    if (!mJump.isEmpty())
-        AppendJumpLine(text, mJump[0]);
+    AppendNextJumpIfAny(text, mJump);
 }
 
 void MEditClass::WriteVarcalc(QString &text) const
@@ -388,8 +390,7 @@ void MEditClass::WriteCalc(QString &text) const
     text += QLatin1String("\" adr=\"");
     text += mCalcVar[2];
     text += QLatin1String("\"/>\r\n</calc>\r\n");
-    if (!mJump.isEmpty())
-        AppendJumpLine(text, mJump[0]);
+    AppendNextJumpIfAny(text, mJump);
 }
 
 QString MEditClass::GetCalcOpeBlockStr() const
