@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -140,6 +141,7 @@ QMenuBar *MenuBar1::InstallOn(QMainWindow *window)
 QMenuBar *MenuBar1::NewBar(QWidget *parent)
 {
     auto *bar = new QMenuBar(parent);
+    bar->installEventFilter(&Get());
     for (QMenu *menu : std::as_const(Get().mMenus))
         bar->addMenu(menu);
     return bar;
@@ -151,11 +153,21 @@ void MenuBar1::SetApplicationClient(MenuClient *client)
     RefreshEnabling();
 }
 
-MenuClient *MenuBar1::FrontClient()
+bool MenuBar1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        if (auto *bar = qobject_cast<QMenuBar *>(watched))
+            mClickedBarWindow = bar->window();
+    return QObject::eventFilter(watched, event);
+}
+
+MenuClient *MenuBar1::FrontClient() const
 {
     QWidget *front = QApplication::activeModalWidget();
     if (!front)
         front = QApplication::activeWindow();
+    if (!front)
+        front = mClickedBarWindow;
     return dynamic_cast<MenuClient *>(front);
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class MenuClient;
@@ -21,7 +22,8 @@ class QWidget;
 // refreshed when a menu is about to show and when the active window changes:
 // every File and Edit item but Quit and About is disabled, then the window in
 // front enables what it serves, then the application object sets the Window
-// items.
+// items. When no window is active (a modal box just closed, or no window
+// manager runs), the window whose menu bar was clicked counts as in front.
 class MenuBar1 final : public QObject
 {
     Q_OBJECT
@@ -47,6 +49,9 @@ public:
     bool Dispatch(const QString &itemName);
     void RefreshEnabling();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     MenuBar1();
     void Untitled0();
@@ -56,9 +61,10 @@ private:
     QAction *AddItem(QMenu *menu, const QString &name, const QString &caption,
                      int shortcutKey = 0);
     QAction *AddSeparator(QMenu *menu, const QString &name);
-    static MenuClient *FrontClient();
+    MenuClient *FrontClient() const;
 
     QList<QMenu *> mMenus;
     QHash<QString, QAction *> mItems;
     MenuClient *mApplicationClient = nullptr;
+    QPointer<QWidget> mClickedBarWindow;
 };

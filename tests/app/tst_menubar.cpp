@@ -109,6 +109,25 @@ private slots:
         QVERIFY(MenuBar1::Item(QStringLiteral("EditAbout"))->isEnabled());
     }
 
+    // With no active window (a modal box just closed, or no window manager),
+    // the menus must still serve the window whose menu bar was clicked.
+    void clickedMenuBarServesItsWindowWhenNoneIsActive()
+    {
+        ServingWin *saver = Window({QStringLiteral("FileSave")});
+        saver->show();
+        QVERIFY(QTest::qWaitForWindowExposed(saver));
+        QApplication::setActiveWindow(nullptr);
+        QVERIFY(!QApplication::activeWindow());
+
+        QTest::mousePress(saver->menuBar(), Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseRelease(saver->menuBar(), Qt::LeftButton, {}, QPoint(1, 1));
+        QApplication::setActiveWindow(nullptr);
+        MenuBar1::Get().RefreshEnabling();
+        QVERIFY(MenuBar1::Item(QStringLiteral("FileSave"))->isEnabled());
+        MenuBar1::Item(QStringLiteral("FileSave"))->trigger();
+        QCOMPARE(saver->mHandled, QStringList{QStringLiteral("FileSave")});
+    }
+
     // The shortcut works in every window's own menu bar, and only while the
     // front window serves the item.
     void shortcutReachesTheServingWindow()
