@@ -65,6 +65,13 @@ void Rm4Document::Load(const QByteArray &sjisText)
         if ((last.mType < 0 || last.mType > 10) && !last.IsKeptAsRead())
             last.mType = kBlockEof;
     }
+    // A section without a block between two others is no end marker: it is
+    // written back as read rather than as nothing.
+    for (int k = 1; k + 1 < mBlock.size(); ++k) {
+        MEditClass &block = *mBlock.at(k);
+        if (block.mType < 0 && !block.IsKeptAsRead())
+            block.KeepAsRead();
+    }
 
     // A jump names the first section starting at its address, -1 for none.
     mLoadedPos.clear();

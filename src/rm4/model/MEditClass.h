@@ -70,6 +70,9 @@ public:
     // its jump addresses following mJump, also once marked EOF, until mType
     // becomes one of 0 to 10.
     bool IsKeptAsRead() const { return mKeepAsRead; }
+    // Keeps a section that holds no block at all (only the editor knows it
+    // is not the end marker) and regenerates its text accordingly.
+    void KeepAsRead();
 
     QByteArray mBlockSJIS;
     qint32 mPos = 0;

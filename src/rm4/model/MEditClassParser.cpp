@@ -93,6 +93,12 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
     mBlockUTFx = MakeBlockData();
 }
 
+void MEditClass::KeepAsRead()
+{
+    mKeepAsRead = true;
+    mBlockUTFx = MakeBlockData();
+}
+
 void MEditClass::ReadPose()
 {
     mSpeed = quint16(ReadNumber(

@@ -47,6 +47,7 @@ private slots:
     void doubleByteNameShiftsLaterPositions();
     void jumpIntoTheMiddleOfASectionMatchesNoBlock();
     void lastSectionOfUnknownTypeIsKept();
+    void middleSectionWithoutBlockTagIsKept();
     void endMarkerBecomesEofBlock();
     void addAfterReturnBlockKeepsAddressesTrue();
     void addWithoutSelectionGoesToEndAndAboveEof();
@@ -144,6 +145,21 @@ void TestRm4Document::lastSectionOfUnknownTypeIsKept()
     Rm4Document again;
     again.Load(doc.mDataNowSJIS);
     QCOMPARE(again.mDataNowSJIS, bytes);
+}
+
+void TestRm4Document::middleSectionWithoutBlockTagIsKept()
+{
+    // A section between blocks that holds no block tag is not the end marker:
+    // it must survive a save instead of being written as nothing.
+    const QByteArray stray = "<medit>\r\n\t<note>keep me</note>\r\n</medit>\r\n";
+    QByteArray bytes = Fixture(QStringLiteral("template.RM4"));
+    bytes.insert(168, stray + "\r\n\r\n");
+    Rm4Document doc;
+    doc.Load(bytes);
+    QCOMPARE(doc.mBlock.size(), 5);
+    QCOMPARE(doc.mBlock.at(2)->GetType(), QStringLiteral("Unknown -1"));
+    QVERIFY(doc.mDataNowSJIS.contains(stray));
+    VerifyAddressesTrue(doc);
 }
 
 void TestRm4Document::endMarkerBecomesEofBlock()
