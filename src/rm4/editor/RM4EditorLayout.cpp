@@ -109,11 +109,10 @@ RM4Editor::RM4Editor(QWidget *parent) : QMainWindow(parent)
     bar->addStretch(1);
     column->addWidget(bottom);
 
-    FindTimer.setInterval(500);
-    FindingTimer.setInterval(5);
+    // The find timers are set up by the info panes, which run them.
     RowOrderCheckTimer.setInterval(150);
     CheckPanelTimer.setInterval(300);
-    for (QTimer *timer : {&FindTimer, &FindingTimer, &RowOrderCheckTimer, &CheckPanelTimer})
+    for (QTimer *timer : {&RowOrderCheckTimer, &CheckPanelTimer})
         timer->setSingleShot(true);
 
     mInfoPanes = new Rm4InfoPanes({InfoPP, InfoBtn1, InfoBtn2, flb, FindResEF, SearchEF, SrhDelCV,
