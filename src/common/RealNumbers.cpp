@@ -1,0 +1,69 @@
+#include "common/RealNumbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+constexpr double kLargestRead = 1e300;
+
+} // namespace
+
+double ReadDecimal(QStringView text, bool *found)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    // Digits accumulate in a double: each step is exact until the value
+    // passes 2^53, after which the result is as close as a double gets.
+    double value = 0;
+    bool anyDigit = false;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        anyDigit = true;
+        if (value < kLargestRead)
+            value = value * 10 + (text[i].unicode() - u'0');
+    }
+    if (i < text.size() && text[i] == u'.') {
+        double scale = 0.1;
+        for (++i; i < text.size() && IsDigit(text[i]); ++i) {
+            anyDigit = true;
+            value += (text[i].unicode() - u'0') * scale;
+            scale /= 10;
+        }
+    }
+    if (found)
+        *found = anyDigit;
+    if (!anyDigit)
+        return 0;
+    value = std::min(value, kLargestRead);
+    return negative ? -value : value;
+}
+
+qint64 RoundHalfAwayFromZero(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double rounded = std::round(value);
+    // 2^63 is exactly representable; anything at or beyond it saturates.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (rounded >= kLimit)
+        return std::numeric_limits<qint64>::max();
+    if (rounded < -kLimit)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(rounded);
+}
+
+qint32 RoundToInt32(double value)
+{
+    const qint64 wide = RoundHalfAwayFromZero(value);
+    return static_cast<qint32>(std::clamp<qint64>(wide, std::numeric_limits<qint32>::min(),
+                                                  std::numeric_limits<qint32>::max()));
+}

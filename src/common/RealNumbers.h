@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringView>
+#include <QtGlobal>
+
+// The one way the program reads a real number from outside text (scripts,
+// pasted pose text, typed fields) and the one way it turns a real number
+// into an integer. Both saturate, so no input can cause an undefined
+// conversion.
+
+// Reads leading blanks and TABs, an optional sign, decimal digits and an
+// optional "." with more digits; reading stops at the first other
+// character. No exponent, "inf", "nan", hexadecimal or locale forms. A text
+// without digits gives 0 and, when asked, found = false. Values beyond
+// +-1e300 are clamped there.
+double ReadDecimal(QStringView text, bool *found = nullptr);
+
+// Rounds half away from zero (2.5 -> 3, -2.5 -> -3), clamped to the target
+// type's range; NaN gives 0.
+qint64 RoundHalfAwayFromZero(double value);
+qint32 RoundToInt32(double value);
