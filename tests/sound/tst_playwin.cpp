@@ -117,6 +117,8 @@ void TestPlayWin::buttonActsOnTheCaptionTheTimerShows()
     PlayWin *window = PlayWin::PlaySoundFile(Wav(QStringLiteral("a.wav")));
     const auto record = mOutput->mOpened.first();
     QPushButton *button = window->PushButton1();
+    // The test ticks the timer itself, so no real tick falls between presses.
+    window->Timer1()->stop();
 
     // Two presses before a tick both act on "Stop".
     QTest::mouseClick(button, Qt::LeftButton);
