@@ -1,3 +1,4 @@
+#include "PhraseFixtures.h"
 #include "WavFixture.h"
 
 #include "sound/PhraseTable.h"
@@ -7,19 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-// Stand-in tables with the robot's real row counts per category.
-QString fixtureTable(const char *name)
-{
-    QFile file(QStringLiteral(KESTROVA_FIXTURES "/phrases/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return QString::fromUtf8(file.readAll());
-}
-
-} // namespace
-
+// Parsing, filtering and captions of the phrase tables, and where their sounds lie.
 class TestPhraseTable : public QObject
 {
     Q_OBJECT
@@ -45,8 +34,8 @@ private:
 
 void TestPhraseTable::initTestCase()
 {
-    mRecognised = ParsePhraseTable(fixtureTable("RecogWordTable.csv"));
-    mRobot = ParsePhraseTable(fixtureTable("VoiceTable.csv"));
+    mRecognised = ParsePhraseTable(PhraseFixtureTable("RecogWordTable.csv"));
+    mRobot = ParsePhraseTable(PhraseFixtureTable("VoiceTable.csv"));
     QDir card(mCard.path());
     QVERIFY(card.mkpath(QStringLiteral("voice/Ninshiki")));
     QVERIFY(card.mkpath(QStringLiteral("voice/english")));
@@ -183,8 +172,8 @@ void TestPhraseTable::builtInTablesHoldTheKnownRows()
     for (const QString &line : recognisedText.split(u'\n') + robotText.split(u'\n'))
         QCOMPARE(line.count(u','), 17);
     // Every built-in row is a row of the full table, word for word.
-    const QStringList fullRecognised = fixtureTable("RecogWordTable.csv").split(u'\n');
-    const QStringList fullRobot = fixtureTable("VoiceTable.csv").split(u'\n');
+    const QStringList fullRecognised = PhraseFixtureTable("RecogWordTable.csv").split(u'\n');
+    const QStringList fullRobot = PhraseFixtureTable("VoiceTable.csv").split(u'\n');
     for (const QString &line : recognisedText.split(u'\n'))
         QVERIFY2(fullRecognised.contains(line), qPrintable(line));
     for (const QString &line : robotText.split(u'\n'))

@@ -1,4 +1,5 @@
 #include "SeamDoubles.h"
+#include "PhraseFixtures.h"
 #include "WavFixture.h"
 
 #include "app/MenuBar1.h"
@@ -22,14 +23,6 @@
 #include <QtTest>
 
 namespace {
-
-QString fixtureTable(const char *name)
-{
-    QFile file(QStringLiteral(KESTROVA_FIXTURES "/phrases/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return QString::fromUtf8(file.readAll());
-}
 
 QString prefFile()
 {
@@ -79,7 +72,7 @@ private:
 
 void TestRecWrdPlyWin::initTestCase()
 {
-    ReplacePhraseTablesForTests(fixtureTable("RecogWordTable.csv"), fixtureTable("VoiceTable.csv"));
+    ReplacePhraseTablesForTests(PhraseFixtureTable("RecogWordTable.csv"), PhraseFixtureTable("VoiceTable.csv"));
 }
 
 void TestRecWrdPlyWin::init()
