@@ -209,7 +209,6 @@ void PoseWin::CreateServoRows(QWidget *content)
         mServoUD[std::size_t(slot)] = arrows;
         QLabel *label = MakeLabel(content, QStringLiteral("0"), {row.columns.label, row.labelTop, 35, 20},
                                   Qt::AlignLeft);
-        label->setAttribute(Qt::WA_TranslucentBackground);
         mServoLV[std::size_t(slot)] = label;
     }
 }

@@ -9,6 +9,7 @@
 #include "servo/ServoWin.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -221,7 +222,7 @@ private slots:
         win->ServoSL(1)->setValue(1200);
         win->ServoSL(4)->setValue(1100);
         win->ApplyPB->click();
-        QVERIFY(mBus->waitForPackets(2));
+        QVERIFY(Arrived(2));
         QCOMPARE(Bytes(mBus->packets()),
                  (QList<QByteArray>{Hex("FAAF0000240202020105 0123"),
                                     Hex("FAAF00001E050202 2C012800 0570FE2800BD")}));
@@ -230,7 +231,7 @@ private slots:
         QVERIFY(mBus->torqueOn(2) && mBus->torqueOn(5));
         mBus->clearPackets();
         win->TorquePB(0)->click();
-        QVERIFY(mBus->waitForPackets(1));
+        QVERIFY(Arrived(1));
         QCOMPARE(mBus->packets().at(0).bytes, Hex("FAAF000024020202000500 23"));
         QCOMPARE(win->TrqLv->text(), QStringLiteral("Torque: OFF"));
         QCOMPARE(win->TrqLv->palette().color(QPalette::WindowText), QColor(Qt::black));
@@ -260,7 +261,7 @@ private slots:
         win->ServoSL(2)->setValue(2470);
         win->mvtEF->setCurrentText(time);
         win->MoveServo();
-        QVERIFY(mBus->waitForPackets(1));
+        QVERIFY(Arrived(1));
         QCOMPARE(mBus->packets().at(0).bytes.toHex(' '), arrives.toHex(' '));
     }
 
@@ -270,7 +271,7 @@ private slots:
         for (int slot = 0; slot < 24; ++slot)
             win->ServoCB(slot)->setChecked(true);
         win->ApplyPB_Action();
-        QVERIFY(mBus->waitForPackets(2));
+        QVERIFY(Arrived(2));
         QCOMPARE(mBus->packets().at(0).bytes.size(), 56);
         QCOMPARE(mBus->packets().at(1).bytes.size(), 128);
         QCOMPARE(quint8(mBus->packets().at(1).bytes.at(6)), quint8(24));
@@ -284,7 +285,7 @@ private slots:
         win->AutoApply->click();
         win->Timer1_Action();
         win->DoRequestAngle();
-        QVERIFY(!mBus->waitForPackets(1, kQuietWatchMs));
+        QVERIFY(!Arrived(1, kQuietWatchMs));
         QCOMPARE(win->TrqLv->text(), QStringLiteral("Torque: OFF"));
         QVERIFY(ServoReturnWin::IsOpen());
         QVERIFY(!ServoReturnWin::Instance()->isVisible());
@@ -294,15 +295,15 @@ private slots:
     {
         PoseWin *win = ConnectedPoseEditor({5});
         win->AutoApply->click();
-        QVERIFY(mBus->waitForPackets(1));
+        QVERIFY(Arrived(1));
         QCOMPARE(mBus->packets().at(0).bytes, Hex("FAAF000024020105 01 23"));
         win->ServoSL(0)->setValue(1700); // unchecked row
-        QVERIFY(!mBus->waitForPackets(2, kQuietWatchMs));
+        QVERIFY(!Arrived(2, kQuietWatchMs));
         win->ServoSL(4)->setValue(1600);
-        QVERIFY(mBus->waitForPackets(2));
+        QVERIFY(Arrived(2));
         QCOMPARE(mBus->packets().at(1).bytes, Hex("FAAF00001E050105 6400 2800 53"));
         win->AutoApply->click(); // unchecking sends nothing
-        QVERIFY(!mBus->waitForPackets(3, kQuietWatchMs));
+        QVERIFY(!Arrived(3, kQuietWatchMs));
     }
 
     // ------------------------------------------------------------ reading the angles
@@ -328,7 +329,7 @@ private slots:
         QCOMPARE(tester->mSid, 17);
         QCOMPARE(tester->ServoIdCB->currentText(), QStringLiteral("17"));
         QCOMPARE(tester->RequestPM->currentIndex(), 3);
-        QVERIFY(!mBus->waitForPackets(4, kQuietWatchMs));
+        QVERIFY(!Arrived(4, kQuietWatchMs));
     }
 
     // With Auto on, the read sends no move until it ends, then exactly one.
@@ -336,10 +337,10 @@ private slots:
     {
         PoseWin *win = ConnectedPoseEditor({2, 3, 5});
         win->AutoApply->click();
-        QVERIFY(mBus->waitForPackets(1));
+        QVERIFY(Arrived(1));
         mBus->clearPackets();
         win->DoRequestAngle();
-        QVERIFY(mBus->waitForPackets(4, kPatienceMs));
+        QVERIFY(Arrived(4, kPatienceMs));
         QTest::qWait(kQuietWatchMs);
         const QList<QByteArray> packets = Bytes(mBus->packets());
         QCOMPARE(packets.size(), 4);
@@ -389,7 +390,7 @@ private slots:
         readBack->DoSetData(9, reply);
         QCOMPARE(readBack->mRequestAngle, QList<int>{5});
         QCOMPARE(win->ServoSL(slot)->value(), position);
-        QVERIFY(mBus->waitForPackets(1));
+        QVERIFY(Arrived(1));
         QCOMPARE(mBus->packets().at(0).bytes, Hex("FAAF05090000010D"));
         QVERIFY(win->isVisible());
     }
@@ -399,14 +400,14 @@ private slots:
     {
         PoseWin *win = ConnectedPoseEditor({2, 4, 5});
         win->DoRequestAngle();
-        QVERIFY(mBus->waitForPackets(2));
-        QVERIFY(!mBus->waitForPackets(3, kQuietWatchMs));
+        QVERIFY(Arrived(2));
+        QVERIFY(!Arrived(3, kQuietWatchMs));
         QCOMPARE(ServoReturnWin::Instance()->mRequestAngle, (QList<int>{4, 5}));
         QCOMPARE(ServoWin::Instance()->mSid, 4);
         QCOMPARE(win->ServoLV(1)->text(), QStringLiteral("300"));
         mBus->clearPackets();
         win->DoRequestAngle();
-        QVERIFY(mBus->waitForPackets(2));
+        QVERIFY(Arrived(2));
         QCOMPARE(mBus->packets().at(0).bytes, Hex("FAAF02090000010A"));
     }
 
@@ -455,6 +456,20 @@ private slots:
     }
 
 private:
+    // Waits, with the event loop running, until `count` packets have reached
+    // the bus (the angle read goes on in the servo tester's timers).
+    bool Arrived(int count, int timeoutMs = kPatienceMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (mBus->packets().size() < count) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            mBus->waitForPackets(count, 5);
+        }
+        return true;
+    }
+
     // A pose editor connected to the bus, with only the rows of `ids` checked.
     PoseWin *ConnectedPoseEditor(const QList<int> &ids)
     {
