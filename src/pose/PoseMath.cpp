@@ -1,6 +1,5 @@
 #include "pose/PoseMath.h"
 
-#include "common/NeckLimits.h"
 #include "common/RealNumbers.h"
 
 #include <algorithm>
@@ -20,7 +19,7 @@ constexpr std::array<AngleLimits, kServoSlotCount> kLimits = {{
     {-1050, 1050}, {-840, 640},  {-900, 50},   {0, 0},       {0, 0},       {0, 0},
 }};
 
-PositionRange RangeOfLimits(int slot, AngleLimits limits)
+SliderRange RangeOfLimits(int slot, AngleLimits limits)
 {
     if (Direction(slot) >= 0)
         return {kCentre + limits.lower, kCentre + limits.upper};
@@ -37,26 +36,23 @@ std::optional<AngleLimits> FixedAngleLimits(int slot)
     return limits;
 }
 
-PositionRange OpeningRange(int slot)
+SliderRange OpeningRange(int slot)
 {
     if (slot == kNeckTurnSlot)
-        return RangeOfLimits(slot, {GetLimitMin(0), GetLimitMax(0)});
+        return NeckTurnRange(kCentre);
     if (const std::optional<AngleLimits> limits = FixedAngleLimits(slot))
         return RangeOfLimits(slot, *limits);
     return {kFullMinimum, kFullMaximum};
 }
 
-PositionRange NeckTurnRange(int tiltAngle)
+SliderRange NeckTurnRange(int tiltPosition)
 {
-    const int d = Direction(kNeckTurnSlot);
-    const int fromMin = GetLimitMin(tiltAngle) * d + kCentre;
-    const int fromMax = GetLimitMax(tiltAngle) * d + kCentre;
-    return {std::min(fromMin, fromMax), std::max(fromMin, fromMax)};
+    return TurnSlotRange(tiltPosition, Direction(kNeckTurnSlot), Direction(kNeckTiltSlot));
 }
 
 int AngleOfPosition(int slot, int position) { return Direction(slot) * (position - kCentre); }
 
-int PositionOfAngle(int slot, qint64 angle, PositionRange range)
+int PositionOfAngle(int slot, qint64 angle, SliderRange range)
 {
     // |angle| < 2^63 / 2 is not guaranteed, so saturate before the product.
     const qint64 bounded = std::clamp<qint64>(angle, -(qint64(1) << 40), qint64(1) << 40);
@@ -71,7 +67,7 @@ int ArrowStep(bool shift, bool alt)
     return alt ? 1 : 10;
 }
 
-int SteppedPosition(int slot, int position, int step, bool up, PositionRange range)
+int SteppedPosition(int slot, int position, int step, bool up, SliderRange range)
 {
     const int delta = step * Direction(slot);
     if (up)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/GlobalState.h"
+#include "pose/NeckCoupling.h"
 
 #include <QList>
 #include <QString>
@@ -19,17 +20,6 @@ namespace PoseMath {
 inline constexpr int kCentre = 1500;
 inline constexpr int kFullMinimum = 0;
 inline constexpr int kFullMaximum = 3000;
-// The slot whose range follows the angle of the slot after it (the neck).
-inline constexpr int kNeckTurnSlot = 13;
-inline constexpr int kNeckTiltSlot = 14;
-
-struct PositionRange
-{
-    int minimum;
-    int maximum;
-
-    bool operator==(const PositionRange &) const = default;
-};
 
 struct AngleLimits
 {
@@ -44,16 +34,16 @@ std::optional<AngleLimits> FixedAngleLimits(int slot);
 
 // The slider range a slot opens with: its limits turned into positions by its
 // direction (the neck turn: the limits for a tilt of 0); 0 to 3000 without.
-PositionRange OpeningRange(int slot);
+SliderRange OpeningRange(int slot);
 
-// The neck turn's range for the neck tilt at `tiltAngle`.
-PositionRange NeckTurnRange(int tiltAngle);
+// The neck turn's range for the neck tilt's present slider position.
+SliderRange NeckTurnRange(int tiltPosition);
 
 int AngleOfPosition(int slot, int position);
 
 // Computed in 64 bits and held inside `range`, so angles from files near the
 // integer limits still give a sane position.
-int PositionOfAngle(int slot, qint64 angle, PositionRange range);
+int PositionOfAngle(int slot, qint64 angle, SliderRange range);
 
 // Tenths of a degree per click of a step arrow: Shift 100 (also with Alt),
 // Alt 1, else 10.
@@ -61,7 +51,7 @@ int ArrowStep(bool shift, bool alt);
 
 // The position after one click: the shown angle rises (up) or falls by the
 // step, held inside the range.
-int SteppedPosition(int slot, int position, int step, bool up, PositionRange range);
+int SteppedPosition(int slot, int position, int step, bool up, SliderRange range);
 
 // Floor(ms / 10) as a 32-bit integer (saturating; not a number gives 0), cut to
 // its low 16 bits: the time field of a move.

@@ -292,7 +292,7 @@ void PoseWin::ServoCB_Open(int slot)
 void PoseWin::ServoSL_Open(int slot)
 {
     QSlider *slider = ServoSL(slot);
-    const PoseMath::PositionRange range = PoseMath::OpeningRange(slot);
+    const SliderRange range = PoseMath::OpeningRange(slot);
     slider->setMinimum(range.minimum);
     slider->setMaximum(range.maximum);
     SetServoValue(slot + 1, Globals().HomeData[std::size_t(slot)]);
@@ -309,21 +309,19 @@ void PoseWin::ServoSL_ValueChanged(int slot)
         else
             Timer1.start();
     }
-    if (slot == PoseMath::kNeckTurnSlot || slot == PoseMath::kNeckTiltSlot)
+    if (slot == kNeckTurnSlot || slot == kNeckTiltSlot)
         Timer2.start();
-    if (slot == PoseMath::kNeckTiltSlot)
+    if (slot == kNeckTiltSlot)
         LimitNeckTurn();
 }
 
 void PoseWin::LimitNeckTurn()
 {
-    constexpr int turn = PoseMath::kNeckTurnSlot;
-    constexpr int tilt = PoseMath::kNeckTiltSlot;
-    const PoseMath::PositionRange range =
-        PoseMath::NeckTurnRange(PoseMath::AngleOfPosition(tilt, ServoSL(tilt)->value()));
-    ServoSL(turn)->setMaximum(range.maximum);
-    ServoSL(turn)->setMinimum(range.minimum);
-    ServoLV(turn)->setText(QString::number(PoseMath::AngleOfPosition(turn, ServoSL(turn)->value())));
+    const SliderRange range = PoseMath::NeckTurnRange(ServoSL(kNeckTiltSlot)->value());
+    QSlider *turn = ServoSL(kNeckTurnSlot);
+    turn->setMaximum(range.maximum);
+    turn->setMinimum(range.minimum);
+    ServoLV(kNeckTurnSlot)->setText(QString::number(PoseMath::AngleOfPosition(kNeckTurnSlot, turn->value())));
 }
 
 void PoseWin::ServoUD_Down(int slot)

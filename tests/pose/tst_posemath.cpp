@@ -33,7 +33,9 @@ private slots:
         QFETCH(int, slot);
         QFETCH(int, minimum);
         QFETCH(int, maximum);
-        QCOMPARE(OpeningRange(slot), (PositionRange{minimum, maximum}));
+        const SliderRange range = OpeningRange(slot);
+        QCOMPARE(range.minimum, minimum);
+        QCOMPARE(range.maximum, maximum);
     }
 
     // Left/right partners have mirrored limits, so a mirrored angle fits.
@@ -50,24 +52,26 @@ private slots:
             QVERIFY(!FixedAngleLimits(slot));
     }
 
-    // The neck turn follows the tilt, whole degrees floored for negative angles.
+    // The neck turn follows the tilt (ID 15, direction +1), whole degrees
+    // floored for negative angles.
     void neckTurnRange_data()
     {
-        QTest::addColumn<int>("tilt");
+        QTest::addColumn<int>("tiltPosition");
         QTest::addColumn<int>("minimum");
         QTest::addColumn<int>("maximum");
-        QTest::newRow("0") << 0 << 1090 << 1770;
-        QTest::newRow("80") << 80 << 1220 << 1850;
-        QTest::newRow("-5 floors to -1 degree") << -5 << 1080 << 1760;
-        QTest::newRow("-220") << -220 << 920 << 1580;
-        QTest::newRow("int min") << std::numeric_limits<int>::min() << 920 << 1580;
+        QTest::newRow("0") << 1500 << 1090 << 1770;
+        QTest::newRow("80") << 1580 << 1220 << 1850;
+        QTest::newRow("-5 floors to -1 degree") << 1495 << 1080 << 1760;
+        QTest::newRow("-220") << 1280 << 920 << 1580;
     }
     void neckTurnRange()
     {
-        QFETCH(int, tilt);
+        QFETCH(int, tiltPosition);
         QFETCH(int, minimum);
         QFETCH(int, maximum);
-        QCOMPARE(NeckTurnRange(tilt), (PositionRange{minimum, maximum}));
+        const SliderRange range = NeckTurnRange(tiltPosition);
+        QCOMPARE(range.minimum, minimum);
+        QCOMPARE(range.maximum, maximum);
     }
 
     void positionAndAngle_data()
@@ -125,7 +129,7 @@ private slots:
         QFETCH(int, step);
         QFETCH(bool, up);
         QFETCH(int, newAngle);
-        const PositionRange range = OpeningRange(slot);
+        const SliderRange range = OpeningRange(slot);
         const int from = PositionOfAngle(slot, angle, range);
         QCOMPARE(AngleOfPosition(slot, SteppedPosition(slot, from, step, up, range)), newAngle);
     }
