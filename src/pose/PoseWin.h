@@ -2,8 +2,27 @@
 
 #include "app/SingleInstance.h"
 #include "app/ToolWindow.h"
+#include "common/GlobalState.h"
 
-// The window of the pose editor: one at a time, reached through Instance().
+#include <QList>
+#include <QTimer>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QToolButton;
+class UpDownArrows;
+
+// The pose editor: a pose of 24 servo slots (slot i is servo ID i + 1) on
+// sliders around a picture of the robot. It sends the checked slots' torque
+// and moves through the servo tester's link, reads their present angles back
+// one servo at a time, and forwards its port menu, Connect and Scan to the
+// servo tester, which writes its port rows and link state back. The pose
+// lives in the row controls alone. One at a time, reached through Instance().
 class PoseWin : public ToolWindow, public SingleInstance<PoseWin>
 {
     Q_OBJECT
@@ -12,7 +31,105 @@ public:
 
     PoseWin();
 
+    // One servo row's controls, slot 0 to 23; null outside that range.
+    QCheckBox *ServoCB(int slot) const;
+    QSlider *ServoSL(int slot) const;
+    QLabel *ServoLV(int slot) const;
+    UpDownArrows *ServoUD(int slot) const;
+    QPushButton *TorquePB(int index) const;
+    QPushButton *HomePB(int index) const;
+
+    // Row handlers.
+    void ServoCB_Open(int slot);
+    void ServoSL_Open(int slot);
+    void ServoSL_ValueChanged(int slot);
+    void ServoUD_Down(int slot);
+    void ServoUD_Up(int slot);
+
+    // Commands.
+    void AutoApply_Action();
+    void ApplyPB_Action();
+    void TorquePB_Action(int index);
+    void Timer1_Action();
+    void ReadAnglePB_Action();
+    // The neck check 100 ms after a neck slot changed.
+    void Timer2_Action();
+
+    // Link controls, forwarded to the servo tester.
+    void PortPM_Open();
+    void PortPM_Change();
+    void ConnectBtn_Action();
+    void PushButton1_Action();
+
+    // Puts an angle (tenths of a degree) on the slider of servo ID 1 to 24,
+    // held inside the slider's range; other IDs have no slot.
+    void SetServoValue(int id, qint64 angle);
+    // One torque packet for the checked rows (1 on, 0 off), then the label.
+    void TorqueON(int mode);
+    // One move packet for the checked rows, with the time field's time or
+    // the given milliseconds.
+    void MoveServo();
+    void MoveServo(double ms);
+    void WriteTorqueLabel(int mode);
+    // Starts reading the checked servos' present angles.
+    void DoRequestAngle();
+    // Takes one answer of the read and asks the next queued servo; (0, 0)
+    // only starts the read.
+    void DoReadAngle(int id, int angle);
+
+    // Set only around bulk slider changes that send one move themselves:
+    // while set, a slider change only updates its angle label.
+    bool mPreventApply = false;
+
+    // The command strip.
+    QLabel *StaticText1;
+    QComboBox *PortPM;
+    QPushButton *ConnectBtn;
+    QPushButton *PushButton1;
+    QPushButton *ApplyPB;
+    QCheckBox *AutoApply;
+    QPushButton *SitdownPB;
+    QToolButton *SaveHomeBB;
+    QPushButton *ReadAnglePB;
+    QPushButton *SetMovePB;
+    QComboBox *mvtEF;
+    QLabel *Label1;
+    QLabel *TrqLv;
+    // The robot picture's place, and the neck controls beside it.
+    QWidget *rbcv;
+    QPushButton *NeckUDPB;
+    QSlider *NeckUDSL;
+    UpDownArrows *NeckUDUD;
+
+    // Auto-apply (10 ms) and the neck check (100 ms), both single-shot.
+    QTimer Timer1;
+    QTimer Timer2;
+
 protected:
     // The pose and motion editors share one open flag, so they close together.
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    void CreateControls();
+    void CreateServoRows(QWidget *content);
+    void CreateCommandStrip(QWidget *content);
+    void CreateNeckControls(QWidget *content);
+    void WireControls();
+    std::array<bool, kServoSlotCount> CheckedRows() const;
+    // Re-limits the neck turn from the neck tilt's angle.
+    void LimitNeckTurn();
+
+    std::array<QCheckBox *, kServoSlotCount> mServoCB{};
+    std::array<QSlider *, kServoSlotCount> mServoSL{};
+    std::array<QLabel *, kServoSlotCount> mServoLV{};
+    std::array<UpDownArrows *, kServoSlotCount> mServoUD{};
+    std::array<QPushButton *, 2> mTorquePB{};
+    std::array<QPushButton *, 1> mHomePB{};
+
+    // While an angle read still waits for answers, its slider writes do not
+    // start auto-apply (a move on the half-duplex bus would corrupt the next
+    // reply); the move they held back goes out once the read ends.
+    bool mHoldAutoApply = false;
+    bool mAutoApplyHeld = false;
+    bool mChangingPort = false;
 };

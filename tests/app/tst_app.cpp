@@ -233,16 +233,18 @@ private slots:
 
     void replyOpensAClosedReadBackWindowButLeavesAHiddenOneHidden()
     {
-        App::Current().GetReturn(9, QByteArray::fromHex("fdde1e"));
+        App::Current().GetReturn(
+            9, QByteArray::fromHex("FDDF03002A12017D001E00F4FFFA001F00E40200000000000051"));
         ServoReturnWin *window = ServoReturnWin::OpenInstance();
         QVERIFY(window && window->isVisible());
-        QCOMPARE(window->ReplyText(), QStringLiteral("9: fd de 1e"));
+        QCOMPARE(window->RAM42Lv(0)->text(), QStringLiteral("12.5deg"));
 
         window->hide();
-        App::Current().GetReturn(3, QByteArray::fromHex("fddf"));
+        App::Current().GetReturn(3, QByteArray::fromHex("FDDF0500001E010A01120005010702DC0524FA00004B"
+                                                        "0000000000000000FA020A05051405AD"));
         QCOMPARE(ServoReturnWin::OpenInstance(), window);
         QVERIFY(!window->isVisible());
-        QCOMPARE(window->ReplyText(), QStringLiteral("3: fd df"));
+        QCOMPARE(window->ROMLv(2)->text(), QStringLiteral("5"));
     }
 
     // Last: quitting closes everything.

@@ -1,0 +1,496 @@
+#include "SeamDoubles.h"
+#include "SimulatedServoBus.h"
+
+#include "common/GlobalState.h"
+#include "common/InitGlobals.h"
+#include "pose/PoseWin.h"
+#include "pose/UpDownArrows.h"
+#include "servo/ServoReturnWin.h"
+#include "servo/ServoWin.h"
+
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QtTest>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+// Generous: the machine may be busy; nothing here waits this long when right.
+constexpr int kPatienceMs = 10000;
+// How long to watch for something that must not happen.
+constexpr int kQuietWatchMs = 300;
+
+QByteArray Hex(const char *hex) { return QByteArray::fromHex(hex); }
+
+QList<QByteArray> Bytes(const QList<SimulatedServoBus::Packet> &packets)
+{
+    QList<QByteArray> bytes;
+    for (const auto &packet : packets)
+        bytes << packet.bytes;
+    return bytes;
+}
+
+} // namespace
+
+// The pose editor against the simulated servo bus over a pseudo-terminal:
+// its rows and limits, the torque and move packets as they arrive, and
+// reading the servos' angles back.
+class TestPoseWin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ResetGlobals();
+        InitGlobals();
+        mBus = std::make_unique<SimulatedServoBus>(
+            QMap<quint8, qint16>{{2, 300}, {3, -450}, {5, 125}, {15, -5}, {17, 700}, {24, 1500}});
+        qputenv("KESTROVA_SERIAL_PORTS", mBus->slavePath().toLocal8Bit());
+        mKeys = std::make_unique<FakeKeyboardState>();
+        mMessages = std::make_unique<RecordingUserMessages>();
+    }
+    void cleanup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ServoWin::SetPoseLinkControls(nullptr, nullptr);
+        mKeys.reset();
+        mMessages.reset();
+        mBus.reset();
+    }
+
+    // ------------------------------------------------------------ window
+
+    void opensAloneWithItsPortListAndTheHomePose()
+    {
+        PoseWin *win = PoseWin::Instance();
+        QVERIFY(Globals().PoseMotionWinOpen);
+        QVERIFY(ServoWin::IsOpen());
+        QCOMPARE(win->PortPM->count(), ServoWin::Instance()->PortPM->count());
+        QVERIFY(win->PortPM->findText(mBus->slavePath()) >= 0);
+        QCOMPARE(win->PortPM->currentIndex(), 0);
+        QCOMPARE(win->windowTitle(), QStringLiteral("POSE"));
+        QCOMPARE(win->centralWidget()->size(), QSize(850, 600));
+        for (int slot = 0; slot < 24; ++slot) {
+            QCOMPARE(win->ServoCB(slot)->text(), QString::number(slot + 1));
+            QCOMPARE(win->ServoCB(slot)->isChecked(), slot >= 1 && slot <= 20);
+        }
+        QCOMPARE(win->ServoSL(16)->value(), 2100);
+        QCOMPARE(win->ServoLV(16)->text(), QStringLiteral("600"));
+        QCOMPARE(win->ServoSL(1)->value(), 1480);
+        QCOMPARE(win->ServoLV(1)->text(), QStringLiteral("20"));
+        QCOMPARE(win->ServoSL(19)->value(), 900);
+        QCOMPARE(win->ServoLV(19)->text(), QStringLiteral("-600"));
+        QCOMPARE(win->ServoLV(0)->text(), QStringLiteral("0"));
+        QCOMPARE(win->ServoSL(1)->minimum(), 460);
+        QCOMPARE(win->ServoSL(1)->maximum(), 1630);
+        QCOMPARE(win->ServoSL(13)->minimum(), 1090);
+        QCOMPARE(win->ServoSL(13)->maximum(), 1770);
+        QCOMPARE(win->ServoSL(23)->minimum(), 0);
+        QCOMPARE(win->ServoSL(23)->maximum(), 3000);
+        QCOMPARE(win->mvtEF->currentText(), QStringLiteral("400"));
+        QCOMPARE(win->mvtEF->count(), 10);
+        QCOMPARE(win->TrqLv->text(), QStringLiteral("Torque: OFF"));
+        QVERIFY(win->TrqLv->font().bold());
+        QVERIFY(!win->ApplyPB->toolTip().isEmpty() && !win->ReadAnglePB->toolTip().isEmpty());
+        QVERIFY(win->ConnectBtn->toolTip().isEmpty());
+        QCOMPARE(win->ServoCB(13)->geometry(), QRect(30, 70, 40, 20));
+        QCOMPARE(win->ServoUD(13)->geometry(), QRect(200, 71, 13, 23));
+        QCOMPARE(win->ServoLV(23)->geometry(), QRect(795, 556, 35, 20));
+        QCOMPARE(win->TorquePB(1)->text(), QStringLiteral("ON"));
+        QVERIFY(!win->TorquePB(2) && !win->ServoSL(24) && !win->HomePB(1));
+    }
+
+    void closingClearsTheSharedFlag()
+    {
+        PoseWin *win = PoseWin::Instance();
+        win->_FileClose_Action();
+        QVERIFY(!PoseWin::IsOpen());
+        QVERIFY(!Globals().PoseMotionWinOpen);
+    }
+
+    // ------------------------------------------------------------ rows
+
+    void setServoValueIsHeldInsideTheRange_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<qint64>("angle");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("ID 2 2000") << 2 << qint64(2000) << 460 << "1040";
+        QTest::newRow("ID 1 -1500") << 1 << qint64(-1500) << 0 << "-1500";
+        QTest::newRow("ID 1 near int max") << 1 << qint64(std::numeric_limits<int>::max()) << 3000 << "1500";
+        QTest::newRow("ID 3 int64 min") << 3 << std::numeric_limits<qint64>::min() << 2470 << "-970";
+    }
+    void setServoValueIsHeldInsideTheRange()
+    {
+        QFETCH(int, id);
+        QFETCH(qint64, angle);
+        QFETCH(int, position);
+        QFETCH(QString, label);
+        PoseWin *win = PoseWin::Instance();
+        win->SetServoValue(id, angle);
+        QCOMPARE(win->ServoSL(id - 1)->value(), position);
+        QCOMPARE(win->ServoLV(id - 1)->text(), label);
+        win->SetServoValue(0, 100);
+        win->SetServoValue(25, 100);
+    }
+
+    void arrowsStepByModifiersAndStopAtLimits()
+    {
+        PoseWin *win = PoseWin::Instance();
+        win->AutoApply->setChecked(true);
+        win->SetServoValue(4, 1100);
+        win->Timer1.stop();
+        mKeys->mShift = true;
+        win->ServoUD(3)->UpButton()->click();
+        QCOMPARE(win->ServoLV(3)->text(), QStringLiteral("1150"));
+        QCOMPARE(win->ServoSL(3)->value(), 350);
+        win->Timer1.stop();
+        win->ServoUD_Up(3); // already at the limit: nothing is written, nothing armed
+        QVERIFY(!win->Timer1.isActive());
+        mKeys->mAlt = true; // Shift wins
+        win->ServoUD_Down(3);
+        QCOMPARE(win->ServoLV(3)->text(), QStringLiteral("1050"));
+        mKeys->mShift = false;
+        win->ServoUD(3)->DownButton()->click();
+        QCOMPARE(win->ServoLV(3)->text(), QStringLiteral("1049"));
+        mKeys->mAlt = false;
+        win->ServoUD_Up(4); // direction +1
+        QCOMPARE(win->ServoLV(4)->text(), QStringLiteral("160"));
+    }
+
+    void autoApplyArmsOnlyForCheckedRows()
+    {
+        PoseWin *win = PoseWin::Instance();
+        win->AutoApply->setChecked(true);
+        win->ServoSL(0)->setValue(1600); // ID 1 is unchecked
+        QVERIFY(!win->Timer1.isActive());
+        win->ServoSL(2)->setValue(1600);
+        QVERIFY(win->Timer1.isActive());
+        QCOMPARE(win->Timer1.interval(), 10);
+        win->Timer1.stop();
+        win->mPreventApply = true;
+        win->ServoSL(2)->setValue(1700);
+        QCOMPARE(win->ServoLV(2)->text(), QStringLiteral("-200"));
+        QVERIFY(!win->Timer1.isActive());
+        win->AutoApply->setChecked(false);
+        win->mPreventApply = false;
+        win->ServoSL(2)->setValue(1800);
+        QVERIFY(!win->Timer1.isActive());
+    }
+
+    // The neck tilt (ID 15) narrows the neck turn (ID 14) and pulls it in.
+    void neckTiltLimitsTheTurn()
+    {
+        PoseWin *win = PoseWin::Instance();
+        win->ServoCB(13)->setChecked(false);
+        win->ServoCB(14)->setChecked(false);
+        win->SetServoValue(14, 400);
+        QCOMPARE(win->ServoSL(13)->value(), 1100);
+        QVERIFY(win->Timer2.isActive());
+        win->Timer2.stop();
+        win->SetServoValue(15, 80);
+        QCOMPARE(win->ServoSL(13)->minimum(), 1220);
+        QCOMPARE(win->ServoSL(13)->maximum(), 1850);
+        QCOMPARE(win->ServoSL(13)->value(), 1220);
+        QCOMPARE(win->ServoLV(13)->text(), QStringLiteral("280"));
+        QVERIFY(win->Timer2.isActive());
+        win->SetServoValue(15, -5); // floored to -1 degree
+        QCOMPARE(win->ServoSL(13)->minimum(), 1080);
+        QCOMPARE(win->ServoSL(13)->maximum(), 1760);
+        win->Timer2.stop();
+        win->mPreventApply = true;
+        win->SetServoValue(15, 80);
+        QCOMPARE(win->ServoSL(13)->minimum(), 1080);
+        QVERIFY(!win->Timer2.isActive());
+    }
+
+    // ------------------------------------------------------------ torque and move
+
+    void applySendsTorqueThenMove()
+    {
+        PoseWin *win = ConnectedPoseEditor({2, 5});
+        win->ServoSL(1)->setValue(1200);
+        win->ServoSL(4)->setValue(1100);
+        win->ApplyPB->click();
+        QVERIFY(Arrived(2));
+        QCOMPARE(Bytes(mBus->packets()),
+                 (QList<QByteArray>{Hex("FAAF0000240202020105 0123"),
+                                    Hex("FAAF00001E050202 2C012800 0570FE2800BD")}));
+        QCOMPARE(win->TrqLv->text(), QStringLiteral("Torque: ON"));
+        QCOMPARE(win->TrqLv->palette().color(QPalette::WindowText), QColor(0, 187, 0));
+        QVERIFY(mBus->torqueOn(2) && mBus->torqueOn(5));
+        mBus->clearPackets();
+        win->TorquePB(0)->click();
+        QVERIFY(Arrived(1));
+        QCOMPARE(mBus->packets().at(0).bytes, Hex("FAAF000024020202000500 23"));
+        QCOMPARE(win->TrqLv->text(), QStringLiteral("Torque: OFF"));
+        QCOMPARE(win->TrqLv->palette().color(QPalette::WindowText), QColor(Qt::black));
+    }
+
+    void movePacketsFollowRowsAndTime_data()
+    {
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QByteArray>("arrives");
+        QTest::newRow("ID 1 and 24, 455 ms")
+            << QList<int>{1, 24} << "455" << Hex("FAAF00001E0502 01 0000 2D00 18 0000 2D00 00");
+        QTest::newRow("ID 3 at its minimum, -5 ms")
+            << QList<int>{3} << "-5" << Hex("FAAF00001E0501 03 36FC FFFF D3");
+        QTest::newRow("ID 3, 700000 ms wraps")
+            << QList<int>{3} << "700000" << Hex("FAAF00001E0501 03 36FC 7011 B2");
+        QTest::newRow("ID 3, no number") << QList<int>{3} << "soon" << Hex("FAAF00001E0501 03 36FC 0000 D3");
+    }
+    void movePacketsFollowRowsAndTime()
+    {
+        QFETCH(QList<int>, ids);
+        QFETCH(QString, time);
+        QFETCH(QByteArray, arrives);
+        PoseWin *win = ConnectedPoseEditor(ids);
+        for (int id : ids)
+            win->SetServoValue(id, 0);
+        win->ServoSL(2)->setValue(2470);
+        win->mvtEF->setCurrentText(time);
+        win->MoveServo();
+        QVERIFY(Arrived(1));
+        QCOMPARE(mBus->packets().at(0).bytes.toHex(' '), arrives.toHex(' '));
+    }
+
+    void allRowsMakeTheLongestPackets()
+    {
+        PoseWin *win = ConnectedPoseEditor({});
+        for (int slot = 0; slot < 24; ++slot)
+            win->ServoCB(slot)->setChecked(true);
+        win->ApplyPB_Action();
+        QVERIFY(Arrived(2));
+        QCOMPARE(mBus->packets().at(0).bytes.size(), 56);
+        QCOMPARE(mBus->packets().at(1).bytes.size(), 128);
+        QCOMPARE(quint8(mBus->packets().at(1).bytes.at(6)), quint8(24));
+    }
+
+    void noCheckedRowSendsNothing()
+    {
+        PoseWin *win = ConnectedPoseEditor({});
+        win->ApplyPB->click();
+        win->TorquePB(1)->click();
+        win->AutoApply->click();
+        win->Timer1_Action();
+        win->DoRequestAngle();
+        QVERIFY(!Arrived(1, kQuietWatchMs));
+        QCOMPARE(win->TrqLv->text(), QStringLiteral("Torque: OFF"));
+        QVERIFY(ServoReturnWin::IsOpen());
+        QVERIFY(!ServoReturnWin::Instance()->isVisible());
+    }
+
+    void checkingAutoSwitchesTorqueOnAndASliderMoves()
+    {
+        PoseWin *win = ConnectedPoseEditor({5});
+        win->AutoApply->click();
+        QVERIFY(Arrived(1));
+        QCOMPARE(mBus->packets().at(0).bytes, Hex("FAAF000024020105 01 23"));
+        win->ServoSL(0)->setValue(1700); // unchecked row
+        QVERIFY(!Arrived(2, kQuietWatchMs));
+        win->ServoSL(4)->setValue(1600);
+        QVERIFY(Arrived(2));
+        QCOMPARE(mBus->packets().at(1).bytes, Hex("FAAF00001E050105 6400 2800 53"));
+        win->AutoApply->click(); // unchecking sends nothing
+        QVERIFY(!Arrived(3, kQuietWatchMs));
+    }
+
+    // ------------------------------------------------------------ reading the angles
+
+    void readPoseSetsTheCheckedSliders()
+    {
+        PoseWin *win = ConnectedPoseEditor({3, 5, 17});
+        win->ReadAnglePB->click();
+        QTRY_COMPARE_WITH_TIMEOUT(win->ServoLV(16)->text(), QStringLiteral("700"), kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ServoReturnWin::Instance()->mRequestAngle.isEmpty(), kPatienceMs);
+        QCOMPARE(win->ServoLV(2)->text(), QStringLiteral("-450"));
+        QCOMPARE(win->ServoSL(2)->value(), 1950);
+        QCOMPARE(win->ServoLV(4)->text(), QStringLiteral("125"));
+        QCOMPARE(win->ServoSL(4)->value(), 1625);
+        QCOMPARE(win->ServoSL(1)->value(), 1480); // unchecked: unchanged
+        QCOMPARE(Bytes(mBus->packets()),
+                 (QList<QByteArray>{Hex("FAAF03090000010B"), Hex("FAAF05090000010D"),
+                                    Hex("FAAF110900000119")}));
+        ServoReturnWin *readBack = ServoReturnWin::Instance();
+        QVERIFY(!readBack->isVisible());
+        QCOMPARE(readBack->RAM42Lv(0)->text(), QStringLiteral("70deg"));
+        ServoWin *tester = ServoWin::Instance();
+        QCOMPARE(tester->mSid, 17);
+        QCOMPARE(tester->ServoIdCB->currentText(), QStringLiteral("17"));
+        QCOMPARE(tester->RequestPM->currentIndex(), 3);
+        QVERIFY(!Arrived(4, kQuietWatchMs));
+    }
+
+    // With Auto on, the read sends no move until it ends, then exactly one.
+    void readPoseWithAutoSendsOneMoveAtTheEnd()
+    {
+        PoseWin *win = ConnectedPoseEditor({2, 3, 5});
+        win->AutoApply->click();
+        QVERIFY(Arrived(1));
+        mBus->clearPackets();
+        win->DoRequestAngle();
+        QVERIFY(Arrived(4, kPatienceMs));
+        QTest::qWait(kQuietWatchMs);
+        const QList<QByteArray> packets = Bytes(mBus->packets());
+        QCOMPARE(packets.size(), 4);
+        QCOMPARE(packets.at(0), Hex("FAAF02090000010A"));
+        QCOMPARE(packets.at(1), Hex("FAAF03090000010B"));
+        QCOMPARE(packets.at(2), Hex("FAAF05090000010D"));
+        QCOMPARE(packets.at(3), Hex("FAAF00001E0503 02 2C01 2800 03 3EFE 2800 05 7D00 2800 A4"));
+        QCOMPARE(win->ServoLV(1)->text(), QStringLiteral("300"));
+        QCOMPARE(win->ServoLV(2)->text(), QStringLiteral("-450"));
+        QCOMPARE(win->ServoLV(4)->text(), QStringLiteral("125"));
+        QVERIFY(ServoReturnWin::Instance()->mRequestAngle.isEmpty());
+    }
+
+    // An answer for another servo, or out of range, moves no slider, and the
+    // read still goes on to the next ID.
+    void oddAnswersSetNothingAndTheReadGoesOn_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("position");
+        QTest::newRow("ID 25") << 25 << 100 << 2 << 1600;
+        QTest::newRow("ID 0") << 0 << 100 << 2 << 1600;
+        QTest::newRow("1501") << 3 << 1501 << 2 << 1600;
+        QTest::newRow("-1501") << 3 << -1501 << 2 << 1600;
+        QTest::newRow("1500 is taken") << 1 << 1500 << 0 << 3000;
+        QTest::newRow("another servo's answer") << 7 << 100 << 6 << 1400;
+    }
+    void oddAnswersSetNothingAndTheReadGoesOn()
+    {
+        QFETCH(int, id);
+        QFETCH(int, angle);
+        QFETCH(int, slot);
+        QFETCH(int, position);
+        PoseWin *win = ConnectedPoseEditor({3, 5});
+        win->ServoSL(2)->setValue(1600);
+        ServoReturnWin *readBack = ServoReturnWin::Instance();
+        readBack->mRequestAngle = {3, 5};
+        QByteArray reply = Hex("FDDF00002A1201") + QByteArray(18, '\0') + '\0';
+        reply[2] = char(id);
+        reply[7] = char(angle & 0xFF);
+        reply[8] = char((angle >> 8) & 0xFF);
+        char sum = 0;
+        for (int i = 2; i < reply.size() - 1; ++i)
+            sum = char(sum ^ reply[i]);
+        reply[reply.size() - 1] = sum;
+        readBack->DoSetData(9, reply);
+        QCOMPARE(readBack->mRequestAngle, QList<int>{5});
+        QCOMPARE(win->ServoSL(slot)->value(), position);
+        QVERIFY(Arrived(1));
+        QCOMPARE(mBus->packets().at(0).bytes, Hex("FAAF05090000010D"));
+        QVERIFY(win->isVisible());
+    }
+
+    // A servo that does not answer stops the read; pressing again restarts it.
+    void aSilentServoStopsTheRead()
+    {
+        PoseWin *win = ConnectedPoseEditor({2, 4, 5});
+        win->DoRequestAngle();
+        QVERIFY(Arrived(2));
+        QVERIFY(!Arrived(3, kQuietWatchMs));
+        QCOMPARE(ServoReturnWin::Instance()->mRequestAngle, (QList<int>{4, 5}));
+        QCOMPARE(ServoWin::Instance()->mSid, 4);
+        QCOMPARE(win->ServoLV(1)->text(), QStringLiteral("300"));
+        mBus->clearPackets();
+        win->DoRequestAngle();
+        QVERIFY(Arrived(2));
+        QCOMPARE(mBus->packets().at(0).bytes, Hex("FAAF02090000010A"));
+    }
+
+    // ------------------------------------------------------------ link controls
+
+    void portChoiceAndConnectGoThroughTheTester()
+    {
+        qputenv("KESTROVA_SERIAL_PORTS", "/dev/kestrova-none:" + mBus->slavePath().toLocal8Bit());
+        PoseWin *win = PoseWin::Instance();
+        ServoWin *tester = ServoWin::Instance();
+        const int row = win->PortPM->findText(mBus->slavePath());
+        QVERIFY(row > 0);
+        win->PortPM->setCurrentIndex(row);
+        QCOMPARE(tester->PortPM->currentIndex(), row);
+        QCOMPARE(Globals().SelectedSerialPort, mBus->slavePath());
+        tester->PortPM->setCurrentIndex(0);
+        QCOMPARE(win->PortPM->currentIndex(), 0);
+        win->PortPM->setCurrentIndex(row);
+        win->ConnectBtn->click();
+        QVERIFY(tester->ConnectedTimer.isActive());
+        tester->ConnectedTimer.stop();
+        tester->ConnectedTimer_Action();
+        QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Disconnect"));
+        win->ConnectBtn_Action();
+        tester->ConnectedTimer.stop();
+        tester->ConnectedTimer_Action();
+        QVERIFY(!tester->mConnected);
+        QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Connect"));
+        win->PushButton1->click(); // Scan: first port in both menus
+        QCOMPARE(win->PortPM->currentIndex(), 0);
+        QCOMPARE(tester->PortPM->currentIndex(), 0);
+    }
+
+    void choosingAPortReopensAClosedTester()
+    {
+        qputenv("KESTROVA_SERIAL_PORTS", "/dev/kestrova-none:" + mBus->slavePath().toLocal8Bit());
+        PoseWin *win = PoseWin::Instance();
+        ServoWin::Instance()->close();
+        QVERIFY(!ServoWin::IsOpen());
+        const int row = win->PortPM->findText(mBus->slavePath());
+        win->PortPM->setCurrentIndex(row);
+        QVERIFY(ServoWin::IsOpen());
+        QCOMPARE(ServoWin::Instance()->PortPM->currentIndex(), row);
+        QCOMPARE(win->PortPM->currentIndex(), row);
+        QCOMPARE(Globals().SelectedSerialPort, mBus->slavePath());
+    }
+
+private:
+    // Waits, with the event loop running, until `count` packets have reached
+    // the bus (the angle read goes on in the servo tester's timers).
+    bool Arrived(int count, int timeoutMs = kPatienceMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (mBus->packets().size() < count) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            mBus->waitForPackets(count, 5);
+        }
+        return true;
+    }
+
+    // A pose editor connected to the bus, with only the rows of `ids` checked.
+    PoseWin *ConnectedPoseEditor(const QList<int> &ids)
+    {
+        PoseWin *win = PoseWin::Instance();
+        ServoWin *tester = ServoWin::Instance();
+        tester->PortPM->setCurrentIndex(tester->PortPM->findData(mBus->slavePath()));
+        tester->DoConnect();
+        tester->ConnectedTimer.stop();
+        tester->ConnectedTimer_Action();
+        for (int slot = 0; slot < 24; ++slot)
+            win->ServoCB(slot)->setChecked(ids.contains(slot + 1));
+        win->Timer1.stop();
+        win->Timer2.stop();
+        mBus->clearPackets();
+        return win;
+    }
+
+    std::unique_ptr<SimulatedServoBus> mBus;
+    std::unique_ptr<FakeKeyboardState> mKeys;
+    std::unique_ptr<RecordingUserMessages> mMessages;
+};
+
+QTEST_MAIN(TestPoseWin)
+#include "tst_posewin.moc"
