@@ -12,6 +12,10 @@ public:
 
     MotionWin();
 
+    // Inserts text and a line end at the script's cursor, replacing the
+    // selection.
+    void DoReadPose(const QString &text);
+
 protected:
     // The pose and motion editors share one open flag, so they close together.
     void closeEvent(QCloseEvent *event) override;

@@ -5,6 +5,7 @@
 #include "common/seams/KeyboardState.h"
 #include "motion/MotionWin.h"
 #include "pose/PoseMath.h"
+#include "pose/RobotPicture.h"
 #include "pose/UpDownArrows.h"
 #include "servo/ServoPacket.h"
 #include "servo/ServoReturnWin.h"
@@ -103,6 +104,7 @@ PoseWin::PoseWin()
                    | Qt::WindowCloseButtonHint);
     CreateControls();
     WireControls();
+    WireTools();
     for (int slot = 0; slot < kServoSlotCount; ++slot) {
         ServoCB_Open(slot);
         ServoSL_Open(slot);
@@ -188,9 +190,8 @@ void PoseWin::CreateCommandStrip(QWidget *content)
     mTorquePB[0] = MakeButton(content, QStringLiteral("OFF"), {786, 32, 50, 20});
 
     // The robot picture is drawn here.
-    rbcv = new QWidget(content);
+    rbcv = new RobotPicture([this](int slot) { return ServoLV(slot)->y(); }, content);
     rbcv->setGeometry(260, 72, 300, 400);
-    rbcv->setFocusPolicy(Qt::NoFocus);
 }
 
 void PoseWin::CreateServoRows(QWidget *content)
@@ -352,11 +353,6 @@ void PoseWin::SetServoValue(int id, qint64 angle)
     if (!slider)
         return;
     slider->setValue(PoseMath::PositionOfAngle(id - 1, angle, {slider->minimum(), slider->maximum()}));
-}
-
-void PoseWin::Timer2_Action()
-{
-    // The neck coupling check is added with the neck controls.
 }
 
 // ---------------------------------------------------------------- torque and move

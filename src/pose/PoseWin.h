@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +16,9 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class QToolButton;
+class RobotPicture;
 class UpDownArrows;
+struct MirrorMenuItem;
 
 // The pose editor: a pose of 24 servo slots (slot i is servo ID i + 1) on
 // sliders around a picture of the robot. It sends the checked slots' torque
@@ -54,6 +57,35 @@ public:
     void ReadAnglePB_Action();
     // The neck check 100 ms after a neck slot changed.
     void Timer2_Action();
+
+    // Pose text, the clipboard and the motion editor.
+    QString MakeTextPoseData() const;
+    bool _EditCopy_Action();
+    bool _EditPaste_Action();
+    bool HandleMenuItem(const QString &itemName) override;
+    void EnableMenuItems() override;
+    void SetMovePB_Action();
+
+    // Whole poses.
+    void HomePB_Action();
+    void SitdownPB_Action();
+    bool SaveHomeBB_MouseDown();
+
+    // The neck as one.
+    void NeckUDSL_ValueChanged();
+    void NeckUDUD_Down();
+    void NeckUDUD_Up();
+    void NeckUDPB_Action();
+
+    // Left/right mirroring: a contextual click on an angle label (its slot)
+    // or on the window's background (-1) offers the menu.
+    bool ServoLV_MouseDown(int slot, bool contextual);
+    void DoLeftRightServoValue(int slot);
+    // Carries out a chosen mirroring command and sends the pose.
+    void DoLeftRightCommand(int tag, int slot);
+    // Shows the mirroring menu and returns the chosen tag, 0 for none.
+    // Replaceable so the menu can be answered without a user.
+    std::function<int(const QList<MirrorMenuItem> &)> mChooseMirrorCommand;
 
     // Link controls, forwarded to the servo tester.
     void PortPM_Open();
@@ -95,8 +127,8 @@ public:
     QComboBox *mvtEF;
     QLabel *Label1;
     QLabel *TrqLv;
-    // The robot picture's place, and the neck controls beside it.
-    QWidget *rbcv;
+    // The robot picture, and the neck controls beside it.
+    RobotPicture *rbcv;
     QPushButton *NeckUDPB;
     QSlider *NeckUDSL;
     UpDownArrows *NeckUDUD;
@@ -108,6 +140,8 @@ public:
 protected:
     // The pose and motion editors share one open flag, so they close together.
     void closeEvent(QCloseEvent *event) override;
+    // Mouse-downs on the save-home button, the angle labels and the background.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void CreateControls();
@@ -115,6 +149,15 @@ private:
     void CreateCommandStrip(QWidget *content);
     void CreateNeckControls(QWidget *content);
     void WireControls();
+    void WireTools();
+    // Puts every slider at the given angles inside one no-apply bracket,
+    // then sends torque on and an 800 ms move.
+    void ApplyWholePose(const std::array<int, kServoSlotCount> &angles);
+    // Inside a no-apply bracket: gives the neck turn its range for the neck
+    // tilt's final position, then puts the turn at its intended position.
+    void SettleNeckTurn(int turnPosition);
+    // Ends a no-apply bracket: lets pending events run, then sends.
+    void EndBulkChange();
     std::array<bool, kServoSlotCount> CheckedRows() const;
     // Re-limits the neck turn from the neck tilt's angle.
     void LimitNeckTurn();

@@ -1,0 +1,307 @@
+// The pose editor's tools: the pose text and the clipboard, Write Pose, the
+// home and sit-down poses, saving the home pose, the neck control and
+// left/right mirroring.
+
+#include "pose/PoseWin.h"
+
+#include "app/MenuBar1.h"
+#include "common/GlobalState.h"
+#include "common/Localize.h"
+#include "common/Preferences.h"
+#include "common/TextHelpers.h"
+#include "common/seams/KeyboardState.h"
+#include "common/seams/UserMessages.h"
+#include "motion/MotionWin.h"
+#include "pose/Mirroring.h"
+#include "pose/NeckCoupling.h"
+#include "pose/PoseMath.h"
+#include "pose/PoseText.h"
+#include "pose/SitdownPose.h"
+#include "pose/UpDownArrows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr double kWholePoseMoveMs = 800;
+
+// The menu as a pop-up at the mouse; the chosen item's tag, 0 for none.
+int PopUpMirrorMenu(const QList<MirrorMenuItem> &items)
+{
+    QMenu menu;
+    for (const MirrorMenuItem &item : items) {
+        if (item.IsSeparator())
+            menu.addSeparator();
+        else
+            menu.addAction(item.caption)->setData(item.tag);
+    }
+    const QAction *chosen = menu.exec(QCursor::pos());
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+std::optional<QString> ClipboardText()
+{
+    const QMimeData *clip = QApplication::clipboard()->mimeData();
+    if (!clip || !clip->hasText())
+        return std::nullopt;
+    return clip->text();
+}
+
+} // namespace
+
+void PoseWin::WireTools()
+{
+    mChooseMirrorCommand = PopUpMirrorMenu;
+    connect(mHomePB[0], &QPushButton::clicked, this, [this] { HomePB_Action(); });
+    connect(SitdownPB, &QPushButton::clicked, this, [this] { SitdownPB_Action(); });
+    connect(SetMovePB, &QPushButton::clicked, this, [this] { SetMovePB_Action(); });
+    connect(NeckUDSL, &QSlider::valueChanged, this, [this] { NeckUDSL_ValueChanged(); });
+    connect(NeckUDUD, &UpDownArrows::Down, this, [this] { NeckUDUD_Down(); });
+    connect(NeckUDUD, &UpDownArrows::Up, this, [this] { NeckUDUD_Up(); });
+    connect(NeckUDPB, &QPushButton::clicked, this, [this] { NeckUDPB_Action(); });
+    SaveHomeBB->installEventFilter(this);
+    for (QLabel *label : mServoLV)
+        label->installEventFilter(this);
+    centralWidget()->installEventFilter(this);
+}
+
+bool PoseWin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return ToolWindow::eventFilter(watched, event);
+    const auto *press = static_cast<QMouseEvent *>(event);
+    const bool contextual = press->button() == Qt::RightButton
+                            || (press->button() == Qt::LeftButton
+                                && press->modifiers().testFlag(Qt::ControlModifier));
+    if (watched == SaveHomeBB)
+        return SaveHomeBB_MouseDown();
+    if (watched == centralWidget()) {
+        // Presses that no control takes (the bare background, the picture)
+        // end up here; a label's contextual click was taken by the label.
+        if (contextual)
+            DoLeftRightServoValue(-1);
+        return contextual;
+    }
+    const auto slot = std::find(mServoLV.begin(), mServoLV.end(), watched) - mServoLV.begin();
+    if (slot < kServoSlotCount)
+        return ServoLV_MouseDown(int(slot), contextual);
+    return ToolWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- pose text
+
+QString PoseWin::MakeTextPoseData() const
+{
+    PoseAngles angles;
+    for (int slot = 0; slot < kServoSlotCount; ++slot)
+        if (ServoCB(slot)->isChecked())
+            angles[std::size_t(slot)] = PoseMath::AngleOfPosition(slot, ServoSL(slot)->value());
+    return MakePoseText(angles, mvtEF->currentText());
+}
+
+bool PoseWin::_EditCopy_Action()
+{
+    QApplication::clipboard()->setText(MakeTextPoseData());
+    return true;
+}
+
+bool PoseWin::_EditPaste_Action()
+{
+    const std::optional<QString> text = ClipboardText();
+    if (!text || !IsMoveText(*text))
+        return true;
+    const QList<PastedServo> servos = ReadPoseTextServos(*text);
+    for (int slot = 0; slot < int(servos.size()); ++slot) {
+        const PastedServo &servo = servos[slot];
+        ServoCB(slot)->setChecked(servo.checked);
+        if (!servo.checked)
+            continue;
+        QSlider *slider = ServoSL(slot);
+        const qint64 position = PositionForPastedAngle(
+            servo.angle, Globals().ServoDirection[std::size_t(slot)]);
+        slider->setValue(int(std::clamp<qint64>(position, slider->minimum(), slider->maximum())));
+    }
+    return true;
+}
+
+bool PoseWin::HandleMenuItem(const QString &itemName)
+{
+    if (itemName == QLatin1String("EditCopy"))
+        return _EditCopy_Action();
+    if (itemName == QLatin1String("EditPaste"))
+        return _EditPaste_Action();
+    return ToolWindow::HandleMenuItem(itemName);
+}
+
+void PoseWin::EnableMenuItems()
+{
+    ToolWindow::EnableMenuItems();
+    MenuBar1::Item(QStringLiteral("EditCopy"))->setEnabled(true);
+    if (const std::optional<QString> text = ClipboardText())
+        MenuBar1::Item(QStringLiteral("EditPaste"))->setEnabled(IsMoveText(*text));
+}
+
+void PoseWin::SetMovePB_Action()
+{
+    MotionWin::Instance()->DoReadPose(MakeTextPoseData());
+}
+
+// ---------------------------------------------------------------- whole poses
+
+void PoseWin::HomePB_Action()
+{
+    ApplyWholePose(Globals().HomeData);
+}
+
+void PoseWin::SitdownPB_Action()
+{
+    ApplyWholePose(SitdownAngles());
+}
+
+void PoseWin::ApplyWholePose(const std::array<int, kServoSlotCount> &angles)
+{
+    auto positionOf = [&](int slot) {
+        const QSlider *slider = ServoSL(slot);
+        return PoseMath::PositionOfAngle(slot, angles[std::size_t(slot)],
+                                         {slider->minimum(), slider->maximum()});
+    };
+    mPreventApply = true;
+    // The neck tilt first: its final angle decides how far the turn may go.
+    ServoSL(kNeckTiltSlot)->setValue(positionOf(kNeckTiltSlot));
+    for (int slot = 0; slot < kServoSlotCount; ++slot)
+        if (slot != kNeckTurnSlot)
+            ServoSL(slot)->setValue(positionOf(slot));
+    SettleNeckTurn(PoseMath::PositionOfAngle(kNeckTurnSlot, angles[std::size_t(kNeckTurnSlot)],
+                                             {PoseMath::kFullMinimum, PoseMath::kFullMaximum}));
+    EndBulkChange();
+    TorqueON(1);
+    MoveServo(kWholePoseMoveMs);
+}
+
+void PoseWin::SettleNeckTurn(int turnPosition)
+{
+    LimitNeckTurn();
+    QSlider *turn = ServoSL(kNeckTurnSlot);
+    turn->setValue(std::clamp(turnPosition, turn->minimum(), turn->maximum()));
+}
+
+void PoseWin::EndBulkChange()
+{
+    mPreventApply = false;
+    // Handlers that were waiting (a timer, a redraw) run before the send.
+    QCoreApplication::processEvents();
+}
+
+bool PoseWin::SaveHomeBB_MouseDown()
+{
+    UserMessages &messages = UserMessages::Current();
+    if (!KeyboardState::Current().AltKey()) {
+        messages.Beep();
+        messages.ShowMessage(this, Localize::kHomeSaveErrorMessage());
+        return false;
+    }
+    for (int slot = 0; slot < kServoSlotCount; ++slot)
+        Globals().HomeData[std::size_t(slot)] = PoseMath::AngleOfPosition(slot, ServoSL(slot)->value());
+    if (!SaveHomeData()) {
+        messages.Beep();
+        messages.ShowMessage(this, QStringLiteral("The home pose could not be saved; the previous "
+                                                  "home file is kept. It holds for this run only."));
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- the neck
+
+void PoseWin::NeckUDSL_ValueChanged()
+{
+    const auto &direction = Globals().ServoDirection;
+    const NeckPositions target = PositionsForNeckAngle(NeckUDSL->value(), direction[kNeckTurnSlot],
+                                                       direction[kNeckTiltSlot]);
+    if (ServoSL(kNeckTurnSlot)->value() == target.turn && ServoSL(kNeckTiltSlot)->value() == target.tilt)
+        return;
+    ServoSL(kNeckTurnSlot)->setValue(target.turn);
+    ServoSL(kNeckTiltSlot)->setValue(target.tilt);
+}
+
+void PoseWin::NeckUDUD_Down()
+{
+    const KeyboardState &keys = KeyboardState::Current();
+    NeckUDSL->setValue(SteppedNeckAngle(NeckUDSL->value(),
+                                        PoseMath::ArrowStep(keys.ShiftKey(), keys.AltKey()), false));
+}
+
+void PoseWin::NeckUDUD_Up()
+{
+    const KeyboardState &keys = KeyboardState::Current();
+    NeckUDSL->setValue(SteppedNeckAngle(NeckUDSL->value(),
+                                        PoseMath::ArrowStep(keys.ShiftKey(), keys.AltKey()), true));
+}
+
+void PoseWin::NeckUDPB_Action()
+{
+    const auto &direction = Globals().ServoDirection;
+    const int angle = CoupledNeckAngle(ServoSL(kNeckTiltSlot)->value(), direction[kNeckTiltSlot]);
+    ServoSL(kNeckTurnSlot)->setValue(angle * direction[kNeckTurnSlot] + PoseMath::kCentre);
+    NeckUDSL->setValue(angle);
+    NeckUDSL->setEnabled(true);
+    NeckUDUD->setEnabled(true);
+}
+
+void PoseWin::Timer2_Action()
+{
+    const auto &direction = Globals().ServoDirection;
+    const bool coupled = IsNeckCoupled(ServoSL(kNeckTurnSlot)->value(), ServoSL(kNeckTiltSlot)->value(),
+                                       direction[kNeckTurnSlot], direction[kNeckTiltSlot]);
+    NeckUDSL->setEnabled(coupled);
+    NeckUDUD->setEnabled(coupled);
+}
+
+// ---------------------------------------------------------------- mirroring
+
+bool PoseWin::ServoLV_MouseDown(int slot, bool contextual)
+{
+    if (!contextual)
+        return false;
+    DoLeftRightServoValue(slot);
+    return true;
+}
+
+void PoseWin::DoLeftRightServoValue(int slot)
+{
+    const int tag = mChooseMirrorCommand(MirrorMenu(slot));
+    if (tag != 0)
+        DoLeftRightCommand(tag, slot);
+}
+
+void PoseWin::DoLeftRightCommand(int tag, int slot)
+{
+    SliderPositions positions{};
+    for (int k = 0; k < kServoSlotCount; ++k)
+        positions[std::size_t(k)] = ServoSL(k)->value();
+    const SliderPositions before = positions;
+    const MirrorTables tables{Globals().ServoDirection, Globals().HomeData};
+    if (!ApplyMirrorCommand(tag, slot, positions, tables))
+        return;
+    mPreventApply = true;
+    for (int k = 0; k < kServoSlotCount; ++k)
+        if (positions[std::size_t(k)] != before[std::size_t(k)])
+            ServoSL(k)->setValue(positions[std::size_t(k)]);
+    SettleNeckTurn(positions[kNeckTurnSlot]);
+    EndBulkChange();
+    MoveServo();
+}
