@@ -147,8 +147,9 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("enabledItems");
         QTest::newRow("servo tester") << "Servo" << QStringList{"WinServoItem"};
+        // Its port menu is the servo tester's, so the tester opens with it.
         QTest::newRow("pose editor enables both")
-            << "Pose" << QStringList{"WinPoseItem", "WinMotionItem"};
+            << "Pose" << QStringList{"WinPoseItem", "WinMotionItem", "WinServoItem"};
         QTest::newRow("motion editor enables both")
             << "Motion" << QStringList{"WinPoseItem", "WinMotionItem"};
         QTest::newRow("character") << "RobotChar" << QStringList{"WinRobotCharItem"};
