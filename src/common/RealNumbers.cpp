@@ -1,5 +1,7 @@
 #include "common/RealNumbers.h"
 
+#include "common/TextHelpers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -45,6 +47,16 @@ double ReadDecimal(QStringView text, bool *found)
         return 0;
     value = std::min(value, kLargestRead);
     return negative ? -value : value;
+}
+
+double ValReal(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    if (text.mid(i).startsWith(u"&h", Qt::CaseInsensitive))
+        return double(ValInt64(text));
+    return ReadDecimal(text);
 }
 
 qint64 RoundHalfAwayFromZero(double value)

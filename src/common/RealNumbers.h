@@ -15,6 +15,11 @@
 // +-1e300 are clamped there.
 double ReadDecimal(QStringView text, bool *found = nullptr);
 
+// The number a typed text begins with: "&h" and hexadecimal digits as
+// ValInt64 reads them, otherwise a decimal as ReadDecimal reads it; 0 when
+// the text begins with no number.
+double ValReal(QStringView text);
+
 // Rounds half away from zero (2.5 -> 3, -2.5 -> -3), clamped to the target
 // type's range; NaN gives 0.
 qint64 RoundHalfAwayFromZero(double value);
