@@ -499,7 +499,7 @@ void ChooseMemoryLine(BlockPanelState &state, PickList list, int index, int k)
 
 qint64 Ticks(const QString &milliseconds)
 {
-    return RoundHalfAwayFromZero(std::floor(ValReal(milliseconds) / 20.0));
+    return FloorToInt64(ReadNumber(milliseconds) / 20.0);
 }
 
 quint16 SpeedTicks(const QString &milliseconds)
@@ -509,12 +509,12 @@ quint16 SpeedTicks(const QString &milliseconds)
 
 qint16 LowWord(const QString &text)
 {
-    return qint16(quint16(quint64(RoundHalfAwayFromZero(ValReal(text))) & 0xFFFF));
+    return qint16(quint16(quint64(RoundHalfAwayFromZero(ReadNumber(text))) & 0xFFFF));
 }
 
 qint32 WholeNumber(const QString &text)
 {
-    return RoundToInt32(ValReal(text));
+    return RoundToInt32(ReadNumber(text));
 }
 
 } // namespace BlockPanel
