@@ -6,10 +6,10 @@
 #include "motion/MotionWin.h"
 #include "pose/PoseMath.h"
 #include "pose/RobotPicture.h"
-#include "pose/UpDownArrows.h"
 #include "servo/ServoPacket.h"
 #include "servo/ServoReturnWin.h"
 #include "servo/ServoWin.h"
+#include "startup/UpDownArrows.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -205,7 +205,7 @@ void PoseWin::CreateServoRows(QWidget *content)
         mServoSL[std::size_t(slot)] = MakeSlider(content, {row.columns.slider, row.top, 120, 23},
                                                  PoseMath::kFullMinimum, PoseMath::kFullMaximum,
                                                  PoseMath::kCentre, 10);
-        auto *arrows = new UpDownArrows(slot, content);
+        auto *arrows = new UpDownArrows(content);
         arrows->setGeometry(row.columns.arrows, row.arrowTop, 13, 23);
         mServoUD[std::size_t(slot)] = arrows;
         QLabel *label = MakeLabel(content, QStringLiteral("0"), {row.columns.label, row.labelTop, 35, 20},
@@ -218,7 +218,7 @@ void PoseWin::CreateNeckControls(QWidget *content)
 {
     NeckUDPB = MakeButton(content, QStringLiteral("U/D"), {583, 107, 46, 20});
     NeckUDSL = MakeSlider(content, {640, 108, 120, 23}, -80, 220, 0, 1);
-    NeckUDUD = new UpDownArrows(0, content);
+    NeckUDUD = new UpDownArrows(content);
     NeckUDUD->setGeometry(770, 105, 13, 23);
 }
 
@@ -227,8 +227,8 @@ void PoseWin::WireControls()
     for (int slot = 0; slot < kServoSlotCount; ++slot) {
         connect(mServoSL[std::size_t(slot)], &QSlider::valueChanged, this,
                 [this, slot] { ServoSL_ValueChanged(slot); });
-        connect(mServoUD[std::size_t(slot)], &UpDownArrows::Down, this, &PoseWin::ServoUD_Down);
-        connect(mServoUD[std::size_t(slot)], &UpDownArrows::Up, this, &PoseWin::ServoUD_Up);
+        connect(mServoUD[std::size_t(slot)], &UpDownArrows::Down, this, [this, slot] { ServoUD_Down(slot); });
+        connect(mServoUD[std::size_t(slot)], &UpDownArrows::Up, this, [this, slot] { ServoUD_Up(slot); });
     }
     // clicked: only the user's own check or uncheck switches torque on.
     connect(AutoApply, &QCheckBox::clicked, this, [this] { AutoApply_Action(); });

@@ -17,7 +17,7 @@
 #include "pose/PoseMath.h"
 #include "pose/PoseText.h"
 #include "pose/SitdownPose.h"
-#include "pose/UpDownArrows.h"
+#include "startup/UpDownArrows.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "pose/PoseWin.h"
 #include "pose/RobotLeaderLines.h"
 #include "pose/RobotPicture.h"
-#include "pose/UpDownArrows.h"
+#include "startup/UpDownArrows.h"
 #include "servo/ServoWin.h"
 
 #include <QAction>

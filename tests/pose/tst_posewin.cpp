@@ -4,7 +4,7 @@
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
 #include "pose/PoseWin.h"
-#include "pose/UpDownArrows.h"
+#include "startup/UpDownArrows.h"
 #include "servo/ServoReturnWin.h"
 #include "servo/ServoWin.h"
 

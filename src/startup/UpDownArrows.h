@@ -4,27 +4,25 @@
 
 class QToolButton;
 
-// A pair of small arrow buttons stacked in one narrow control: the upper one
-// reports Up, the lower one Down. It never takes the keyboard focus.
+// A pair of small arrow buttons, up above down, that never take the
+// keyboard focus; holding an arrow repeats it.
 class UpDownArrows : public QWidget
 {
     Q_OBJECT
 public:
-    UpDownArrows(int index, QWidget *parent);
+    explicit UpDownArrows(QWidget *parent = nullptr);
 
-    int Index() const { return mIndex; }
     QToolButton *UpButton() const { return mUp; }
     QToolButton *DownButton() const { return mDown; }
 
 signals:
-    void Up(int index);
-    void Down(int index);
+    void Up();
+    void Down();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    int mIndex;
     QToolButton *mUp;
     QToolButton *mDown;
 };
