@@ -84,6 +84,7 @@ private slots:
     void menuFollowsFrontDocument();
     void cardButtonOpensTheCardPage();
     void focusStartsInTheBlockList();
+    void pasteFollowsTheClipboardWithoutAMenuOpened();
     void findResultSelectsItsBlockUntilDeleted();
     void resizingKeepsInfoPaneAndCentresHistoryButtons();
     void propertyPanelKeepsItsPlaceWhateverTheHeaderShows();
@@ -564,6 +565,18 @@ void TestRm4Editor::cardButtonOpensTheCardPage()
              (QStringList{QStringLiteral("No web browser could be started to open \"%1\".").arg(kWiFiCardAddress),
                           QStringLiteral("No file manager could be started to show \"%1\".")
                               .arg(mDir->filePath(QStringLiteral("card")))}));
+}
+
+void TestRm4Editor::pasteFollowsTheClipboardWithoutAMenuOpened()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4"))));
+    QApplication::setActiveWindow(editor);
+    QVERIFY(editor->isActiveWindow());
+    QApplication::clipboard()->setText(QStringLiteral("text"));
+    QVERIFY(!MenuBar1::Item(QStringLiteral("EditPaste"))->isEnabled());
+    editor->lb->SelectOnly(2);
+    QVERIFY(editor->_EditCopy_Action());
+    QVERIFY(MenuBar1::Item(QStringLiteral("EditPaste"))->isEnabled());
 }
 
 void TestRm4Editor::focusStartsInTheBlockList()
