@@ -123,6 +123,7 @@ void RM4Editor::SaveData(const QString &path)
         mFile = target;
         setWindowTitle(TitleFor(target));
     }
+    Globals().LastDocumentFolder = QFileInfo(target).absolutePath();
     IsDirty(true);
     SaveFolderBB->setEnabled(QFileInfo::exists(mFile));
 }
