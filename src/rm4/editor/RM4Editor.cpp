@@ -719,7 +719,18 @@ void RM4Editor::PastePlayLine(const QString &line)
     const int blocks = int(mDoc.mBlock.size()) - 1;
     if (!PasteTargetOfType(kBlockPlay, Rm4PasteText::SoundName(blocks)))
         return;
-    Q_UNUSED(line);
+    // A sound that is not there leaves the block's file as it was.
+    const QString path = Rm4PasteText::PlayPath(line);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    // Blocks hold paths below the card root; a sound outside the card has
+    // none, and the block keeps its file.
+    const QString cardPath = CardPathBelowRoot(path);
+    if (cardPath.isEmpty()) {
+        UserMessages::Current().Beep();
+        return;
+    }
+    mTarget->mExecFile = cardPath;
     ShowPastedBlock();
 }
 

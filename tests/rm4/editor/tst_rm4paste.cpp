@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -53,6 +54,7 @@ private slots:
     void altPastesIntoTheSelectedPoseBlock();
     void altWithAnotherTypeSelectedAddsABlock();
     void playLineBecomesASoundBlock();
+    void playLineTakesTheSoundBelowTheCardRoot();
     void copiedBlockLeavesOnlyItsEntryAndPastesWithNewIDs();
 
 private:
@@ -220,6 +222,31 @@ void TestRm4Paste::playLineBecomesASoundBlock()
     QCOMPARE(pasted->mNameUTF, QStringLiteral(" <<  SOUND  003  >>"));
     // A sound that is not there leaves the new block's default file.
     QCOMPARE(pasted->mExecFile, MEditClass(QString(), kBlockPlay, 1, 0).mExecFile);
+}
+
+void TestRm4Paste::playLineTakesTheSoundBelowTheCardRoot()
+{
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/startup.xml")), "<xml/>"));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/voice/hello.wav")), "RIFF"));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("elsewhere/bye.wav")), "RIFF"));
+    SetClipboardText(QStringLiteral("Play(") + dir.filePath(QStringLiteral("card/voice/hello.wav"))
+                     + QStringLiteral(",1000)"));
+    mEditor->_EditPaste_Action();
+    const auto pasted = mEditor->mTarget;
+    QCOMPARE(pasted->mExecFile, QStringLiteral("voice\u00a5hello.wav"));
+    QCOMPARE(mEditor->lb->Row(3)->text(kColData), QStringLiteral("voice\u00a5hello.wav"));
+    QVERIFY(pasted->mBlockSJISx.contains("voice\\hello.wav"));
+
+    // With Alt, into the selected Play block; a sound off the card beeps and
+    // changes nothing.
+    mKeys->mAlt = true;
+    SetClipboardText(QStringLiteral("PLAY(") + dir.filePath(QStringLiteral("elsewhere/bye.wav"))
+                     + QStringLiteral(",1000)"));
+    mEditor->_EditPaste_Action();
+    QCOMPARE(mEditor->lb->RowCount(), 4);
+    QCOMPARE(mMessages->mBeeps, 1);
+    QCOMPARE(pasted->mExecFile, QStringLiteral("voice\u00a5hello.wav"));
 }
 
 void TestRm4Paste::copiedBlockLeavesOnlyItsEntryAndPastesWithNewIDs()
