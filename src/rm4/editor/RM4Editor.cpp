@@ -27,6 +27,7 @@
 #include "rm4/editor/Rm4InfoPanes.h"
 #include "rm4/editor/Rm4PasteText.h"
 #include "rm4/model/MEditClass.h"
+#include "sound/PlayWin.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -316,25 +317,6 @@ void RM4Editor::RefreshMenus()
         MenuBar1::Get().RefreshEnabling();
 }
 
-void RM4Editor::SetBlockPanel()
-{
-    if (!mTarget) {
-        TypeLB->setText(GetBlockTypeString(-1));
-        IDNumLB->hide();
-        BlockPP->setCurrentIndex(0);
-        return;
-    }
-    static const QHash<int, int> pageOfType{{kBlockPose, 1}, {kBlockComp, 2}, {kBlockCalc, 3},
-                                            {kBlockStart, 4}, {kBlockEnd, 4}, {kBlockCall, 5},
-                                            {kBlockPlay, 5}, {kBlockRead, 5}, {kBlockWrite, 5},
-                                            {kBlockRem, 6}, {kBlockWait, 7}};
-    BlockPP->setCurrentIndex(pageOfType.value(mTarget->mType, 0));
-    TypeLB->setText(GetBlockTypeString(mTarget->mType));
-    IDNumLB->setText(QStringLiteral("ID") + QString::number(mTarget->mID));
-    IDNumLB->show();
-    ApplyPB->setEnabled(false);
-}
-
 void RM4Editor::SetForeBackStatus(int num)
 {
     mHistory.mForeBackNum = num;
@@ -420,8 +402,10 @@ void RM4Editor::lb_DoubleClick(int x)
         const QString file = ResolveCardPath(root, item->text(kColData));
         if (file.isEmpty() || !QFileInfo(file).isFile())
             return;
-        if (type == kBlockPlay)
-            return; // sounds play once the sound player exists
+        if (type == kBlockPlay) {
+            PlayWin::PlaySoundFile(file);
+            return;
+        }
         // Only programs open: any other file (a Read or Write data file, a
         // mistyped Call) would be rewritten as program text by a save.
         if (!IsFileOfType(file, QStringLiteral("RM4FILE")))
