@@ -2,6 +2,7 @@
 #include "SeamDoubles.h"
 #include "common/GlobalState.h"
 #include "rm4/editor/BlockListView.h"
+#include "rm4/editor/BlockPanelState.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/editor/Rm4PasteText.h"
@@ -122,11 +123,16 @@ void TestRm4Paste::numbersSaturateThenKeepTheirLowBits_data()
 void TestRm4Paste::numbersSaturateThenKeepTheirLowBits()
 {
     QFETCH(QString, text);
+    // Through the panel, as the paste takes it: shown, filled, applied.
     MEditClass block(QStringLiteral("P"), kBlockPose, 1, 0);
+    const PanelRow row{1, kBlockPose, QStringLiteral("P"), 2, -1};
+    BlockPanelState panel;
+    BlockPanel::Show(panel, &row, &block, {1});
     QStringList fields(25, QStringLiteral("x"));
     fields[1] = text;
     fields[24] = text;
-    Rm4PasteText::ApplyMoveLine(block, QStringLiteral("Move(") + fields.join(u',') + u')', Globals().HomeData);
+    Rm4PasteText::PutMoveLine(panel, QStringLiteral("Move(") + fields.join(u',') + u')', Globals().HomeData);
+    BlockPanel::Apply(panel, block);
     QTEST(int(block.mServo[2]), "servo2");
     QTEST(int(block.mSpeed), "ticks");
 }
