@@ -122,6 +122,24 @@ void TestRm4EditorPanel::poseEditsApplyWithTrueAddresses()
     editor->CheckPanelTimer_Action();
     QVERIFY(!editor->ApplyPB->isEnabled());
 
+    // Every edit restarts the one 300 ms comparison.
+    editor->CheckPanelTimer.stop();
+    const QString speed = p.PoseSpeedEF->text();
+    p.PoseSpeedEF->setText(QString::number(speed.toInt() + 10));
+    QVERIFY(editor->CheckPanelTimer.isActive());
+    QVERIFY(editor->CheckPanelTimer.isSingleShot());
+    QCOMPARE(editor->CheckPanelTimer.interval(), 300);
+    editor->CheckPanelTimer_Action();
+    QVERIFY(!editor->ApplyPB->isEnabled()); // 10 ms more is the same tick
+    p.PoseSpeedEF->setText(speed);
+    p.LEDEF[1]->setText(QStringLiteral("00FF00"));
+    QCOMPARE(p.LEDRT[1]->FillColor(), QColor(0, 255, 0));
+    editor->CheckPanelTimer_Action();
+    QVERIFY(editor->ApplyPB->isEnabled());
+    p.LEDEF[1]->setText(editor->mTarget->mLEDEyeRC.name().mid(1).toUpper());
+    editor->CheckPanelTimer_Action();
+    QVERIFY(!editor->ApplyPB->isEnabled());
+
     p.plb->topLevelItem(0)->setText(1, QStringLiteral("-20"));
     editor->CheckPanelTimer_Action();
     QVERIFY(editor->ApplyPB->isEnabled());
