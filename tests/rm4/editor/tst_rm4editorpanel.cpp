@@ -56,6 +56,7 @@ private slots:
     void selectedFileIsShownBelowTheCardRoot();
     void eyeColoursAndPatterns();
     void nameLosesLineBreaksAsTyped();
+    void everyTypeShowsWithoutDifference();
 
 private:
     RM4Editor *OpenTemplate();
@@ -310,6 +311,29 @@ void TestRm4EditorPanel::nameLosesLineBreaksAsTyped()
     editor->ApplyPB->click();
     QCOMPARE(editor->mTarget->mNameUTF, QStringLiteral("newname"));
     QCOMPARE(editor->lb->Row(0)->text(kColName), QStringLiteral("newname"));
+}
+
+// Blocks of every type, saved and read back: showing one finds nothing to
+// apply, but for a target the pop-ups cannot show.
+void TestRm4EditorPanel::everyTypeShowsWithoutDifference()
+{
+    RM4Editor *editor = OpenTemplate();
+    for (int type : {kBlockPose, kBlockComp, kBlockCalc, kBlockCall, kBlockPlay, kBlockRead, kBlockWrite,
+                     kBlockRem, kBlockWait})
+        AddAndSelect(editor, type, QStringLiteral("block %1").arg(type));
+    const QByteArray saved = editor->mDoc.mDataNowSJIS;
+    editor->close();
+    const QString path = mDir->filePath(QStringLiteral("card/ALL.RM4"));
+    QVERIFY(WriteFile(path, saved));
+    editor = OpenRM4File(path);
+    for (int row = 0; row < editor->lb->RowCount(); ++row) {
+        editor->lb->SelectOnly(row);
+        editor->CheckPanelTimer_Action();
+        // A new Compare block's False exit leads to START, which the False
+        // pop-up never offers: it shows the first listed ID, a difference.
+        const bool compare = editor->mTarget->mType == kBlockComp;
+        QCOMPARE(editor->mTarget->mJumpID.value(1, 1) == 1 && compare, editor->ApplyPB->isEnabled());
+    }
 }
 
 QTEST_MAIN(TestRm4EditorPanel)
