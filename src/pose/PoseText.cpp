@@ -1,0 +1,53 @@
+#include "pose/PoseText.h"
+
+#include "common/RealNumbers.h"
+#include "common/TextHelpers.h"
+
+namespace {
+
+const QString kMovePrefix = QStringLiteral("Move(");
+
+QStringView PoseTextBody(const QString &text)
+{
+    const qsizetype first = FindIgnoringCase(text, kMovePrefix);
+    if (first < 0)
+        return {};
+    QStringView body = QStringView(text).mid(first + kMovePrefix.size());
+    const qsizetype second = FindIgnoringCase(body, kMovePrefix);
+    if (second >= 0)
+        body = body.left(second);
+    const qsizetype close = body.indexOf(u')');
+    return close >= 0 ? body.left(close) : body;
+}
+
+} // namespace
+
+QString MakePoseText(const PoseAngles &angles, const QString &moveTime)
+{
+    QString text = kMovePrefix;
+    for (const std::optional<qint64> &angle : angles) {
+        text += angle ? FormatInt64(*angle) : QStringLiteral("x");
+        text += u',';
+    }
+    return text + moveTime + u')';
+}
+
+QList<PastedServo> ReadPoseTextServos(const QString &text)
+{
+    const QList<QStringView> fields = PoseTextBody(text).split(u',');
+    const qsizetype servoFields = std::min<qsizetype>(fields.size() - 1, kServoSlotCount);
+    QList<PastedServo> servos;
+    for (qsizetype k = 0; k < servoFields; ++k) {
+        const QStringView field = fields[k];
+        if (field.compare(u"x", Qt::CaseInsensitive) == 0)
+            servos.append({false, 0});
+        else
+            servos.append({true, ReadDecimal(field)});
+    }
+    return servos;
+}
+
+qint64 PositionForPastedAngle(double angle, int direction)
+{
+    return RoundHalfAwayFromZero(angle * direction + 1500);
+}
