@@ -110,11 +110,11 @@ private slots:
     void fileInACardIsTitledRelativeAndSetsTheCardRoot()
     {
         WriteFile(Path("card/STARTUP.XML"), "<xml/>");
-        WriteFile(Path("card/Motion/W1.RM4"), "\x83\x5c program");
+        WriteFile(Path("card/Motion/W1.RM4"), "\x83\x5c program\r\n");
         RM4Editor *editor = OpenRM4File(Path("card/Motion/W1.RM4"));
         QVERIFY(editor);
         QCOMPARE(editor->windowTitle(), QStringLiteral("/Motion/W1.RM4"));
-        QCOMPARE(editor->DocumentText(), QByteArray("\x83\x5c program"));
+        QCOMPARE(editor->DocumentText(), QByteArray("\x83\x5c program\r\n"));
         QVERIFY(editor->isVisible());
         QCOMPARE(Globals().HartFolder, Path("card"));
         QCOMPARE(EntryTexts(), QStringList{QStringLiteral("/Motion/W1.RM4")});
@@ -143,14 +143,14 @@ private slots:
         for (const char *card : {"a", "b"})
             WriteFile(Path(card) + "/STARTUP.XML", "<xml/>");
         if (second != QLatin1String("a/Motion/W1.RM4"))
-            WriteFile(Path(second), "second");
-        WriteFile(Path("a/Motion/W1.RM4"), "first");
+            WriteFile(Path(second), "second\r\n");
+        WriteFile(Path("a/Motion/W1.RM4"), "first\r\n");
         RM4Editor *first = OpenRM4File(Path("a/Motion/W1.RM4"));
         WriteFile(Path("a/Motion/W1.RM4"), "changed on disk");
         QCOMPARE(OpenRM4File(Path(second)), first);
         QCOMPARE(Editors().size(), 1);
         QCOMPARE(WindowMenuEntries().size(), 1);
-        QCOMPARE(first->DocumentText(), QByteArray("first"));
+        QCOMPARE(first->DocumentText(), QByteArray("first\r\n"));
         // The card search ran before the check.
         QCOMPARE(Globals().HartFolder, QFileInfo(Path(second)).absolutePath().section('/', 0, -2));
     }

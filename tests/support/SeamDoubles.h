@@ -6,11 +6,15 @@
 #include "common/seams/Browser.h"
 #include "common/seams/FileDialogs.h"
 #include "common/seams/KeyboardState.h"
+#include "common/seams/SoundOutput.h"
 #include "common/seams/UserMessages.h"
+#include "common/WavProbe.h"
 
 #include <QStringList>
 #include <QUrl>
 #include <QList>
+
+#include <memory>
 
 // Records what would have been shown; Confirm answers mConfirmAnswer.
 class RecordingUserMessages final : public UserMessages
@@ -96,4 +100,79 @@ public:
     }
 
     QList<QUrl> mOpened;
+};
+
+// Opens sounds that never reach a speaker. Like the real output it opens only
+// regular files that probe as WAV; every opened sound leaves a record that
+// outlives the sound, so a test can see what was started, stopped or dropped.
+// A test plays the platform by setting playing (say, false = ended by itself).
+class RecordingSoundOutput final : public SoundOutput
+{
+public:
+    struct Record
+    {
+        QString path;
+        int plays = 0;
+        int stops = 0;
+        QList<int> volumes; // every SetVolume, in order
+        bool playing = false;
+        bool failed = false;
+        bool destroyed = false;
+    };
+
+    RecordingSoundOutput() { SoundOutput::Install(this); }
+    ~RecordingSoundOutput() override { SoundOutput::Install(nullptr); }
+
+    std::unique_ptr<Sound> Open(const QString &path) override
+    {
+        mOpenAttempts << path;
+        if (!ProbeWavFile(path))
+            return nullptr;
+        auto record = std::make_shared<Record>();
+        record->path = path;
+        record->failed = mFailLoading;
+        mOpened << record;
+        return std::make_unique<FakeSound>(record);
+    }
+
+    // The last record opened for path, or none.
+    std::shared_ptr<Record> Find(const QString &path) const
+    {
+        for (qsizetype i = mOpened.size() - 1; i >= 0; --i)
+            if (mOpened[i]->path == path)
+                return mOpened[i];
+        return nullptr;
+    }
+
+    QStringList mOpenAttempts;
+    QList<std::shared_ptr<Record>> mOpened;
+    bool mFailLoading = false; // sounds opened from now on report Failed()
+
+private:
+    class FakeSound final : public Sound
+    {
+    public:
+        explicit FakeSound(std::shared_ptr<Record> record) : mRecord(std::move(record)) {}
+        ~FakeSound() override
+        {
+            mRecord->playing = false;
+            mRecord->destroyed = true;
+        }
+        void Play() override
+        {
+            ++mRecord->plays;
+            mRecord->playing = true;
+        }
+        void Stop() override
+        {
+            ++mRecord->stops;
+            mRecord->playing = false;
+        }
+        bool IsPlaying() const override { return mRecord->playing; }
+        void SetVolume(int percent) override { mRecord->volumes << percent; }
+        bool Failed() const override { return mRecord->failed; }
+
+    private:
+        std::shared_ptr<Record> mRecord;
+    };
 };

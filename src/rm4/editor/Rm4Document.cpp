@@ -34,16 +34,21 @@ void Regenerate(MEditClass &block)
 
 void Rm4Document::Load(const QByteArray &sjisText)
 {
-    mDataSJIS = sjisText;
-    mDataUTF = FromSJIS(sjisText);
+    // Jump addresses count the bytes of the CR LF text without a mark in
+    // front: a file converted by a text editor or a transfer is read as that.
+    mDataSJIS = Rm4Sections::AsWritten(sjisText);
+    mDataUTF = FromSJIS(mDataSJIS);
     mBlock.clear();
 
-    QList<QByteArray> pieces = Rm4Sections::Split(sjisText);
+    QList<QByteArray> pieces = Rm4Sections::Split(mDataSJIS);
     // The empty lines at the end of the file belong to the layout, not to
     // the last section: a section written back as read must not grow.
     QByteArray &lastPiece = pieces.last();
     while (lastPiece.endsWith("\r\n\r\n"))
         lastPiece.chop(2);
+    // Nothing but the gap after an empty header.
+    if (lastPiece == "\r\n" && pieces.size() == 1)
+        lastPiece.clear();
     QList<int> positions;
     auto header = std::make_shared<MEditClass>(pieces.at(0), 0, mDataSJIS, 0);
     header->mPos = 0;
@@ -62,12 +67,13 @@ void Rm4Document::Load(const QByteArray &sjisText)
     // by the end marker, which would drop it from the file.
     if (mBlock.size() > 1) {
         MEditClass &last = *mBlock.last();
-        if ((last.mType < 0 || last.mType > 10) && !last.IsKeptAsRead())
+        const bool endMarker = last.mBlockSJIS.startsWith(Rm4Sections::EndMarker);
+        if ((last.mType < 0 || last.mType > 10) && !last.IsKeptAsRead() && endMarker)
             last.mType = kBlockEof;
     }
-    // A section without a block between two others is no end marker: it is
-    // written back as read rather than as nothing.
-    for (int k = 1; k + 1 < mBlock.size(); ++k) {
+    // A section without a block that is not the end marker is written back
+    // as read rather than as nothing.
+    for (int k = 1; k < mBlock.size(); ++k) {
         MEditClass &block = *mBlock.at(k);
         if (block.mType < 0 && !block.IsKeptAsRead())
             block.KeepAsRead();

@@ -2,6 +2,27 @@
 
 namespace Rm4Sections {
 
+QByteArray AsWritten(const QByteArray &text)
+{
+    QByteArray out = text.startsWith("\xEF\xBB\xBF") ? text.sliced(3) : text;
+    if (!out.contains("\r\n") && (out.contains('\n') || out.contains('\r'))) {
+        // No Shift-JIS trail byte is a CR or an LF, so bytes can be replaced.
+        out.replace('\r', '\n');
+        out.replace("\n", "\r\n");
+    }
+    // Every written section ends with its line end; a last line without one
+    // would gain it only on the next save, and a final "<medit>" would not
+    // be seen as a section.
+    if (out.isEmpty() || out.endsWith("\r\n"))
+        return out;
+    if (out.endsWith('\n'))
+        out.chop(1);
+    if (!out.endsWith('\r'))
+        out += '\r';
+    out += '\n';
+    return out;
+}
+
 QList<QByteArray> Split(QByteArrayView text)
 {
     static const QByteArray medit = QByteArrayLiteral("<medit>\r\n");

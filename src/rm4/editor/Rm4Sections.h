@@ -14,6 +14,12 @@ inline constexpr QByteArrayView Separator{"\r\n\r\n<medit>\r\n"};
 // The end-marker line, which is also the whole text of an EOF section.
 inline constexpr QByteArrayView EndMarker{"<wait size=\"1\" adr=\"0x0b43\"/>"};
 
+// The text as a save writes it: a leading UTF-8 byte-order mark dropped, in
+// a text without any CR LF every lone LF or CR made CR LF, and a last line
+// without a line end given CR LF. A text that holds CR LF keeps the bytes
+// before its end, so its jump addresses stay as they were.
+QByteArray AsWritten(const QByteArray &text);
+
 // Cuts a document into its pieces: piece 0 is the header, every later piece
 // starts with its "<medit>" line, and an end marker after two empty lines at
 // the end of the last piece becomes a piece of its own.

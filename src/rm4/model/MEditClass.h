@@ -68,7 +68,8 @@ public:
     // regenerate it (a block tag without a type, or an unknown type code):
     // MakeBlockData then gives the section as read instead of dropping it,
     // its jump addresses following mJump, also once marked EOF, until mType
-    // becomes one of 0 to 10.
+    // becomes one of 0 to 10. A Comp read without operands and jumps is kept
+    // the same way until it is given either.
     bool IsKeptAsRead() const { return mKeepAsRead; }
     // Keeps a section that holds no block at all (only the editor knows it
     // is not the end marker) and regenerates its text accordingly.
@@ -124,6 +125,9 @@ private:
     void WriteComp(QString &text) const;
     void WriteCalc(QString &text) const;
     void WriteVarcalc(QString &text) const;
+
+    // A Comp with neither operands nor jumps.
+    bool IsBareComp() const { return mType == kBlockComp && mCalcType == 0 && mJump.isEmpty(); }
 
     bool mKeepAsRead = false;
 };

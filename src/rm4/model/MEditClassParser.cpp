@@ -7,6 +7,7 @@
 #include "rm4/model/BlockTextReading.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -39,6 +40,67 @@ qint32 FindSection(const QByteArray &fileText, const QByteArray &blockText, qsiz
     return found < 0 ? -1 : qint32(found);
 }
 
+struct BlockTag
+{
+    QString name;
+    QString type;
+    // From the x position up to the quotation mark that closes the tag.
+    QString positions;
+};
+
+// The block tag's attributes, read from the tag's own line only: a tag
+// another writer closed by " />", or a name that holds attribute text, must
+// not take its values from the lines after it.
+BlockTag ReadBlockTag(const QString &section)
+{
+    static const QString kTagStart = QStringLiteral("<block name=\"");
+    BlockTag tag;
+    const qsizetype start = FindIgnoringCase(section, kTagStart);
+    if (start < 0)
+        return tag;
+    QStringView line = QStringView(section).mid(start + kTagStart.size());
+    qsizetype lineEnd = 0;
+    while (lineEnd < line.size() && line[lineEnd] != u'\r' && line[lineEnd] != u'\n')
+        ++lineEnd;
+    line = line.left(lineEnd);
+
+    // A name holding a quotation mark is cut where one is followed by a blank.
+    qsizetype nameEnd = line.indexOf(u"\" ");
+    if (nameEnd < 0)
+        nameEnd = line.indexOf(u'"');
+    if (nameEnd < 0)
+        nameEnd = line.size();
+    tag.name = line.left(nameEnd).toString();
+    const QStringView attributes = line.mid(nameEnd);
+
+    const auto valueFrom = [&attributes](QStringView marker) -> std::optional<QStringView> {
+        const qsizetype at = FindIgnoringCase(attributes, marker);
+        if (at < 0)
+            return std::nullopt;
+        return attributes.mid(at + marker.size());
+    };
+    if (const auto type = valueFrom(u" type=\"")) {
+        const qsizetype end = type->indexOf(u'"');
+        tag.type = (end < 0 ? *type : type->left(end)).toString();
+    }
+    if (const auto positions = valueFrom(u"\" xpos=\"")) {
+        const qsizetype end = FindIgnoringCase(*positions, kElementEnd);
+        QStringView value = end >= 0 ? positions->left(end) : positions->trimmed();
+        if (end < 0) {
+            // Closed by " />", by ">" or not at all: the tail is written "/> again.
+            if (value.endsWith(u'>'))
+                value.chop(1);
+            if (value.endsWith(u'/'))
+                value.chop(1);
+            value = value.trimmed();
+            if (value.endsWith(u'"'))
+                value.chop(1);
+        }
+        tag.positions = value.toString();
+    }
+    return tag;
+}
+
 } // namespace
 
 MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fileText, int searchFrom)
@@ -48,10 +110,10 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
     mBlockSJISx = blockText;
     mBlockUTF = FromSJIS(blockText);
 
-    mNameUTF = GetTagValue(mBlockUTF, QStringLiteral("<block name=\""), QStringLiteral("\" "));
-    const QString type = GetTagValue(mBlockUTF, QStringLiteral(" type=\""), QStringLiteral("\" "));
-    if (!type.isEmpty())
-        mType = ReadInt32(type);
+    const BlockTag tag = ReadBlockTag(mBlockUTF);
+    mNameUTF = tag.name;
+    if (!tag.type.isEmpty())
+        mType = ReadInt32(tag.type);
 
     // Offsets are Shift-JIS bytes, as the caller's searchFrom is.
     mPos = FindSection(fileText, blockText, qsizetype(searchFrom) - kSearchSlack);
@@ -59,7 +121,7 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
         mPos = FindSection(fileText, blockText, fileText.size() - kEndMarkerReach);
 
     mTypeXYpos = QStringLiteral("\" type=\"") + QString::number(mType) + QStringLiteral("\" xpos=\"")
-                 + GetTagValue(mBlockUTF, QStringLiteral("\" xpos=\""), kElementEnd) + kElementEnd;
+                 + tag.positions + kElementEnd;
 
     const int jumpCount = CountOccurrences(mBlockUTF, kJumpElement);
     for (int k = 2; k <= jumpCount + 1; ++k) {
@@ -88,8 +150,11 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
 
     // The writer makes a block section of a regular type only; a block tag
     // of any other type, EOF's code included, would lose its lines.
+    // A Comp without operands and without jumps has nothing the writer
+    // could put in its compare element; as read it goes on to the next block,
+    // which is what the list shows.
     const bool regularType = mType >= kBlockPose && mType <= kBlockWait;
-    mKeepAsRead = !regularType && ContainsElement(mBlockUTF, u"<block name=\"");
+    mKeepAsRead = (!regularType && ContainsElement(mBlockUTF, u"<block name=\"")) || IsBareComp();
     mBlockUTFx = MakeBlockData();
 }
 

@@ -142,7 +142,7 @@ QString MEditClass::MakeBlockData() const
     // A section the writer cannot regenerate keeps its text, until the block
     // is given a type the writer knows.
     const bool regularType = mType >= kBlockPose && mType <= kBlockWait;
-    if (mKeepAsRead && !regularType)
+    if (mKeepAsRead && (!regularType || IsBareComp()))
         return KeptTextWithJumps(mBlockUTF, mJump);
     if (mType < 0)
         return QString();

@@ -57,6 +57,10 @@ private slots:
     void dirtyIgnoresLetterCase();
     void saveWritesBackupAndMarksClean();
     void failedSaveStaysDirtyAndKeepsTheFile();
+    void damagedProgramsSettleAfterOneSave_data();
+    void damagedProgramsSettleAfterOneSave();
+    void otherLineEndsLoadAsCrLf_data();
+    void otherLineEndsLoadAsCrLf();
 };
 
 void TestRm4Document::canonicalFilesComeBackByteForByte_data()
@@ -299,6 +303,121 @@ void TestRm4Document::failedSaveStaysDirtyAndKeepsTheFile()
     QVERIFY(doc.IsDirty());
     QCOMPARE(ReadFile(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"PROG.RM4", "PROGx.RM4"}));
+}
+
+namespace {
+
+const QByteArray kHeader = "<medit>\r\n\t<format data=\"1\"/>\r\n</medit>\r\n\r\n\r\n";
+const QByteArray kStart = "<medit>\r\n\t<block name=\"\" type=\"3\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" "
+                          "redarrow=\"0\"/>\r\n</medit>\r\n\r\n\r\n";
+const QByteArray kEnd = "<medit>\r\n\t<block name=\"E\" type=\"4\" xpos=\"50\" ypos=\"800\" bluearrow=\"6\" "
+                        "redarrow=\"6\"/>\r\n</medit>\r\n<return/>\r\n\r\n\r\n";
+const QByteArray kEof = "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n";
+
+QList<int> TypesOf(const Rm4Document &doc)
+{
+    QList<int> types;
+    for (const auto &block : doc.mBlock)
+        types << block->mType;
+    return types;
+}
+
+} // namespace
+
+void TestRm4Document::damagedProgramsSettleAfterOneSave_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QList<int>>("types");
+    QTest::addColumn<QByteArrayList>("kept");
+    QTest::addColumn<QByteArrayList>("absent");
+
+    // START jumps to END at 0x00a9; its tag is one byte longer than written.
+    QByteArray blankClose = kHeader
+                            + "<medit>\r\n\t<block name=\"\" type=\"3\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" "
+                              "redarrow=\"0\" />\r\n</medit>\r\n<jump adr=\"0x000000a9\"/>\r\n\r\n\r\n"
+                            + kEnd + kEof;
+    QTest::newRow("tag closed by a blank and />")
+        << blankClose << QList<int>{-1, 3, 4, 999}
+        << QByteArrayList{"redarrow=\"0\"/>\r\n</medit>\r\n<jump adr=\"0x000000a8\"/>\r\n\r\n\r\n<medit>"}
+        << QByteArrayList{"/>\"/>", "0x000000a9"};
+
+    QByteArray pose = Fixture(QStringLiteral("template.RM4"));
+    pose.replace("name=\"POSE 0\"", "name=\"x type=\"4\"");
+    QTest::newRow("name holding a type attribute")
+        << pose << QList<int>{-1, 3, 4, 0}
+        << QByteArrayList{"name=\"x type=\"4\" type=\"0\" xpos=\"491\"", "\t0x0000,0x0064,0x0000,0x0064", "0x00aa,0x004b"}
+        << QByteArrayList{};
+
+    const QByteArray bareComp = "<medit>\r\n\t<block name=\"c\" type=\"1\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" "
+                                "redarrow=\"6\"/>\r\n</medit>\r\n";
+    QTest::newRow("Comp without operands or jumps")
+        << kHeader + kStart + bareComp + "\r\n\r\n" + kEnd + kEof << QList<int>{-1, 3, 1, 4, 999}
+        << QByteArrayList{bareComp + "\r\n\r\n<medit>"} << QByteArrayList{"varcalc", "<jump"};
+
+    const QByteArray stray = "<medit>\r\n\t<note>keep me</note>\r\n</medit>\r\n";
+    QTest::newRow("last section without a block tag")
+        << kHeader + kStart + kEnd + stray << QList<int>{-1, 3, 4, -1} << QByteArrayList{stray}
+        << QByteArrayList{"0x0b43"};
+    QTest::newRow("last section without a block tag, no final line end")
+        << kHeader + kStart + kEnd + stray.chopped(2) << QList<int>{-1, 3, 4, -1} << QByteArrayList{stray}
+        << QByteArrayList{"0x0b43"};
+
+    QTest::newRow("empty file") << QByteArray() << QList<int>{-1} << QByteArrayList{} << QByteArrayList{};
+    QTest::newRow("<medit> alone") << QByteArray("<medit>") << QList<int>{-1} << QByteArrayList{"<medit>"}
+                                   << QByteArrayList{};
+    QTest::newRow("ends in an empty line and <medit>")
+        << kHeader + kStart + kEnd.chopped(2) + "<medit>" << QList<int>{-1, 3, 4, -1}
+        << QByteArrayList{"<return/>\r\n\r\n\r\n<medit>"} << QByteArrayList{"0x0b43"};
+    QTest::newRow("end marker without a final line end")
+        << kHeader + kStart + kEnd + kEof.chopped(6) << QList<int>{-1, 3, 4, 999}
+        << QByteArrayList{kEof} << QByteArrayList{};
+}
+
+void TestRm4Document::damagedProgramsSettleAfterOneSave()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QList<int>, types);
+    QFETCH(QByteArrayList, kept);
+    QFETCH(QByteArrayList, absent);
+
+    Rm4Document first;
+    first.Load(text);
+    const QByteArray saved = first.mDataNowSJIS;
+    for (const QByteArray &piece : kept)
+        QVERIFY2(saved.contains(piece), saved.constData());
+    for (const QByteArray &piece : absent)
+        QVERIFY2(!saved.contains(piece), saved.constData());
+    VerifyAddressesTrue(first);
+
+    Rm4Document second;
+    second.Load(saved);
+    QCOMPARE(TypesOf(second), types);
+    QCOMPARE(second.mDataNowSJIS, saved);
+    for (int i = 1; i < first.mBlock.size(); ++i)
+        QCOMPARE(second.mBlock.at(i)->mJumpID, first.mBlock.at(i)->mJumpID);
+}
+
+void TestRm4Document::otherLineEndsLoadAsCrLf_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray crLf = Fixture(QStringLiteral("template.RM4"));
+    QTest::newRow("LF only") << QByteArray(crLf).replace("\r\n", "\n");
+    QTest::newRow("CR only") << QByteArray(crLf).replace("\r\n", "\r");
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + crLf;
+    QTest::newRow("byte-order mark and LF only") << "\xEF\xBB\xBF" + QByteArray(crLf).replace("\r\n", "\n");
+}
+
+void TestRm4Document::otherLineEndsLoadAsCrLf()
+{
+    // The jumps were measured on the CR LF text: they find their sections
+    // again once the line ends are CR LF and the mark is gone.
+    QFETCH(QByteArray, text);
+    Rm4Document doc;
+    doc.Load(text);
+    QCOMPARE(TypesOf(doc), (QList<int>{-1, 3, 4, 0}));
+    QCOMPARE(doc.mBlock.at(1)->mJumpID, QList<qint32>{3});
+    QCOMPARE(doc.mBlock.at(3)->mJumpID, QList<qint32>{2});
+    QCOMPARE(doc.mDataNowSJIS, Fixture(QStringLiteral("template.RM4")));
 }
 
 QTEST_APPLESS_MAIN(TestRm4Document)

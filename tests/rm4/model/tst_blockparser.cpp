@@ -375,6 +375,10 @@ private slots:
                                       << "\" type=\"5\" xpos=\"1\" ypos=\"2\"/>";
         QTest::newRow("name cut at quote and blank") << "<block name=\"a\" b\" type=\"9\" xpos=\"1\"/>" << "a" << 9
                                                      << "\" type=\"9\" xpos=\"1\"/>";
+        QTest::newRow("closed by a blank") << "<block name=\"S\" type=\"3\" xpos=\"1\" ypos=\"2\" />" << "S" << 3
+                                           << "\" type=\"3\" xpos=\"1\" ypos=\"2\"/>";
+        QTest::newRow("name holding a type") << "<block name=\"x type=\"4\" type=\"0\" xpos=\"1\"/>" << "x type=\"4"
+                                             << 0 << "\" type=\"0\" xpos=\"1\"/>";
         QTest::newRow("double-byte name") << QString::fromUtf8("<block name=\"歩く\" type=\"10\" xpos=\"7\"/>")
                                           << QString::fromUtf8("歩く") << 10 << "\" type=\"10\" xpos=\"7\"/>";
     }

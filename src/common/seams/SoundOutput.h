@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// One opened sound. It stops when it is destroyed.
+class Sound
+{
+public:
+    virtual ~Sound() = default;
+    // Starts the sound from its beginning (a sound still loading starts once
+    // it has loaded).
+    virtual void Play() = 0;
+    virtual void Stop() = 0;
+    virtual bool IsPlaying() const = 0;
+    // Loudness 0 to 100 (clamped); it applies at once, also while playing.
+    // A sound whose volume is never set plays at the platform's default.
+    virtual void SetVolume(int percent) = 0;
+    // True once the platform has given up loading the file.
+    virtual bool Failed() const = 0;
+};
+
+// Opens WAV files as sounds. Open gives none unless the path names a regular
+// file whose header probes as a playable PCM WAV (see WavProbe.h), so callers
+// can keep Play disabled instead of failing silently later.
+class SoundOutput
+{
+public:
+    virtual ~SoundOutput() = default;
+    virtual std::unique_ptr<Sound> Open(const QString &path) = 0;
+
+    static SoundOutput &Current();
+    static void Install(SoundOutput *replacement);
+};

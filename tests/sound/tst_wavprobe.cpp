@@ -1,0 +1,153 @@
+#include "SeamDoubles.h"
+#include "WavFixture.h"
+
+#include "common/WavProbe.h"
+#include "common/seams/SoundOutput.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+void setLe16(QByteArray &b, int at, quint16 v) { qToLittleEndian(v, b.data() + at); }
+
+// A header whose fmt chunk is the extensible form with the given sub-format.
+QByteArray extensibleWav(quint16 subFormat, quint16 bits)
+{
+    QByteArray plain = PcmWavBytes(10, 8000, 1, bits);
+    QByteArray fmt(40, '\0');
+    setLe16(fmt, 0, 0xFFFE);
+    setLe16(fmt, 2, 1);
+    qToLittleEndian<quint32>(8000, fmt.data() + 4);
+    qToLittleEndian<quint32>(8000 * bits / 8, fmt.data() + 8);
+    setLe16(fmt, 12, bits / 8);
+    setLe16(fmt, 14, bits);
+    setLe16(fmt, 16, 22);
+    setLe16(fmt, 24, subFormat);
+    QByteArray out = plain.left(12) + "fmt " + QByteArray(4, '\0') + fmt + plain.mid(36);
+    qToLittleEndian<quint32>(40, out.data() + 16);
+    return out;
+}
+
+} // namespace
+
+class TestWavProbe : public QObject
+{
+    Q_OBJECT
+private slots:
+    void probesHeaders_data();
+    void probesHeaders();
+    void probesOnlyRegularFiles();
+    void realOutputOpensOnlyWavFiles();
+    void doubleRecordsWhatWasStarted();
+};
+
+void TestWavProbe::probesHeaders_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("playable");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bits");
+
+    const QByteArray mono16 = PcmWavBytes(250);
+    QTest::newRow("16-bit mono") << mono16 << true << 1 << 16;
+    QTest::newRow("8-bit stereo") << PcmWavBytes(20, 11025, 2, 8) << true << 2 << 8;
+
+    // A LIST chunk of odd length (padded by one byte) before the data.
+    QByteArray listed = mono16.left(36) + "LIST" + QByteArray("\x03\0\0\0abc\0", 8) + mono16.mid(36);
+    QTest::newRow("odd chunk before data") << listed << true << 1 << 16;
+    QTest::newRow("extensible PCM") << extensibleWav(1, 16) << true << 1 << 16;
+    QTest::newRow("extensible float") << extensibleWav(3, 32) << true << 1 << 32;
+
+    QByteArray adpcm = mono16;
+    setLe16(adpcm, 20, 2);
+    QTest::newRow("ADPCM") << adpcm << false << 0 << 0;
+    QTest::newRow("extensible ADPCM") << extensibleWav(2, 16) << false << 0 << 0;
+    QTest::newRow("24-bit") << PcmWavBytes(10, 8000, 1, 24) << false << 0 << 0;
+    QByteArray noChannels = mono16;
+    setLe16(noChannels, 22, 0);
+    QTest::newRow("no channels") << noChannels << false << 0 << 0;
+    QTest::newRow("no data chunk") << mono16.left(36) << false << 0 << 0;
+    QTest::newRow("data before fmt")
+        << mono16.left(12) + mono16.mid(36, 8) + mono16.mid(12, 24) << false << 0 << 0;
+    QTest::newRow("not WAVE") << QByteArray("RIFF\x04\0\0\0AVI LIST", 16) << false << 0 << 0;
+    QTest::newRow("text named wav") << QByteArray("PLAY(x,1000)\n") << false << 0 << 0;
+    QTest::newRow("truncated header") << mono16.left(30) << false << 0 << 0;
+    QTest::newRow("empty") << QByteArray() << false << 0 << 0;
+}
+
+void TestWavProbe::probesHeaders()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, playable);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const std::optional<WavFormat> format = ProbeWav(buffer);
+    QCOMPARE(format.has_value(), playable);
+    if (playable) {
+        QTEST(format->channels, "channels");
+        QTEST(format->bitsPerSample, "bits");
+        QVERIFY(format->sampleRate > 0);
+    }
+}
+
+void TestWavProbe::probesOnlyRegularFiles()
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("a.wav");
+    QVERIFY(WritePcmWav(wav));
+    QVERIFY(ProbeWavFile(wav));
+    QCOMPARE(ProbeWavFile(wav)->dataBytes, quint32(8000 / 4 * 2));
+
+    QVERIFY(QDir(dir.path()).mkdir("x.wav"));
+    QVERIFY(!ProbeWavFile(dir.filePath("x.wav")));
+    QVERIFY(!ProbeWavFile(dir.filePath("missing.wav")));
+    QVERIFY(!ProbeWavFile(QString()));
+    // A pipe would block a reader that waits for its header.
+    const QString fifo = dir.filePath("pipe.wav");
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(!ProbeWavFile(fifo));
+}
+
+void TestWavProbe::realOutputOpensOnlyWavFiles()
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath("text.wav");
+    QVERIFY(WriteFixtureFile(text, "not a sound"));
+    QVERIFY(!SoundOutput::Current().Open(text));
+    QVERIFY(!SoundOutput::Current().Open(dir.path()));
+    const QString wav = dir.filePath("a.wav");
+    QVERIFY(WritePcmWav(wav));
+    std::unique_ptr<Sound> sound = SoundOutput::Current().Open(wav);
+    QVERIFY(sound);
+    QVERIFY(!sound->IsPlaying());
+}
+
+void TestWavProbe::doubleRecordsWhatWasStarted()
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("a.wav");
+    QVERIFY(WritePcmWav(wav));
+    RecordingSoundOutput output;
+    QVERIFY(!SoundOutput::Current().Open(dir.filePath("none.wav")));
+    std::unique_ptr<Sound> sound = SoundOutput::Current().Open(wav);
+    QVERIFY(sound);
+    sound->SetVolume(30);
+    sound->Play();
+    const auto record = output.Find(wav);
+    QVERIFY(record);
+    QCOMPARE(record->plays, 1);
+    QCOMPARE(record->volumes, QList<int>{30});
+    QVERIFY(sound->IsPlaying());
+    sound.reset();
+    QVERIFY(record->destroyed);
+    QVERIFY(!record->playing);
+    QCOMPARE(output.mOpenAttempts.size(), 2);
+}
+
+QTEST_MAIN(TestWavProbe)
+#include "tst_wavprobe.moc"
