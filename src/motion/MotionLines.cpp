@@ -1,11 +1,12 @@
 #include "motion/MotionLines.h"
 
-#include "common/RealNumbers.h"
 #include "motion/MotionScript.h"
+#include "pose/PoseText.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 
 namespace MotionLines {
 
@@ -50,8 +51,9 @@ std::optional<QList<SlotSetting>> ReadPoseApply(const QString &selection,
         setting.mSlot = slot;
         setting.mChecked = !MotionScript::IsLeftOut(fields[slot]);
         if (setting.mChecked)
-            setting.mSliderValue = RoundToInt32(
-                MotionScript::FieldNumber(fields[slot]) * direction[size_t(slot)] + 1500);
+            setting.mSliderValue = int(std::clamp<qint64>(
+                PositionForPastedAngle(MotionScript::FieldNumber(fields[slot]), direction[size_t(slot)]),
+                std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         settings << setting;
     }
     return settings;

@@ -1,23 +1,8 @@
 #include "motion/MotionSounds.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
+#include "common/seams/SoundOutput.h"
 
 namespace {
-
-// A regular file with a RIFF/WAVE header.
-bool LooksLikeWav(const QString &path)
-{
-    if (!QFileInfo(path).isFile())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(12);
-    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
-}
 
 // A sound still loading reports that it is not playing; give it this long
 // before it counts as ended.
@@ -30,10 +15,9 @@ MotionSounds::~MotionSounds() = default;
 
 bool MotionSounds::Open(const QString &path)
 {
-    if (!LooksLikeWav(path))
+    std::unique_ptr<Sound> sound = SoundOutput::Current().Open(path);
+    if (!sound)
         return false;
-    auto sound = std::make_unique<QSoundEffect>();
-    sound->setSource(QUrl::fromLocalFile(path));
     mUnstarted.push_back(std::move(sound));
     return true;
 }
@@ -51,7 +35,7 @@ void MotionSounds::PlayNext()
         return;
     Started started{std::move(mUnstarted.front()), {}};
     mUnstarted.pop_front();
-    started.mSound->play();
+    started.mSound->Play();
     started.mSince.start();
     mStarted.push_back(std::move(started));
 }
@@ -59,6 +43,6 @@ void MotionSounds::PlayNext()
 void MotionSounds::ForgetEnded()
 {
     mStarted.remove_if([](const Started &s) {
-        return !s.mSound->isPlaying() && s.mSince.elapsed() > kLoadingGrace;
+        return s.mSound->Failed() || (!s.mSound->IsPlaying() && s.mSince.elapsed() > kLoadingGrace);
     });
 }

@@ -7,7 +7,7 @@
 #include <list>
 #include <memory>
 
-class QSoundEffect;
+class Sound;
 
 // The sounds of a compiled script's Play steps, opened at compile time and
 // started one by one by playback. A started sound belongs to the window
@@ -18,8 +18,8 @@ public:
     MotionSounds();
     ~MotionSounds();
 
-    // Opens the sound of the next Play step; false when the path does not
-    // name a regular file that opens as a sound.
+    // Opens the sound of the next Play step through the sound output; false
+    // when the path does not name a regular file that opens as a sound.
     bool Open(const QString &path);
     // Forgets the sounds not yet started (a new compile).
     void DropUnstarted();
@@ -33,11 +33,11 @@ public:
 private:
     struct Started
     {
-        std::unique_ptr<QSoundEffect> mSound;
+        std::unique_ptr<Sound> mSound;
         QElapsedTimer mSince;
     };
     void ForgetEnded();
 
-    std::deque<std::unique_ptr<QSoundEffect>> mUnstarted;
+    std::deque<std::unique_ptr<Sound>> mUnstarted;
     std::list<Started> mStarted;
 };

@@ -2,6 +2,7 @@
 
 #include "MotionTestLines.h"
 #include "SeamDoubles.h"
+#include "WavFixture.h"
 #include "app/MenuBar1.h"
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
@@ -34,8 +35,6 @@ void Write(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-const QByteArray kWavHead("RIFF\x24\0\0\0WAVEfmt ", 16);
-
 bool Enabled(const char *item)
 {
     MenuBar1::Get().RefreshEnabling();
@@ -59,6 +58,7 @@ private:
     MotionWin *mWin = nullptr;
     RecordingUserMessages *mMessages = nullptr;
     ScriptedFileDialogs *mDialogs = nullptr;
+    RecordingSoundOutput *mSounds = nullptr;
 
 private slots:
     void initTestCase() { InitGlobals(); }
@@ -67,6 +67,7 @@ private slots:
     {
         mMessages = new RecordingUserMessages;
         mDialogs = new ScriptedFileDialogs;
+        mSounds = new RecordingSoundOutput;
         mWin = MotionWin::Instance();
         mWin->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(mWin));
@@ -79,6 +80,7 @@ private slots:
         if (PoseWin *pose = PoseWin::OpenInstance())
             pose->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete mSounds;
         delete mDialogs;
         delete mMessages;
     }
@@ -219,11 +221,49 @@ private slots:
         QCOMPARE(mWin->mEF->textCursor().position(), 2);
     }
 
+    // A Play step starts its sound through the sound output; a started
+    // sound plays on through Stop and the next compile until it ends.
+    void soundsPlayOnThroughStopAndCompile()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first.wav");
+        const QString second = dir.filePath("second.wav");
+        QVERIFY(WritePcmWav(first) && WritePcmWav(second));
+        mWin->mEF->setPlainText("PLAY(" + first + ",0)\nPLAY(" + second + ",1000)");
+        mWin->StartPB->click();
+        mWin->Timer1_Action();
+        mWin->Timer2_Action();
+        const auto record = mSounds->Find(first);
+        QVERIFY(record);
+        QCOMPARE(record->plays, 1);
+        const auto unstarted = mSounds->Find(second);
+        QCOMPARE(unstarted->plays, 0);
+        mWin->StopPB->click();
+        mWin->StartPB->click();
+        QVERIFY(record->playing);
+        QVERIFY(!record->destroyed);
+        QCOMPARE(record->stops, 0);
+        QVERIFY(unstarted->destroyed); // opened, never started: let go
+    }
+
+    void missingOrFakeSoundStopsTheCompile()
+    {
+        QTemporaryDir dir;
+        Write(dir.filePath("text.wav"), "not a sound at all");
+        QDir(dir.path()).mkpath("folder.wav");
+        for (const QString name : {"missing.wav", "text.wav", "folder.wav"}) {
+            mWin->mEF->setPlainText("PLAY(" + dir.filePath(name) + ",1000)");
+            mWin->StartPB->click();
+        }
+        QCOMPARE(mMessages->mMessages, QStringList(3, "Sound file is not found..."));
+        QVERIFY(!mWin->Timer1().isActive());
+    }
+
     void exportThroughTheWindow()
     {
         QTemporaryDir dir;
         const QString sound = dir.filePath("a.wav");
-        Write(sound, kWavHead);
+        QVERIFY(WritePcmWav(sound));
         mWin->mEF->setPlainText(MoveLine({{2, "-250"}}, "500") + "\nPLAY(" + sound + ",1000)");
         mDialogs->mAnswers << dir.path();
         MenuBar1::Get().Dispatch("FileExportAsTest");
@@ -240,7 +280,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString sound = dir.filePath("a<b.wav");
-        Write(sound, kWavHead);
+        QVERIFY(WritePcmWav(sound));
         mWin->mEF->setPlainText("PLAY(" + sound + ",1000)");
         mDialogs->mAnswers << dir.path();
         mWin->MakeTempSdMotion();
