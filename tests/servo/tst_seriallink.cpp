@@ -1,0 +1,305 @@
+#include "SeamDoubles.h"
+#include "SimulatedServoBus.h"
+
+#include "common/GlobalState.h"
+#include "servo/SerialLink.h"
+#include "servo/ServoPacket.h"
+#include "servo/ServoReturnWin.h"
+#include "servo/ServoWin.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Generous: the machine may be busy; nothing here waits this long when right.
+constexpr int kPatienceMs = 5000;
+// How long to watch for something that must not happen.
+constexpr int kQuietWatchMs = 300;
+
+QByteArray Hex(const char *hex) { return QByteArray::fromHex(hex); }
+
+} // namespace
+
+// The servo tester's link against the simulated servo bus over a real
+// pseudo-terminal: port list, connect and disconnect, framed sending, reply
+// capture, and a device that goes away.
+class TestSerialLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ResetGlobals();
+        mBus = std::make_unique<SimulatedServoBus>(QMap<quint8, qint16>{{1, 0}, {3, 900}});
+        qputenv("KESTROVA_SERIAL_PORTS", mBus->slavePath().toLocal8Bit() + ":/dev/kestrova-none");
+        mMessages = std::make_unique<RecordingUserMessages>();
+    }
+    void cleanup()
+    {
+        if (ServoWin *win = ServoWin::OpenInstance())
+            win->close();
+        if (ServoReturnWin *readBack = ServoReturnWin::OpenInstance())
+            readBack->close();
+        ServoWin::SetPoseLinkControls(nullptr, nullptr);
+        mMessages.reset();
+        mBus.reset();
+    }
+
+    void portListHoldsTheEnvironmentsPaths()
+    {
+        ServoWin *win = ServoWin::Instance();
+        const int row = win->PortPM->findData(mBus->slavePath());
+        QVERIFY(row >= 0);
+        QCOMPARE(win->PortPM->itemText(row), mBus->slavePath());
+        QVERIFY(win->PortPM->findData(QStringLiteral("/dev/kestrova-none")) > row);
+        QCOMPARE(win->PortPM->currentIndex(), 0);
+        QCOMPARE(Globals().SelectedSerialPort, win->PortPM->itemData(0).toString());
+
+        win->PortPM->setCurrentIndex(row);
+        QCOMPARE(Globals().SelectedSerialPort, mBus->slavePath());
+        win->PushButton11_Action(); // Scan brings the first port back
+        QCOMPARE(win->PortPM->currentIndex(), 0);
+        QCOMPARE(Globals().SelectedSerialPort, win->PortPM->itemData(0).toString());
+    }
+
+    void connectThenDisconnectEachAfterTheirWait()
+    {
+        ServoWin *win = OpenTester();
+        QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Connect"));
+        QVERIFY(!win->PagePanel1->isEnabled());
+
+        win->ConnectBtn->click();
+        QVERIFY(win->MySerial->IsOpen());
+        QVERIFY(!win->mConnected);
+        QVERIFY(win->ConnectedTimer.isActive());
+        QCOMPARE(win->ConnectedTimer.interval(), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(win->mConnected, kPatienceMs);
+        QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Disconnect"));
+        QVERIFY(win->PagePanel1->isEnabled());
+
+        win->ConnectBtn->click();
+        QVERIFY(win->mConnected);
+        QVERIFY(win->MySerial->IsOpen());
+        win->DoSend(ServoPacket::TorqueOn(1)); // still goes out while disconnecting
+        QVERIFY(mBus->waitForPackets(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!win->mConnected, kPatienceMs);
+        QVERIFY(!win->MySerial->IsOpen());
+        QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Connect"));
+        QVERIFY(!win->PagePanel1->isEnabled());
+        QVERIFY(mMessages->mMessages.isEmpty());
+    }
+
+    void aPortThatDoesNotOpenShowsOpenError()
+    {
+        ServoWin *win = ServoWin::Instance();
+        Globals().SelectedSerialPort = QStringLiteral("/dev/kestrova-none");
+        win->ConnectBtn_Action();
+        QCOMPARE(mMessages->mMessages, QStringList{QStringLiteral("Open error...")});
+        QVERIFY(!win->mConnected);
+        QVERIFY(!win->ConnectedTimer.isActive());
+
+        Globals().SelectedSerialPort.clear(); // no port chosen
+        win->DoConnect();
+        QCOMPARE(mMessages->mMessages.size(), 2);
+        QVERIFY(!win->MySerial->IsOpen());
+    }
+
+    void connectAgainWhilePendingReopensQuietly()
+    {
+        ServoWin *win = OpenTester();
+        win->DoConnect();
+        win->BaudPM->setCurrentIndex(0);
+        win->DoConnect();
+        QVERIFY(mMessages->mMessages.isEmpty());
+        QVERIFY(win->MySerial->IsOpen());
+        QVERIFY(win->ConnectedTimer.isActive());
+        win->ConnectedTimer_Action();
+        QVERIFY(win->mConnected);
+    }
+
+    void sendCompletesTheChecksum_data()
+    {
+        QTest::addColumn<QByteArray>("packet");
+        QTest::addColumn<QByteArray>("arrives");
+        QTest::newRow("placeholder replaced") << Hex("FAAF01001E0201C20177") << Hex("FAAF01001E0201C201DF");
+        QTest::newRow("two bytes grow") << Hex("FAAF") << Hex("FAAF00");
+        QTest::newRow("three bytes") << Hex("FAAF55") << Hex("FAAF00");
+    }
+    void sendCompletesTheChecksum()
+    {
+        QFETCH(QByteArray, packet);
+        QFETCH(QByteArray, arrives);
+        ServoWin *win = ConnectedTester();
+        win->DoSend(packet);
+        QVERIFY(mBus->waitForPackets(1));
+        QCOMPARE(mBus->packets().at(0).bytes.toHex(' '), arrives.toHex(' '));
+    }
+
+    void closedPortSendsNothing()
+    {
+        ServoWin *win = OpenTester();
+        win->DoSend(ServoPacket::TorqueOn(1));
+        win->DoSend(QByteArray()); // an empty packet never goes out
+        QVERIFY(!mBus->waitForPackets(1, kQuietWatchMs));
+    }
+
+    void returnRequestGetsOneDelivery()
+    {
+        ServoWin *win = ConnectedTester();
+        QSignalSpy delivered(win, &ServoWin::ReplyDelivered);
+        win->ServoIdCB->setEditText(QStringLiteral("3"));
+        win->RequestPM->setCurrentIndex(3);
+        win->DoReturnRequest();
+        QCOMPARE(win->mRequest, 9);
+        QVERIFY(mBus->waitForPackets(1));
+        QCOMPARE(mBus->packets().at(0).bytes, Hex("FAAF03090000010B"));
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, kPatienceMs);
+        QCOMPARE(delivered.at(0).at(0).toInt(), 9);
+        const QByteArray reply = delivered.at(0).at(1).toByteArray();
+        QCOMPARE(reply.size(), 26);
+        QCOMPARE(reply.left(7), Hex("FDDF03002A1201"));
+        QCOMPARE(reply.mid(7, 2), Hex("8403")); // present position 90.0 degrees
+        QTest::qWait(kQuietWatchMs);
+        QCOMPARE(delivered.size(), 1);
+        QVERIFY(ServoReturnWin::IsOpen()); // the reply reached the read-back window
+    }
+
+    void aReplySplitByAPauseIsDeliveredOnce()
+    {
+        ServoWin *win = ConnectedTester();
+        QSignalSpy delivered(win, &ServoWin::ReplyDelivered);
+        mBus->splitReplies(10, 30);
+        win->RequestPM->setCurrentIndex(0);
+        win->DoReturnRequest();
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, kPatienceMs);
+        QCOMPARE(delivered.at(0).at(0).toInt(), 3);
+        QCOMPARE(delivered.at(0).at(1).toByteArray().size(), 38);
+        QTest::qWait(kQuietWatchMs);
+        QCOMPARE(delivered.size(), 1);
+    }
+
+    void aWrongChecksumIsIgnored()
+    {
+        ServoWin *win = ConnectedTester();
+        QSignalSpy delivered(win, &ServoWin::ReplyDelivered);
+        mBus->inject(Hex("FDDF03002A120184030000000000000000000000000000000000BE"));
+        QTest::qWait(kQuietWatchMs);
+        QCOMPARE(delivered.size(), 0);
+    }
+
+    void laterEchoesSpoilThenRestoreTheOldReply()
+    {
+        ServoWin *win = ConnectedTester();
+        QSignalSpy delivered(win, &ServoWin::ReplyDelivered);
+        win->RequestPM->setCurrentIndex(3);
+        win->DoReturnRequest();
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, kPatienceMs);
+        const QByteArray move = ServoPacket::MoveLong({{1, 900, 50}});
+        win->DoSend(move);
+        QVERIFY(mBus->waitForPackets(2));
+        QTest::qWait(kQuietWatchMs);
+        QCOMPARE(delivered.size(), 1);
+        win->DoSend(move);
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 2, kPatienceMs);
+        QCOMPARE(delivered.at(1).at(1).toByteArray().left(26), delivered.at(0).at(1).toByteArray());
+    }
+
+    void aReplyBeforeAnyRequestGoesOnWithFlagZero()
+    {
+        ServoWin *win = ConnectedTester();
+        QSignalSpy delivered(win, &ServoWin::ReplyDelivered);
+        mBus->inject(Hex("FDDF03002A120184030000000000000000000000000000000000BD"));
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, kPatienceMs);
+        QCOMPARE(delivered.at(0).at(0).toInt(), 0);
+    }
+
+    void echoesDoNotPileUp()
+    {
+        ServoWin *win = ConnectedTester();
+        for (int i = 0; i < 40; ++i)
+            win->DoSend(ServoPacket::MoveLong({{1, qint16(i), 10}}));
+        QVERIFY(mBus->waitForPackets(40));
+        // Once the line is quiet, the echoes that can never be part of a reply are gone.
+        QTRY_VERIFY_WITH_TIMEOUT(win->MySerial->Peek().isEmpty(), kPatienceMs);
+    }
+
+    void aDeviceThatGoesAwayTakesTheLinkDownOnce()
+    {
+        ServoWin *win = ConnectedTester();
+        mBus->unplug();
+        QTRY_VERIFY_WITH_TIMEOUT(!win->mConnected, kPatienceMs);
+        QVERIFY(!win->MySerial->IsOpen());
+        QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Connect"));
+        QVERIFY(!win->PagePanel1->isEnabled());
+        QCOMPARE(mMessages->mMessages.size(), 1);
+        QVERIFY(mMessages->mMessages.at(0).contains(mBus->slavePath()));
+        win->DoSend(ServoPacket::TorqueOn(1)); // nothing, and nothing breaks
+        QTest::qWait(kQuietWatchMs);
+        QCOMPARE(mMessages->mMessages.size(), 1);
+    }
+
+    void thePoseEditorsCopiesFollow()
+    {
+        QComboBox posePorts;
+        QPushButton poseConnect(QStringLiteral("Connect"));
+        ServoWin::SetPoseLinkControls(&posePorts, &poseConnect);
+        Globals().PoseMotionWinOpen = true;
+        ServoWin *win = ServoWin::Instance();
+        win->MakeSerialPortPopupMenu();
+        QCOMPARE(posePorts.count(), win->PortPM->count());
+        QCOMPARE(posePorts.currentIndex(), 0);
+        const int row = win->PortPM->findData(mBus->slavePath());
+        win->PortPM->setCurrentIndex(row);
+        QCOMPARE(posePorts.currentIndex(), row);
+        win->DoConnect();
+        win->ConnectedTimer_Action();
+        QCOMPARE(poseConnect.text(), QStringLiteral("Disconnect"));
+        win->DoDisconnect();
+        win->ConnectedTimer_Action();
+        QCOMPARE(poseConnect.text(), QStringLiteral("Connect"));
+
+        Globals().PoseMotionWinOpen = false; // closed editors are left alone
+        win->DoConnect();
+        win->ConnectedTimer_Action();
+        QCOMPARE(poseConnect.text(), QStringLiteral("Connect"));
+    }
+
+    void closingTheTesterClosesThePort()
+    {
+        ServoWin *win = ConnectedTester();
+        SerialLink *link = win->MySerial;
+        QSignalSpy gone(link, &QObject::destroyed);
+        win->close();
+        QVERIFY(!ServoWin::IsOpen());
+        QVERIFY(gone.size() == 1 || !link->IsOpen());
+    }
+
+private:
+    // A tester with the simulated bus chosen as its port.
+    ServoWin *OpenTester()
+    {
+        ServoWin *win = ServoWin::Instance();
+        win->PortPM->setCurrentIndex(win->PortPM->findData(mBus->slavePath()));
+        return win;
+    }
+    ServoWin *ConnectedTester()
+    {
+        ServoWin *win = OpenTester();
+        win->DoConnect();
+        win->ConnectedTimer.stop();
+        win->ConnectedTimer_Action();
+        return win;
+    }
+
+    std::unique_ptr<SimulatedServoBus> mBus;
+    std::unique_ptr<RecordingUserMessages> mMessages;
+};
+
+QTEST_MAIN(TestSerialLink)
+#include "tst_seriallink.moc"
