@@ -2,6 +2,7 @@
 
 #include "common/RealNumbers.h"
 #include "motion/MotionScript.h"
+#include "servo/ServoPacket.h"
 
 #include <QDir>
 
@@ -18,22 +19,6 @@ constexpr int kTorqueWait = 10;
 // Angle changes beyond this many tenths of a degree already ask for the
 // longest move time; capping keeps the arithmetic within 64 bits.
 constexpr double kLargestAngleChange = 1e12;
-
-// A servo long packet: header, ID 00 (all), flags 00, the register address,
-// the block length, the block count, the blocks and a checksum placeholder.
-QByteArray LongPacket(quint8 address, quint8 blockLength, const QByteArray &blocks, int count)
-{
-    QByteArray packet = QByteArray::fromHex("FAAF0000");
-    packet.append(char(address)).append(char(blockLength)).append(char(count));
-    packet.append(blocks);
-    packet.append('\0');
-    return packet;
-}
-
-void AppendWord(QByteArray &bytes, quint16 value)
-{
-    bytes.append(char(value & 0xFF)).append(char(value >> 8));
-}
 
 } // namespace
 
@@ -112,31 +97,24 @@ int MotionCompiler::CalcPeriod(const QString &line)
 QByteArray MotionCompiler::TorquePacket(const QString &line, quint8 mode)
 {
     const QStringList fields = ArgumentFields(line);
-    QByteArray blocks;
-    int count = 0;
+    QList<ServoPacket::TorqueEntry> servos;
     for (int k = 1; k <= kServoFields; ++k) {
-        if (IsLeftOut(Field(fields, k)))
-            continue;
-        blocks.append(char(k)).append(char(mode));
-        ++count;
+        if (!IsLeftOut(Field(fields, k)))
+            servos.append({quint8(k), mode != 0});
     }
-    return LongPacket(0x24, 2, blocks, count);
+    return ServoPacket::TorqueLong(servos);
 }
 
 QByteArray MotionCompiler::MovePacket(const QString &line, int ms)
 {
     const QStringList fields = ArgumentFields(line);
+    // Positions and the time keep their low 16 bits, as the servo reads them.
     const auto time = quint16(qint64(std::floor(ms / 10.0)) & 0xFFFF);
-    QByteArray blocks;
-    int count = 0;
+    QList<ServoPacket::MoveEntry> servos;
     for (int k = 1; k <= kServoFields; ++k) {
         const QString field = Field(fields, k);
-        if (IsLeftOut(field))
-            continue;
-        blocks.append(char(k));
-        AppendWord(blocks, quint16(RoundHalfAwayFromZero(FieldNumber(field)) & 0xFFFF));
-        AppendWord(blocks, time);
-        ++count;
+        if (!IsLeftOut(field))
+            servos.append({quint8(k), qint16(quint16(RoundHalfAwayFromZero(FieldNumber(field)) & 0xFFFF)), time});
     }
-    return LongPacket(0x1E, 5, blocks, count);
+    return ServoPacket::MoveLong(servos);
 }

@@ -325,9 +325,9 @@ void MotionWin::ShowStep(int line, int length)
     SelectStepLine(line, length);
 }
 
-void MotionWin::SendPacket(const QByteArray &)
+void MotionWin::SendPacket(const QByteArray &packet)
 {
-    ServoWin::Instance();
+    ServoWin::Instance()->DoSend(packet);
 }
 
 void MotionWin::PlayNextSound()
