@@ -246,6 +246,16 @@ void TestStartupXml::unchangedValuesLeaveTheFileByteForByte()
     QCOMPARE(reading.Values.InitialMotion, QStringLiteral("motion/起動_歩く.RM4"));
     QCOMPARE(reading.Values.Offsets[2], QStringLiteral("-300"));
     QCOMPARE(ToSJIS(StartupXml::Apply(text, reading.Values)), bytes);
+
+    // Bytes that are no Shift-JIS at all survive too, beside an edited value.
+    QByteArray odd = bytes;
+    odd.replace("#  ADR2A", "#\x80\xfd\xa0\x81 ADR2A");
+    const QString oddText = FromSJIS(odd);
+    StartupValues values = StartupXml::Read(oddText).Values;
+    values.Offsets[0] = QStringLiteral("26");
+    QByteArray expected = odd;
+    expected.replace(",0x0019,", ",0x001a,");
+    QCOMPARE(ToSJIS(StartupXml::Apply(oddText, values)), expected);
 }
 
 void TestStartupXml::oneOffsetChangesExactlyThatWord()
