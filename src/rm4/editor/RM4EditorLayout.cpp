@@ -10,6 +10,8 @@
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/Rm4InfoPanes.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -285,5 +287,7 @@ void RM4Editor::WireHandlers()
     connect(lb, &BlockListView::DoubleClicked, this, [this] { lb_DoubleClick(lb->mDoubleClickX); });
     connect(lb, &BlockListView::RowsDropped, this, [this] { lb_DragReorderRows(); });
     connect(&RowOrderCheckTimer, &QTimer::timeout, this, &RM4Editor::RowOrderCheckTimer_Action);
+    // Paste follows a copy at once, also one made in another program.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &RM4Editor::RefreshMenus);
 }
 

@@ -83,6 +83,8 @@ private slots:
     void revertReselectsClampedRow();
     void menuFollowsFrontDocument();
     void cardButtonOpensTheCardPage();
+    void focusStartsInTheBlockList();
+    void pasteFollowsTheClipboardWithoutAMenuOpened();
     void findResultSelectsItsBlockUntilDeleted();
     void resizingKeepsInfoPaneAndCentresHistoryButtons();
     void propertyPanelKeepsItsPlaceWhateverTheHeaderShows();
@@ -554,6 +556,33 @@ void TestRm4Editor::cardButtonOpensTheCardPage()
     QCOMPARE(browser.mOpened.size(), 2);
     QCOMPARE(browser.mOpened.at(0), QUrl(QString::fromLatin1(kWiFiCardAddress)));
     QCOMPARE(browser.mOpened.at(1), QUrl::fromLocalFile(mDir->filePath(QStringLiteral("card"))));
+    QVERIFY(mMessages->mMessages.isEmpty());
+
+    browser.mStarts = false;
+    editor->CardBB_Action();
+    editor->SaveFolderBB_Action();
+    QCOMPARE(mMessages->mMessages,
+             (QStringList{QStringLiteral("No web browser could be started to open \"%1\".").arg(kWiFiCardAddress),
+                          QStringLiteral("No file manager could be started to show \"%1\".")
+                              .arg(mDir->filePath(QStringLiteral("card")))}));
+}
+
+void TestRm4Editor::pasteFollowsTheClipboardWithoutAMenuOpened()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4"))));
+    QApplication::setActiveWindow(editor);
+    QVERIFY(editor->isActiveWindow());
+    QApplication::clipboard()->setText(QStringLiteral("text"));
+    QVERIFY(!MenuBar1::Item(QStringLiteral("EditPaste"))->isEnabled());
+    editor->lb->SelectOnly(2);
+    QVERIFY(editor->_EditCopy_Action());
+    QVERIFY(MenuBar1::Item(QStringLiteral("EditPaste"))->isEnabled());
+}
+
+void TestRm4Editor::focusStartsInTheBlockList()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("minimal.RM4"))));
+    QCOMPARE(editor->focusWidget(), editor->lb);
 }
 
 void TestRm4Editor::findResultSelectsItsBlockUntilDeleted()
