@@ -202,7 +202,8 @@ void RM4Editor::BuildListArea()
     QFont idFont = typeFont;
     typeFont.setUnderline(true);
     TypeLB->setFont(typeFont);
-    place(TypeLB, 740, 37, 100, 20);
+    // Wide enough for every type name in the bold face, up to Apply.
+    place(TypeLB, 740, 37, 136, 20);
     IDNumLB = new QLabel(QStringLiteral("ID###"), panelHeader);
     IDNumLB->setFont(idFont);
     place(IDNumLB, 742, 54, 68, 20);

@@ -6,6 +6,7 @@
 #include "app/ToolWin.h"
 #include "app/WindowMenu.h"
 #include "common/GlobalState.h"
+#include "common/TextHelpers.h"
 #include "rm4/editor/BlockListRules.h"
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/BlockPropertyPanel.h"
@@ -84,6 +85,7 @@ private slots:
     void menuFollowsFrontDocument();
     void cardButtonOpensTheCardPage();
     void focusStartsInTheBlockList();
+    void headerLabelsShowTheirWholeText();
     void pasteFollowsTheClipboardWithoutAMenuOpened();
     void findResultSelectsItsBlockUntilDeleted();
     void resizingKeepsInfoPaneAndCentresHistoryButtons();
@@ -577,6 +579,15 @@ void TestRm4Editor::pasteFollowsTheClipboardWithoutAMenuOpened()
     editor->lb->SelectOnly(2);
     QVERIFY(editor->_EditCopy_Action());
     QVERIFY(MenuBar1::Item(QStringLiteral("EditPaste"))->isEnabled());
+}
+
+void TestRm4Editor::headerLabelsShowTheirWholeText()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4"))));
+    for (int type : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 999}) {
+        const QString text = GetBlockTypeString(type);
+        QVERIFY2(editor->TypeLB->fontMetrics().horizontalAdvance(text) <= editor->TypeLB->width(), qPrintable(text));
+    }
 }
 
 void TestRm4Editor::focusStartsInTheBlockList()
