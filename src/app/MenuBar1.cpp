@@ -62,7 +62,10 @@ void MenuBar1::Untitled1()
     AddSeparator(menu, QStringLiteral("UntitledMenu1"));
     AddItem(menu, QStringLiteral("EditCut"), Localize::kCut(), Qt::Key_X);
     AddItem(menu, QStringLiteral("EditCopy"), Localize::kCopy(), Qt::Key_C);
-    AddItem(menu, QStringLiteral("EditPaste"), Localize::kPaste(), Qt::Key_V);
+    // Ctrl+Alt+V pastes into the selected block: Alt stands for the Option
+    // key, and a Ctrl+V shortcut does not fire while Alt is held.
+    AddItem(menu, QStringLiteral("EditPaste"), Localize::kPaste(), Qt::Key_V)
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)});
     AddItem(menu, QStringLiteral("EditClear"), Localize::kClear());
     AddSeparator(menu, QStringLiteral("UntitledMenu0"));
     AddItem(menu, QStringLiteral("EditSelectAll"), Localize::kSelectAll(), Qt::Key_A);

@@ -1,5 +1,7 @@
 #include "common/RealNumbers.h"
 
+#include "common/TextHelpers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -47,18 +49,41 @@ double ReadDecimal(QStringView text, bool *found)
     return negative ? -value : value;
 }
 
+namespace {
+
+// 2^63 is exactly representable; anything at or beyond it saturates.
+qint64 SaturatedInt64(double whole)
+{
+    if (std::isnan(whole))
+        return 0;
+    constexpr double kLimit = 9223372036854775808.0;
+    if (whole >= kLimit)
+        return std::numeric_limits<qint64>::max();
+    if (whole < -kLimit)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(whole);
+}
+
+} // namespace
+
 qint64 RoundHalfAwayFromZero(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    const double rounded = std::round(value);
-    // 2^63 is exactly representable; anything at or beyond it saturates.
-    constexpr double kLimit = 9223372036854775808.0;
-    if (rounded >= kLimit)
-        return std::numeric_limits<qint64>::max();
-    if (rounded < -kLimit)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(rounded);
+    return SaturatedInt64(std::round(value));
+}
+
+qint64 FloorToInt64(double value)
+{
+    return SaturatedInt64(std::floor(value));
+}
+
+double ReadNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    if (i + 1 < text.size() && text[i] == u'&' && (text[i + 1] == u'h' || text[i + 1] == u'H'))
+        return double(ValInt64(text));
+    return ReadDecimal(text);
 }
 
 qint32 RoundToInt32(double value)

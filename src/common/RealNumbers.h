@@ -19,3 +19,12 @@ double ReadDecimal(QStringView text, bool *found = nullptr);
 // type's range; NaN gives 0.
 qint64 RoundHalfAwayFromZero(double value);
 qint32 RoundToInt32(double value);
+
+// The number a typed or pasted text begins with: "&h" and hexadecimal
+// digits (as ValInt64 reads them), else a decimal number as ReadDecimal
+// reads it; a text without a number gives 0.
+double ReadNumber(QStringView text);
+
+// The largest integer not above value, clamped to 64 bits; NaN gives 0.
+// Times typed in milliseconds become 20 ms ticks this way.
+qint64 FloorToInt64(double value);

@@ -65,6 +65,44 @@ private slots:
         QCOMPARE(RoundToInt32(-3e9), std::numeric_limits<qint32>::min());
         QCOMPARE(RoundToInt32(-1500.5), -1501);
     }
+
+    // Typed and pasted numbers: hexadecimal after "&h", else decimal.
+    void readNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("decimal with fraction") << " 1010.5ms" << 1010.5;
+        QTest::newRow("negative") << "-20" << -20.0;
+        QTest::newRow("beyond 32 bits") << "99999999999" << 99999999999.0;
+        QTest::newRow("no exponent") << "1e5" << 1.0;
+        QTest::newRow("hexadecimal") << "&hFFFF" << 65535.0;
+        QTest::newRow("hexadecimal, blanks, lower case") << "\t &hff9c" << 65436.0;
+        QTest::newRow("ampersand alone") << "&" << 0.0;
+        QTest::newRow("no number") << "x" << 0.0;
+    }
+    void readNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(ReadNumber(text), value);
+    }
+
+    void floorToInt64_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("floored");
+        QTest::newRow("down") << 50.5 << qint64(50);
+        QTest::newRow("negative goes further down") << -0.5 << qint64(-1);
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
+        QTest::newRow("huge") << 1e300 << std::numeric_limits<qint64>::max();
+        QTest::newRow("huge negative") << -1e300 << std::numeric_limits<qint64>::min();
+    }
+    void floorToInt64()
+    {
+        QFETCH(double, value);
+        QFETCH(qint64, floored);
+        QCOMPARE(FloorToInt64(value), floored);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestRealNumbers)

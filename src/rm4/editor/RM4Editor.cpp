@@ -10,17 +10,22 @@
 #include "common/TextHelpers.h"
 #include "common/seams/Browser.h"
 #include "common/seams/FileDialogs.h"
+#include "common/seams/KeyboardState.h"
 #include "common/seams/UserMessages.h"
 #include "pose/PoseWin.h"
+#include "rm4/editor/BlockAutoOrder.h"
 #include "rm4/editor/BlockListRules.h"
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/BlockPropertyPanel.h"
+#include "rm4/editor/BlockRenumbering.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/CardPath.h"
 #include "rm4/editor/CardRoot.h"
+#include "rm4/editor/NewBlockWin.h"
 #include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/Rm4Documents.h"
 #include "rm4/editor/Rm4InfoPanes.h"
+#include "rm4/editor/Rm4PasteText.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QApplication>
@@ -527,10 +532,8 @@ int RM4Editor::NextBlockID(const MEditClass &block) const
 
 void RM4Editor::NewBB_Action()
 {
-    // Until blocks can be chosen by type, New adds a POSE block.
-    mAddType = kBlockPose;
-    mAddName = QStringLiteral("POSE XXX");
-    AddNewBlock();
+    // The dialog adds the block itself before it closes.
+    NewBlockWin::Instance()->MyShowModal(this);
 }
 
 void RM4Editor::DeleteBB_Action()
@@ -556,6 +559,41 @@ void RM4Editor::DownBB_Action()
     const int row = lb->SelectionIndex();
     if (row >= 0 && row + 1 < lb->RowCount())
         ChangeListBlock(row, row + 1, true);
+}
+
+void RM4Editor::RewriteAllRows(const QList<Block> &order)
+{
+    const int remembered = lb->SelectionIndex();
+    {
+        const QSignalBlocker quiet(lb);
+        lb->clear();
+        for (const Block &block : order)
+            SetBlockToList(block, -1);
+    }
+    mDoc.SetBlockOrder(order);
+    ApplyBlockPos();
+    if (remembered >= 0 && remembered < lb->RowCount())
+        lb->SelectOnly(remembered);
+    else
+        lb_Change();
+}
+
+void RM4Editor::AutoOrderBB_Action()
+{
+    QList<Block> rows;
+    for (int row = 0; row < lb->RowCount(); ++row)
+        rows << BlockOfRow(row);
+    RewriteAllRows(AutoOrderBlocks(rows));
+}
+
+void RM4Editor::ReNumberBB1_Action()
+{
+    // The rows are the block order, also between a drag and its check.
+    QList<Block> rows;
+    for (int row = 0; row < lb->RowCount(); ++row)
+        rows << BlockOfRow(row);
+    RenumberBlocks(rows);
+    RewriteAllRows(rows);
 }
 
 // ---- Menus ---------------------------------------------------------------
@@ -619,7 +657,11 @@ bool RM4Editor::_EditCopy_Action()
 bool RM4Editor::_EditPaste_Action()
 {
     const QMimeData *clip = QApplication::clipboard()->mimeData();
-    if (!clip || clip->hasText() || !clip->hasFormat(kCopiedBlockType) || !Globals().BlockClipboard)
+    if (clip && clip->hasText()) {
+        PasteLines(clip->text());
+        return true;
+    }
+    if (!clip || !clip->hasFormat(kCopiedBlockType) || !Globals().BlockClipboard)
         return true;
     Block pasted(Globals().BlockClipboard->Duplicate());
     pasted->mID = mDoc.NextFreeID();
@@ -632,6 +674,53 @@ bool RM4Editor::_EditPaste_Action()
     }
     lb->SelectOnly(index - 1);
     return true;
+}
+
+void RM4Editor::PasteLines(const QString &text)
+{
+    for (const QString &line : Rm4PasteText::Lines(text)) {
+        if (IsMoveText(line))
+            PastePoseLine(line);
+        else if (IsPlayText(line))
+            PastePlayLine(line);
+    }
+}
+
+bool RM4Editor::PasteTargetOfType(int type, const QString &newName)
+{
+    // Alt (the Option key) at this moment pastes into the selected block of
+    // the same type; otherwise a new block is linked in behind it.
+    if (!(KeyboardState::Current().AltKey() && mTarget && mTarget->mType == type)) {
+        mAddType = type;
+        mAddName = newName;
+        AddNewBlock();
+    }
+    return mTarget && mTarget->mType == type;
+}
+
+void RM4Editor::ShowPastedBlock()
+{
+    ApplyBlockPos();
+    SetBlockToList(mTarget, -2);
+    lb_Change();
+}
+
+void RM4Editor::PastePoseLine(const QString &line)
+{
+    const int blocks = int(mDoc.mBlock.size()) - 1;
+    if (!PasteTargetOfType(kBlockPose, Rm4PasteText::PoseName(blocks)))
+        return;
+    Rm4PasteText::ApplyMoveLine(*mTarget, line, Globals().HomeData);
+    ShowPastedBlock();
+}
+
+void RM4Editor::PastePlayLine(const QString &line)
+{
+    const int blocks = int(mDoc.mBlock.size()) - 1;
+    if (!PasteTargetOfType(kBlockPlay, Rm4PasteText::SoundName(blocks)))
+        return;
+    Q_UNUSED(line);
+    ShowPastedBlock();
 }
 
 void RM4Editor::closeEvent(QCloseEvent *event)

@@ -68,6 +68,8 @@ public:
     void UpBB_Action();
     void DownBB_Action();
     void DeleteBB_Action();
+    void AutoOrderBB_Action();
+    void ReNumberBB1_Action();
     void lb_Change();
     void lb_DoubleClick(int x);
     bool lb_DragReorderRows();
@@ -167,5 +169,17 @@ private:
     void SelectLastRowWithID(int id);
     void RefreshMenus();
     void SelectRowOf(const void *block);
+    // Writes one row per block anew, lays the blocks out in that order and
+    // selects the row index that was selected before.
+    void RewriteAllRows(const QList<Block> &order);
+    // Paste of pose texts and play commands, one line at a time.
+    void PasteLines(const QString &text);
+    void PastePoseLine(const QString &line);
+    void PastePlayLine(const QString &line);
+    // Makes the block a pasted line goes into the selected one; false when
+    // there is none of that type.
+    bool PasteTargetOfType(int type, const QString &newName);
+    // Lays out the changed selected block and shows it again.
+    void ShowPastedBlock();
 
 };

@@ -273,6 +273,8 @@ void RM4Editor::WireHandlers()
     connect(SaveBB, &QToolButton::clicked, this, &RM4Editor::SaveBB_Action);
     connect(SaveFolderBB, &QToolButton::clicked, this, &RM4Editor::SaveFolderBB_Action);
     connect(CardBB, &QToolButton::clicked, this, &RM4Editor::CardBB_Action);
+    connect(AutoOrderBB, &QToolButton::clicked, this, &RM4Editor::AutoOrderBB_Action);
+    connect(ReNumberBB1, &QToolButton::clicked, this, &RM4Editor::ReNumberBB1_Action);
     connect(BackBB, &QToolButton::clicked, this, &RM4Editor::BackBB_Action);
     connect(ForeBB, &QToolButton::clicked, this, &RM4Editor::ForeBB_Action);
     connect(UpBB, &QToolButton::clicked, this, &RM4Editor::UpBB_Action);

@@ -1,3 +1,4 @@
+#include "NewBlockDialogScript.h"
 #include "Rm4TestFiles.h"
 #include "SeamDoubles.h"
 #include "app/MenuBar1.h"
@@ -359,6 +360,7 @@ void TestRm4Editor::newBlockGoesAboveEofAndIsSelected()
 {
     RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("minimal.RM4"))));
     editor->lb->SelectOnly(0); // START -> END
+    AddAtOnce();
     editor->NewBB_Action();
     QCOMPARE(Column(editor, kColType), (QStringList{"START", "END", "POSE", "EOF"}));
     QCOMPARE(editor->mNowSelect, 2);
@@ -373,6 +375,7 @@ void TestRm4Editor::revertReselectsClampedRow()
     const QString path = CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4")));
     RM4Editor *editor = Open(path);
     editor->lb->SelectOnly(2);
+    AddAtOnce();
     editor->NewBB_Action();
     QCOMPARE(editor->mNowSelect, 3);
     QVERIFY(editor->_FileRevert_Action());

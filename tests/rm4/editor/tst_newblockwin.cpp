@@ -1,0 +1,192 @@
+#include "NewBlockDialogScript.h"
+#include "Rm4TestFiles.h"
+#include "SeamDoubles.h"
+#include "common/GlobalState.h"
+#include "rm4/editor/BlockListView.h"
+#include "rm4/editor/RM4Editor.h"
+#include "rm4/model/MEditClass.h"
+
+#include <QtTest>
+
+// The "Add New Block" dialog, opened from an editor's New button and
+// answered from inside its modal loop.
+class TestNewBlockWin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void opensInTheDesignState();
+    void eachTypeAddsWithItsDefaultName_data();
+    void eachTypeAddsWithItsDefaultName();
+    void typedNameIsKeptAsTyped_data();
+    void typedNameIsKeptAsTyped();
+    void cancelAddsNothingAndTheNextOpeningStartsAfresh();
+    void escapeCancelsAndReturnWithStartDoesNothing();
+
+private:
+    RM4Editor *mEditor = nullptr;
+};
+
+void TestNewBlockWin::init()
+{
+    ResetGlobals();
+    mEditor = new RM4Editor;
+    mEditor->ShowData(QString(), Fixture(QStringLiteral("template.RM4")));
+}
+
+void TestNewBlockWin::cleanup()
+{
+    delete mEditor;
+    mEditor = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestNewBlockWin::opensInTheDesignState()
+{
+    bool checked = false;
+    AnswerNewBlockDialog([&checked](NewBlockWin *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Add New Block"));
+        QCOMPARE(dialog->size(), QSize(316, 145));
+        QVERIFY(dialog->isModal());
+        QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(dialog->BlockPM->count(), 11);
+        QCOMPARE(dialog->BlockPM->currentIndex(), 0);
+        QCOMPARE(dialog->BlockPM->itemText(1), QStringLiteral("Conditional branch Block (1)"));
+        QCOMPARE(dialog->BlockPM->itemText(10), QStringLiteral("Wait Block (10)"));
+        QCOMPARE(dialog->NameEF->text(), QStringLiteral("POSE XXX"));
+        QVERIFY(dialog->AddPB->isEnabled());
+        QVERIFY(dialog->AddPB->isDefault());
+        const QList<QWidget *> controls{dialog->BlockPM, dialog->CancelPB, dialog->AddPB, dialog->NameEF};
+        QList<QWidget *> order{dialog->BlockPM};
+        for (QWidget *w = dialog->BlockPM->nextInFocusChain(); w != dialog->BlockPM; w = w->nextInFocusChain())
+            if (controls.contains(w))
+                order << w;
+        QCOMPARE(order, controls);
+        dialog->AddPB->click();
+        checked = true;
+    });
+    mEditor->NewBB_Action();
+    QVERIFY(checked);
+    QCOMPARE(mEditor->lb->RowCount(), 4);
+    QCOMPARE(mEditor->mTarget->mType, int(kBlockPose));
+    QCOMPARE(mEditor->mTarget->mNameUTF, QStringLiteral("POSE XXX"));
+}
+
+void TestNewBlockWin::eachTypeAddsWithItsDefaultName_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("POSE") << 0 << "POSE XXX";
+    QTest::newRow("Comp") << 1 << "$$ Compare  $$";
+    QTest::newRow("Calc") << 2 << "%  Calc  %";
+    QTest::newRow("START is refused, the typed name stays") << 3 << "typed";
+    QTest::newRow("END") << 4 << "   END   ";
+    QTest::newRow("Call") << 5 << "&& Call && ";
+    QTest::newRow("Play") << 6 << " <<  SOUND  >> ";
+    QTest::newRow("Read") << 7 << " [[  Read data  ]]";
+    QTest::newRow("Write") << 8 << " [[  Write data  ]]";
+    QTest::newRow("REM") << 9 << "//COMMENT//";
+    QTest::newRow("WAIT") << 10 << "(( Wait ))";
+}
+
+void TestNewBlockWin::eachTypeAddsWithItsDefaultName()
+{
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    QString shown;
+    bool addEnabled = false;
+    AnswerNewBlockDialog([&](NewBlockWin *dialog) {
+        // POSE is chosen already: only a change of choice puts a name in.
+        if (type == kBlockPose)
+            dialog->BlockPM->setCurrentIndex(kBlockWait);
+        dialog->NameEF->setText(QStringLiteral("typed"));
+        dialog->BlockPM->setCurrentIndex(type);
+        shown = dialog->NameEF->text();
+        addEnabled = dialog->AddPB->isEnabled();
+        if (addEnabled)
+            QTest::keyClick(dialog, Qt::Key_Return);
+        else
+            dialog->CancelPB->click();
+    });
+    mEditor->lb->SelectOnly(2);
+    mEditor->NewBB_Action();
+    QCOMPARE(shown, name);
+    QCOMPARE(addEnabled, type != kBlockStart);
+    QCOMPARE(mEditor->mAddType, type);
+    QCOMPARE(mEditor->mAddName, name);
+    if (type == kBlockStart) {
+        QCOMPARE(mEditor->lb->RowCount(), 3);
+        return;
+    }
+    QCOMPARE(mEditor->lb->RowCount(), 4);
+    QCOMPARE(mEditor->mTarget->mType, type);
+    QCOMPARE(mEditor->mTarget->mNameUTF, name);
+    // Linked in behind POSE 0, which led to END.
+    QCOMPARE(mEditor->mDoc.mBlock.at(3)->mJumpID.value(0), 4);
+    QCOMPARE(mEditor->mTarget->mJumpID.value(0), 2);
+}
+
+void TestNewBlockWin::typedNameIsKeptAsTyped_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("typed over the default") << 10 << "my wait";
+    QTest::newRow("empty") << 9 << "";
+    QTest::newRow("blanks at both ends") << 0 << "  pose  ";
+}
+
+void TestNewBlockWin::typedNameIsKeptAsTyped()
+{
+    QFETCH(int, type);
+    QFETCH(QString, typed);
+    AnswerNewBlockDialog([&](NewBlockWin *dialog) {
+        dialog->BlockPM->setCurrentIndex(type);
+        dialog->NameEF->setText(typed);
+        dialog->AddPB->click();
+    });
+    mEditor->NewBB_Action();
+    QCOMPARE(mEditor->mTarget->mType, type);
+    QCOMPARE(mEditor->mTarget->mNameUTF, typed);
+}
+
+void TestNewBlockWin::cancelAddsNothingAndTheNextOpeningStartsAfresh()
+{
+    AnswerNewBlockDialog([](NewBlockWin *dialog) {
+        dialog->BlockPM->setCurrentIndex(10);
+        dialog->CancelPB->click();
+    });
+    QVERIFY(!NewBlockWin::Instance()->MyShowModal(mEditor));
+    QCOMPARE(mEditor->lb->RowCount(), 3);
+    QCOMPARE(mEditor->mDoc.mBlock.size(), 4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    int index = -1;
+    QString name;
+    AnswerNewBlockDialog([&](NewBlockWin *dialog) {
+        index = dialog->BlockPM->currentIndex();
+        name = dialog->NameEF->text();
+        dialog->AddPB->click();
+    });
+    QVERIFY(NewBlockWin::Instance()->MyShowModal(mEditor));
+    QCOMPARE(index, 0);
+    QCOMPARE(name, QStringLiteral("POSE XXX"));
+    QCOMPARE(mEditor->lb->RowCount(), 4);
+}
+
+void TestNewBlockWin::escapeCancelsAndReturnWithStartDoesNothing()
+{
+    bool stillOpen = false;
+    AnswerNewBlockDialog([&stillOpen](NewBlockWin *dialog) {
+        dialog->BlockPM->setCurrentIndex(3);
+        QTest::keyClick(dialog, Qt::Key_Return);
+        stillOpen = dialog->isVisible();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QVERIFY(!NewBlockWin::Instance()->MyShowModal(mEditor));
+    QVERIFY(stillOpen);
+    QCOMPARE(mEditor->lb->RowCount(), 3);
+}
+
+QTEST_MAIN(TestNewBlockWin)
+#include "tst_newblockwin.moc"

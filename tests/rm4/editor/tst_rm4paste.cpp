@@ -1,0 +1,246 @@
+#include "Rm4TestFiles.h"
+#include "SeamDoubles.h"
+#include "common/GlobalState.h"
+#include "rm4/editor/BlockListView.h"
+#include "rm4/editor/BlockRow.h"
+#include "rm4/editor/RM4Editor.h"
+#include "rm4/editor/Rm4PasteText.h"
+#include "rm4/model/MEditClass.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// "Move(" and 25 fields: servo j's field is 100 * j (field 3 as given), then
+// the time.
+QString MoveLine(const QString &field3, const QString &time)
+{
+    QStringList fields;
+    for (int servo = 1; servo <= 24; ++servo)
+        fields << (servo == 3 ? field3 : QString::number(100 * servo));
+    fields << time;
+    return QStringLiteral("Move(") + fields.join(u',') + u')';
+}
+
+void SetClipboardText(const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+} // namespace
+
+// Pasting pose texts and play commands into an editor, and the reading of
+// those texts on their own.
+class TestRm4Paste : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void moveFieldsAreAlwaysTwentyFive_data();
+    void moveFieldsAreAlwaysTwentyFive();
+    void numbersSaturateThenKeepTheirLowBits_data();
+    void numbersSaturateThenKeepTheirLowBits();
+    void namesAndPlayPaths();
+
+    void poseLineBecomesANewPoseBlock();
+    void threeLinesChainBehindTheSelectedBlock();
+    void altPastesIntoTheSelectedPoseBlock();
+    void altWithAnotherTypeSelectedAddsABlock();
+    void playLineBecomesASoundBlock();
+    void copiedBlockLeavesOnlyItsEntryAndPastesWithNewIDs();
+
+private:
+    RM4Editor *mEditor = nullptr;
+    std::unique_ptr<FakeKeyboardState> mKeys;
+    std::unique_ptr<RecordingUserMessages> mMessages;
+};
+
+void TestRm4Paste::init()
+{
+    ResetGlobals();
+    for (int slot = 0; slot < 24; ++slot)
+        Globals().HomeData[slot] = 10 * (slot + 1); // servo j: 10 * j
+    mKeys = std::make_unique<FakeKeyboardState>();
+    mMessages = std::make_unique<RecordingUserMessages>();
+    mEditor = new RM4Editor;
+    mEditor->ShowData(QString(), Fixture(QStringLiteral("template.RM4"))); // START, END, POSE 0
+}
+
+void TestRm4Paste::cleanup()
+{
+    delete mEditor;
+    mEditor = nullptr;
+    mKeys.reset();
+    mMessages.reset();
+    QApplication::clipboard()->clear();
+}
+
+void TestRm4Paste::moveFieldsAreAlwaysTwentyFive_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("field2");
+    QTest::addColumn<QString>("field25");
+    QTest::newRow("complete") << MoveLine("x", "500") << "200" << "500";
+    QTest::newRow("fields stop at the first bracket") << "Move(1),2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25)"
+                                                      << "" << "";
+    QTest::newRow("extra fields are ignored") << MoveLine("0", "500,77,88") << "200" << "500";
+    QTest::newRow("any letter case") << "MOVE(5,6)" << "6" << "";
+}
+
+void TestRm4Paste::moveFieldsAreAlwaysTwentyFive()
+{
+    QFETCH(QString, line);
+    const QStringList fields = Rm4PasteText::MoveFields(line);
+    QCOMPARE(fields.size(), 25);
+    QTEST(fields.at(1), "field2");
+    QTEST(fields.at(24), "field25");
+}
+
+void TestRm4Paste::numbersSaturateThenKeepTheirLowBits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("servo2"); // home angle of servo 2 is 20
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("plain") << "520" << 500 << 26;
+    QTest::newRow("not a whole tick") << "510" << 490 << 25;
+    QTest::newRow("negative") << "-20" << -40 << 65535;
+    QTest::newRow("beyond 32 bits") << "99999999999" << int(qint16(99999999999LL - 20)) << int(quint16(4999999999LL));
+    QTest::newRow("no exponent") << "1e5" << -19 << 0;
+    QTest::newRow("hexadecimal") << "&hFFFF" << int(qint16(65535 - 20)) << 3276;
+    QTest::newRow("fraction rounds half away from zero") << "20.5" << 1 << 1;
+    QTest::newRow("empty") << "" << -20 << 0;
+}
+
+void TestRm4Paste::numbersSaturateThenKeepTheirLowBits()
+{
+    QFETCH(QString, text);
+    MEditClass block(QStringLiteral("P"), kBlockPose, 1, 0);
+    QStringList fields(25, QStringLiteral("x"));
+    fields[1] = text;
+    fields[24] = text;
+    Rm4PasteText::ApplyMoveLine(block, QStringLiteral("Move(") + fields.join(u',') + u')', Globals().HomeData);
+    QTEST(int(block.mServo[2]), "servo2");
+    QTEST(int(block.mSpeed), "ticks");
+}
+
+void TestRm4Paste::namesAndPlayPaths()
+{
+    QCOMPARE(Rm4PasteText::PoseName(3), QStringLiteral("POSE 003"));
+    QCOMPARE(Rm4PasteText::PoseName(1000), QStringLiteral("POSE 1000"));
+    QCOMPARE(Rm4PasteText::SoundName(3), QStringLiteral(" <<  SOUND  003  >>"));
+    QCOMPARE(Rm4PasteText::PlayPath(QStringLiteral("PLAY(/card/voice/a,b.wav,1000)")), QStringLiteral("/card/voice/a"));
+    QCOMPARE(Rm4PasteText::Lines(QStringLiteral("a\r\nb\rc\nd")), (QStringList{"a", "b", "c", "d"}));
+}
+
+void TestRm4Paste::poseLineBecomesANewPoseBlock()
+{
+    const MEditClass fresh(QStringLiteral("P"), kBlockPose, 9, 0);
+    SetClipboardText(MoveLine(QStringLiteral("x"), QStringLiteral("500")));
+    QVERIFY(mEditor->_EditPaste_Action());
+    QCOMPARE(mEditor->lb->RowCount(), 4);
+    const auto pasted = mEditor->mTarget;
+    QCOMPARE(mEditor->mDoc.mBlock.at(4), pasted);
+    QCOMPARE(pasted->mNameUTF, QStringLiteral("POSE 003"));
+    QCOMPARE(pasted->mID, 4);
+    QCOMPARE(pasted->mJumpID, QList<qint32>{2}); // nothing selected: on to END
+    for (int servo = 2; servo <= 21; ++servo) {
+        const int expected = servo == 3 ? fresh.mServo[3] : 100 * servo - 10 * servo;
+        QCOMPARE(int(pasted->mServo[servo]), expected);
+    }
+    QCOMPARE(pasted->mServo[1], fresh.mServo[1]);
+    QCOMPARE(pasted->mServo[22], fresh.mServo[22]);
+    QCOMPARE(int(pasted->mSpeed), 25);
+    QCOMPARE(mEditor->lb->Row(3)->text(kColName), QStringLiteral("POSE 003"));
+    QCOMPARE(mEditor->lb->Row(3)->text(kColSpeed), QStringLiteral("500ms"));
+    // The text laid out includes the pasted values.
+    QCOMPARE(mEditor->mDoc.mDataNowSJIS.mid(pasted->mPos), pasted->mBlockSJISx + "\r\n\r\n");
+    QVERIFY(pasted->mBlockSJISx.contains("0x00b4")); // servo 2: 200 - 20
+}
+
+void TestRm4Paste::threeLinesChainBehindTheSelectedBlock()
+{
+    mEditor->lb->SelectOnly(2); // POSE 0 -> END
+    const QString line = MoveLine(QStringLiteral("300"), QStringLiteral("100"));
+    SetClipboardText(line + u'\n' + QStringLiteral("not a pose") + QStringLiteral("\r\n") + line + u'\r' + line);
+    mEditor->_EditPaste_Action();
+    QCOMPARE(mEditor->lb->RowCount(), 6);
+    const auto &blocks = mEditor->mDoc.mBlock;
+    QCOMPARE(blocks.at(3)->mJumpID, QList<qint32>{4});
+    QCOMPARE(blocks.at(4)->mJumpID, QList<qint32>{5});
+    QCOMPARE(blocks.at(5)->mJumpID, QList<qint32>{6});
+    QCOMPARE(blocks.at(6)->mJumpID, QList<qint32>{2});
+    QCOMPARE(blocks.at(4)->mNameUTF, QStringLiteral("POSE 003"));
+    QCOMPARE(blocks.at(6)->mNameUTF, QStringLiteral("POSE 005"));
+    QCOMPARE(mEditor->mTarget, blocks.at(6));
+}
+
+void TestRm4Paste::altPastesIntoTheSelectedPoseBlock()
+{
+    mEditor->lb->SelectOnly(2);
+    const auto pose = mEditor->mTarget;
+    mKeys->mAlt = true;
+    SetClipboardText(MoveLine(QStringLiteral("300"), QStringLiteral("100")) + u'\n'
+                     + MoveLine(QStringLiteral("-50"), QStringLiteral("1000")));
+    mEditor->_EditPaste_Action();
+    QCOMPARE(mEditor->lb->RowCount(), 3);
+    QCOMPARE(mEditor->mTarget, pose);
+    QCOMPARE(int(pose->mServo[3]), -50 - 30);
+    QCOMPARE(int(pose->mServo[21]), 2100 - 210);
+    QCOMPARE(int(pose->mSpeed), 50);
+    QCOMPARE(pose->mNameUTF, QStringLiteral("POSE 0"));
+    QCOMPARE(mEditor->lb->Row(2)->text(kColSpeed), QStringLiteral("1000ms"));
+    QVERIFY(mEditor->SaveBB->isEnabled());
+}
+
+void TestRm4Paste::altWithAnotherTypeSelectedAddsABlock()
+{
+    mEditor->lb->SelectOnly(0); // START
+    mKeys->mAlt = true;
+    SetClipboardText(MoveLine(QStringLiteral("x"), QStringLiteral("500")));
+    mEditor->_EditPaste_Action();
+    QCOMPARE(mEditor->lb->RowCount(), 4);
+    QCOMPARE(mEditor->mTarget->mNameUTF, QStringLiteral("POSE 003"));
+    QCOMPARE(mEditor->mDoc.mBlock.at(1)->mJumpID, QList<qint32>{4});
+    QCOMPARE(mEditor->mTarget->mJumpID, QList<qint32>{3}); // START's former Next
+}
+
+void TestRm4Paste::playLineBecomesASoundBlock()
+{
+    SetClipboardText(QStringLiteral("PLAY(/no/such/sound.wav,1000)"));
+    mEditor->_EditPaste_Action();
+    QCOMPARE(mEditor->lb->RowCount(), 4);
+    const auto pasted = mEditor->mTarget;
+    QCOMPARE(pasted->mType, int(kBlockPlay));
+    QCOMPARE(pasted->mNameUTF, QStringLiteral(" <<  SOUND  003  >>"));
+    // A sound that is not there leaves the new block's default file.
+    QCOMPARE(pasted->mExecFile, MEditClass(QString(), kBlockPlay, 1, 0).mExecFile);
+}
+
+void TestRm4Paste::copiedBlockLeavesOnlyItsEntryAndPastesWithNewIDs()
+{
+    mEditor->lb->SelectOnly(2);
+    const auto original = mEditor->mTarget;
+    mEditor->_EditCopy_Action();
+    const QMimeData *clip = QApplication::clipboard()->mimeData();
+    QVERIFY(!clip->hasText());
+    QCOMPARE(clip->formats().size(), 1);
+    QCOMPARE(clip->data(clip->formats().first()), QByteArray("0"));
+    mEditor->_EditPaste_Action();
+    mEditor->_EditPaste_Action();
+    QCOMPARE(mEditor->lb->RowCount(), 5);
+    QCOMPARE(mEditor->mDoc.mBlock.at(4)->mID, 4);
+    QCOMPARE(mEditor->mDoc.mBlock.at(5)->mID, 5);
+    QCOMPARE(mEditor->mDoc.mBlock.at(5)->mNameUTF, QStringLiteral("POSE 0"));
+    QCOMPARE(mEditor->mDoc.mBlock.at(5)->mJumpID, QList<qint32>{2});
+    QCOMPARE(original->mJumpID, QList<qint32>{2});
+    QCOMPARE(mEditor->mTarget, mEditor->mDoc.mBlock.at(5));
+}
+
+QTEST_MAIN(TestRm4Paste)
+#include "tst_rm4paste.moc"
