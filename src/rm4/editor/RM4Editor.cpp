@@ -27,6 +27,7 @@
 #include "rm4/editor/Rm4InfoPanes.h"
 #include "rm4/editor/Rm4PasteText.h"
 #include "rm4/model/MEditClass.h"
+#include "sound/PlayWin.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -420,8 +421,10 @@ void RM4Editor::lb_DoubleClick(int x)
         const QString file = ResolveCardPath(root, item->text(kColData));
         if (file.isEmpty() || !QFileInfo(file).isFile())
             return;
-        if (type == kBlockPlay)
-            return; // sounds play once the sound player exists
+        if (type == kBlockPlay) {
+            PlayWin::PlaySoundFile(file);
+            return;
+        }
         // Only programs open: any other file (a Read or Write data file, a
         // mistyped Call) would be rewritten as program text by a save.
         if (!IsFileOfType(file, QStringLiteral("RM4FILE")))

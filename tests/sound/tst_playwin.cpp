@@ -1,0 +1,207 @@
+#include "../rm4/editor/Rm4TestFiles.h"
+#include "SeamDoubles.h"
+#include "WavFixture.h"
+
+#include "app/WindowMenu.h"
+#include "common/GlobalState.h"
+#include "rm4/editor/BlockListView.h"
+#include "rm4/editor/BlockRow.h"
+#include "rm4/editor/RM4Editor.h"
+#include "rm4/editor/Rm4Documents.h"
+#include "rm4/model/MEditClass.h"
+#include "sound/PlayWin.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+// The small player of one sound, and the RM4 editor's Play rows opening it.
+class TestPlayWin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void opensOneWindowPerSound();
+    void refusesWhatIsNoSound();
+    void buttonActsOnTheCaptionTheTimerShows();
+    void closingStopsTheSound();
+    void playRowOfTheEditorOpensAPlayer();
+
+private:
+    QString Wav(const QString &name);
+    QList<PlayWin *> PlayWindows() const;
+
+    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<RecordingSoundOutput> mOutput;
+};
+
+void TestPlayWin::init()
+{
+    ResetGlobals();
+    mDir = std::make_unique<QTemporaryDir>();
+    mOutput = std::make_unique<RecordingSoundOutput>();
+}
+
+void TestPlayWin::cleanup()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    mOutput.reset();
+    mDir.reset();
+}
+
+QString TestPlayWin::Wav(const QString &name)
+{
+    const QString path = mDir->filePath(name);
+    if (!WriteFile(path, PcmWavBytes()))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QList<PlayWin *> TestPlayWin::PlayWindows() const
+{
+    QList<PlayWin *> windows;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *player = qobject_cast<PlayWin *>(window); player && player->isVisible())
+            windows << player;
+    return windows;
+}
+
+void TestPlayWin::opensOneWindowPerSound()
+{
+    PlayWin *first = PlayWin::PlaySoundFile(Wav(QStringLiteral("001a.wav")));
+    PlayWin *second = PlayWin::PlaySoundFile(Wav(QStringLiteral("002.wav")));
+    QVERIFY(first && second && first != second);
+    QCOMPARE(PlayWindows().size(), 2);
+    QCOMPARE(first->windowTitle(), QStringLiteral("001a.wav"));
+    QCOMPARE(second->windowTitle(), QStringLiteral("002.wav"));
+    QCOMPARE(first->PushButton1()->text(), QStringLiteral("Stop"));
+    QVERIFY(first->Timer1()->isActive());
+    QCOMPARE(first->Timer1()->interval(), 200);
+    // Each started its own sound once, at the platform's own volume.
+    QCOMPARE(mOutput->mOpened.size(), 2);
+    for (const auto &record : mOutput->mOpened) {
+        QCOMPARE(record->plays, 1);
+        QVERIFY(record->volumes.isEmpty());
+    }
+    // Each button controls only its window's sound.
+    first->PushButton1_Action();
+    QCOMPARE(mOutput->mOpened[0]->stops, 1);
+    QCOMPARE(mOutput->mOpened[1]->stops, 0);
+}
+
+void TestPlayWin::refusesWhatIsNoSound()
+{
+    const QString text = mDir->filePath(QStringLiteral("text.wav"));
+    QVERIFY(WriteFile(text, "PLAY(x,1000)"));
+    QVERIFY(!PlayWin::PlaySoundFile(text));
+    QVERIFY(!PlayWin::PlaySoundFile(mDir->filePath(QStringLiteral("none.wav"))));
+    QVERIFY(!PlayWin::PlaySoundFile(mDir->path()));
+    QVERIFY(PlayWindows().isEmpty());
+
+    // A window without a sound ignores its button and keeps its caption.
+    PlayWin empty;
+    empty.PushButton1_Action();
+    empty.Timer1_Action();
+    QCOMPARE(empty.PushButton1()->text(), QStringLiteral("Stop"));
+    QCOMPARE(empty.windowTitle(), QStringLiteral("Sound"));
+}
+
+void TestPlayWin::buttonActsOnTheCaptionTheTimerShows()
+{
+    PlayWin *window = PlayWin::PlaySoundFile(Wav(QStringLiteral("a.wav")));
+    const auto record = mOutput->mOpened.first();
+    QPushButton *button = window->PushButton1();
+    // The test ticks the timer itself, so no real tick falls between presses.
+    window->Timer1()->stop();
+
+    // Two presses before a tick both act on "Stop".
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(record->stops, 2);
+    QCOMPARE(record->plays, 1);
+    window->Timer1_Action();
+    QCOMPARE(button->text(), QStringLiteral("Play"));
+
+    // Two presses on "Play" both start it; the next tick shows "Stop".
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(record->plays, 3);
+    window->Timer1_Action();
+    QCOMPARE(button->text(), QStringLiteral("Stop"));
+
+    // A sound that ends by itself leaves "Play", and a press plays it again.
+    record->playing = false;
+    window->Timer1_Action();
+    QCOMPARE(button->text(), QStringLiteral("Play"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(record->plays, 4);
+    QVERIFY(record->playing);
+}
+
+void TestPlayWin::closingStopsTheSound()
+{
+    QPointer<PlayWin> window = PlayWin::PlaySoundFile(Wav(QStringLiteral("a.wav")));
+    const auto record = mOutput->mOpened.first();
+    QVERIFY(record->playing);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.isNull());
+    QVERIFY(record->destroyed);
+    QVERIFY(!record->playing);
+}
+
+void TestPlayWin::playRowOfTheEditorOpensAPlayer()
+{
+    const QString card = mDir->filePath(QStringLiteral("card"));
+    QVERIFY(WriteFile(card + QStringLiteral("/STARTUP.XML"), "<xml/>"));
+    QVERIFY(WriteFile(card + QStringLiteral("/voice/001a.wav"), PcmWavBytes()));
+    QVERIFY(WriteFile(card + QStringLiteral("/voice/text.wav"), "not a sound"));
+    const QString yen(QChar(0x00A5));
+
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("template.RM4")));
+    for (const QString &file : {"voice" + yen + "001a.wav", "voice" + yen + "text.wav",
+                                ".." + yen + "card" + yen + "voice" + yen + "001a.wav"}) {
+        const auto block = doc.AddNewBlock(kBlockPlay, QStringLiteral("sound"), nullptr);
+        block->mExecFile = file;
+    }
+    doc.ApplyBlockPos();
+    const QString path = card + QStringLiteral("/A.RM4");
+    QVERIFY(WriteFile(path, doc.mDataNowSJIS));
+    RM4Editor *editor = OpenRM4File(path);
+    QVERIFY(editor);
+
+    // Double-click each Play row on its Data cell.
+    const QList<int> widths = editor->lb->ColumnWidths();
+    const int dataX = widths[0] + widths[1] + widths[2] + widths[3] + widths[4] + 10;
+    QList<int> playRows;
+    for (int row = 0; row < editor->lb->RowCount(); ++row)
+        if (editor->lb->Row(row)->data(kColType, Qt::UserRole).toInt() == kBlockPlay)
+            playRows << row;
+    QCOMPARE(playRows.size(), 3);
+    for (int row : playRows) {
+        editor->lb->SelectOnly(row);
+        editor->lb_DoubleClick(dataX);
+    }
+    // Only the real sound opened, in a window of its own; the other two
+    // (not a WAV, a path out of the card and back) opened nothing.
+    QList<PlayWin *> windows = PlayWindows();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows.first()->windowTitle(), QStringLiteral("001a.wav"));
+    QCOMPARE(mOutput->mOpened.size(), 1);
+    QCOMPARE(mOutput->mOpened.first()->plays, 1);
+
+    // Every double-click gives another player.
+    editor->lb->SelectOnly(playRows.first());
+    editor->lb_DoubleClick(dataX);
+    QCOMPARE(PlayWindows().size(), 2);
+}
+
+QTEST_MAIN(TestPlayWin)
+#include "tst_playwin.moc"
