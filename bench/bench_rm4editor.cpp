@@ -1,7 +1,11 @@
-// Opens a 2,000-block program into the editor window (offscreen) and applies
-// one change (all positions recomputed, every block regenerated).
+// Opens a 2,000-block program into the editor window (offscreen), applies
+// one change (all positions recomputed, every block regenerated) and presses
+// Apply on one block's property panel (compare, write back, lay out every
+// block again, rewrite and show its row anew).
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/bench_rm4editor
 
+#include "common/InitGlobals.h"
+#include "rm4/editor/BlockListView.h"
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/editor/Rm4Document.h"
 #include "rm4/model/MEditClass.h"
@@ -44,11 +48,12 @@ double Median(QList<double> values)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    InitGlobals();
     const QByteArray program = MakeProgram(2000);
     QTextStream out(stdout);
     out << "program: 2000 blocks, " << program.size() << " bytes\n";
 
-    QList<double> opens, changes;
+    QList<double> opens, changes, applies;
     for (int run = 0; run < 7; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -61,9 +66,20 @@ int main(int argc, char *argv[])
         timer.restart();
         editor->ApplyBlockPos();
         changes << timer.nsecsElapsed() / 1e6;
+
+        editor->lb->SelectOnly(1000);
+        editor->mPanel.mName = QStringLiteral("renamed on the panel %1").arg(run);
+        timer.restart();
+        editor->CompBlockPanel();
+        editor->ApplyPB_Action();
+        applies << timer.nsecsElapsed() / 1e6;
+        if (editor->mDoc.mBlock.at(1001)->mNameUTF != editor->mPanel.mName)
+            qFatal("the panel was not applied");
         delete editor;
     }
     out << "open into the window: median " << Median(opens) << " ms\n";
     out << "one change (positions + regeneration): median " << Median(changes) << " ms\n";
+    out << "Apply on one block's panel (compare, write back, layout, row, show): median "
+        << Median(applies) << " ms\n";
     return 0;
 }

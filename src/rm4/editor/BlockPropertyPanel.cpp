@@ -1,5 +1,6 @@
 #include "rm4/editor/BlockPropertyPanel.h"
 
+#include "common/GlobalState.h"
 #include "common/ProjectImages.h"
 #include "rm4/editor/LedSwatch.h"
 #include "rm4/editor/PictureCanvas.h"
@@ -13,8 +14,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QAbstractItemView>
 
 namespace {
 
@@ -48,6 +51,32 @@ W *Named(W *widget, const QString &name)
 }
 
 const QStringList kSizes{"1", "2", "4"};
+
+QColor ServoRowColour(int servo)
+{
+    if (servo >= 2 && servo <= 6)
+        return QColor(0xFF, 0xFD, 0xD5);
+    if (servo >= 7 && servo <= 11)
+        return QColor(0xFF, 0xD5, 0xD5);
+    if (servo >= 13 && servo <= 15)
+        return QColor(0xE6, 0xD5, 0xFF);
+    if (servo >= 16 && servo <= 18)
+        return QColor(0xD5, 0xEF, 0xFF);
+    if (servo >= 19 && servo <= 21)
+        return QColor(0xD5, 0xFF, 0xE7);
+    return Qt::white;
+}
+
+// The servo number column is not edited.
+class ReadOnlyDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return nullptr;
+    }
+};
 const QStringList kValueKinds{QStringLiteral("定数"), QStringLiteral("変数")};
 
 QLabel *AddLabel(AnchoredPlacement &placement, QWidget *page, const QString &name,
@@ -86,6 +115,17 @@ QComboBox *AddPopup(AnchoredPlacement &placement, QWidget *page, const QString &
     popup->addItems(items);
     placement.Place(popup, rect, edges);
     return popup;
+}
+
+// A memory pick list: every line of the memory map, none chosen, so the
+// same line can be chosen again.
+QComboBox *AddPickList(AnchoredPlacement &placement, QWidget *page, const QString &name, QRect rect,
+                       int edges)
+{
+    auto *pick = AddPopup(placement, page, name, Globals().MemMapLine, rect, edges);
+    pick->setCurrentIndex(-1);
+    pick->view()->setMinimumWidth(220);
+    return pick;
 }
 
 // A byte-size combo box: 1, 2 or 4, or typed, without completion.
@@ -174,9 +214,19 @@ void BlockPropertyPanel::BuildPosePage(QWidget *page)
     header->resizeSection(0, 35);
     header->resizeSection(2, 45);
     header->resizeSection(3, 45);
-    plb->addTopLevelItem(new QTreeWidgetItem(QStringList{"1", "1234", "100", "100"}));
-    for (int servo = 2; servo <= 22; ++servo)
-        plb->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::number(servo)}));
+    // Row r stands for servo r + 2: servos 1 and 22 to 24 are not edited here.
+    for (int servo = 2; servo <= 21; ++servo) {
+        auto *row = new QTreeWidgetItem(QStringList{QString::number(servo), "0", "0", QString()});
+        row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
+        for (int column = 0; column < 4; ++column)
+            row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        for (int column = 0; column < 4; ++column)
+            row->setBackground(column, ServoRowColour(servo));
+        plb->addTopLevelItem(row);
+    }
+    plb->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                         | QAbstractItemView::SelectedClicked);
+    plb->setItemDelegateForColumn(0, new ReadOnlyDelegate(plb));
     mPlacement.Place(plb, InWindow(735, 141, 210, 201), LTRB);
 
     // Colour texts behind the swatches; they are never shown.
@@ -220,7 +270,12 @@ void BlockPropertyPanel::BuildPosePage(QWidget *page)
     addLed(0);
 
     EyeLedBB = Named(new QToolButton(page), QStringLiteral("EyeLedBB"));
-    EyeLedBB->setMenu(new QMenu(EyeLedBB));
+    auto *patterns = new QMenu(EyeLedBB);
+    for (int p = 0; p < Globals().LEDName.size(); ++p)
+        patterns->addAction(Globals().LEDName.at(p))->setData(p);
+    EyeLedBB->setMenu(patterns);
+    EyeLedBB->setIcon(QIcon(QPixmap::fromImage(Globals().LEDPict[2][0])));
+    EyeLedBB->setIconSize(QSize(60, 19));
     EyeLedBB->setPopupMode(QToolButton::InstantPopup);
     EyeLedBB->setToolButtonStyle(Qt::ToolButtonIconOnly);
     mPlacement.Place(EyeLedBB, InWindow(857, 381, 64, 38), RB);
@@ -255,7 +310,7 @@ void BlockPropertyPanel::BuildComparePage(QWidget *page)
                                InWindow(756, 187, 60, 20), LT, true);
     CompVarTF[0] = AddField(at, page, Indexed("CompVarTF", 0), QStringLiteral("0x0F00"),
                             InWindow(824, 185, 90, 22), LT);
-    CompVarPM[0] = AddPopup(at, page, Indexed("CompVarPM", 0), {}, InWindow(916, 185, 20, 20), LT);
+    CompVarPM[0] = AddPickList(at, page, Indexed("CompVarPM", 0), InWindow(916, 185, 20, 20), LT);
     BlockPanelLB[3] = AddLabel(at, page, Indexed("BlockPanelLB", 3), QStringLiteral("サイズ"),
                                InWindow(746, 211, 70, 20), LT, true);
     CompSizeCB[0] = AddSizeCombo(at, page, Indexed("CompSizeCB", 0), InWindow(824, 209, 113, 20));
@@ -266,7 +321,7 @@ void BlockPropertyPanel::BuildComparePage(QWidget *page)
                          InWindow(824, 242, 80, 20), LT);
     CompVarTF[1] = AddField(at, page, Indexed("CompVarTF", 1), QStringLiteral("0"),
                             InWindow(824, 272, 90, 22), LT);
-    CompVarPM[1] = AddPopup(at, page, Indexed("CompVarPM", 1), {}, InWindow(916, 272, 20, 20), LT);
+    CompVarPM[1] = AddPickList(at, page, Indexed("CompVarPM", 1), InWindow(916, 272, 20, 20), LT);
     CompVarTypePM = AddPopup(at, page, QStringLiteral("CompVarTypePM"), kValueKinds,
                              InWindow(750, 278, 70, 14), LT);
     BlockPanelLB[5] = AddLabel(at, page, Indexed("BlockPanelLB", 5), QStringLiteral("サイズ"),
@@ -282,7 +337,7 @@ void BlockPropertyPanel::BuildCalcPage(QWidget *page)
     auto &at = mPlacement;
     CalcVarTF[2] = AddField(at, page, Indexed("CalcVarTF", 2), QStringLiteral("0x0F00"),
                             InWindow(824, 148, 90, 22), LT);
-    CalcVarPM[2] = AddPopup(at, page, Indexed("CalcVarPM", 2), {}, InWindow(916, 148, 20, 20), LT);
+    CalcVarPM[2] = AddPickList(at, page, Indexed("CalcVarPM", 2), InWindow(916, 148, 20, 20), LT);
     BlockPanelLB[6] = AddLabel(at, page, Indexed("BlockPanelLB", 6), QStringLiteral("結果"),
                                InWindow(746, 149, 70, 20), LT, true);
     BlockPanelLB[7] = AddLabel(at, page, Indexed("BlockPanelLB", 7), QStringLiteral("サイズ"),
@@ -292,7 +347,7 @@ void BlockPropertyPanel::BuildCalcPage(QWidget *page)
                         InWindow(828, 198, 40, 20), LT, false);
     CalcVarTF[0] = AddField(at, page, Indexed("CalcVarTF", 0), QStringLiteral("0x0F00"),
                             InWindow(824, 225, 90, 22), LT);
-    CalcVarPM[0] = AddPopup(at, page, Indexed("CalcVarPM", 0), {}, InWindow(916, 225, 20, 20), LT);
+    CalcVarPM[0] = AddPickList(at, page, Indexed("CalcVarPM", 0), InWindow(916, 225, 20, 20), LT);
     CalcVarTypePM[0] = AddPopup(at, page, Indexed("CalcVarTypePM", 0), kValueKinds,
                                 InWindow(750, 231, 70, 14), LT);
     BlockPanelLB[8] = AddLabel(at, page, Indexed("BlockPanelLB", 8), QStringLiteral("サイズ"),
@@ -303,11 +358,11 @@ void BlockPropertyPanel::BuildCalcPage(QWidget *page)
     // The third item is the minus sign U+2212, unlike the compare page's "-".
     CalcOpePM = AddPopup(at, page, QStringLiteral("CalcOpePM"),
                          {QStringLiteral("なし"), "+", QStringLiteral("\u2212"), "*", "/", "MOD",
-                          "AND", "OR"},
+                          "AND", "OR", "XOR"},
                          InWindow(824, 287, 61, 14), LT);
     CalcVarTF[1] = AddField(at, page, Indexed("CalcVarTF", 1), QStringLiteral("0"),
                             InWindow(824, 319, 90, 22), LT);
-    CalcVarPM[1] = AddPopup(at, page, Indexed("CalcVarPM", 1), {}, InWindow(916, 319, 20, 20), LT);
+    CalcVarPM[1] = AddPickList(at, page, Indexed("CalcVarPM", 1), InWindow(916, 319, 20, 20), LT);
     CalcVarTypePM[1] = AddPopup(at, page, Indexed("CalcVarTypePM", 1), kValueKinds,
                                 InWindow(750, 324, 70, 14), LT);
     BlockPanelLB[10] = AddLabel(at, page, Indexed("BlockPanelLB", 10), QStringLiteral("サイズ"),
@@ -326,7 +381,9 @@ void BlockPropertyPanel::BuildCalcPage(QWidget *page)
 
 void BlockPropertyPanel::BuildStartEndPage(QWidget *page)
 {
-    BusyWaitCB[0] = AddBusyWait(mPlacement, page, 0, InWindow(822, 147, 100, 20), LT);
+    // Both busy-wait boxes sit on the address row's top edge: on the
+    // Call-Write page the box and the address row are never shown together.
+    BusyWaitCB[0] = AddBusyWait(mPlacement, page, 0, InWindow(822, 229, 100, 20), LT);
 }
 
 void BlockPropertyPanel::BuildCallWritePage(QWidget *page)
@@ -344,8 +401,8 @@ void BlockPropertyPanel::BuildCallWritePage(QWidget *page)
                        InWindow(748, 229, 70, 20), LB, true);
     RWVarEF = AddField(at, page, QStringLiteral("RWVarEF"), QStringLiteral("0x0F00"),
                        InWindow(827, 229, 90, 22), LT);
-    RWVarPM = AddPopup(at, page, QStringLiteral("RWVarPM"), {}, InWindow(920, 229, 20, 20), LT);
-    BusyWaitCB[1] = AddBusyWait(at, page, 1, InWindow(827, 255, 96, 20), LB);
+    RWVarPM = AddPickList(at, page, QStringLiteral("RWVarPM"), InWindow(920, 229, 20, 20), LT);
+    BusyWaitCB[1] = AddBusyWait(at, page, 1, InWindow(827, 229, 96, 20), LB);
 
     ChainFocus({FileNameEF, SelectPB, BusyWaitCB[1], RWVarEF, RWVarPM});
 }

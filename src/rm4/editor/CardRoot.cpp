@@ -56,3 +56,21 @@ QString GetRelativePath(const QString &filePath, const QString &root)
         return path;
     return QString(path).remove(at, rootPath.size());
 }
+
+QString CardPathBelowRoot(const QString &filePath, int maxLevels)
+{
+    const QString file = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
+    QString folder = file;
+    for (int level = 1; level <= maxLevels; ++level) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder || !QFileInfo(parent).isDir())
+            return {};
+        folder = parent;
+        if (HoldsStartupFile(QDir(folder))) {
+            // The root is a prefix of the file's path by construction.
+            QString below = QDir(folder).relativeFilePath(file);
+            return below.replace(QLatin1Char('/'), QChar(0x00A5));
+        }
+    }
+    return {};
+}

@@ -13,3 +13,10 @@ QString FindHartFolder(const QString &filePath);
 // starts with the separator below the root; the whole native path when
 // `root` is empty.
 QString GetRelativePath(const QString &filePath, const QString &root);
+
+// A file's path below the card root as blocks hold it: the nearest folder
+// from the file's parent up to its maxLevels-th ancestor that holds
+// "STARTUP.XML" is the root, and the folders below it and the file name are
+// joined by "¥". Empty when no such folder is within reach. Leaves the
+// global card root alone.
+QString CardPathBelowRoot(const QString &filePath, int maxLevels = 20);

@@ -15,8 +15,9 @@ void PictureCanvas::SetBackdrop(const QImage &picture)
 
 void PictureCanvas::paintEvent(QPaintEvent *)
 {
-    if (mBackdrop.isNull())
-        return;
     QPainter painter(this);
-    painter.drawImage(0, 0, mBackdrop);
+    if (PaintUnder)
+        PaintUnder(painter);
+    if (!mBackdrop.isNull())
+        painter.drawImage(0, 0, mBackdrop);
 }

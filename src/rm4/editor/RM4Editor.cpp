@@ -317,25 +317,6 @@ void RM4Editor::RefreshMenus()
         MenuBar1::Get().RefreshEnabling();
 }
 
-void RM4Editor::SetBlockPanel()
-{
-    if (!mTarget) {
-        TypeLB->setText(GetBlockTypeString(-1));
-        IDNumLB->hide();
-        BlockPP->setCurrentIndex(0);
-        return;
-    }
-    static const QHash<int, int> pageOfType{{kBlockPose, 1}, {kBlockComp, 2}, {kBlockCalc, 3},
-                                            {kBlockStart, 4}, {kBlockEnd, 4}, {kBlockCall, 5},
-                                            {kBlockPlay, 5}, {kBlockRead, 5}, {kBlockWrite, 5},
-                                            {kBlockRem, 6}, {kBlockWait, 7}};
-    BlockPP->setCurrentIndex(pageOfType.value(mTarget->mType, 0));
-    TypeLB->setText(GetBlockTypeString(mTarget->mType));
-    IDNumLB->setText(QStringLiteral("ID") + QString::number(mTarget->mID));
-    IDNumLB->show();
-    ApplyPB->setEnabled(false);
-}
-
 void RM4Editor::SetForeBackStatus(int num)
 {
     mHistory.mForeBackNum = num;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MenuClient.h"
+#include "rm4/editor/BlockPanelState.h"
 #include "rm4/editor/Rm4Document.h"
 #include "rm4/editor/SelectionHistory.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class BlockListView;
@@ -19,6 +21,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QPainter;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -93,6 +96,27 @@ public:
     int NextBlockID(const MEditClass &block) const;
     void SetBlockPanel();
     void MakeDebugList() {}
+
+    // Block property panel (RM4EditorPanel.cpp): compare, apply, the LED
+    // controls and the card-relative file path.
+    void CompBlockPanel();
+    void ApplyBlockPanel();
+    void ApplyPB_Action();
+    void CheckPanelTimer_Action();
+    void SelectPB_Action();
+    void SetFileData(const QString &filePath);
+    void ChangeTargetLED(int index);
+    void SetEyePattern(int pattern);
+    void DrawEyePattern(int pattern);
+    void SetMouseLED(bool on);
+    void LEDRT_MouseDown(int index);
+    QColor ModLEDColor(const QColor &color) const { return color; }
+    // Copies the panel state into the controls, quietly.
+    void WritePanel();
+    // The colour picker: initial colour and prompt in, an invalid colour
+    // when cancelled (tests replace it).
+    std::function<QColor(const QColor &, const QString &)> ChooseColor;
+    BlockPanelState mPanel;
 
     // The document and the window state other handlers read.
     Rm4Document mDoc;
@@ -169,6 +193,10 @@ private:
     void SelectLastRowWithID(int id);
     void RefreshMenus();
     void SelectRowOf(const void *block);
+    void WirePanelHandlers();
+    void StartPanelCheck();
+    void WriteLeds();
+    void PaintFace(QPainter &painter);
     // Writes one row per block anew, lays the blocks out in that order and
     // selects the row index that was selected before.
     void RewriteAllRows(const QList<Block> &order);

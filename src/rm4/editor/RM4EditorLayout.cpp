@@ -120,6 +120,7 @@ RM4Editor::RM4Editor(QWidget *parent) : QMainWindow(parent)
                                   this);
     mInfoPanes->SelectBlock = [this](const void *block) { SelectRowOf(block); };
     WireHandlers();
+    WirePanelHandlers();
     // The designed size is the content's; the menu bar comes on top of it.
     resize(950, 620 + menuBar()->sizeHint().height());
 }

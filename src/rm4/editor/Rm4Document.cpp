@@ -108,7 +108,20 @@ void Rm4Document::ApplyBlockPos()
     // another form, must be measured as it will be written.
     for (int i = 1; i < count; ++i)
         Regenerate(*mBlock.at(i));
+    LayOutBlocks();
+}
 
+void Rm4Document::ApplyBlockPosAfterChange(MEditClass &changed)
+{
+    if (mBlock.isEmpty())
+        return;
+    Regenerate(changed);
+    LayOutBlocks();
+}
+
+void Rm4Document::LayOutBlocks()
+{
+    const int count = int(mBlock.size());
     int position = int(ToSJIS(HeaderText(mBlock.at(0))).size()) + kSectionGap;
     QHash<int, int> positionOfID;
     positionOfID.reserve(count);

@@ -27,6 +27,10 @@ public:
     // position (an ID no block carries keeps its address) and rebuilds the
     // document text.
     void ApplyBlockPos();
+    // The same after a change to one block's fields alone: every other
+    // block's text is already in the written form, so only that block is
+    // regenerated before the positions are measured.
+    void ApplyBlockPosAfterChange(MEditClass &changed);
 
     // Rebuilds mDataNowUTF and mDataNowSJIS from the header and the blocks'
     // regenerated texts (mBlockUTFx and its Shift-JIS form mBlockSJISx).
@@ -70,4 +74,10 @@ public:
     QString mDataNowUTF;
     QByteArray mDataNowSJIS;
     QString mDataSavedUTF;
+
+private:
+    // Positions from the blocks' present texts, then every jump address
+    // resolved (regenerating the blocks whose addresses moved), then the
+    // document text.
+    void LayOutBlocks();
 };

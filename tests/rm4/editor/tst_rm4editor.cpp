@@ -1,3 +1,4 @@
+#include "EditorWindows.h"
 #include "NewBlockDialogScript.h"
 #include "Rm4TestFiles.h"
 #include "SeamDoubles.h"
@@ -98,11 +99,7 @@ void TestRm4Editor::init()
 
 void TestRm4Editor::cleanup()
 {
-    for (WindowMenuItem *entry : WindowMenuEntries()) {
-        if (QWidget *window = entry->Window())
-            window->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseAllWindows();
     mDialogs.reset();
     mMessages.reset();
     mDir.reset();

@@ -1,0 +1,520 @@
+#include "rm4/editor/BlockPanelState.h"
+
+#include "common/GlobalState.h"
+#include "common/RealNumbers.h"
+#include "common/TextHelpers.h"
+#include "rm4/model/MEditClass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace BlockPanel {
+
+namespace {
+
+bool SameText(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString Decimal(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString Selected(const QStringList &items, int index)
+{
+    return index >= 0 && index < items.size() ? items.at(index) : QString();
+}
+
+// Every row's ID but the first (START is never a jump target); the item of
+// the row that carries target is selected, else the first item.
+void OfferTargets(QStringList &items, int &index, const QList<int> &rowIDs, int target)
+{
+    items.clear();
+    index = -1;
+    for (int i = 1; i < rowIDs.size(); ++i) {
+        items << Decimal(rowIDs.at(i));
+        if (rowIDs.at(i) == target)
+            index = i - 1;
+    }
+    if (index < 0 && !items.isEmpty())
+        index = 0;
+}
+
+int OperatorIndex(int code, int count)
+{
+    return code >= 0 && code < count ? code : -1;
+}
+
+int NextTarget(const MEditClass &block)
+{
+    return block.mJumpID.isEmpty() ? block.mID + 1 : block.mJumpID.at(0);
+}
+
+int FalseTarget(const MEditClass &block)
+{
+    return block.mJumpID.size() >= 2 ? block.mJumpID.at(1) : block.mID + 1;
+}
+
+std::array<qint32, 3> Bytes(const QColor &color)
+{
+    return {color.red(), color.green(), color.blue()};
+}
+
+bool SameColor(const QColor &a, const QColor &b)
+{
+    return (a.rgb() & 0xFFFFFF) == (b.rgb() & 0xFFFFFF);
+}
+
+void ShowPose(BlockPanelState &state, const MEditClass &block)
+{
+    for (int servo = 2; servo <= 21; ++servo) {
+        auto &cells = state.mServoRows[servo - 2];
+        cells[0] = Decimal(block.mServo[servo]);
+        cells[1] = Decimal(block.mPower[servo]);
+        cells[2] = block.mEnable[servo];
+    }
+    state.mSpeed = Decimal(qint64(block.mSpeed) * 20);
+    state.mLeds.ShowBlock(block);
+}
+
+void ShowCompare(BlockPanelState &state, const MEditClass &block)
+{
+    for (int i = 0; i < 2; ++i) {
+        state.mCompVar[i] = block.mCalcVar[i];
+        state.mCompSize[i] = Decimal(block.mCalcSize[i]);
+    }
+    state.mCompOpe = OperatorIndex(block.mCalcOpeNum, kCompOperatorCount);
+    if (block.mCalcType == 1 || block.mCalcType == 2)
+        state.mCompVarType = block.mCalcType - 1;
+    CompareKindChanged(state);
+}
+
+void ShowCalc(BlockPanelState &state, const MEditClass &block)
+{
+    for (int i = 0; i < 3; ++i) {
+        state.mCalcVar[i] = block.mCalcVar[i];
+        state.mCalcSize[i] = Decimal(block.mCalcSize[i]);
+    }
+    switch (block.mCalcType) {
+    case 1: state.mCalcOpe = 0; state.mCalcVarType = {0, 0}; break;
+    case 2: state.mCalcOpe = 0; state.mCalcVarType = {1, 0}; break;
+    case 3:
+        state.mCalcOpe = OperatorIndex(block.mCalcOpeNum, kCalcOperatorCount);
+        state.mCalcVarType = {1, 0};
+        break;
+    case 4:
+        state.mCalcOpe = OperatorIndex(block.mCalcOpeNum, kCalcOperatorCount);
+        state.mCalcVarType = {1, 1};
+        break;
+    default: break;
+    }
+    // The operator first, so the kinds have the last word on the size boxes.
+    CalcOperatorChanged(state);
+    CalcKindChanged(state, 0);
+    CalcKindChanged(state, 1);
+}
+
+bool PoseDiffers(const BlockPanelState &state, const MEditClass &block)
+{
+    if (Ticks(state.mSpeed) != block.mSpeed)
+        return true;
+    for (int servo = 2; servo <= 21; ++servo) {
+        const auto &cells = state.mServoRows[servo - 2];
+        if (!SameText(cells[0], Decimal(block.mServo[servo]))
+            || !SameText(cells[1], Decimal(block.mPower[servo]))
+            || !SameText(cells[2], block.mEnable[servo]))
+            return true;
+    }
+    return !SameColor(state.mLeds.mLEDEyeLC, block.mLEDEyeLC)
+           || !SameColor(state.mLeds.mLEDEyeRC, block.mLEDEyeRC)
+           || !SameColor(state.mLeds.mLEDMouthC, block.mLEDMouthC);
+}
+
+bool CompareDiffers(const BlockPanelState &state, const MEditClass &block)
+{
+    if (!SameText(state.mCompVar[0], block.mCalcVar[0]) || !SameText(state.mCompVar[1], block.mCalcVar[1])
+        || !SameText(state.mCompSize[0], Decimal(block.mCalcSize[0])))
+        return true;
+    if (state.mCompVarType == 1 && !SameText(state.mCompSize[1], Decimal(block.mCalcSize[1])))
+        return true;
+    if (state.mCompOpe >= 0 && state.mCompOpe != block.mCalcOpeNum)
+        return true;
+    return state.mFalseIndex >= 0
+           && !SameText(Selected(state.mFalseItems, state.mFalseIndex), Decimal(FalseTarget(block)));
+}
+
+bool CalcDiffers(const BlockPanelState &state, const MEditClass &block)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (!SameText(state.mCalcVar[i], block.mCalcVar[i]))
+            return true;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const bool counted = i == 2 || state.mCalcVarType[i] == 1;
+        if (counted && !SameText(state.mCalcSize[i], Decimal(block.mCalcSize[i])))
+            return true;
+    }
+    return state.mCalcOpe >= 0 && state.mCalcOpe != block.mCalcOpeNum;
+}
+
+bool FieldsDiffer(const BlockPanelState &state, const MEditClass &block)
+{
+    switch (block.mType) {
+    case kBlockPose: return PoseDiffers(state, block);
+    case kBlockComp: return CompareDiffers(state, block);
+    case kBlockCalc: return CalcDiffers(state, block);
+    case kBlockEnd: return state.mBusyWait[0] != block.mWait;
+    case kBlockCall:
+    case kBlockPlay:
+        return !SameText(state.mFileName, block.mExecFile) || state.mBusyWait[1] != block.mWait;
+    case kBlockRead:
+    case kBlockWrite:
+        return !SameText(state.mFileName, block.mExecFile) || !SameText(state.mRWVar, block.mCalcVar[2]);
+    case kBlockRem: return !SameText(state.mComment, block.mComment);
+    case kBlockWait: return !SameText(state.mWaitTime, Decimal(qint64(block.mWaitData) * 20));
+    default: return false;
+    }
+}
+
+void SetText(QString &field, const QString &text)
+{
+    if (!SameText(field, text))
+        field = text;
+}
+
+void SetSize(qint32 &field, const QString &text)
+{
+    if (!SameText(text, Decimal(field)))
+        field = WholeNumber(text);
+}
+
+void ApplyPose(const BlockPanelState &state, MEditClass &block)
+{
+    if (Ticks(state.mSpeed) != block.mSpeed)
+        block.mSpeed = SpeedTicks(state.mSpeed);
+    for (int servo = 2; servo <= 21; ++servo) {
+        const auto &cells = state.mServoRows[servo - 2];
+        if (!SameText(cells[0], Decimal(block.mServo[servo])))
+            block.mServo[servo] = LowWord(cells[0]);
+        if (!SameText(cells[1], Decimal(block.mPower[servo])))
+            block.mPower[servo] = LowWord(cells[1]);
+        SetText(block.mEnable[servo], cells[2]);
+    }
+    const PanelLeds &leds = state.mLeds;
+    if (!SameColor(leds.mLEDEyeLC, block.mLEDEyeLC)) {
+        block.mLEDEyeLC = leds.mLEDEyeLC;
+        block.mLEDEyeL = Bytes(leds.mLEDEyeLC);
+    }
+    if (!SameColor(leds.mLEDEyeRC, block.mLEDEyeRC)) {
+        block.mLEDEyeRC = leds.mLEDEyeRC;
+        block.mLEDEyeR = Bytes(leds.mLEDEyeRC);
+    }
+    if (!SameColor(leds.mLEDMouthC, block.mLEDMouthC)) {
+        block.mLEDMouthC = leds.mLEDMouthC;
+        block.mLEDMouth = Bytes(leds.mLEDMouthC);
+        block.mLEDMouthCx = leds.mLEDMouthCx;
+    }
+}
+
+void ApplyFalseJump(const BlockPanelState &state, MEditClass &block)
+{
+    if (state.mFalseIndex < 0)
+        return;
+    const int g = ValInt(Selected(state.mFalseItems, state.mFalseIndex));
+    if (block.mJumpID.size() < 2) {
+        if (g == block.mID + 1)
+            return;
+        // A damaged block without any jump: its Next goes first, so the
+        // False target never takes the Next place.
+        if (block.mJumpID.isEmpty()) {
+            block.mJumpID.append(block.mID + 1);
+            block.mJump.append(-1);
+        }
+        block.mJumpID.append(g);
+        block.mJump.append(-1);
+    } else if (g != block.mJumpID.at(1)) {
+        if (g == block.mID + 1) {
+            block.mJumpID.removeAt(1);
+            block.mJump.removeAt(1);
+        } else {
+            block.mJumpID[1] = g;
+        }
+    }
+}
+
+void ApplyCompare(const BlockPanelState &state, MEditClass &block)
+{
+    SetText(block.mCalcVar[0], state.mCompVar[0]);
+    SetText(block.mCalcVar[1], state.mCompVar[1]);
+    SetSize(block.mCalcSize[0], state.mCompSize[0]);
+    if (state.mCompVarType == 1)
+        SetSize(block.mCalcSize[1], state.mCompSize[1]);
+    if (state.mCompVarType >= 0) {
+        block.mCalcType = state.mCompVarType + 1;
+        block.mCalcConst.clear();
+        if (block.mCalcType == 1)
+            block.mCalcConst = state.mCompVar[1];
+    }
+    // An operator the pop-up cannot show stays as it is.
+    if (state.mCompOpe >= 0 && state.mCompOpe != block.mCalcOpeNum) {
+        block.mCalcOpeNum = state.mCompOpe;
+        block.mCalcOpeStr = GetCompareString(state.mCompOpe);
+    }
+    ApplyFalseJump(state, block);
+}
+
+void ApplyCalc(const BlockPanelState &state, MEditClass &block)
+{
+    for (int i = 0; i < 3; ++i)
+        SetText(block.mCalcVar[i], state.mCalcVar[i]);
+    for (int i = 0; i < 3; ++i) {
+        if (i == 2 || state.mCalcVarType[i] == 1)
+            SetSize(block.mCalcSize[i], state.mCalcSize[i]);
+    }
+    // An operator the pop-up cannot show keeps the block's operator and form.
+    if (state.mCalcOpe < 0)
+        return;
+    if (state.mCalcOpe != block.mCalcOpeNum) {
+        block.mCalcOpeNum = state.mCalcOpe;
+        block.mCalcOpeStr = GetCalcString(state.mCalcOpe);
+    }
+    block.mCalcConst.clear();
+    if (block.mCalcOpeNum != 0) {
+        block.mCalcType = state.mCalcVarType[1] == 0 ? 3 : 4;
+        if (block.mCalcType == 3)
+            block.mCalcConst = state.mCalcVar[1];
+    } else {
+        block.mCalcType = state.mCalcVarType[0] == 0 ? 1 : 2;
+        if (block.mCalcType == 1)
+            block.mCalcConst = state.mCalcVar[0];
+    }
+}
+
+} // namespace
+
+int PageOf(int type)
+{
+    switch (type) {
+    case kBlockPose: return 1;
+    case kBlockComp: return 2;
+    case kBlockCalc: return 3;
+    case kBlockStart:
+    case kBlockEnd: return 4;
+    case kBlockCall:
+    case kBlockPlay:
+    case kBlockRead:
+    case kBlockWrite: return 5;
+    case kBlockRem: return 6;
+    case kBlockWait: return 7;
+    default: return 0;
+    }
+}
+
+void Show(BlockPanelState &state, const PanelRow *row, const MEditClass *block,
+          const QList<int> &rowIDs)
+{
+    const int type = row ? row->mType : -1;
+    state.mIDVisible = row != nullptr;
+    state.mTypeText = GetBlockTypeString(type);
+    state.mPage = PageOf(type);
+    const bool editable = type >= 0 && type <= 10;
+    state.mName.clear();
+    state.mHeaderVisible = editable;
+    state.mNextEnabled = editable && type != kBlockEnd;
+    if (!row)
+        return;
+
+    state.mIDText = QStringLiteral("ID") + Decimal(row->mID);
+    state.mName = row->mName;
+    OfferTargets(state.mNextItems, state.mNextIndex, rowIDs, row->mNextTag);
+    if (type == kBlockComp)
+        OfferTargets(state.mFalseItems, state.mFalseIndex, rowIDs, row->mFalseTag);
+    if (!block)
+        return;
+
+    state.mReturn = block->mReturn;
+    state.mReturnEnabled = type == kBlockPose || type == kBlockCall || type == kBlockPlay;
+    switch (type) {
+    case kBlockPose: ShowPose(state, *block); break;
+    case kBlockComp: ShowCompare(state, *block); break;
+    case kBlockCalc: ShowCalc(state, *block); break;
+    case kBlockStart: state.mBusyWait0Visible = false; break;
+    case kBlockEnd:
+        state.mBusyWait0Visible = true;
+        state.mBusyWait[0] = block->mWait;
+        break;
+    case kBlockCall:
+    case kBlockPlay:
+    case kBlockRead:
+    case kBlockWrite: {
+        const bool readWrite = type == kBlockRead || type == kBlockWrite;
+        state.mFileName = block->mExecFile;
+        state.mBusyWait1Visible = !readWrite;
+        state.mBusyWait[1] = block->mWait;
+        state.mRWVisible = readWrite;
+        if (readWrite)
+            state.mRWVar = block->mCalcVar[2];
+        break;
+    }
+    case kBlockRem: state.mComment = block->mComment; break;
+    case kBlockWait: state.mWaitTime = Decimal(qint64(block->mWaitData) * 20); break;
+    default: break;
+    }
+}
+
+bool Compare(BlockPanelState &state, const MEditClass &block)
+{
+    bool differs = false;
+    if (!SameText(state.mName, block.mNameUTF)) {
+        state.mName = WithoutLineBreaks(state.mName);
+        differs = true;
+    }
+    if (block.mType != kBlockEnd && state.mNextIndex >= 0
+        && !SameText(Selected(state.mNextItems, state.mNextIndex), Decimal(NextTarget(block))))
+        differs = true;
+    if (state.mReturn != block.mReturn)
+        differs = true;
+    return differs || FieldsDiffer(state, block);
+}
+
+void Apply(const BlockPanelState &state, MEditClass &block)
+{
+    SetText(block.mNameUTF, state.mName);
+
+    if (block.mType != kBlockEnd && state.mNextIndex >= 0) {
+        const int c = ValInt(Selected(state.mNextItems, state.mNextIndex));
+        if (block.mJumpID.isEmpty()) {
+            if (c != block.mID + 1) {
+                block.mJumpID.append(c);
+                block.mJump.append(-1); // laid out with the others
+            }
+        } else if (c != block.mJumpID.at(0)) {
+            block.mJumpID[0] = c;
+        }
+    }
+
+    if (state.mReturn != block.mReturn) {
+        block.mReturn = state.mReturn;
+        if (block.mReturn && block.mJumpID.size() <= 1) {
+            block.mJumpID.clear();
+            block.mJump.clear();
+        }
+    }
+
+    switch (block.mType) {
+    case kBlockPose: ApplyPose(state, block); break;
+    case kBlockComp: ApplyCompare(state, block); break;
+    case kBlockCalc: ApplyCalc(state, block); break;
+    case kBlockEnd: block.mWait = state.mBusyWait[0]; break;
+    case kBlockCall:
+    case kBlockPlay:
+        SetText(block.mExecFile, state.mFileName);
+        block.mWait = state.mBusyWait[1];
+        break;
+    case kBlockRead:
+    case kBlockWrite:
+        SetText(block.mExecFile, state.mFileName);
+        SetText(block.mCalcVar[2], state.mRWVar);
+        break;
+    case kBlockRem: SetText(block.mComment, state.mComment); break;
+    case kBlockWait: {
+        const qint64 ticks = std::clamp<qint64>(Ticks(state.mWaitTime), std::numeric_limits<qint32>::min(),
+                                                std::numeric_limits<qint32>::max());
+        if (ticks != block.mWaitData)
+            block.mWaitData = qint32(ticks);
+        break;
+    }
+    default: break;
+    }
+}
+
+QString WithoutLineBreaks(QString text)
+{
+    text.remove(QStringLiteral("\r\n"));
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
+QString FilterName(const QString &text, const QString &blockName)
+{
+    return SameText(text, blockName) ? text : WithoutLineBreaks(text);
+}
+
+void CalcOperatorChanged(BlockPanelState &state)
+{
+    // An operator the pop-up cannot show still has a second operand.
+    const bool withOperator = state.mCalcOpe != 0;
+    state.mCalcOperand1Enabled = withOperator;
+    state.mCalcSizeEnabled[1] = withOperator;
+}
+
+void CalcKindChanged(BlockPanelState &state, int operand)
+{
+    if (operand < 0 || operand > 1)
+        return;
+    state.mCalcSizeEnabled[operand] =
+        state.mCalcVarType[operand] != 0 && (operand == 0 || state.mCalcOpe != 0);
+}
+
+void CompareKindChanged(BlockPanelState &state)
+{
+    state.mCompSize1Enabled = state.mCompVarType == 1;
+}
+
+void ChooseMemoryLine(BlockPanelState &state, PickList list, int index, int k)
+{
+    const GlobalState &globals = Globals();
+    if (k < 0 || k >= globals.MemMapLine.size() || k >= globals.MemMapAddress.size())
+        return;
+    const QString address = globals.MemMapAddress.at(k);
+    const QString size = globals.MemMapLine.at(k).section(QLatin1Char(','), 1, 1);
+    switch (list) {
+    case PickList::Compare:
+        if (index < 0 || index > 1)
+            return;
+        state.mCompVar[index] = address;
+        state.mCompSize[index] = size;
+        if (index == 1) {
+            state.mCompVarType = 1;
+            CompareKindChanged(state);
+        }
+        break;
+    case PickList::Calc:
+        if (index < 0 || index > 2)
+            return;
+        state.mCalcVar[index] = address;
+        state.mCalcSize[index] = size;
+        if (index < 2) {
+            state.mCalcVarType[index] = 1;
+            CalcKindChanged(state, index);
+        }
+        break;
+    case PickList::ReadWrite: state.mRWVar = address; break;
+    }
+}
+
+qint64 Ticks(const QString &milliseconds)
+{
+    return FloorToInt64(ReadNumber(milliseconds) / 20.0);
+}
+
+quint16 SpeedTicks(const QString &milliseconds)
+{
+    return quint16(quint64(Ticks(milliseconds)) & 0xFFFF);
+}
+
+qint16 LowWord(const QString &text)
+{
+    return qint16(quint16(quint64(RoundHalfAwayFromZero(ReadNumber(text))) & 0xFFFF));
+}
+
+qint32 WholeNumber(const QString &text)
+{
+    return RoundToInt32(ReadNumber(text));
+}
+
+} // namespace BlockPanel

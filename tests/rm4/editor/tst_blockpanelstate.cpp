@@ -1,0 +1,578 @@
+#include "common/GlobalState.h"
+#include "common/InitGlobals.h"
+#include "common/TextHelpers.h"
+#include "rm4/editor/BlockPanelState.h"
+#include "rm4/editor/CardRoot.h"
+#include "rm4/editor/EyeLeds.h"
+#include "rm4/model/MEditClass.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace BlockPanel;
+
+namespace {
+
+// IDs of the list rows: START 1, then 2 to 20.
+QList<int> RowIDs()
+{
+    QList<int> ids;
+    for (int id = 1; id <= 20; ++id)
+        ids << id;
+    return ids;
+}
+
+void Jumps(MEditClass &block, QList<int> targets)
+{
+    block.mJump.clear();
+    block.mJumpID.clear();
+    for (int target : targets) {
+        block.mJump << 0;
+        block.mJumpID << target;
+    }
+}
+
+// The blocks the table starts from, each with ID 7.
+MEditClass MakeBlock(const QString &kind)
+{
+    MEditClass block;
+    block.mID = 7;
+    block.mNameUTF = QStringLiteral("name");
+    if (kind.startsWith(QLatin1String("pose"))) {
+        block.mType = kBlockPose;
+        block.mSpeed = 25;
+        block.mServo[2] = 100;
+        block.mLEDMouth = {32, 0, 0};
+        block.UpdateLEDColors();
+        Jumps(block, kind == QLatin1String("pose") ? QList<int>{9} : QList<int>{});
+        block.mReturn = kind == QLatin1String("pose-return");
+    } else if (kind == QLatin1String("wait")) {
+        block.mType = kBlockWait;
+        block.mWaitData = 50;
+        Jumps(block, {8});
+    } else if (kind == QLatin1String("rem")) {
+        block.mType = kBlockRem;
+        block.mComment = QStringLiteral("abc");
+        Jumps(block, {8});
+    } else if (kind == QLatin1String("comp")) {
+        block.mType = kBlockComp;
+        block.mCalcVar = {QStringLiteral("0x0F00"), QStringLiteral("5"), QString()};
+        block.mCalcSize = {2, 9, 0};
+        block.mCalcType = 1;
+        block.mCalcOpeNum = 0;
+        Jumps(block, {8, 12});
+    } else if (kind.startsWith(QLatin1String("calc"))) {
+        block.mType = kBlockCalc;
+        block.mCalcVar = {QStringLiteral("0x0F01"), QStringLiteral("5"), QStringLiteral("0x0F02")};
+        block.mCalcSize = {2, 2, 2};
+        block.mCalcType = 3;
+        block.mCalcOpeNum = kind == QLatin1String("calc-xor") ? 8 : kind == QLatin1String("calc-odd") ? 12 : 1;
+        block.mCalcOpeStr = GetCalcString(block.mCalcOpeNum);
+        Jumps(block, {8});
+    } else if (kind == QLatin1String("call")) {
+        block.mType = kBlockCall;
+        block.mExecFile = QStringLiteral("SUB.RM4");
+        Jumps(block, {8});
+    }
+    return block;
+}
+
+PanelRow RowOf(const MEditClass &block)
+{
+    PanelRow row;
+    row.mID = block.mID;
+    row.mType = block.mType;
+    row.mName = block.mNameUTF;
+    row.mNextTag = !block.mJumpID.isEmpty() ? block.mJumpID.at(0) : block.mReturn ? 0 : block.mID + 1;
+    row.mFalseTag = block.mType != kBlockComp ? -1
+                    : block.mJumpID.size() > 1 ? block.mJumpID.at(1) : block.mID + 1;
+    return row;
+}
+
+BlockPanelState Shown(const MEditClass &block)
+{
+    BlockPanelState state;
+    const PanelRow row = RowOf(block);
+    Show(state, &row, &block, RowIDs());
+    return state;
+}
+
+void Select(const QStringList &items, int &index, const QString &text)
+{
+    index = int(items.indexOf(text));
+    QVERIFY2(index >= 0, qPrintable(text));
+}
+
+// One edit "control=value" as the user makes it on the panel.
+void Edit(BlockPanelState &state, const QString &edit)
+{
+    const QString key = edit.section(u'=', 0, 0);
+    const QString value = edit.section(u'=', 1);
+    if (key == u"name") state.mName = value;
+    else if (key == u"speed") state.mSpeed = value;
+    else if (key == u"servo2") state.mServoRows[0][0] = value;
+    else if (key == u"power2") state.mServoRows[0][1] = value;
+    else if (key == u"wait") state.mWaitTime = value;
+    else if (key == u"comment") state.mComment = value;
+    else if (key == u"next") Select(state.mNextItems, state.mNextIndex, value);
+    else if (key == u"false") Select(state.mFalseItems, state.mFalseIndex, value);
+    else if (key == u"return") state.mReturn = value == u"1";
+    else if (key == u"compOpe") state.mCompOpe = value.toInt();
+    else if (key == u"compKind") { state.mCompVarType = value.toInt(); CompareKindChanged(state); }
+    else if (key == u"size1") { state.mCompSize[1] = value; state.mCalcSize[1] = value; }
+    else if (key == u"calcOpe") { state.mCalcOpe = value.toInt(); CalcOperatorChanged(state); }
+    else if (key == u"kind0") { state.mCalcVarType[0] = value.toInt(); CalcKindChanged(state, 0); }
+    else if (key == u"kind1") { state.mCalcVarType[1] = value.toInt(); CalcKindChanged(state, 1); }
+    else if (key == u"calcVar0") state.mCalcVar[0] = value;
+    else if (key == u"busy1") state.mBusyWait[1] = value == u"1";
+    else if (key == u"mouth") state.mLeds.SetMouth(value == u"1");
+    else QFAIL(qPrintable(QStringLiteral("unknown edit ") + key));
+}
+
+QString Field(const MEditClass &block, const QString &key)
+{
+    if (key == u"name") return block.mNameUTF;
+    if (key == u"speed") return QString::number(block.mSpeed);
+    if (key == u"servo2") return QString::number(block.mServo[2]);
+    if (key == u"power2") return QString::number(block.mPower[2]);
+    if (key == u"wait") return QString::number(block.mWaitData);
+    if (key == u"comment") return block.mComment;
+    if (key == u"return") return block.mReturn ? QStringLiteral("1") : QStringLiteral("0");
+    if (key == u"opeNum") return QString::number(block.mCalcOpeNum);
+    if (key == u"opeStr") return block.mCalcOpeStr;
+    if (key == u"calcType") return QString::number(block.mCalcType);
+    if (key == u"calcConst") return block.mCalcConst;
+    if (key == u"size1") return QString::number(block.mCalcSize[1]);
+    if (key == u"waitFlag") return block.mWait ? QStringLiteral("1") : QStringLiteral("0");
+    if (key == u"mouth") return QString::number(block.mLEDMouth[0]) + u'/' + block.mLEDMouthCx.name();
+    if (key == u"jumps") {
+        QStringList ids;
+        for (int id : block.mJumpID)
+            ids << QString::number(id);
+        return ids.join(u',');
+    }
+    return QStringLiteral("<unknown field>");
+}
+
+} // namespace
+
+class TestBlockPanelState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitGlobals(); }
+
+    void showsEachType_data();
+    void showsEachType();
+    void nextTargetsSkipStart();
+    void compareAndApply_data();
+    void compareAndApply();
+    void appliedBlockShowsWithoutDifference_data();
+    void appliedBlockShowsWithoutDifference();
+    void nameFilter();
+    void operandEnabling();
+    void memoryPickLists();
+    void eyePatterns_data();
+    void eyePatterns();
+    void eyePatternControls();
+    void cardPathBelowRoot();
+};
+
+// What the header and the page show for each type.
+void TestBlockPanelState::showsEachType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<bool>("nextEnabled");
+    QTest::addColumn<bool>("returnEnabled");
+    QTest::addColumn<QString>("shown"); // busy-wait 0, busy-wait 1, address row: visible = 1
+
+    QTest::newRow("POSE") << 0 << 1 << true << true << true << "111";
+    QTest::newRow("Comp") << 1 << 2 << true << true << false << "111";
+    QTest::newRow("Calc") << 2 << 3 << true << true << false << "111";
+    QTest::newRow("START") << 3 << 4 << true << true << false << "011";
+    QTest::newRow("END") << 4 << 4 << true << false << false << "111";
+    QTest::newRow("Call") << 5 << 5 << true << true << true << "110";
+    QTest::newRow("Play") << 6 << 5 << true << true << true << "110";
+    QTest::newRow("Read") << 7 << 5 << true << true << false << "101";
+    QTest::newRow("Write") << 8 << 5 << true << true << false << "101";
+    QTest::newRow("REM") << 9 << 6 << true << true << false << "111";
+    QTest::newRow("WAIT") << 10 << 7 << true << true << false << "111";
+    QTest::newRow("EOF") << 999 << 0 << false << false << false << "111";
+    QTest::newRow("unknown") << 42 << 0 << false << false << false << "111";
+}
+
+void TestBlockPanelState::showsEachType()
+{
+    QFETCH(int, type);
+    QFETCH(int, page);
+    QFETCH(bool, header);
+    QFETCH(bool, nextEnabled);
+    QFETCH(bool, returnEnabled);
+    QFETCH(QString, shown);
+
+    MEditClass block;
+    block.mType = type;
+    block.mID = 7;
+    block.mNameUTF = QStringLiteral("a name");
+    block.mSpeed = 25;
+    block.mWaitData = 0;
+    block.mWait = true;
+    block.mCalcVar[2] = QStringLiteral("0x0b43");
+    block.mExecFile = QStringLiteral("voice\u00A5001a.wav");
+    Jumps(block, {8});
+    BlockPanelState state;
+    state.mName = QStringLiteral("left over");
+    const PanelRow row = RowOf(block);
+    Show(state, &row, &block, RowIDs());
+
+    QCOMPARE(state.mPage, page);
+    QCOMPARE(state.mTypeText, GetBlockTypeString(type));
+    QVERIFY(state.mIDVisible);
+    QCOMPARE(state.mIDText, QStringLiteral("ID7"));
+    QCOMPARE(state.mHeaderVisible, header);
+    QCOMPARE(state.mNextEnabled, nextEnabled);
+    if (header)
+        QCOMPARE(state.mReturnEnabled, returnEnabled);
+    QCOMPARE(state.mName, QStringLiteral("a name"));
+    const QString visible = QString::number(state.mBusyWait0Visible) + QString::number(state.mBusyWait1Visible)
+                            + QString::number(state.mRWVisible);
+    QCOMPARE(visible, shown);
+    if (type == kBlockPose)
+        QCOMPARE(state.mSpeed, QStringLiteral("500"));
+    if (type == kBlockWait)
+        QCOMPARE(state.mWaitTime, QStringLiteral("0"));
+    if (type == kBlockRead)
+        QCOMPARE(state.mRWVar, QStringLiteral("0x0b43"));
+    if (type >= kBlockCall && type <= kBlockWrite)
+        QCOMPARE(state.mFileName, block.mExecFile);
+    if (type == kBlockEnd)
+        QVERIFY(state.mBusyWait[0]);
+
+    // Nothing selected: the empty page and no header.
+    Show(state, nullptr, nullptr, RowIDs());
+    QCOMPARE(state.mPage, 0);
+    QCOMPARE(state.mTypeText, QStringLiteral("Not Selected"));
+    QVERIFY(!state.mIDVisible);
+    QVERIFY(!state.mHeaderVisible);
+}
+
+void TestBlockPanelState::nextTargetsSkipStart()
+{
+    MEditClass block = MakeBlock(QStringLiteral("comp"));
+    BlockPanelState state;
+    PanelRow row = RowOf(block);
+    row.mNextTag = 4;
+    row.mFalseTag = 1;
+    Show(state, &row, &block, {1, 2, 3, 4, 5});
+    QCOMPARE(state.mNextItems, (QStringList{"2", "3", "4", "5"}));
+    QCOMPARE(state.mNextIndex, 2);
+    // A target on the START row is not offered: the first item shows.
+    QCOMPARE(state.mFalseItems, state.mNextItems);
+    QCOMPARE(state.mFalseIndex, 0);
+
+    // Any other type leaves the False pop-up as it was.
+    MEditClass wait = MakeBlock(QStringLiteral("wait"));
+    const PanelRow waitRow = RowOf(wait);
+    Show(state, &waitRow, &wait, {1, 2, 3});
+    QCOMPARE(state.mFalseItems, (QStringList{"2", "3", "4", "5"}));
+}
+
+// Per block type: the edits on the panel, whether Apply becomes enabled,
+// and what Apply writes.
+void TestBlockPanelState::compareAndApply_data()
+{
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<bool>("differs");
+    QTest::addColumn<QStringList>("expect");
+
+    QTest::newRow("shown unchanged") << "pose" << QStringList{} << false << QStringList{"speed=25", "jumps=9"};
+    QTest::newRow("WAIT 1010 ms") << "wait" << QStringList{"wait=1010"} << true << QStringList{"wait=50"};
+    QTest::newRow("WAIT 1000.0 ms") << "wait" << QStringList{"wait=1000.0"} << true << QStringList{"wait=50"};
+    QTest::newRow("WAIT 1039 ms") << "wait" << QStringList{"wait=1039"} << true << QStringList{"wait=51"};
+    QTest::newRow("WAIT no number") << "wait" << QStringList{"wait=abc"} << true << QStringList{"wait=0"};
+    QTest::newRow("WAIT -20") << "wait" << QStringList{"wait=-20"} << true << QStringList{"wait=-1"};
+    QTest::newRow("WAIT -10 floors") << "wait" << QStringList{"wait=-10"} << true << QStringList{"wait=-1"};
+    QTest::newRow("WAIT 99999999999") << "wait" << QStringList{"wait=99999999999"} << true
+                                      << QStringList{"wait=2147483647"};
+    QTest::newRow("WAIT 1e5") << "wait" << QStringList{"wait=1e5"} << true << QStringList{"wait=0"};
+    QTest::newRow("WAIT &hFFFF") << "wait" << QStringList{"wait=&hFFFF"} << true << QStringList{"wait=3276"};
+
+    QTest::newRow("POSE speed 510") << "pose" << QStringList{"speed=510"} << false << QStringList{"speed=25"};
+    QTest::newRow("POSE speed 520") << "pose" << QStringList{"speed=520"} << true << QStringList{"speed=26"};
+    QTest::newRow("POSE speed -20") << "pose" << QStringList{"speed=-20"} << true << QStringList{"speed=65535"};
+    QTest::newRow("POSE speed 99999999999") << "pose" << QStringList{"speed=99999999999"} << true
+                                            << QStringList{"speed=61951"};
+    QTest::newRow("POSE speed 1e5") << "pose" << QStringList{"speed=1e5"} << true << QStringList{"speed=0"};
+    QTest::newRow("POSE speed &hFFFF") << "pose" << QStringList{"speed=&hFFFF"} << true
+                                       << QStringList{"speed=3276"};
+    QTest::newRow("servo -20") << "pose" << QStringList{"servo2=-20"} << true << QStringList{"servo2=-20"};
+    QTest::newRow("servo 99999999999") << "pose" << QStringList{"servo2=99999999999"} << true
+                                       << QStringList{"servo2=-6145"};
+    QTest::newRow("servo 1e5") << "pose" << QStringList{"servo2=1e5"} << true << QStringList{"servo2=1"};
+    QTest::newRow("servo &hFFFF") << "pose" << QStringList{"servo2=&hFFFF"} << true << QStringList{"servo2=-1"};
+    QTest::newRow("power 2.5 rounds away") << "pose" << QStringList{"power2=2.5"} << true
+                                           << QStringList{"power2=3"};
+    QTest::newRow("mouth off") << "pose" << QStringList{"mouth=0"} << true << QStringList{"mouth=0/#000000"};
+
+    QTest::newRow("REM case only") << "rem" << QStringList{"comment=ABC"} << false << QStringList{"comment=abc"};
+    QTest::newRow("REM case kept with a rename") << "rem" << QStringList{"comment=ABC", "name=other"} << true
+                                                 << QStringList{"comment=abc", "name=other"};
+    QTest::newRow("name case only") << "rem" << QStringList{"name=NAME"} << false << QStringList{"name=name"};
+    QTest::newRow("changed name loses line breaks") << "rem" << QStringList{"name=new\r\nna\rm\ne"} << true
+                                                    << QStringList{"name=newname"};
+
+    QTest::newRow("no jump, Next own ID + 1") << "pose-nojump" << QStringList{"next=8"} << false
+                                              << QStringList{"jumps="};
+    QTest::newRow("no jump, Next 9") << "pose-nojump" << QStringList{"next=9"} << true << QStringList{"jumps=9"};
+    QTest::newRow("jump to 9, Next 8 keeps a jump") << "pose" << QStringList{"next=8"} << true
+                                                    << QStringList{"jumps=8"};
+    QTest::newRow("Return on drops the Next jump") << "pose" << QStringList{"return=1"} << true
+                                                   << QStringList{"jumps=", "return=1"};
+    QTest::newRow("Return off adds no jump") << "pose-return" << QStringList{"return=0", "next=8"} << true
+                                             << QStringList{"jumps=", "return=0"};
+    // The show offers no row for the empty Next tag of a Return block and
+    // selects the first listed ID, which is a difference.
+    QTest::newRow("Return block shown") << "pose-return" << QStringList{} << true
+                                        << QStringList{"jumps=2", "return=1"};
+
+    QTest::newRow("False to own ID + 1 removes it") << "comp" << QStringList{"false=8"} << true
+                                                    << QStringList{"jumps=8"};
+    QTest::newRow("False moves") << "comp" << QStringList{"false=15"} << true << QStringList{"jumps=8,15"};
+    QTest::newRow("Compare operator -") << "comp" << QStringList{"compOpe=6"} << true
+                                        << QStringList{"opeNum=6", "opeStr="};
+    QTest::newRow("Compare kind alone") << "comp" << QStringList{"compKind=1"} << false
+                                        << QStringList{"calcType=2", "calcConst="};
+    QTest::newRow("Compare kind with a change") << "comp" << QStringList{"compKind=1", "compOpe=2"} << true
+                                                << QStringList{"calcType=2", "calcConst="};
+    QTest::newRow("Compare constant size ignored") << "comp" << QStringList{"size1=4"} << false
+                                                   << QStringList{"size1=9"};
+    QTest::newRow("Compare variable size") << "comp" << QStringList{"compKind=1", "size1=4"} << true
+                                           << QStringList{"size1=4"};
+
+    QTest::newRow("Calc + with constant") << "calc" << QStringList{"name=n"} << true
+                                          << QStringList{"calcType=3", "calcConst=5", "opeStr=+"};
+    QTest::newRow("Calc none with constant") << "calc" << QStringList{"calcOpe=0", "kind0=0", "calcVar0=5"}
+                                             << true << QStringList{"calcType=1", "calcConst=5", "opeNum=0"};
+    QTest::newRow("Calc xor shown and kept") << "calc-xor" << QStringList{"name=n"} << true
+                                             << QStringList{"opeNum=8", "opeStr=xor", "calcType=3"};
+    QTest::newRow("Calc unknown operator no difference") << "calc-odd" << QStringList{} << false
+                                                         << QStringList{"opeNum=12", "calcType=3"};
+    QTest::newRow("Calc unknown operator kept") << "calc-odd" << QStringList{"name=n"} << true
+                                                << QStringList{"opeNum=12", "calcType=3", "name=n"};
+
+    QTest::newRow("Call busy wait") << "call" << QStringList{"busy1=1"} << true << QStringList{"waitFlag=1"};
+}
+
+void TestBlockPanelState::compareAndApply()
+{
+    QFETCH(QString, block);
+    QFETCH(QStringList, edits);
+    QFETCH(bool, differs);
+    QFETCH(QStringList, expect);
+
+    MEditClass target = MakeBlock(block);
+    BlockPanelState state = Shown(target);
+    for (const QString &edit : edits) {
+        Edit(state, edit);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(Compare(state, target), differs);
+    Apply(state, target);
+    for (const QString &field : expect)
+        QCOMPARE(field.section(u'=', 0, 0) + u'=' + Field(target, field.section(u'=', 0, 0)), field);
+    QCOMPARE(target.mJump.size(), target.mJumpID.size());
+}
+
+// Apply, then show the block again: the panel no longer differs.
+void TestBlockPanelState::appliedBlockShowsWithoutDifference_data()
+{
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QStringList>("edits");
+    QTest::newRow("mouth off") << "pose" << QStringList{"mouth=0"};
+    QTest::newRow("WAIT 1010") << "wait" << QStringList{"wait=1010"};
+    QTest::newRow("Return on") << "pose" << QStringList{"return=1"};
+    QTest::newRow("Calc operator") << "calc" << QStringList{"calcOpe=8", "kind1=1", "size1=4"};
+}
+
+void TestBlockPanelState::appliedBlockShowsWithoutDifference()
+{
+    QFETCH(QString, block);
+    QFETCH(QStringList, edits);
+    MEditClass target = MakeBlock(block);
+    BlockPanelState state = Shown(target);
+    for (const QString &edit : edits)
+        Edit(state, edit);
+    QVERIFY(Compare(state, target));
+    Apply(state, target);
+    // Return keeps no jump; the list shows an empty Next tag for it.
+    BlockPanelState again = Shown(target);
+    if (target.mReturn)
+        Select(again.mNextItems, again.mNextIndex, QString::number(target.mID + 1));
+    QVERIFY(!Compare(again, target));
+}
+
+void TestBlockPanelState::nameFilter()
+{
+    QCOMPARE(FilterName(QStringLiteral("POSE 0\n"), QStringLiteral("POSE 0")), QStringLiteral("POSE 0"));
+    QCOMPARE(FilterName(QStringLiteral("a\r\nb\rc"), QStringLiteral("x")), QStringLiteral("abc"));
+    // A stored name with a line break stays while the field shows it unchanged.
+    QCOMPARE(FilterName(QStringLiteral("Two\rLines"), QStringLiteral("two\rlines")), QStringLiteral("Two\rLines"));
+}
+
+void TestBlockPanelState::operandEnabling()
+{
+    BlockPanelState state;
+    state.mCalcOpe = 0;
+    CalcOperatorChanged(state);
+    QVERIFY(!state.mCalcOperand1Enabled);
+    QVERIFY(!state.mCalcSizeEnabled[1]);
+    state.mCalcOpe = 1; // "+" enables the size box even for a constant
+    CalcOperatorChanged(state);
+    QVERIFY(state.mCalcOperand1Enabled);
+    QVERIFY(state.mCalcSizeEnabled[1]);
+    state.mCalcVarType[1] = 0;
+    CalcKindChanged(state, 1);
+    QVERIFY(!state.mCalcSizeEnabled[1]);
+    QVERIFY(state.mCalcOperand1Enabled);
+    state.mCalcVarType[0] = 1;
+    CalcKindChanged(state, 0);
+    QVERIFY(state.mCalcSizeEnabled[0]);
+
+    state.mCompVarType = 1;
+    CompareKindChanged(state);
+    QVERIFY(state.mCompSize1Enabled);
+    state.mCompVarType = 0;
+    CompareKindChanged(state);
+    QVERIFY(!state.mCompSize1Enabled);
+
+    // The show sets the operator before the kinds: a form-4 block ends with
+    // both size boxes enabled, a form-1 block with operand 1 unused.
+    MEditClass calc = MakeBlock(QStringLiteral("calc"));
+    calc.mCalcType = 4;
+    BlockPanelState shown = Shown(calc);
+    QVERIFY(shown.mCalcOperand1Enabled && shown.mCalcSizeEnabled[0] && shown.mCalcSizeEnabled[1]);
+    calc.mCalcType = 1;
+    shown = Shown(calc);
+    QCOMPARE(shown.mCalcOpe, 0);
+    QVERIFY(!shown.mCalcOperand1Enabled && !shown.mCalcSizeEnabled[0] && !shown.mCalcSizeEnabled[1]);
+}
+
+void TestBlockPanelState::memoryPickLists()
+{
+    const int k = int(Globals().MemMapLine.indexOf(QStringLiteral("0x0B43,1,IPBusy")));
+    QVERIFY(k >= 0);
+    BlockPanelState state;
+    state.mCalcOpe = 1;
+    ChooseMemoryLine(state, PickList::Calc, 1, k);
+    QCOMPARE(state.mCalcVar[1], QStringLiteral("0x0B43"));
+    QCOMPARE(state.mCalcSize[1], QStringLiteral("1"));
+    QCOMPARE(state.mCalcVarType[1], 1);
+    QVERIFY(state.mCalcSizeEnabled[1]);
+
+    ChooseMemoryLine(state, PickList::Compare, 0, k);
+    QCOMPARE(state.mCompVar[0], QStringLiteral("0x0B43"));
+    QCOMPARE(state.mCompVarType, 0); // operand 0 has no kind
+    ChooseMemoryLine(state, PickList::ReadWrite, 0, 0);
+    QCOMPARE(state.mRWVar, QStringLiteral("0x0010"));
+    const BlockPanelState before = state;
+    ChooseMemoryLine(state, PickList::Calc, 2, -1);
+    QCOMPARE(state.mCalcVar, before.mCalcVar);
+}
+
+void TestBlockPanelState::eyePatterns_data()
+{
+    QTest::addColumn<QColor>("left");
+    QTest::addColumn<QColor>("right");
+    QTest::addColumn<int>("pattern");
+    QTest::newRow("red/white") << QColor(255, 0, 0) << QColor(255, 255, 255) << 39;
+    QTest::newRow("white/white") << QColor(255, 255, 255) << QColor(255, 255, 255) << 63;
+    QTest::newRow("blue/white") << QColor(0, 0, 255) << QColor(255, 255, 255) << 15;
+    QTest::newRow("black/black") << QColor(0, 0, 0) << QColor(0, 0, 0) << 0;
+    QTest::newRow("near red") << QColor(0x7F, 0, 0) << QColor(255, 0, 0) << 0;
+}
+
+void TestBlockPanelState::eyePatterns()
+{
+    QFETCH(QColor, left);
+    QFETCH(QColor, right);
+    QFETCH(int, pattern);
+    QCOMPARE(EyeLeds::FindEyePattern(left, right), pattern);
+    if (pattern != 0) {
+        QCOMPARE(EyeLeds::LeftColorOf(pattern), left);
+        QCOMPARE(EyeLeds::RightColorOf(pattern), right);
+    }
+
+    // Shown from a block: colours that form no pattern keep their values.
+    MEditClass block = MakeBlock(QStringLiteral("pose"));
+    block.mLEDEyeLC = left;
+    block.mLEDEyeRC = right;
+    PanelLeds leds;
+    leds.ShowBlock(block);
+    QCOMPARE(leds.mLEDEyeLC, left);
+    QCOMPARE(leds.mLEDEyeRC, right);
+    QCOMPARE(leds.mPattern, pattern);
+    QCOMPARE(leds.mSameColor, left == right);
+}
+
+void TestBlockPanelState::eyePatternControls()
+{
+    PanelLeds leds;
+    leds.SetEyePattern(39);
+    QCOMPARE(leds.HexText(0), QStringLiteral("FF0000"));
+    QCOMPARE(leds.HexText(1), QStringLiteral("FFFFFF"));
+    QVERIFY(!leds.mSameColor);
+    leds.SetEyePattern(36);
+    QVERIFY(leds.mSameColor);
+    QCOMPARE(leds.mLEDEyeRC, QColor(255, 0, 0));
+
+    // With "Same color..." a picked colour goes to both eyes; the icons
+    // fall back to pattern 0.
+    leds.PickEyeColor(0, QColor(0x12, 0x34, 0x56));
+    QCOMPARE(leds.mLEDEyeRC, QColor(0x12, 0x34, 0x56));
+    QCOMPARE(leds.mPattern, 0);
+    leds.mSameColor = false;
+    leds.PickEyeColor(1, QColor(1, 2, 3));
+    QCOMPARE(leds.mLEDEyeLC, QColor(0x12, 0x34, 0x56));
+
+    leds.SetMouth(true);
+    QCOMPARE(leds.HexText(2), QStringLiteral("20"));
+    QCOMPARE(leds.mLEDMouthCx, QColor(255, 0, 0));
+    leds.SetHexText(2, u"00");
+    QCOMPARE(leds.mLEDMouthCx, QColor(Qt::black));
+    leds.SetHexText(0, u"A0B");
+    QCOMPARE(leds.mLEDEyeLC, QColor(0xA0, 0x0B, 0));
+    QCOMPARE(EyeLeds::MouthDisplayColor(32), QColor(255, 0, 0));
+    QCOMPARE(EyeLeds::MouthDisplayColor(5), QColor(39, 0, 0));
+}
+
+void TestBlockPanelState::cardPathBelowRoot()
+{
+    QTemporaryDir temp;
+    QDir top(temp.path());
+    QVERIFY(top.mkpath(QStringLiteral("card/voice/sub")));
+    QFile startup(top.filePath(QStringLiteral("card/startup.xml")));
+    QVERIFY(startup.open(QIODevice::WriteOnly));
+    startup.close();
+    const QString yen = QStringLiteral("\u00A5");
+    QCOMPARE(CardPathBelowRoot(top.filePath(QStringLiteral("card/A.RM4"))), QStringLiteral("A.RM4"));
+    QCOMPARE(CardPathBelowRoot(top.filePath(QStringLiteral("card/voice/sub/001a.wav"))),
+             QStringLiteral("voice") + yen + QStringLiteral("sub") + yen + QStringLiteral("001a.wav"));
+    QVERIFY(CardPathBelowRoot(top.filePath(QStringLiteral("elsewhere.wav"))).isEmpty());
+
+    // The root as the 20th ancestor is found; as the 21st it is not.
+    QString deep = QStringLiteral("card");
+    for (int level = 1; level < 20; ++level)
+        deep += QStringLiteral("/d");
+    QVERIFY(top.mkpath(deep));
+    QVERIFY(!CardPathBelowRoot(top.filePath(deep + QStringLiteral("/f.wav"))).isEmpty());
+    QVERIFY(top.mkpath(deep + QStringLiteral("/d")));
+    QVERIFY(CardPathBelowRoot(top.filePath(deep + QStringLiteral("/d/f.wav"))).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestBlockPanelState)
+#include "tst_blockpanelstate.moc"
