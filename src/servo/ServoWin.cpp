@@ -120,6 +120,9 @@ ServoWin::ServoWin()
         timer->setInterval(ms);
     }
 
+    // The reply is examined 10 ms after the line goes quiet, not up to 5% later.
+    ReturnTimer.setTimerType(Qt::PreciseTimer);
+
     QWidget *content = centralWidget();
     BuildVisiblePart(content);
     BuildHiddenPart(content);
