@@ -16,6 +16,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -37,6 +38,15 @@ QByteArray MakeProgram(int blocks)
     return doc.mDataNowSJIS;
 }
 
+// Processor time of this thread: what the work costs when other processes
+// load the machine.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double Median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -53,7 +63,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     out << "program: 2000 blocks, " << program.size() << " bytes\n";
 
-    QList<double> opens, changes, applies;
+    QList<double> opens, changes, applies, appliesCpu;
     for (int run = 0; run < 7; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -70,9 +80,11 @@ int main(int argc, char *argv[])
         editor->lb->SelectOnly(1000);
         editor->mPanel.mName = QStringLiteral("renamed on the panel %1").arg(run);
         timer.restart();
+        const double cpuBefore = ThreadCpuMs();
         editor->CompBlockPanel();
         editor->ApplyPB_Action();
         applies << timer.nsecsElapsed() / 1e6;
+        appliesCpu << ThreadCpuMs() - cpuBefore;
         if (editor->mDoc.mBlock.at(1001)->mNameUTF != editor->mPanel.mName)
             qFatal("the panel was not applied");
         delete editor;
@@ -80,6 +92,6 @@ int main(int argc, char *argv[])
     out << "open into the window: median " << Median(opens) << " ms\n";
     out << "one change (positions + regeneration): median " << Median(changes) << " ms\n";
     out << "Apply on one block's panel (compare, write back, layout, row, show): median "
-        << Median(applies) << " ms\n";
+        << Median(applies) << " ms (" << Median(appliesCpu) << " ms of processor time)\n";
     return 0;
 }

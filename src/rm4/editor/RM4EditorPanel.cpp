@@ -370,6 +370,8 @@ void RM4Editor::WirePanelHandlers()
         });
     };
 
+    // A name is plain text: pasted formatting would only be dropped later.
+    BlockNameEF->setAcceptRichText(false);
     connect(BlockNameEF, &QTextEdit::textChanged, this, [this] {
         const QString text = BlockNameEF->toPlainText();
         mPanel.mName = mTarget ? BlockPanel::FilterName(text, mTarget->mNameUTF) : text;
@@ -388,8 +390,16 @@ void RM4Editor::WirePanelHandlers()
         mPanel.mServoRows[row][column - 1] = item->text(column);
         StartPanelCheck();
     });
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         connect(p.LEDRT[i], &LedSwatch::Pressed, this, [this, i] { LEDRT_MouseDown(i); });
+        // The hidden colour texts are written quietly by the panel itself; a
+        // text put there from outside sets its LED as the panel would.
+        connect(p.LEDEF[i], &QLineEdit::textChanged, this, [this, i](const QString &text) {
+            mPanel.mLeds.SetHexText(i, text);
+            WriteLeds();
+            StartPanelCheck();
+        });
+    }
     connect(p.LedEyeBothCB, &QCheckBox::toggled, this, [this](bool on) { mPanel.mLeds.mSameColor = on; });
     connect(p.LedMOnCB, &QCheckBox::clicked, this, [this](bool on) { SetMouseLED(on); });
     connect(p.EyeLedBB->menu(), &QMenu::triggered, this,

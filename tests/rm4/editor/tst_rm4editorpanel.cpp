@@ -56,6 +56,7 @@ private slots:
     void selectedFileIsShownBelowTheCardRoot();
     void eyeColoursAndPatterns();
     void nameLosesLineBreaksAsTyped();
+    void everyTypeShowsWithoutDifference();
 
 private:
     RM4Editor *OpenTemplate();
@@ -119,6 +120,24 @@ void TestRm4EditorPanel::poseEditsApplyWithTrueAddresses()
     QCOMPARE(p.plb->topLevelItem(0)->text(0), QStringLiteral("2"));
     QCOMPARE(p.plb->topLevelItem(19)->text(0), QStringLiteral("21"));
     QVERIFY(editor->CheckPanelTimer.isActive());
+    editor->CheckPanelTimer_Action();
+    QVERIFY(!editor->ApplyPB->isEnabled());
+
+    // Every edit restarts the one 300 ms comparison.
+    editor->CheckPanelTimer.stop();
+    const QString speed = p.PoseSpeedEF->text();
+    p.PoseSpeedEF->setText(QString::number(speed.toInt() + 10));
+    QVERIFY(editor->CheckPanelTimer.isActive());
+    QVERIFY(editor->CheckPanelTimer.isSingleShot());
+    QCOMPARE(editor->CheckPanelTimer.interval(), 300);
+    editor->CheckPanelTimer_Action();
+    QVERIFY(!editor->ApplyPB->isEnabled()); // 10 ms more is the same tick
+    p.PoseSpeedEF->setText(speed);
+    p.LEDEF[1]->setText(QStringLiteral("00FF00"));
+    QCOMPARE(p.LEDRT[1]->FillColor(), QColor(0, 255, 0));
+    editor->CheckPanelTimer_Action();
+    QVERIFY(editor->ApplyPB->isEnabled());
+    p.LEDEF[1]->setText(editor->mTarget->mLEDEyeRC.name().mid(1).toUpper());
     editor->CheckPanelTimer_Action();
     QVERIFY(!editor->ApplyPB->isEnabled());
 
@@ -292,6 +311,29 @@ void TestRm4EditorPanel::nameLosesLineBreaksAsTyped()
     editor->ApplyPB->click();
     QCOMPARE(editor->mTarget->mNameUTF, QStringLiteral("newname"));
     QCOMPARE(editor->lb->Row(0)->text(kColName), QStringLiteral("newname"));
+}
+
+// Blocks of every type, saved and read back: showing one finds nothing to
+// apply, but for a target the pop-ups cannot show.
+void TestRm4EditorPanel::everyTypeShowsWithoutDifference()
+{
+    RM4Editor *editor = OpenTemplate();
+    for (int type : {kBlockPose, kBlockComp, kBlockCalc, kBlockCall, kBlockPlay, kBlockRead, kBlockWrite,
+                     kBlockRem, kBlockWait})
+        AddAndSelect(editor, type, QStringLiteral("block %1").arg(type));
+    const QByteArray saved = editor->mDoc.mDataNowSJIS;
+    editor->close();
+    const QString path = mDir->filePath(QStringLiteral("card/ALL.RM4"));
+    QVERIFY(WriteFile(path, saved));
+    editor = OpenRM4File(path);
+    for (int row = 0; row < editor->lb->RowCount(); ++row) {
+        editor->lb->SelectOnly(row);
+        editor->CheckPanelTimer_Action();
+        // A new Compare block's False exit leads to START, which the False
+        // pop-up never offers: it shows the first listed ID, a difference.
+        const bool compare = editor->mTarget->mType == kBlockComp;
+        QCOMPARE(editor->mTarget->mJumpID.value(1, 1) == 1 && compare, editor->ApplyPB->isEnabled());
+    }
 }
 
 QTEST_MAIN(TestRm4EditorPanel)
