@@ -1,14 +1,122 @@
 #include "startup/RobotCharWin.h"
 
+#include "common/FileTypes.h"
 #include "common/GlobalState.h"
 #include "common/Localize.h"
+#include "common/seams/FileDialogs.h"
+#include "common/seams/UserMessages.h"
+#include "rm4/editor/DocumentFiles.h"
+#include "startup/CharacterFile.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+template <typename Control>
+Control *Place(Control *control, const QRect &area)
+{
+    QFont font = control->font();
+    font.setPointSize(11);
+    control->setFont(font);
+    control->setGeometry(area);
+    return control;
+}
+
+} // namespace
 
 RobotCharWin::RobotCharWin()
     : ToolWindow(Localize::kRobotChar(), QSize(424, 98), Sizing::Resizable, MenuClose::NotServed)
 {
+    QWidget *content = centralWidget();
+    mGroup = new QButtonGroup(this);
+    mGroup->setExclusive(true);
+    // Built in this order, which is also the tab order.
+    const struct { int Index; int Left; int Top; QString Caption; } buttons[] = {
+        {1, 30, 58, Localize::kNaughty()},
+        {2, 160, 58, Localize::kNormal()},
+        {3, 290, 58, Localize::kOptimistic()},
+        {0, 30, 15, Localize::kNotSet()},
+    };
+    for (const auto &button : buttons) {
+        mCharRb[button.Index] =
+            Place(new QRadioButton(button.Caption, content), {button.Left, button.Top, 100, 20});
+        mGroup->addButton(mCharRb[button.Index], button.Index);
+    }
+    mCharRb[0]->setChecked(true);
+    mPushButton2 = Place(new QPushButton(Localize::kSaveB(), content), {324, 15, 80, 20});
+    mPushButton3 = Place(new QPushButton(Localize::kLoad(), content), {218, 15, 80, 20});
+    mPushButton2->setAutoDefault(false);
+    mPushButton3->setAutoDefault(false);
+
+    connect(mGroup, &QButtonGroup::idClicked, this, &RobotCharWin::CharRb_Action);
+    connect(mPushButton2, &QPushButton::clicked, this, &RobotCharWin::PushButton2_Action);
+    connect(mPushButton3, &QPushButton::clicked, this, &RobotCharWin::PushButton3_Action);
 }
 
 bool &RobotCharWin::OpenFlag()
 {
     return Globals().RobotCharWinOpen;
+}
+
+void RobotCharWin::CharRb_Action(int)
+{
+    // The choice is only read when saving.
+}
+
+int RobotCharWin::Selection() const
+{
+    int selected = 0;
+    for (int index = 0; index < 4; ++index) {
+        if (mCharRb[index]->isChecked())
+            selected = index;
+    }
+    return selected;
+}
+
+void RobotCharWin::Fail(const QString &file, const QString &what)
+{
+    UserMessages::Current().Beep();
+    UserMessages::Current().ShowMessage(
+        this, QStringLiteral("The file \"%1\" could not be %2.").arg(QDir::toNativeSeparators(file), what));
+}
+
+void RobotCharWin::PushButton2_Action()
+{
+    QString target = mCharFile;
+    if (target.isEmpty()) {
+        // Only an existing file can be chosen; the choice serves this Save only.
+        target = FileDialogs::Current().GetOpenFileToWrite(this, Localize::kSelectCharactorFile(),
+                                                           FileDialogFilter(QStringLiteral("LOGFILE")),
+                                                           Localize::kSaveB());
+        if (target.isEmpty())
+            return;
+    }
+    if (!DocumentFiles::Current().WriteWhole(target, CharacterFileBytes(Selection())))
+        Fail(target, QStringLiteral("written; it keeps its previous content"));
+}
+
+void RobotCharWin::PushButton3_Action()
+{
+    const QString file = FileDialogs::Current().GetOpenFile(this, Localize::kSelectCharactorFile(),
+                                                            FileDialogFilter(QStringLiteral("LOGFILE")));
+    if (file.isEmpty())
+        return;
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        Fail(file, QStringLiteral("read"));
+        return;
+    }
+    // The choice lives in the first two bytes; the rest is never looked at.
+    const QByteArray bytes = input.read(2);
+    if (input.error() != QFile::NoError) {
+        Fail(file, QStringLiteral("read"));
+        return;
+    }
+    if (const auto choice = CharacterFromBytes(bytes))
+        mCharRb[*choice]->setChecked(true);
+    mCharFile = file;
 }

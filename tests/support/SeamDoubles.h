@@ -61,8 +61,15 @@ public:
     {
         return next(caption);
     }
+    QString GetOpenFileToWrite(QWidget *, const QString &caption, const QString &,
+                               const QString &acceptCaption) override
+    {
+        mAcceptCaptions << acceptCaption;
+        return next(caption);
+    }
 
     QStringList mAnswers;
+    QStringList mAcceptCaptions;
     QStringList mCaptions;
     QStringList mSuggested;
 

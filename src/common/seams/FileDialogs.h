@@ -16,6 +16,14 @@ public:
                                 const QString &suggestedPath, const QString &filter) = 0;
     virtual QString SelectFolder(QWidget *parent, const QString &caption,
                                  const QString &startFolder) = 0;
+    // An open dialog (only an existing file can be chosen) whose action
+    // button says what will be done with the file, such as "Save".
+    virtual QString GetOpenFileToWrite(QWidget *parent, const QString &caption, const QString &filter,
+                                       const QString &acceptCaption)
+    {
+        Q_UNUSED(acceptCaption);
+        return GetOpenFile(parent, caption, filter);
+    }
 
     static FileDialogs &Current();
     static void Install(FileDialogs *replacement);

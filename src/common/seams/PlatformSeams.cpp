@@ -51,6 +51,17 @@ public:
     {
         return QFileDialog::getExistingDirectory(parent, caption, startFolder);
     }
+    QString GetOpenFileToWrite(QWidget *parent, const QString &caption, const QString &filter,
+                               const QString &acceptCaption) override
+    {
+        QFileDialog dialog(parent, caption, QString(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setLabelText(QFileDialog::Accept, acceptCaption);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
 };
 
 class QtKeyboardState final : public KeyboardState

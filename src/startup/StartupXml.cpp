@@ -1,0 +1,230 @@
+#include "startup/StartupXml.h"
+
+#include "common/RealNumbers.h"
+#include "common/ShiftJis.h"
+#include "common/TextHelpers.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+bool StartupMissing::Any() const
+{
+    return RobotName || ControlCycle || Attenuator || InitialMotion
+           || std::any_of(Offsets.begin(), Offsets.end(), [](bool missing) { return missing; });
+}
+
+namespace StartupXml {
+
+namespace {
+
+bool IsFileBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+QStringView SkipBlanks(QStringView field)
+{
+    qsizetype at = 0;
+    while (at < field.size() && IsFileBlank(field[at]))
+        ++at;
+    return field.mid(at);
+}
+
+bool IsHexField(QStringView field)
+{
+    return field.size() >= 2 && field[0] == u'0' && (field[1] == u'x' || field[1] == u'X');
+}
+
+// The shared reader takes hexadecimal after "&h"; the file writes "0x".
+qint32 ReadHexPattern(QStringView field)
+{
+    return ValInt(QStringLiteral("&h") + field.mid(2).toString());
+}
+
+qint32 TypedInteger(const QString &typed)
+{
+    return RoundToInt32(ReadDecimal(typed));
+}
+
+} // namespace
+
+QString RobotNameStart() { return QStringLiteral("<mem_w size=\"1\" adr=\"0x0020\">"); }
+QString ControlCycleStart() { return QStringLiteral("<mem_w size=\"4\" adr=\"0x0040\">"); }
+QString AttenuatorStart() { return QStringLiteral("<mem_w size=\"2\" adr=\"0x0046\">"); }
+QString InitialMotionStart() { return QStringLiteral("<jump filename=\""); }
+QString InitialMotionEnd() { return QStringLiteral("\"/>"); }
+QString ValueEnd() { return QStringLiteral("</mem_w>"); }
+
+QString OffsetStart(int row, bool upperCaseDigits)
+{
+    QString address = AddHexU16(0x1000u + 64u * static_cast<quint32>(row), QString());
+    if (upperCaseDigits)
+        address = address.toUpper();
+    return QStringLiteral("<mem_w size=\"2\" adr=\"0x") + address + QStringLiteral("\">");
+}
+
+double ReadFileNumber(QStringView field)
+{
+    field = SkipBlanks(field);
+    if (IsHexField(field))
+        return ReadHexPattern(field);
+    return ReadDecimal(field);
+}
+
+qint32 ReadFileInteger(QStringView field)
+{
+    field = SkipBlanks(field);
+    if (IsHexField(field))
+        return ReadHexPattern(field);
+    return RoundToInt32(ReadDecimal(field));
+}
+
+QString NameToValue(const QString &name)
+{
+    QStringList bytes;
+    for (const char byte : ToSJIS(name))
+        bytes << QStringLiteral("0x%1").arg(static_cast<uchar>(byte), 2, 16, QLatin1Char('0'));
+    return bytes.join(QLatin1Char(','));
+}
+
+QString NameFromValue(const QString &value)
+{
+    QByteArray bytes;
+    for (const QStringView field : QStringView(value).split(u',')) {
+        // A trailing or doubled comma holds no byte of the name.
+        if (SkipBlanks(field).isEmpty())
+            continue;
+        bytes.append(static_cast<char>(ReadFileInteger(field) & 0xFF));
+    }
+    return FromSJIS(bytes);
+}
+
+QString ControlCycleToValue(const QString &typed)
+{
+    double number = ReadFileNumber(typed);
+    if (number == 0)
+        number = 0; // no "-0"
+    if (number == std::trunc(number) && std::abs(number) < 1e15)
+        return QString::number(static_cast<qint64>(number));
+    QString text = QString::number(number, 'f', 6);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+QString AttenuatorToValue(int index)
+{
+    return QStringLiteral("0x000") + QString::number(index);
+}
+
+int AttenuatorFromValue(const QString &value, bool *clamped)
+{
+    const qint32 number = ReadFileInteger(value);
+    const int index = std::clamp<qint32>(number, 0, 7);
+    if (clamped)
+        *clamped = index != number;
+    return index;
+}
+
+QString OffsetToWord(const QString &typed)
+{
+    return AddHex16(TypedInteger(typed), QStringLiteral("0x"));
+}
+
+qint16 OffsetFromWord(QStringView word)
+{
+    return static_cast<qint16>(static_cast<quint16>(ReadFileInteger(word) & 0xFFFF));
+}
+
+QString SixthField(const QString &block)
+{
+    const QStringList fields = block.split(QLatin1Char(','));
+    return fields.size() < 6 ? QString() : fields[5];
+}
+
+QString WithSixthField(const QString &block, const QString &word)
+{
+    QStringList fields = block.split(QLatin1Char(','));
+    if (fields.size() < 6)
+        return block;
+    const QString &field = fields[5];
+    qsizetype first = 0;
+    while (first < field.size() && IsFileBlank(field[first]))
+        ++first;
+    qsizetype last = field.size();
+    while (last > first && IsFileBlank(field[last - 1]))
+        --last;
+    fields[5] = field.left(first) + word + field.mid(last);
+    return fields.join(QLatin1Char(','));
+}
+
+StartupReading Read(const QString &text)
+{
+    StartupReading reading;
+    StartupValues &values = reading.Values;
+    StartupMissing &missing = reading.Missing;
+
+    const QString name = GetTagValue(text, RobotNameStart(), ValueEnd());
+    missing.RobotName = name.isEmpty();
+    values.RobotName = NameFromValue(name);
+
+    // A value in list form carries its line break; the field shows the number.
+    const QString cycle = GetTagValue(text, ControlCycleStart(), ValueEnd());
+    missing.ControlCycle = cycle.isEmpty();
+    values.ControlCycle = cycle.trimmed();
+
+    const QString attenuator = GetTagValue(text, AttenuatorStart(), ValueEnd());
+    missing.Attenuator = attenuator.isEmpty();
+    values.Attenuator = AttenuatorFromValue(attenuator, &reading.AttenuatorClamped);
+
+    values.InitialMotion = GetTagValue(text, InitialMotionStart(), InitialMotionEnd());
+    missing.InitialMotion = values.InitialMotion.isEmpty();
+
+    for (int row = 1; row <= kOffsetRowCount; ++row) {
+        const QString block = GetTagValue(text, OffsetStart(row, true), ValueEnd());
+        missing.Offsets[row - 1] = block.isEmpty();
+        values.Offsets[row - 1] = QString::number(OffsetFromWord(SixthField(block)));
+    }
+    return reading;
+}
+
+QString Apply(const QString &text, const StartupValues &values)
+{
+    QString result = text;
+    const QString end = ValueEnd();
+
+    const QString name = GetTagValue(result, RobotNameStart(), end);
+    if (NameFromValue(name) != values.RobotName)
+        SetTagValue(result, RobotNameStart(), end, NameToValue(values.RobotName));
+
+    const QString cycle = GetTagValue(result, ControlCycleStart(), end);
+    if (cycle.isEmpty() || ReadFileNumber(cycle) != ReadFileNumber(values.ControlCycle))
+        SetTagValue(result, ControlCycleStart(), end, ControlCycleToValue(values.ControlCycle));
+
+    // Compared unclamped, so a number beyond the items is saved as the item shown.
+    const QString attenuator = GetTagValue(result, AttenuatorStart(), end);
+    if (attenuator.isEmpty() || ReadFileInteger(attenuator) != values.Attenuator)
+        SetTagValue(result, AttenuatorStart(), end, AttenuatorToValue(values.Attenuator));
+
+    const QString motion = GetTagValue(result, InitialMotionStart(), InitialMotionEnd());
+    if (motion != values.InitialMotion)
+        SetTagValue(result, InitialMotionStart(), InitialMotionEnd(), values.InitialMotion);
+
+    for (int row = 1; row <= kOffsetRowCount; ++row) {
+        const QString start = OffsetStart(row, false);
+        const QString block = GetTagValue(result, start, end);
+        const QString &typed = values.Offsets[row - 1];
+        if (OffsetFromWord(SixthField(block)) == static_cast<qint16>(TypedInteger(typed) & 0xFFFF))
+            continue;
+        const QString rebuilt = WithSixthField(block, OffsetToWord(typed));
+        if (rebuilt != block)
+            SetTagValue(result, start, end, rebuilt);
+    }
+    return result;
+}
+
+} // namespace StartupXml

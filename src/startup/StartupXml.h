@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+
+// The five kinds of value the startup editor edits inside the robot card's
+// STARTUP.XML. The file is never parsed: each value is the text between a
+// fixed start marker (found ignoring case) and the end marker after it, and
+// everything else in the text is left exactly as it was.
+
+// Offset rows 1 to 20 stand for the servos with IDs 2 to 21.
+inline constexpr int kOffsetRowCount = 20;
+
+// The values as the window shows them: texts as they stand in the fields,
+// the attenuator as the index of its item (0 to 7). Offsets[i - 1] is row i.
+struct StartupValues
+{
+    QString RobotName;
+    QString ControlCycle;
+    int Attenuator = 0;
+    QString InitialMotion;
+    std::array<QString, kOffsetRowCount> Offsets;
+};
+
+// Which values the text lacks: no start marker, or nothing between the
+// markers. The window shows such a value empty (or 0) and refuses to save.
+struct StartupMissing
+{
+    bool RobotName = false;
+    bool ControlCycle = false;
+    bool Attenuator = false;
+    bool InitialMotion = false;
+    std::array<bool, kOffsetRowCount> Offsets{};
+
+    bool Any() const;
+};
+
+struct StartupReading
+{
+    StartupValues Values;
+    StartupMissing Missing;
+    // The file's attenuator lay outside 0 to 7 and was brought to the
+    // nearer item.
+    bool AttenuatorClamped = false;
+};
+
+namespace StartupXml {
+
+// The markers. Offset markers carry the block address 0x1000 + 64 * row in
+// four hexadecimal digits, upper or lower case.
+QString RobotNameStart();
+QString ControlCycleStart();
+QString AttenuatorStart();
+QString InitialMotionStart();
+QString InitialMotionEnd();
+QString OffsetStart(int row, bool upperCaseDigits);
+QString ValueEnd();
+
+// A number as the file holds it: blanks, TABs, CRs and LFs skipped, then
+// "0x" (either case) and hexadecimal digits, or a decimal number; the text
+// after it is ignored and a field without a number reads 0.
+double ReadFileNumber(QStringView field);
+// The same as an integer: hexadecimal digits as a 32-bit pattern, a
+// decimal rounded half away from zero; both saturate.
+qint32 ReadFileInteger(QStringView field);
+
+// Robot name: one "0xNN" per byte of the name's Shift-JIS form, joined by
+// ",". Each field of a value is a byte (its low eight bits); the bytes are
+// read back as Shift-JIS, so a Japanese name round-trips.
+QString NameToValue(const QString &name);
+QString NameFromValue(const QString &value);
+
+// Control cycle: the number the typed text begins with (a file number, so
+// "0x411b" is understood too), in plain decimal without exponent.
+QString ControlCycleToValue(const QString &typed);
+
+// Attenuator: "0x000" and the item's index; reading brings a number outside
+// 0 to 7 to the nearer item.
+QString AttenuatorToValue(int index);
+int AttenuatorFromValue(const QString &value, bool *clamped = nullptr);
+
+// Offsets: the sixth word of a servo's block, a signed 16-bit number as
+// "0x" and four lower-case hexadecimal digits of its two's complement.
+QString OffsetToWord(const QString &typed);
+qint16 OffsetFromWord(QStringView word);
+// The block's sixth comma-separated field (empty with fewer fields).
+QString SixthField(const QString &block);
+// The block with its sixth field's number replaced by word; the field's
+// surrounding blanks and line breaks and every other field stay. A block of
+// fewer than six fields comes back unchanged.
+QString WithSixthField(const QString &block, const QString &word);
+
+// The values and missing flags found in a settings text.
+StartupReading Read(const QString &text);
+
+// The text with each value that differs from what the text holds written
+// between its markers. A value that means what the text already holds is
+// left as it stands, so bytes nobody edited are written back unchanged.
+QString Apply(const QString &text, const StartupValues &values);
+
+} // namespace StartupXml
