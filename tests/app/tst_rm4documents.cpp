@@ -4,6 +4,7 @@
 #include "app/WindowMenu.h"
 #include "common/GlobalState.h"
 #include "rm4/editor/CardRoot.h"
+#include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/NewRm4Template.h"
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/editor/Rm4Documents.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,6 +26,25 @@ QList<RM4Editor *> Editors()
             editors << editor;
     return editors;
 }
+
+// Reads of one file that stop short, as a failing card does.
+class FailingReads final : public DocumentFiles
+{
+public:
+    explicit FailingReads(QString path) : mPath(std::move(path)) { DocumentFiles::Install(this); }
+    ~FailingReads() override { DocumentFiles::Install(nullptr); }
+    bool ReadWhole(const QString &path, QByteArray &bytes, QString *reason) override
+    {
+        if (path != mPath)
+            return DocumentFiles::ReadWhole(path, bytes, reason);
+        if (reason)
+            *reason = QStringLiteral("Input/output error");
+        return false;
+    }
+
+private:
+    QString mPath;
+};
 
 } // namespace
 
@@ -162,6 +184,35 @@ private slots:
         QVERIFY(!OpenRM4File(missing));
         QCOMPARE(messages.mMessages.size(), 1);
         QVERIFY(messages.mMessages.constFirst().contains(missing));
+        QVERIFY(Editors().isEmpty());
+        QVERIFY(WindowMenuEntries().isEmpty());
+    }
+
+    void fileThatCannotBeReadWholeOpensNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("pipe") << "card/PIPE.RM4";
+        QTest::newRow("read fails after the open") << "card/CARD.RM4";
+    }
+    void fileThatCannotBeReadWholeOpensNothing()
+    {
+        // A pipe must not hang the window; a card that fails mid-read must
+        // not open a window whose save would replace the whole file.
+        QFETCH(QString, name);
+        RecordingUserMessages messages;
+        QDir().mkpath(Path("card"));
+        std::unique_ptr<FailingReads> failing;
+        if (name.contains(QLatin1String("PIPE")))
+            QCOMPARE(mkfifo(QFile::encodeName(Path(name)).constData(), 0600), 0);
+        else {
+            WriteFile(Path(name), "x\r\n");
+            failing = std::make_unique<FailingReads>(Path(name));
+        }
+        QCOMPARE(IsRm4DocumentPath(Path(name)), !name.contains(QLatin1String("PIPE")));
+        QVERIFY(!OpenRM4File(Path(name)));
+        QCOMPARE(messages.mMessages.size(), 1);
+        QVERIFY(messages.mMessages.constFirst().startsWith(
+            QStringLiteral("The file \"%1\" could not be read.").arg(Path(name))));
         QVERIFY(Editors().isEmpty());
         QVERIFY(WindowMenuEntries().isEmpty());
     }

@@ -12,6 +12,8 @@ public:
     virtual ~FileDialogs() = default;
     virtual QString GetOpenFile(QWidget *parent, const QString &caption,
                                 const QString &filter) = 0;
+    // A name typed without an extension is given the filter's extension
+    // before the dialog asks whether to replace an existing file.
     virtual QString GetSaveFile(QWidget *parent, const QString &caption,
                                 const QString &suggestedPath, const QString &filter) = 0;
     virtual QString SelectFolder(QWidget *parent, const QString &caption,

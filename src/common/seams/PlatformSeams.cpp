@@ -35,6 +35,22 @@ public:
     }
 };
 
+// "RM4 file (*.rm4 *.RM4)" -> "RM4": the last pattern's extension, as the
+// file types spell it; empty for a filter without one.
+QString DefaultSuffix(const QString &filter)
+{
+    const qsizetype open = filter.lastIndexOf(u'(');
+    const qsizetype close = filter.lastIndexOf(u')');
+    if (open < 0 || close < open)
+        return {};
+    const QStringList patterns = filter.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
+    for (auto it = patterns.crbegin(); it != patterns.crend(); ++it) {
+        if (it->startsWith(QLatin1String("*.")) && it->indexOf(u'*', 1) < 0 && it->size() > 2)
+            return it->mid(2);
+    }
+    return {};
+}
+
 class QtFileDialogs final : public FileDialogs
 {
 public:
@@ -45,7 +61,15 @@ public:
     QString GetSaveFile(QWidget *parent, const QString &caption, const QString &suggestedPath,
                         const QString &filter) override
     {
-        return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter);
+        QFileDialog dialog(parent, caption, suggestedPath, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The dialog adds the extension before it asks about replacing a
+        // file, so a name typed without it is checked as it will be saved.
+        dialog.setDefaultSuffix(DefaultSuffix(filter));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
     }
     QString SelectFolder(QWidget *parent, const QString &caption, const QString &startFolder) override
     {

@@ -11,8 +11,10 @@ class DocumentFiles
 public:
     virtual ~DocumentFiles() = default;
     virtual bool WriteWhole(const QString &path, const QByteArray &bytes);
-    // False when the file cannot be opened for reading.
-    virtual bool ReadWhole(const QString &path, QByteArray &bytes);
+    // False, with the reason when asked for, unless the whole of a regular
+    // file was read: a pipe or a device is never waited on, and a read that
+    // fails or stops short of the file's size does not count as the file.
+    virtual bool ReadWhole(const QString &path, QByteArray &bytes, QString *reason = nullptr);
 
     static DocumentFiles &Current();
     static void Install(DocumentFiles *replacement);

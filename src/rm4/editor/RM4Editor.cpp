@@ -103,8 +103,12 @@ void RM4Editor::SaveData(const QString &path)
                                                     FileDialogFilter(QStringLiteral("RM4FILE")));
         if (target.isEmpty())
             return;
-        if (!target.endsWith(QStringLiteral(".RM4"), Qt::CaseInsensitive))
+        if (!target.endsWith(QStringLiteral(".RM4"), Qt::CaseInsensitive)) {
             target += QStringLiteral(".RM4");
+            // The dialog confirmed the name it returned, not this one.
+            if (QFileInfo::exists(target) && !ConfirmReplace(target))
+                return;
+        }
     }
 
     if (!mDoc.SaveTo(target, !saveAs)) {
@@ -119,6 +123,14 @@ void RM4Editor::SaveData(const QString &path)
     }
     IsDirty(true);
     SaveFolderBB->setEnabled(QFileInfo::exists(mFile));
+}
+
+bool RM4Editor::ConfirmReplace(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return UserMessages::Current().Confirm(
+        this, QStringLiteral("\"%1\" already exists. Do you want to replace it?").arg(name),
+        QStringLiteral("A file with the same name already exists in this folder."), QStringLiteral("Replace"));
 }
 
 bool RM4Editor::_FileSave_Action()
@@ -138,8 +150,11 @@ bool RM4Editor::_FileRevert_Action()
     if (mFile.isEmpty())
         return true;
     QByteArray text;
-    if (!DocumentFiles::Current().ReadWhole(mFile, text))
+    QString reason;
+    if (!DocumentFiles::Current().ReadWhole(mFile, text, &reason)) {
+        ShowUnreadableFile(this, mFile, reason);
         return true;
+    }
     const int remembered = lb->SelectionIndex();
     {
         const QSignalBlocker quiet(lb);
@@ -492,9 +507,11 @@ void RM4Editor::AddNewBlock()
 
 void RM4Editor::DeleteBlock(int row)
 {
-    if (!mTarget || row < 0)
+    const Block block = BlockOfRow(row);
+    // START and EOF hold the program together; they are never deleted.
+    if (!block || block->mType == kBlockStart || block->mType == kBlockEof)
         return;
-    const QList<Block> changed = mDoc.RedirectJumpsAway(*mTarget);
+    const QList<Block> changed = mDoc.RedirectJumpsAway(*block);
     for (const Block &block : changed)
         RewriteRowOf(block);
     {
@@ -524,11 +541,20 @@ void RM4Editor::DeleteBB_Action()
 {
     if (!mTarget)
         return;
+    // Timers run while the question is open and may change the selection:
+    // the block asked about is the one deleted, if it is still listed.
+    const Block confirmed = mTarget;
     const QString question = QStringLiteral("Do you want to delete the selected block data \"")
-                             + mTarget->mNameUTF + QStringLiteral("\" ?");
-    if (UserMessages::Current().Confirm(this, question, QStringLiteral("This deleting can't undo..."),
-                                        QStringLiteral("Delete")))
-        DeleteBlock(lb->SelectionIndex());
+                             + confirmed->mNameUTF + QStringLiteral("\" ?");
+    if (!UserMessages::Current().Confirm(this, question, QStringLiteral("This deleting can't undo..."),
+                                         QStringLiteral("Delete")))
+        return;
+    for (int row = 0; row < lb->RowCount(); ++row) {
+        if (BlockOfRow(row) == confirmed) {
+            DeleteBlock(row);
+            return;
+        }
+    }
 }
 
 void RM4Editor::UpBB_Action()

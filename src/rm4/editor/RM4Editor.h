@@ -85,6 +85,8 @@ public:
     void MakeNowData();
     bool IsDirty(bool update);
     void SaveData(const QString &path);
+    // Asks before a save replaces a file no dialog has asked about.
+    bool ConfirmReplace(const QString &path);
     void SetBlockToList(const Block &block, int row);
     void SetForeBackStatus(int num);
     void SetForeBackPos();

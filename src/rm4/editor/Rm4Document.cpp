@@ -278,9 +278,11 @@ bool Rm4Document::SaveTo(const QString &path, bool withBackup)
         const QFileInfo info(path);
         const QString backupName = Rm4Sections::BackupName(info.fileName());
         QByteArray previous;
-        // A failed backup does not stop the save.
-        if (!backupName.isEmpty() && files.ReadWhole(path, previous))
-            files.WriteWhole(info.dir().filePath(backupName), previous);
+        // Without its backup the file is not replaced: the backup is the
+        // user's only way back from a save.
+        if (!backupName.isEmpty() && info.exists()
+            && !(files.ReadWhole(path, previous) && files.WriteWhole(info.dir().filePath(backupName), previous)))
+            return false;
     }
     if (!files.WriteWhole(path, mDataNowSJIS))
         return false;

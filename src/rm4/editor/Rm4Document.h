@@ -61,8 +61,8 @@ public:
     QList<Block> RedirectJumpsAway(const MEditClass &deleted);
 
     // Writes the present text; with a backup, first copies the file on disk
-    // to its backup name. The document becomes clean only when the write
-    // succeeded.
+    // to its backup name, and a backup that cannot be made stops the save.
+    // The document becomes clean only when the write succeeded.
     bool SaveTo(const QString &path, bool withBackup);
 
     QByteArray mDataSJIS;

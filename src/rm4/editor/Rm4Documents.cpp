@@ -6,12 +6,12 @@
 #include "common/seams/FileDialogs.h"
 #include "common/seams/UserMessages.h"
 #include "rm4/editor/CardRoot.h"
+#include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/NewRm4Template.h"
 #include "rm4/editor/RM4Editor.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 RM4Editor *OpenRM4File(const QString &path)
@@ -28,16 +28,13 @@ RM4Editor *OpenRM4File(const QString &path)
     if (ShowRM4Window(title))
         return qobject_cast<RM4Editor *>(ListedRM4Window(title));
 
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly)) {
-        UserMessages::Current().ShowMessage(
-            QApplication::activeWindow(),
-            QStringLiteral("The file \"%1\" could not be read.\n%2")
-                .arg(QDir::toNativeSeparators(file), input.errorString()));
+    // A window on a half-read file would replace the whole one at its save.
+    QByteArray text;
+    QString reason;
+    if (!DocumentFiles::Current().ReadWhole(file, text, &reason)) {
+        ShowUnreadableFile(QApplication::activeWindow(), file, reason);
         return nullptr;
     }
-    const QByteArray text = input.readAll();
-    input.close();
 
     auto *editor = new RM4Editor;
     editor->ShowData(file, text);
@@ -45,9 +42,15 @@ RM4Editor *OpenRM4File(const QString &path)
     return editor;
 }
 
+void ShowUnreadableFile(QWidget *parent, const QString &path, const QString &reason)
+{
+    UserMessages::Current().ShowMessage(
+        parent, QStringLiteral("The file \"%1\" could not be read.\n%2").arg(QDir::toNativeSeparators(path), reason));
+}
+
 bool IsRm4DocumentPath(const QString &path)
 {
-    return !QFileInfo(path).isDir()
+    return QFileInfo(path).isFile()
         && path.right(4).compare(QLatin1String(".RM4"), Qt::CaseInsensitive) == 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QWidget;
 class RM4Editor;
 
 // Opens the RM4 file at `path` in a new editor window listed in the Window
@@ -11,8 +12,12 @@ class RM4Editor;
 // null when nothing was opened.
 RM4Editor *OpenRM4File(const QString &path = QString());
 
+// The message for a document file that could not be read whole.
+void ShowUnreadableFile(QWidget *parent, const QString &path, const QString &reason);
+
 // Whether a file offered by the system or dropped on the palette opens as an
-// RM4 document: not a folder, and its name ends in ".RM4", any letter case.
+// RM4 document: a regular file (not a folder, pipe or device) whose name
+// ends in ".RM4", any letter case.
 bool IsRm4DocumentPath(const QString &path);
 
 // Opens a new untitled RM4 program, "Untitled 001.RM4" and so on, in a new

@@ -22,6 +22,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLabel>
 #include <QTextEdit>
 #include <QPlainTextEdit>
@@ -68,7 +71,12 @@ private slots:
     void failedSaveStaysDirty();
     void failedSaveAsKeepsFileAndTitle();
     void saveAsNewDocument();
+    void saveAsAsksBeforeReplacingANameTheDialogDidNotSee();
+    void saveAsDialogAsksAboutTheNameWithItsExtension();
+    void saveStopsWhenTheBackupCannotBeMade();
     void deleteAsksAndRedirects();
+    void deleteRemovesTheConfirmedBlockWhileTheOrderCheckRuns();
+    void startAndEofAreNeverDeleted();
     void downAboveEofIsPutBackInOrder();
     void draggedStartGoesBackToTheTop();
     void newBlockGoesAboveEofAndIsSelected();
@@ -279,6 +287,128 @@ void TestRm4Editor::saveAsNewDocument()
     QCOMPARE(editor->windowTitle(), QStringLiteral("/NEW.RM4"));
     QVERIFY(!QFile::exists(mDir->filePath(QStringLiteral("card/NEWx.RM4"))));
     QVERIFY(editor->SaveFolderBB->isEnabled());
+}
+
+void TestRm4Editor::saveAsAsksBeforeReplacingANameTheDialogDidNotSee()
+{
+    const QByteArray kept = Fixture(QStringLiteral("minimal.RM4"));
+    const QString existing = CardFile(QStringLiteral("KEEP.RM4"), kept);
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4"))));
+
+    mMessages->mConfirmAnswer = false;
+    mDialogs->mAnswers = {mDir->filePath(QStringLiteral("card/KEEP"))};
+    QVERIFY(editor->_FileSaveAs_Action());
+    QCOMPARE(mMessages->mQuestions,
+             QStringList{QStringLiteral("\"KEEP.RM4\" already exists. Do you want to replace it?")});
+    QCOMPARE(mMessages->mActionCaptions, QStringList{QStringLiteral("Replace")});
+    QCOMPARE(ReadFile(existing), kept);
+    QCOMPARE(editor->windowTitle(), QStringLiteral("/PROG.RM4"));
+
+    mMessages->mConfirmAnswer = true;
+    mDialogs->mAnswers = {mDir->filePath(QStringLiteral("card/KEEP"))};
+    QVERIFY(editor->_FileSaveAs_Action());
+    QCOMPARE(ReadFile(existing), Fixture(QStringLiteral("template.RM4")));
+    QCOMPARE(editor->windowTitle(), QStringLiteral("/KEEP.RM4"));
+}
+
+void TestRm4Editor::saveAsDialogAsksAboutTheNameWithItsExtension()
+{
+    // The real dialog: "KEEP" typed, and it must ask about KEEP.RM4.
+    const QByteArray kept = Fixture(QStringLiteral("minimal.RM4"));
+    const QString existing = CardFile(QStringLiteral("KEEP.RM4"), kept);
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4"))));
+    mDialogs.reset();
+    mMessages.reset();
+
+    QString question;
+    bool typed = false;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            question = box->text();
+            box->reject();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            if (!typed) {
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+                // Once the folder is listed, so that its proposal is selected.
+                if (!name || !list || list->model()->rowCount(list->rootIndex()) < 2)
+                    return;
+                typed = true;
+                dialog->selectFile(QStringLiteral("KEEP"));
+                // Queued: the question it raises runs its own loop, in
+                // which this timer must go on firing.
+                QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+            } else if (!question.isEmpty()) {
+                dialog->reject();
+            }
+        }
+    });
+    driver.start();
+    QVERIFY(editor->_FileSaveAs_Action());
+    driver.stop();
+    QVERIFY2(question.contains(QStringLiteral("KEEP.RM4")), qPrintable(question));
+    QCOMPARE(ReadFile(existing), kept);
+    QCOMPARE(editor->windowTitle(), QStringLiteral("/PROG.RM4"));
+}
+
+void TestRm4Editor::saveStopsWhenTheBackupCannotBeMade()
+{
+    const QByteArray old = Fixture(QStringLiteral("extra-empty-line.RM4"));
+    const QString path = CardFile(QStringLiteral("PROG.RM4"), old);
+    RM4Editor *editor = Open(path);
+    FailingDocumentFiles failing(mDir->filePath(QStringLiteral("card/PROGx.RM4")));
+    QVERIFY(editor->_FileSave_Action());
+    QCOMPARE(mMessages->mMessages, QStringList{QStringLiteral("PROG.RM4is not Writeable...")});
+    QCOMPARE(ReadFile(path), old);
+    QVERIFY(editor->IsDirty(false));
+}
+
+void TestRm4Editor::deleteRemovesTheConfirmedBlockWhileTheOrderCheckRuns()
+{
+    // Down then Delete at once: the order check fires while the real
+    // question is open, moves EOF back down and selects it.
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("minimal.RM4")));
+    doc.AddNewBlock(10, QStringLiteral("WAIT"), nullptr);
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), doc.mDataNowSJIS));
+    mMessages.reset();
+    editor->lb->SelectOnly(2);
+    editor->DownBB_Action();
+    QCOMPARE(Column(editor, kColType), (QStringList{"START", "END", "EOF", "WAIT"}));
+    QVERIFY(editor->RowOrderCheckTimer.isActive());
+
+    bool checkedWhileOpen = false;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || editor->RowOrderCheckTimer.isActive())
+            return;
+        checkedWhileOpen = editor->mTarget && editor->mTarget->mType == kBlockEof;
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == QLatin1String("Delete"))
+                button->click();
+        }
+    });
+    driver.start();
+    editor->DeleteBB_Action();
+    driver.stop();
+    QVERIFY(checkedWhileOpen);
+    QCOMPARE(Column(editor, kColType), (QStringList{"START", "END", "EOF"}));
+    QCOMPARE(editor->mDoc.mBlock.last()->mType, 999);
+}
+
+void TestRm4Editor::startAndEofAreNeverDeleted()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("minimal.RM4"))));
+    for (int row : {2, 0}) {
+        editor->lb->SelectOnly(row);
+        editor->DeleteBlock(row);
+    }
+    QCOMPARE(Column(editor, kColType), (QStringList{"START", "END", "EOF"}));
 }
 
 void TestRm4Editor::deleteAsksAndRedirects()
