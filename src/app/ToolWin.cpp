@@ -137,7 +137,7 @@ void ToolWin::BevelButton10_Action() { NewRM4File(); }
 
 void ToolWin::CardBtn_Action()
 {
-    Browser::Current().OpenUrl(QUrl(QString::fromLatin1(kWiFiCardAddress)));
+    OpenUrlOrSay(this, QUrl(QString::fromLatin1(kWiFiCardAddress)));
 }
 
 void ToolWin::Event_Close()

@@ -103,10 +103,12 @@ public:
     bool OpenUrl(const QUrl &url) override
     {
         mOpened << url;
-        return true;
+        return mStarts;
     }
 
     QList<QUrl> mOpened;
+    // False: no browser or file manager could be started.
+    bool mStarts = true;
 };
 
 // Opens sounds that never reach a speaker. Like the real output it opens only

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -120,3 +121,14 @@ KeyboardState &KeyboardState::Current() { return KeyboardStateSeam::Current(); }
 void KeyboardState::Install(KeyboardState *replacement) { KeyboardStateSeam::Install(replacement); }
 Browser &Browser::Current() { return BrowserSeam::Current(); }
 void Browser::Install(Browser *replacement) { BrowserSeam::Install(replacement); }
+
+void OpenUrlOrSay(QWidget *parent, const QUrl &url)
+{
+    if (Browser::Current().OpenUrl(url))
+        return;
+    const QString what = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+    UserMessages::Current().ShowMessage(
+        parent, url.isLocalFile()
+                    ? QStringLiteral("No file manager could be started to show \"%1\".").arg(what)
+                    : QStringLiteral("No web browser could be started to open \"%1\".").arg(what));
+}

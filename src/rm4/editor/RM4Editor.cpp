@@ -62,6 +62,8 @@ void RM4Editor::ShowData(const QString &path, const QByteArray &text)
     SaveFolderBB->setEnabled(!path.isEmpty() && QFileInfo::exists(path));
     ExtractRM4Data(text);
     setWindowTitle(path.isEmpty() ? QStringLiteral("Untitled.RM4") : TitleFor(path));
+    // The keys work on the blocks from the start, not on a toolbar button.
+    lb->setFocus();
     BringToFront(this);
 }
 
@@ -178,12 +180,12 @@ void RM4Editor::SaveFolderBB_Action()
 {
     if (mFile.isEmpty() || !QFileInfo::exists(mFile))
         return;
-    Browser::Current().OpenUrl(QUrl::fromLocalFile(QFileInfo(mFile).absolutePath()));
+    OpenUrlOrSay(this, QUrl::fromLocalFile(QFileInfo(mFile).absolutePath()));
 }
 
 void RM4Editor::CardBB_Action()
 {
-    Browser::Current().OpenUrl(QUrl(QString::fromLatin1(kWiFiCardAddress)));
+    OpenUrlOrSay(this, QUrl(QString::fromLatin1(kWiFiCardAddress)));
 }
 
 // ---- Rows ----------------------------------------------------------------

@@ -83,6 +83,7 @@ private slots:
     void revertReselectsClampedRow();
     void menuFollowsFrontDocument();
     void cardButtonOpensTheCardPage();
+    void focusStartsInTheBlockList();
     void findResultSelectsItsBlockUntilDeleted();
     void resizingKeepsInfoPaneAndCentresHistoryButtons();
     void propertyPanelKeepsItsPlaceWhateverTheHeaderShows();
@@ -554,6 +555,21 @@ void TestRm4Editor::cardButtonOpensTheCardPage()
     QCOMPARE(browser.mOpened.size(), 2);
     QCOMPARE(browser.mOpened.at(0), QUrl(QString::fromLatin1(kWiFiCardAddress)));
     QCOMPARE(browser.mOpened.at(1), QUrl::fromLocalFile(mDir->filePath(QStringLiteral("card"))));
+    QVERIFY(mMessages->mMessages.isEmpty());
+
+    browser.mStarts = false;
+    editor->CardBB_Action();
+    editor->SaveFolderBB_Action();
+    QCOMPARE(mMessages->mMessages,
+             (QStringList{QStringLiteral("No web browser could be started to open \"%1\".").arg(kWiFiCardAddress),
+                          QStringLiteral("No file manager could be started to show \"%1\".")
+                              .arg(mDir->filePath(QStringLiteral("card")))}));
+}
+
+void TestRm4Editor::focusStartsInTheBlockList()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("minimal.RM4"))));
+    QCOMPARE(editor->focusWidget(), editor->lb);
 }
 
 void TestRm4Editor::findResultSelectsItsBlockUntilDeleted()
