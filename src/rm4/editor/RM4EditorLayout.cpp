@@ -10,6 +10,8 @@
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/Rm4InfoPanes.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -200,7 +202,8 @@ void RM4Editor::BuildListArea()
     QFont idFont = typeFont;
     typeFont.setUnderline(true);
     TypeLB->setFont(typeFont);
-    place(TypeLB, 740, 37, 100, 20);
+    // Wide enough for every type name in the bold face, up to Apply.
+    place(TypeLB, 740, 37, 136, 20);
     IDNumLB = new QLabel(QStringLiteral("ID###"), panelHeader);
     IDNumLB->setFont(idFont);
     place(IDNumLB, 742, 54, 68, 20);
@@ -285,5 +288,7 @@ void RM4Editor::WireHandlers()
     connect(lb, &BlockListView::DoubleClicked, this, [this] { lb_DoubleClick(lb->mDoubleClickX); });
     connect(lb, &BlockListView::RowsDropped, this, [this] { lb_DragReorderRows(); });
     connect(&RowOrderCheckTimer, &QTimer::timeout, this, &RM4Editor::RowOrderCheckTimer_Action);
+    // Paste follows a copy at once, also one made in another program.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &RM4Editor::RefreshMenus);
 }
 

@@ -6,6 +6,7 @@
 #include "app/ToolWin.h"
 #include "app/WindowMenu.h"
 #include "common/GlobalState.h"
+#include "common/TextHelpers.h"
 #include "rm4/editor/BlockListRules.h"
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/BlockPropertyPanel.h"
@@ -84,6 +85,8 @@ private slots:
     void menuFollowsFrontDocument();
     void cardButtonOpensTheCardPage();
     void focusStartsInTheBlockList();
+    void headerLabelsShowTheirWholeText();
+    void pasteFollowsTheClipboardWithoutAMenuOpened();
     void findResultSelectsItsBlockUntilDeleted();
     void resizingKeepsInfoPaneAndCentresHistoryButtons();
     void propertyPanelKeepsItsPlaceWhateverTheHeaderShows();
@@ -564,6 +567,27 @@ void TestRm4Editor::cardButtonOpensTheCardPage()
              (QStringList{QStringLiteral("No web browser could be started to open \"%1\".").arg(kWiFiCardAddress),
                           QStringLiteral("No file manager could be started to show \"%1\".")
                               .arg(mDir->filePath(QStringLiteral("card")))}));
+}
+
+void TestRm4Editor::pasteFollowsTheClipboardWithoutAMenuOpened()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4"))));
+    QApplication::setActiveWindow(editor);
+    QVERIFY(editor->isActiveWindow());
+    QApplication::clipboard()->setText(QStringLiteral("text"));
+    QVERIFY(!MenuBar1::Item(QStringLiteral("EditPaste"))->isEnabled());
+    editor->lb->SelectOnly(2);
+    QVERIFY(editor->_EditCopy_Action());
+    QVERIFY(MenuBar1::Item(QStringLiteral("EditPaste"))->isEnabled());
+}
+
+void TestRm4Editor::headerLabelsShowTheirWholeText()
+{
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("template.RM4"))));
+    for (int type : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 999}) {
+        const QString text = GetBlockTypeString(type);
+        QVERIFY2(editor->TypeLB->fontMetrics().horizontalAdvance(text) <= editor->TypeLB->width(), qPrintable(text));
+    }
 }
 
 void TestRm4Editor::focusStartsInTheBlockList()
