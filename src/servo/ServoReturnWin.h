@@ -20,6 +20,11 @@ public:
 
     QString ReplyText() const;
 
+    // Value label of ROM row 2, the servo ID ("ID ?" until a ROM reply sets
+    // it); null for other rows.
+    QLabel *ROMLv(int index) const;
+
 private:
     QLabel *mReply;
+    QLabel *mServoId;
 };
