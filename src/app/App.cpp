@@ -104,8 +104,16 @@ void App::RequestOpenDocument(const QString &path)
 
 void App::RequestCommandLineDocuments(const QStringList &arguments)
 {
+    for (const QString &path : CommandLineDocuments(arguments))
+        RequestOpenDocument(path);
+}
+
+QStringList App::CommandLineDocuments(const QStringList &arguments)
+{
+    QStringList paths;
     for (qsizetype i = 1; i < arguments.size(); ++i)
-        RequestOpenDocument(QFileInfo(arguments.at(i)).absoluteFilePath());
+        paths << QFileInfo(arguments.at(i)).absoluteFilePath();
+    return paths;
 }
 
 bool App::_WinToolItem_Action()

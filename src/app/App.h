@@ -31,6 +31,8 @@ public:
     // The files named on the command line, after the program's own name,
     // requested as above; a relative name is taken from the working folder.
     void RequestCommandLineDocuments(const QStringList &arguments);
+    // The absolute paths of the files named on the command line.
+    static QStringList CommandLineDocuments(const QStringList &arguments);
 
     bool _WinToolItem_Action();
     bool _WinServoItem_Action();

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/RunningCopy.h"
 #include "common/AppInfo.h"
 #include "common/FileTypes.h"
 
@@ -10,12 +11,18 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(AppName());
     QApplication::setApplicationVersion(AppVersion());
-    InitFileTypes();
 
+    const QStringList paths = App::CommandLineDocuments(QApplication::arguments());
+    if (!paths.isEmpty() && RunningCopy::HandOver(paths))
+        return 0;
+
+    InitFileTypes();
     App &app = App::Current();
     // Files named on the command line are the desktop's open requests here;
     // they open once start-up has filled the shared state.
     app.RequestCommandLineDocuments(QApplication::arguments());
+    RunningCopy runningCopy([&app](const QString &path) { app.RequestOpenDocument(path); });
+    runningCopy.Listen();
     QTimer::singleShot(0, &app, &App::Event_Open);
     return application.exec();
 }

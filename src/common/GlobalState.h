@@ -39,6 +39,8 @@ struct GlobalState
     std::shared_ptr<MEditClass> BlockClipboard;
     // Native path of the card root (the folder holding STARTUP.XML); empty = none.
     QString HartFolder;
+    // Folder of the RM4 program last opened or saved in this run; empty = none.
+    QString LastDocumentFolder;
 
     QString CRLF;
     QString CR;

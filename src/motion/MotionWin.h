@@ -2,21 +2,130 @@
 
 #include "app/SingleInstance.h"
 #include "app/ToolWindow.h"
+#include "motion/MotionCompiler.h"
+#include "motion/MotionFileList.h"
+#include "motion/MotionPlayback.h"
+#include "motion/MotionSounds.h"
+#include "motion/StepQueue.h"
+#include "rm4/editor/AnchoredPlacement.h"
 
-// The window of the motion editor: one at a time, reached through Instance().
-class MotionWin : public ToolWindow, public SingleInstance<MotionWin>
+#include <array>
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+// The motion editor: a list of motion scripts on the left, the current
+// script on the right, buttons that write script lines from the pose editor
+// and from a sound, and Execute and Stop to play the script on the robot.
+// One at a time, reached through Instance(); it opens and closes together
+// with the pose editor.
+class MotionWin : public ToolWindow,
+                  public SingleInstance<MotionWin>,
+                  private MotionPlayback::Host,
+                  private MotionFileList::Host
 {
     Q_OBJECT
 public:
     static bool &OpenFlag();
 
     MotionWin();
+    ~MotionWin() override;
 
-    // Inserts text and a line end at the script's cursor, replacing the
-    // selection.
+    QPushButton *TorquePB(int index) const { return mTorquePB.at(size_t(index)); }
+    QTimer &Timer1() { return mPlayback.Timer1; }
+    QTimer &Timer2() { return mPlayback.Timer2; }
+
+    // Script lines.
+    void TorquePB_Action(int index);
+    void PosePB_Action();
+    void SoundPB_Action();
+    void PosePB1_Action();
+    // Inserts text and a line end at the cursor, replacing the selection.
     void DoReadPose(const QString &text);
+
+    // Compiling and playback.
+    bool MakePacketInit();
+    void StartPB_Action();
+    void StopPB_Action();
+    void Timer1_Action() { mPlayback.Timer1_Action(); }
+    void Timer2_Action() { mPlayback.Timer2_Action(); }
+
+    // The file list.
+    void MakeNewData() { mFileList.MakeNewData(); }
+    void OpenData(const QString &path = QString()) { mFileList.OpenData(path); }
+    void SaveData() { mFileList.SaveData(); }
+    void ChangeData(int row) { mFileList.ChangeData(row); }
+    void flb_Change();
+    void flb_DropObject(const QStringList &paths);
+    void BevelButton1_Action() { MakeNewData(); }
+    void BevelButton2_Action() { OpenData(); }
+    void SaveBB_Action() { SaveData(); }
+
+    // The test export.
+    void MakeTempSdMotion();
+
+    // Menus.
+    bool HandleMenuItem(const QString &itemName) override;
+    void EnableMenuItems() override;
+    bool _FileNew_Action();
+    bool _FileOpen_Action();
+    bool _FileSave_Action();
+    bool _FileExportAsTest_Action();
+
+    const MotionFileList &FileList() const { return mFileList; }
+
+    QPushButton *PosePB = nullptr;
+    QPlainTextEdit *mEF = nullptr;
+    QPushButton *StartPB = nullptr;
+    QPushButton *PosePB1 = nullptr;
+    QLabel *TrqLv = nullptr;
+    QListWidget *flb = nullptr;
+    QLabel *TrqLv1 = nullptr;
+    QPushButton *BevelButton2 = nullptr;
+    QPushButton *BevelButton1 = nullptr;
+    QPushButton *SaveBB = nullptr;
+    QLabel *filenamelv = nullptr;
+    QPushButton *StopPB = nullptr;
+    QPushButton *SoundPB = nullptr;
+
+    // The compiled script, consumed by playback and the export.
+    StepQueue mQueue;
 
 protected:
     // The pose and motion editors share one open flag, so they close together.
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void _CreateControls0();
+    void WireControls();
+    // Selects the step's line, kept inside the text, and scrolls it to be
+    // the fifth line shown.
+    void SelectStepLine(int line, int length);
+
+    // MotionPlayback::Host
+    void ShowStep(int line, int length) override;
+    void SendPacket(const QByteArray &packet) override;
+    void PlayNextSound() override;
+
+    // MotionFileList::Host
+    QString EditorText() const override;
+    void SetEditorText(const QString &text) override;
+    void SetFileNameLabel(const QString &name) override;
+    void AppendRow(const QString &name) override;
+    void SetRowName(int row, const QString &name) override;
+    void SelectRow(int row) override;
+    QString AskOpenFile() override;
+    QString AskSaveFile(const QString &proposedName) override;
+    void ReportNotWritten(const QString &path) override;
+    void ReportNotRead(const QString &path) override;
+
+    std::array<QPushButton *, 2> mTorquePB{};
+    AnchoredPlacement mPlacement{QSize(750, 420)};
+    MotionSounds mSound;
+    MotionCompiler mCompiler;
+    MotionPlayback mPlayback;
+    MotionFileList mFileList;
 };

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -175,6 +176,28 @@ private slots:
         QCOMPARE(first->DocumentText(), QByteArray("first\r\n"));
         // The card search ran before the check.
         QCOMPARE(Globals().HartFolder, QFileInfo(Path(second)).absolutePath().section('/', 0, -2));
+    }
+
+    void openDialogStartsInTheLastUsedFolder()
+    {
+        ScriptedFileDialogs dialogs;
+        RecordingUserMessages messages;
+        WriteFile(Path("card/STARTUP.XML"), "");
+        WriteFile(Path("card/Motion/W1.RM4"), "first\r\n");
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+
+        QVERIFY(!OpenRM4File()); // cancelled
+        Globals().HartFolder = Path("card");
+        QVERIFY(!OpenRM4File());
+        dialogs.mAnswers << Path("card/Motion/W1.RM4");
+        QVERIFY(OpenRM4File());
+        QVERIFY(!OpenRM4File());
+        QCOMPARE(dialogs.mStartFolders,
+                 (QStringList{documents, Path("card"), Path("card"), Path("card/Motion")}));
+
+        // A folder that has gone is passed over.
+        QVERIFY(QDir(Path("card/Motion")).removeRecursively());
+        QCOMPARE(OpenDialogStartFolder(), Path("card"));
     }
 
     void unreadableFileShowsAMessageAndOpensNothing()

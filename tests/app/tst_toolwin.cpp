@@ -2,6 +2,7 @@
 #include "ShellTestHelpers.h"
 
 #include "app/App.h"
+#include "app/BringToFront.h"
 #include "app/WindowMenu.h"
 #include "common/GlobalState.h"
 #include "rm4/editor/RM4Editor.h"
@@ -32,6 +33,18 @@ class TestToolWin : public QObject
 {
     Q_OBJECT
 private slots:
+    void newWindowOpensInsideTheScreen()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        const QRect area = window.screen()->availableGeometry();
+        window.move(area.right() - 100, area.bottom() - 50);
+        BringToFront(&window);
+        QVERIFY(area.contains(window.frameGeometry().topLeft()));
+        QVERIFY(window.frameGeometry().right() <= area.right());
+        QVERIFY(window.frameGeometry().bottom() <= area.bottom());
+    }
+
     void initTestCase()
     {
         App::Current().mExitEventLoop = [this] { ++mExits; };

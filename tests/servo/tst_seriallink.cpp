@@ -1,5 +1,6 @@
 #include "SeamDoubles.h"
 #include "SimulatedServoBus.h"
+#include "TesterOnBus.h"
 
 #include "common/GlobalState.h"
 #include "servo/SerialLink.h"
@@ -15,16 +16,7 @@
 
 #include <memory>
 
-namespace {
-
-// Generous: the machine may be busy; nothing here waits this long when right.
-constexpr int kPatienceMs = 5000;
-// How long to watch for something that must not happen.
-constexpr int kQuietWatchMs = 300;
-
-QByteArray Hex(const char *hex) { return QByteArray::fromHex(hex); }
-
-} // namespace
+using namespace TesterOnBus;
 
 // The servo tester's link against the simulated servo bus over a real
 // pseudo-terminal: port list, connect and disconnect, framed sending, reply
@@ -42,10 +34,7 @@ private slots:
     }
     void cleanup()
     {
-        if (ServoWin *win = ServoWin::OpenInstance())
-            win->close();
-        if (ServoReturnWin *readBack = ServoReturnWin::OpenInstance())
-            readBack->close();
+        CloseTesterWindows();
         ServoWin::SetPoseLinkControls(nullptr, nullptr);
         mMessages.reset();
         mBus.reset();
@@ -282,20 +271,8 @@ private slots:
 
 private:
     // A tester with the simulated bus chosen as its port.
-    ServoWin *OpenTester()
-    {
-        ServoWin *win = ServoWin::Instance();
-        win->PortPM->setCurrentIndex(win->PortPM->findData(mBus->slavePath()));
-        return win;
-    }
-    ServoWin *ConnectedTester()
-    {
-        ServoWin *win = OpenTester();
-        win->DoConnect();
-        win->ConnectedTimer.stop();
-        win->ConnectedTimer_Action();
-        return win;
-    }
+    ServoWin *OpenTester() { return OnBus(*mBus); }
+    ServoWin *ConnectedTester() { return ConnectedOnBus(*mBus); }
 
     std::unique_ptr<SimulatedServoBus> mBus;
     std::unique_ptr<RecordingUserMessages> mMessages;

@@ -68,8 +68,16 @@ public:
         return next(caption);
     }
 
+    QString GetOpenFileIn(QWidget *, const QString &caption, const QString &,
+                          const QString &startFolder) override
+    {
+        mStartFolders << startFolder;
+        return next(caption);
+    }
+
     QStringList mAnswers;
     QStringList mAcceptCaptions;
+    QStringList mStartFolders;
     QStringList mCaptions;
     QStringList mSuggested;
 

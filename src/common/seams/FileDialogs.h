@@ -27,6 +27,15 @@ public:
         return GetOpenFile(parent, caption, filter);
     }
 
+    // An open dialog that starts in `startFolder` (empty: the dialog's own
+    // choice).
+    virtual QString GetOpenFileIn(QWidget *parent, const QString &caption, const QString &filter,
+                                  const QString &startFolder)
+    {
+        Q_UNUSED(startFolder);
+        return GetOpenFile(parent, caption, filter);
+    }
+
     static FileDialogs &Current();
     static void Install(FileDialogs *replacement);
 };

@@ -59,6 +59,11 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
     }
+    QString GetOpenFileIn(QWidget *parent, const QString &caption, const QString &filter,
+                          const QString &startFolder) override
+    {
+        return QFileDialog::getOpenFileName(parent, caption, startFolder, filter);
+    }
     QString GetSaveFile(QWidget *parent, const QString &caption, const QString &suggestedPath,
                         const QString &filter) override
     {

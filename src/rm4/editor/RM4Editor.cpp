@@ -123,6 +123,7 @@ void RM4Editor::SaveData(const QString &path)
         mFile = target;
         setWindowTitle(TitleFor(target));
     }
+    Globals().LastDocumentFolder = QFileInfo(target).absolutePath();
     IsDirty(true);
     SaveFolderBB->setEnabled(QFileInfo::exists(mFile));
 }
@@ -710,10 +711,13 @@ bool RM4Editor::PasteTargetOfType(int type, const QString &newName)
     return mTarget && mTarget->mType == type;
 }
 
-void RM4Editor::ShowPastedBlock()
+void RM4Editor::ApplyPastedPanel()
 {
-    ApplyBlockPos();
+    // As the Apply button does: write the panel into the block, rewrite its
+    // row and show it again.
+    ApplyBlockPanel();
     SetBlockToList(mTarget, -2);
+    ApplyPB->setEnabled(false);
     lb_Change();
 }
 
@@ -722,8 +726,9 @@ void RM4Editor::PastePoseLine(const QString &line)
     const int blocks = int(mDoc.mBlock.size()) - 1;
     if (!PasteTargetOfType(kBlockPose, Rm4PasteText::PoseName(blocks)))
         return;
-    Rm4PasteText::ApplyMoveLine(*mTarget, line, Globals().HomeData);
-    ShowPastedBlock();
+    Rm4PasteText::PutMoveLine(mPanel, line, Globals().HomeData);
+    WritePanel();
+    ApplyPastedPanel();
 }
 
 void RM4Editor::PastePlayLine(const QString &line)
@@ -731,8 +736,13 @@ void RM4Editor::PastePlayLine(const QString &line)
     const int blocks = int(mDoc.mBlock.size()) - 1;
     if (!PasteTargetOfType(kBlockPlay, Rm4PasteText::SoundName(blocks)))
         return;
-    Q_UNUSED(line);
-    ShowPastedBlock();
+    // A sound that is not there leaves the block's file as it was; one
+    // outside the card beeps and leaves it too.
+    const QString path = Rm4PasteText::PlayPath(line);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    SetFileData(path);
+    ApplyPastedPanel();
 }
 
 void RM4Editor::closeEvent(QCloseEvent *event)

@@ -209,7 +209,7 @@ private:
     // Makes the block a pasted line goes into the selected one; false when
     // there is none of that type.
     bool PasteTargetOfType(int type, const QString &newName);
-    // Lays out the changed selected block and shows it again.
-    void ShowPastedBlock();
+    // Applies the panel a paste filled and shows the block again.
+    void ApplyPastedPanel();
 
 };

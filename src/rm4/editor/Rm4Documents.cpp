@@ -13,13 +13,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 RM4Editor *OpenRM4File(const QString &path)
 {
     QString file = path;
     if (file.isEmpty()) {
-        file = FileDialogs::Current().GetOpenFile(QApplication::activeWindow(), QString(),
-                                                  FileDialogFilter(QStringLiteral("RM4FILE")));
+        file = FileDialogs::Current().GetOpenFileIn(QApplication::activeWindow(), QString(),
+                                                    FileDialogFilter(QStringLiteral("RM4FILE")),
+                                                    OpenDialogStartFolder());
         if (file.isEmpty())
             return nullptr;
     }
@@ -39,7 +41,17 @@ RM4Editor *OpenRM4File(const QString &path)
     auto *editor = new RM4Editor;
     editor->ShowData(file, text);
     AddWindowMenu(editor);
+    Globals().LastDocumentFolder = QFileInfo(file).absolutePath();
     return editor;
+}
+
+QString OpenDialogStartFolder()
+{
+    for (const QString &folder : {Globals().LastDocumentFolder, Globals().HartFolder}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 void ShowUnreadableFile(QWidget *parent, const QString &path, const QString &reason)

@@ -20,6 +20,10 @@ void ShowUnreadableFile(QWidget *parent, const QString &path, const QString &rea
 // ends in ".RM4", any letter case.
 bool IsRm4DocumentPath(const QString &path);
 
+// Where the Open dialog starts: the folder of the program last opened or
+// saved, else the card folder, else the user's Documents folder.
+QString OpenDialogStartFolder();
+
 // Opens a new untitled RM4 program, "Untitled 001.RM4" and so on, in a new
 // editor window listed in the Window menu.
 RM4Editor *NewRM4File();

@@ -1,7 +1,9 @@
 #include "rm4/editor/Rm4PasteText.h"
 
 #include "common/RealNumbers.h"
-#include "rm4/model/MEditClass.h"
+#include "rm4/editor/BlockPanelState.h"
+
+#include <QLocale>
 
 namespace Rm4PasteText {
 
@@ -10,7 +12,6 @@ namespace {
 constexpr int kMoveFieldCount = 25;
 constexpr int kFirstPanelServo = 2;
 constexpr int kLastPanelServo = 21;
-constexpr int kTickMs = 20;
 
 QString Counted(int blockCount)
 {
@@ -44,18 +45,17 @@ QStringList MoveFields(const QString &line)
     return fields;
 }
 
-void ApplyMoveLine(MEditClass &block, const QString &line, const std::array<int, 24> &home)
+void PutMoveLine(BlockPanelState &panel, const QString &line, const std::array<int, 24> &home)
 {
     const QStringList fields = MoveFields(line);
     for (int servo = kFirstPanelServo; servo <= kLastPanelServo; ++servo) {
         const QString &field = fields.at(servo - 1);
         if (field.trimmed().compare(QStringLiteral("x"), Qt::CaseInsensitive) == 0)
             continue;
-        const qint64 value = RoundHalfAwayFromZero(ReadNumber(field) - home.at(servo - 1));
-        block.mServo[servo] = static_cast<qint16>(value);
+        const double angle = ReadNumber(field) - home.at(servo - 1);
+        panel.mServoRows[servo - kFirstPanelServo][0] = QString::number(angle, 'f', QLocale::FloatingPointShortest);
     }
-    const qint64 ticks = FloorToInt64(ReadNumber(fields.at(kMoveFieldCount - 1)) / kTickMs);
-    block.mSpeed = static_cast<quint16>(ticks);
+    panel.mSpeed = fields.at(kMoveFieldCount - 1);
 }
 
 QString PlayPath(const QString &line)

@@ -5,7 +5,7 @@
 
 #include <array>
 
-class MEditClass;
+struct BlockPanelState;
 
 // Reading the texts other windows put on the clipboard for the RM4 editor:
 // pose texts "Move(a1,...,a24,time)" from the pose editor and play commands
@@ -19,12 +19,13 @@ QStringList Lines(const QString &text);
 // line lacks is empty; fields after the 25th are ignored.
 QStringList MoveFields(const QString &line);
 
-// Writes a pose line into a POSE block as the property panel would take it:
-// each of servos 2 to 21 whose field is not "x" gets the field's value less
-// the servo's home angle (home[0] is servo 1), kept as its low 16 bits; the
-// move time, in ms, becomes 20 ms ticks (floored, low 16 bits). Servos 1 and
-// 22 to 24, powers and enable entries keep their values.
-void ApplyMoveLine(MEditClass &block, const QString &line, const std::array<int, 24> &home);
+// Puts a pose line into the POSE page of the property panel, which Apply
+// then writes into the block: each of servos 2 to 21 whose field is not "x"
+// gets the field's value less the servo's home angle (home[0] is servo 1)
+// in its ANGLE cell, and the move time field takes the time, in ms, as
+// written. Servos 1 and 22 to 24, powers and enable entries are not on the
+// page and keep their values.
+void PutMoveLine(BlockPanelState &panel, const QString &line, const std::array<int, 24> &home);
 
 // The sound file of a play command: what follows "Play(" up to the first
 // comma, as a native path.

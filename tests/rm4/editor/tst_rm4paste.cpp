@@ -2,6 +2,7 @@
 #include "SeamDoubles.h"
 #include "common/GlobalState.h"
 #include "rm4/editor/BlockListView.h"
+#include "rm4/editor/BlockPanelState.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/editor/Rm4PasteText.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -53,6 +55,7 @@ private slots:
     void altPastesIntoTheSelectedPoseBlock();
     void altWithAnotherTypeSelectedAddsABlock();
     void playLineBecomesASoundBlock();
+    void playLineTakesTheSoundBelowTheCardRoot();
     void copiedBlockLeavesOnlyItsEntryAndPastesWithNewIDs();
 
 private:
@@ -120,11 +123,16 @@ void TestRm4Paste::numbersSaturateThenKeepTheirLowBits_data()
 void TestRm4Paste::numbersSaturateThenKeepTheirLowBits()
 {
     QFETCH(QString, text);
+    // Through the panel, as the paste takes it: shown, filled, applied.
     MEditClass block(QStringLiteral("P"), kBlockPose, 1, 0);
+    const PanelRow row{1, kBlockPose, QStringLiteral("P"), 2, -1};
+    BlockPanelState panel;
+    BlockPanel::Show(panel, &row, &block, {1});
     QStringList fields(25, QStringLiteral("x"));
     fields[1] = text;
     fields[24] = text;
-    Rm4PasteText::ApplyMoveLine(block, QStringLiteral("Move(") + fields.join(u',') + u')', Globals().HomeData);
+    Rm4PasteText::PutMoveLine(panel, QStringLiteral("Move(") + fields.join(u',') + u')', Globals().HomeData);
+    BlockPanel::Apply(panel, block);
     QTEST(int(block.mServo[2]), "servo2");
     QTEST(int(block.mSpeed), "ticks");
 }
@@ -220,6 +228,31 @@ void TestRm4Paste::playLineBecomesASoundBlock()
     QCOMPARE(pasted->mNameUTF, QStringLiteral(" <<  SOUND  003  >>"));
     // A sound that is not there leaves the new block's default file.
     QCOMPARE(pasted->mExecFile, MEditClass(QString(), kBlockPlay, 1, 0).mExecFile);
+}
+
+void TestRm4Paste::playLineTakesTheSoundBelowTheCardRoot()
+{
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/startup.xml")), "<xml/>"));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/voice/hello.wav")), "RIFF"));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("elsewhere/bye.wav")), "RIFF"));
+    SetClipboardText(QStringLiteral("Play(") + dir.filePath(QStringLiteral("card/voice/hello.wav"))
+                     + QStringLiteral(",1000)"));
+    mEditor->_EditPaste_Action();
+    const auto pasted = mEditor->mTarget;
+    QCOMPARE(pasted->mExecFile, QStringLiteral("voice\u00a5hello.wav"));
+    QCOMPARE(mEditor->lb->Row(3)->text(kColData), QStringLiteral("voice\u00a5hello.wav"));
+    QVERIFY(pasted->mBlockSJISx.contains("voice\\hello.wav"));
+
+    // With Alt, into the selected Play block; a sound off the card beeps and
+    // changes nothing.
+    mKeys->mAlt = true;
+    SetClipboardText(QStringLiteral("PLAY(") + dir.filePath(QStringLiteral("elsewhere/bye.wav"))
+                     + QStringLiteral(",1000)"));
+    mEditor->_EditPaste_Action();
+    QCOMPARE(mEditor->lb->RowCount(), 4);
+    QCOMPARE(mMessages->mBeeps, 1);
+    QCOMPARE(pasted->mExecFile, QStringLiteral("voice\u00a5hello.wav"));
 }
 
 void TestRm4Paste::copiedBlockLeavesOnlyItsEntryAndPastesWithNewIDs()

@@ -1,0 +1,160 @@
+#include "motion/MotionExport.h"
+
+#include "common/RealNumbers.h"
+#include "common/ShiftJis.h"
+#include "motion/MotionScript.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace MotionExport {
+
+namespace {
+
+constexpr int kServos = 24;
+const QString kEol = QStringLiteral("\r\n");
+
+// "0x" and four upper-case hexadecimal digits of the value's low 16 bits.
+QString Word(qint64 value)
+{
+    return QStringLiteral("0x")
+        + QStringLiteral("%1").arg(quint16(value & 0xFFFF), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// Servos 2 to 21 move with power 100; the others are not driven.
+QString PowerWord(int servo)
+{
+    return Word(servo >= 2 && servo <= 21 ? 100 : 0);
+}
+
+// The 128-word pose image of a POSE block and the lines around it.
+void AppendPose(QString &text, const std::array<qint64, kServos> &angles, qint64 speed)
+{
+    text += QStringLiteral("<mem_w size=\"2\" adr=\"0x0a00\">") + kEol;
+    for (int half = 0; half < 2; ++half) {
+        text += QLatin1Char('\t');
+        for (int servo = half * 12 + 1; servo <= half * 12 + 12; ++servo)
+            text += Word(angles[size_t(servo - 1)]) + QLatin1Char(',') + PowerWord(servo) + QLatin1Char(',');
+        text += kEol;
+    }
+    const QString zeros = QStringLiteral("0x0000,").repeated(24);
+    for (int i = 0; i < 3; ++i)
+        text += QLatin1Char('\t') + zeros + kEol;
+    text += QLatin1Char('\t') + QStringLiteral("0x0000,").repeated(7) + QStringLiteral("0x0000") + kEol;
+    text += QStringLiteral("</mem_w>") + kEol;
+    text += QStringLiteral("<mem_w size=\"2\" adr=\"0x0b00\">") + Word(speed) + QStringLiteral("</mem_w>")
+        + kEol;
+    text += QStringLiteral("<wait size=\"1\" adr=\"0x0b43\"/>") + kEol;
+}
+
+void AppendBlockTag(QString &text, const QString &tag)
+{
+    text += QStringLiteral("<medit>") + kEol + QLatin1Char('\t') + tag + kEol + QStringLiteral("</medit>")
+        + kEol;
+}
+
+const QString kJumpToFirstStep = QStringLiteral("<jump adr=\"0x0000058f\"/>");
+
+QString HeaderText()
+{
+    QString text;
+    AppendBlockTag(text, QStringLiteral("<format data=\"1\"/>"));
+    text += kEol + kEol;
+    AppendBlockTag(text, QStringLiteral(
+        "<block name=\"\" type=\"3\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" redarrow=\"0\"/>"));
+    text += kEol + kEol;
+    AppendBlockTag(text, QStringLiteral(
+        "<block name=\"POSE 0\" type=\"0\" xpos=\"44\" ypos=\"69\" bluearrow=\"6\" redarrow=\"6\"/>"));
+    AppendPose(text, {}, 0x32);
+    text += kJumpToFirstStep + kEol + kEol + kEol;
+    AppendBlockTag(text, QStringLiteral(
+        "<block name=\"   END   \" type=\"4\" xpos=\"50\" ypos=\"600\" bluearrow=\"16\" redarrow=\"46\"/>"));
+    text += QStringLiteral("<return/>") + kEol + kEol + kEol;
+    return text;
+}
+
+// The export reads a Move line on its own terms: the fields run to a second
+// "(" only, so the last one keeps its ")"; a field that is not wholly a
+// number sends its servo home.
+void AppendPoseBlock(QString &text, int k, const QString &line, const std::array<int, 24> &home)
+{
+    QString inner = line.mid(line.indexOf(QLatin1Char('(')) + 1);
+    const qsizetype second = inner.indexOf(QLatin1Char('('));
+    if (second >= 0)
+        inner.truncate(second);
+    const QStringList fields = inner.split(QLatin1Char(','));
+
+    std::array<qint64, kServos> angles{};
+    for (int servo = 1; servo <= kServos; ++servo) {
+        const QString field = MotionScript::Field(fields, servo);
+        const double homeAngle = home[size_t(servo - 1)];
+        const double angle = MotionScript::IsWholeNumber(field) ? MotionScript::FieldNumber(field) : homeAngle;
+        angles[size_t(servo - 1)] = RoundHalfAwayFromZero(angle - homeAngle);
+    }
+    const double time = MotionScript::FieldNumber(MotionScript::Field(fields, kServos + 1));
+
+    AppendBlockTag(text, QStringLiteral(
+        "<block name=\"POSE %1\" type=\"0\" xpos=\"45\" ypos=\"202\" bluearrow=\"6\" redarrow=\"6\"/>")
+                             .arg(k));
+    AppendPose(text, angles, RoundHalfAwayFromZero(time / 20));
+    text += kEol + kEol;
+}
+
+void AppendSoundBlock(QString &text, const QString &name)
+{
+    AppendBlockTag(text, QStringLiteral(
+        "<block name=\"<<     SOUND    >>\" type=\"6\" xpos=\"46\" ypos=\"495\" bluearrow=\"6\" redarrow=\"6\"/>"));
+    text += QStringLiteral("<play filename=\"voice\\%1\"/>").arg(name) + kEol + kEol + kEol;
+}
+
+} // namespace
+
+bool IsUsableSoundName(const QString &name)
+{
+    if (name.isEmpty() || !IsSJISWritable(name))
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'\\' || c == u'¥' || c == u'"' || c == u'<'
+            || c == u'>')
+            return false;
+    }
+    return true;
+}
+
+QByteArray Header()
+{
+    return ToSJIS(HeaderText());
+}
+
+Plan MakePlan(const StepQueue &queue, const std::array<int, 24> &home)
+{
+    Plan plan;
+    QString text = HeaderText();
+    int poses = 0;
+    int sounds = 0;
+    for (qsizetype i = 0; i < queue.Size(); ++i) {
+        switch (MotionScript::CommandOf(queue.mType[i])) {
+        case MotionScript::Command::Move:
+            AppendPoseBlock(text, ++poses, queue.mData[i], home);
+            break;
+        case MotionScript::Command::Play: {
+            const QString source = queue.mSndFile.value(sounds++);
+            const QString name = QFileInfo(source).fileName();
+            if (!IsUsableSoundName(name)) {
+                plan.mRefusedName = name;
+                return plan;
+            }
+            AppendSoundBlock(text, name);
+            plan.mCopies.append({source, name});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    text += kJumpToFirstStep + kEol + kEol;
+    plan.mProgram = ToSJIS(text);
+    return plan;
+}
+
+} // namespace MotionExport

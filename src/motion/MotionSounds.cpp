@@ -1,0 +1,48 @@
+#include "motion/MotionSounds.h"
+
+#include "common/seams/SoundOutput.h"
+
+namespace {
+
+// A sound still loading reports that it is not playing; give it this long
+// before it counts as ended.
+constexpr qint64 kLoadingGrace = 2000;
+
+} // namespace
+
+MotionSounds::MotionSounds() = default;
+MotionSounds::~MotionSounds() = default;
+
+bool MotionSounds::Open(const QString &path)
+{
+    std::unique_ptr<Sound> sound = SoundOutput::Current().Open(path);
+    if (!sound)
+        return false;
+    mUnstarted.push_back(std::move(sound));
+    return true;
+}
+
+void MotionSounds::DropUnstarted()
+{
+    mUnstarted.clear();
+    ForgetEnded();
+}
+
+void MotionSounds::PlayNext()
+{
+    ForgetEnded();
+    if (mUnstarted.empty())
+        return;
+    Started started{std::move(mUnstarted.front()), {}};
+    mUnstarted.pop_front();
+    started.mSound->Play();
+    started.mSince.start();
+    mStarted.push_back(std::move(started));
+}
+
+void MotionSounds::ForgetEnded()
+{
+    mStarted.remove_if([](const Started &s) {
+        return s.mSound->Failed() || (!s.mSound->IsPlaying() && s.mSince.elapsed() > kLoadingGrace);
+    });
+}

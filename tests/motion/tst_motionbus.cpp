@@ -1,0 +1,99 @@
+#include "motion/MotionWin.h"
+
+#include "MotionTestLines.h"
+#include "SeamDoubles.h"
+#include "SimulatedServoBus.h"
+#include "common/GlobalState.h"
+#include "common/InitGlobals.h"
+#include "pose/PoseWin.h"
+#include "servo/ServoWin.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Generous: the machine may be busy; nothing waits this long when right.
+constexpr int kPatienceMs = 10000;
+
+} // namespace
+
+// Playback through the real serial link to the simulated servo bus on a
+// pseudo-terminal.
+class TestMotionBus : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { InitGlobals(); }
+
+    void init()
+    {
+        mBus = std::make_unique<SimulatedServoBus>(QMap<quint8, qint16>{{2, 0}, {3, 0}});
+        qputenv("KESTROVA_SERIAL_PORTS", mBus->slavePath().toLocal8Bit());
+        mMessages = std::make_unique<RecordingUserMessages>();
+    }
+
+    void cleanup()
+    {
+        for (QWidget *window : std::initializer_list<QWidget *>{MotionWin::OpenInstance(), PoseWin::OpenInstance(),
+                                                                ServoWin::OpenInstance()})
+            if (window)
+                window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        mMessages.reset();
+        mBus.reset();
+    }
+
+    // The packets arrive whole, checksum completed, one wait apart; the
+    // servos end where the script sent them.
+    void scriptPlaysOnTheBus()
+    {
+        ServoWin *tester = ServoWin::Instance();
+        tester->PortPM->setCurrentIndex(tester->PortPM->findData(mBus->slavePath()));
+        tester->DoConnect();
+        MotionWin *win = MotionWin::Instance();
+        win->mEF->setPlainText(QStringList{ServoLine("TorqueON", {{2, "1"}, {3, "1"}}),
+                                           MoveLine({{2, "-250"}}, "500"), MoveLine({{3, "100"}}, "200")}
+                                   .join('\n'));
+        win->StartPB->click();
+        // The event loop runs the timers while waiting.
+        QTRY_VERIFY_WITH_TIMEOUT(mBus->packets().size() >= 3, kPatienceMs);
+        const auto packets = mBus->packets();
+        QCOMPARE(packets[0].bytes.toHex(' '), QByteArray("fa af 00 00 24 02 02 02 01 03 01 25"));
+        QCOMPARE(packets[1].bytes.toHex(' '), QByteArray("fa af 00 00 1e 05 01 02 06 ff 32 00 d3"));
+        // The bus stamps a packet when its thread reads it, which a busy
+        // machine may delay: only a loose bound on the 510 ms of waits.
+        const qint64 span = packets[2].arrivalMs - packets[0].arrivalMs;
+        QVERIFY2(span >= 300 && span < 510 + 2000, qPrintable(QString::number(span)));
+        QVERIFY(packets[1].arrivalMs >= packets[0].arrivalMs);
+        QVERIFY(mBus->torqueOn(2));
+        QTRY_COMPARE_WITH_TIMEOUT(mBus->presentPosition(3), qint16(100), kPatienceMs);
+        QCOMPARE(mBus->presentPosition(2), qint16(-250));
+        QVERIFY(win->StopPB->isEnabled());
+    }
+
+    // A closed servo tester opens at the first packet step.
+    void playbackOpensTheTester()
+    {
+        MotionWin *win = MotionWin::Instance();
+        win->mEF->setPlainText(ServoLine("TorqueOFF", {{1, "0"}}));
+        win->StartPB->click();
+        win->Timer1().stop();
+        win->Timer1_Action();
+        QVERIFY(!ServoWin::IsOpen());
+        win->Timer2().stop();
+        win->Timer2_Action();
+        QVERIFY(ServoWin::IsOpen());
+    }
+
+private:
+    std::unique_ptr<SimulatedServoBus> mBus;
+    std::unique_ptr<RecordingUserMessages> mMessages;
+};
+
+QTEST_MAIN(TestMotionBus)
+#include "tst_motionbus.moc"

@@ -1,0 +1,384 @@
+#include "motion/MotionWin.h"
+
+#include "MotionTestLines.h"
+#include "SeamDoubles.h"
+#include "WavFixture.h"
+#include "app/MenuBar1.h"
+#include "common/GlobalState.h"
+#include "common/InitGlobals.h"
+#include "pose/PoseWin.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void Write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+bool Enabled(const char *item)
+{
+    MenuBar1::Get().RefreshEnabling();
+    return MenuBar1::Item(QLatin1String(item))->isEnabled();
+}
+
+QStringList RowNames(QListWidget *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+} // namespace
+
+class TestMotionWin : public QObject
+{
+    Q_OBJECT
+private:
+    MotionWin *mWin = nullptr;
+    RecordingUserMessages *mMessages = nullptr;
+    ScriptedFileDialogs *mDialogs = nullptr;
+    RecordingSoundOutput *mSounds = nullptr;
+
+private slots:
+    void initTestCase() { InitGlobals(); }
+
+    void init()
+    {
+        mMessages = new RecordingUserMessages;
+        mDialogs = new ScriptedFileDialogs;
+        mSounds = new RecordingSoundOutput;
+        mWin = MotionWin::Instance();
+        mWin->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mWin));
+    }
+
+    void cleanup()
+    {
+        if (MotionWin *win = MotionWin::OpenInstance())
+            win->close();
+        if (PoseWin *pose = PoseWin::OpenInstance())
+            pose->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete mSounds;
+        delete mDialogs;
+        delete mMessages;
+    }
+
+    void freshWindow()
+    {
+        QCOMPARE(mWin->windowTitle(), QString("Longpacket MOTION"));
+        QCOMPARE(RowNames(mWin->flb), QStringList{"Untitled1.txt"});
+        QCOMPARE(mWin->flb->selectedItems().size(), 1);
+        QCOMPARE(mWin->filenamelv->text(), QString("Untitled1.txt"));
+        QVERIFY(mWin->mEF->toPlainText().isEmpty());
+        QVERIFY(mWin->SaveBB->isEnabled());
+        QVERIFY(!mWin->StopPB->isEnabled());
+        QVERIFY(Globals().PoseMotionWinOpen);
+        QCOMPARE(MotionWin::Instance(), mWin);
+        QCOMPARE(mWin->flb->count(), 1);
+        QCOMPARE(mWin->TorquePB(1)->text(), QString("ON"));
+        QCOMPARE(mWin->TorquePB(0)->text(), QString("OFF"));
+        QCOMPARE(mWin->flb->item(0)->background().color(), QColor(0xD2, 0xED, 0xF5));
+    }
+
+    void menuEnabling()
+    {
+        QVERIFY(Enabled("FileClose"));
+        QVERIFY(Enabled("FileNew"));
+        QVERIFY(Enabled("FileOpen"));
+        QVERIFY(Enabled("FileSave"));
+        QVERIFY(!Enabled("FileExportAsTest"));
+        QTest::keyClick(mWin->mEF, Qt::Key_Space);
+        QVERIFY(Enabled("FileExportAsTest"));
+        mWin->mEF->clear();
+        mDialogs->mAnswers << ""; // the typed space asks for a file; cancelled
+        mWin->flb->clearSelection();
+        QVERIFY(!mWin->SaveBB->isEnabled());
+        QVERIFY(!Enabled("FileSave"));
+        QVERIFY(mWin->filenamelv->text().isEmpty());
+    }
+
+    void newNumbersByRowCount()
+    {
+        MenuBar1::Get().Dispatch("FileNew");
+        MenuBar1::Get().Dispatch("FileNew");
+        mWin->BevelButton1->click();
+        QCOMPARE(RowNames(mWin->flb),
+                 (QStringList{"Untitled1.txt", "Untitled2.txt", "Untitled3.txt", "Untitled4.txt"}));
+        QCOMPARE(mWin->flb->currentRow(), 3);
+        QCOMPARE(mWin->flb->item(1)->background().color(), QColor(Qt::white));
+    }
+
+    void resizeKeepsAnchors()
+    {
+        mWin->centralWidget()->resize(1000, 600);
+        QCOMPARE(mWin->mEF->geometry(), QRect(155, 60, 845, 520));
+        QCOMPARE(mWin->flb->geometry(), QRect(0, 60, 145, 520));
+        QCOMPARE(mWin->StartPB->pos(), QPoint(900, 5));
+        QCOMPARE(mWin->StopPB->pos(), QPoint(900, 32));
+        QCOMPARE(mWin->PosePB1->pos(), QPoint(791, 17));
+        QCOMPARE(mWin->SoundPB->pos(), QPoint(390, 17));
+    }
+
+    // The writers insert at the cursor, replacing the selection, without a
+    // line end of their own before the text.
+    void writersInsertAtTheCursor()
+    {
+        mWin->mEF->setPlainText("abcdef");
+        QTextCursor cursor = mWin->mEF->textCursor();
+        cursor.setPosition(2);
+        cursor.setPosition(4, QTextCursor::KeepAnchor);
+        mWin->mEF->setTextCursor(cursor);
+        mWin->DoReadPose("Move(1)");
+        QCOMPARE(mWin->mEF->toPlainText(), QString("abMove(1)\nef"));
+
+        mWin->mEF->clear();
+        mDialogs->mAnswers << "/card/voice/a.wav" << "";
+        mWin->SoundPB->click();
+        mWin->SoundPB->click(); // cancelled: nothing
+        QCOMPARE(mWin->mEF->toPlainText(), QString("PLAY(/card/voice/a.wav,1000)\n"));
+    }
+
+    void compileErrorIsShown()
+    {
+        mWin->mEF->setPlainText(MoveLine({}, "10") + "\n Move(1)");
+        mWin->StartPB->click();
+        QCOMPARE(mMessages->mMessages, QStringList{"Command Error..."});
+        QVERIFY(!mWin->StopPB->isEnabled());
+        QVERIFY(!mWin->Timer1().isActive());
+    }
+
+    void emptyScriptStartsNothing()
+    {
+        mWin->StopPB->setEnabled(true);
+        mWin->mEF->setPlainText("\n\n");
+        mWin->StartPB->click();
+        QVERIFY(!mWin->Timer1().isActive());
+        QVERIFY(!mWin->Timer2().isActive());
+        QVERIFY(mWin->StopPB->isEnabled()); // unchanged
+    }
+
+    // Each step selects its line and shows it as the fifth line; the
+    // highlight stays after the run for Pose (Apply).
+    void playbackSelectsAndScrolls()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 100; ++i)
+            lines << ServoLine("TorqueON", {{i % 24 + 1, "1"}});
+        mWin->mEF->setPlainText(lines.join('\n'));
+        mWin->StartPB->click();
+        QVERIFY(mWin->StopPB->isEnabled());
+        QVERIFY(mWin->Timer1().isActive());
+        mWin->Timer1().stop();
+        mWin->Timer1_Action();
+        for (int step = 1; step <= 30; ++step) {
+            mWin->Timer2().stop();
+            mWin->Timer2_Action();
+        }
+        const QTextCursor cursor = mWin->mEF->textCursor();
+        QCOMPARE(cursor.selectedText(), lines[29]);
+        QCOMPARE(mWin->mEF->verticalScrollBar()->value(), 30 - 5);
+        QVERIFY(mWin->Timer2().isActive());
+        mWin->StopPB->click();
+        QVERIFY(!mWin->StopPB->isEnabled());
+        QVERIFY(!mWin->Timer2().isActive());
+    }
+
+    // Lines deleted while playing: the selection stays inside the text and
+    // the first lines scroll to the top.
+    void playbackSelectionIsClamped()
+    {
+        mWin->mEF->setPlainText(QStringList(3, ServoLine("TorqueOFF", {})).join('\n'));
+        mWin->StartPB->click();
+        mWin->Timer1_Action();
+        mWin->mEF->setPlainText("ab");
+        mWin->Timer2_Action();
+        QCOMPARE(mWin->mEF->textCursor().selectedText(), QString("ab"));
+        QCOMPARE(mWin->mEF->verticalScrollBar()->value(), 0);
+        mWin->Timer2_Action();
+        mWin->Timer2_Action();
+        QCOMPARE(mWin->mEF->textCursor().position(), 2);
+    }
+
+    // A Play step starts its sound through the sound output; a started
+    // sound plays on through Stop and the next compile until it ends.
+    void soundsPlayOnThroughStopAndCompile()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first.wav");
+        const QString second = dir.filePath("second.wav");
+        QVERIFY(WritePcmWav(first) && WritePcmWav(second));
+        mWin->mEF->setPlainText("PLAY(" + first + ",0)\nPLAY(" + second + ",1000)");
+        mWin->StartPB->click();
+        mWin->Timer1_Action();
+        mWin->Timer2_Action();
+        const auto record = mSounds->Find(first);
+        QVERIFY(record);
+        QCOMPARE(record->plays, 1);
+        const auto unstarted = mSounds->Find(second);
+        QCOMPARE(unstarted->plays, 0);
+        mWin->StopPB->click();
+        mWin->StartPB->click();
+        QVERIFY(record->playing);
+        QVERIFY(!record->destroyed);
+        QCOMPARE(record->stops, 0);
+        QVERIFY(unstarted->destroyed); // opened, never started: let go
+    }
+
+    void missingOrFakeSoundStopsTheCompile()
+    {
+        QTemporaryDir dir;
+        Write(dir.filePath("text.wav"), "not a sound at all");
+        QDir(dir.path()).mkpath("folder.wav");
+        for (const QString name : {"missing.wav", "text.wav", "folder.wav"}) {
+            mWin->mEF->setPlainText("PLAY(" + dir.filePath(name) + ",1000)");
+            mWin->StartPB->click();
+        }
+        QCOMPARE(mMessages->mMessages, QStringList(3, "Sound file is not found..."));
+        QVERIFY(!mWin->Timer1().isActive());
+    }
+
+    void exportThroughTheWindow()
+    {
+        QTemporaryDir dir;
+        const QString sound = dir.filePath("a.wav");
+        QVERIFY(WritePcmWav(sound));
+        mWin->mEF->setPlainText(MoveLine({{2, "-250"}}, "500") + "\nPLAY(" + sound + ",1000)");
+        mDialogs->mAnswers << dir.path();
+        MenuBar1::Get().Dispatch("FileExportAsTest");
+        QVERIFY(mMessages->mMessages.isEmpty());
+        const QByteArray program = ReadAll(dir.filePath("tempsdmotion.RM4"));
+        QVERIFY(program.startsWith("<medit>\r\n\t<format data=\"1\"/>"));
+        QVERIFY(program.contains("<play filename=\"voice\\a.wav\"/>\r\n"));
+        QCOMPARE(ReadAll(dir.filePath("voice/a.wav")), ReadAll(sound));
+        QVERIFY(mWin->mQueue.IsEmpty());
+        QCOMPARE(mWin->mEF->textCursor().selectedText(), "PLAY(" + sound + ",1000)");
+    }
+
+    void exportRefusesAName()
+    {
+        QTemporaryDir dir;
+        const QString sound = dir.filePath("a<b.wav");
+        QVERIFY(WritePcmWav(sound));
+        mWin->mEF->setPlainText("PLAY(" + sound + ",1000)");
+        mDialogs->mAnswers << dir.path();
+        mWin->MakeTempSdMotion();
+        QCOMPARE(mMessages->mMessages.size(), 1);
+        QVERIFY(mMessages->mMessages[0].endsWith("a<b.wav"));
+        QVERIFY(!QFile::exists(dir.filePath("tempsdmotion.RM4")));
+        QVERIFY(!QFile::exists(dir.filePath("voice/a<b.wav")));
+    }
+
+    void exportToAnUnwritableFolderIsTold()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("tempsdmotion.RM4"));
+        mWin->mEF->setPlainText(MoveLine({}, "100"));
+        mDialogs->mAnswers << dir.path();
+        mWin->MakeTempSdMotion();
+        QCOMPARE(mMessages->mMessages, QStringList{"tempsdmotion.RM4 file is not writable..."});
+    }
+
+    // Typing in a new entry and leaving it asks for a file; a failed write
+    // is told and the text stays.
+    void leavingTypedEntrySaves()
+    {
+        QTemporaryDir dir;
+        QTest::keyClicks(mWin->mEF, "TorqueON()");
+        mDialogs->mAnswers << dir.filePath("no/such/folder/x.txt") << dir.filePath("x.txt");
+        mWin->BevelButton1->click();
+        QCOMPARE(mMessages->mMessages, QStringList{"x.txtis not Writeable..."});
+        QCOMPARE(mDialogs->mSuggested, QStringList{"Untitled1.txt"});
+        mWin->flb->setCurrentRow(0);
+        QCOMPARE(mWin->mEF->toPlainText(), QString("TorqueON()"));
+        mWin->flb->setCurrentRow(1); // still changed: asks again, and writes
+        QCOMPARE(ReadAll(dir.filePath("x.txt")), QByteArray("TorqueON()"));
+        QCOMPARE(RowNames(mWin->flb), (QStringList{"x.txt", "Untitled2.txt"}));
+    }
+
+    void crLfFileViewedIsNotRewritten()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("crlf.txt");
+        Write(path, "TorqueON()\r\nTorqueOFF()\r\n");
+        mDialogs->mAnswers << path;
+        mWin->BevelButton2->click();
+        QCOMPARE(mWin->filenamelv->text(), QString("crlf.txt"));
+        QCOMPARE(mWin->mEF->toPlainText(), QString("TorqueON()\nTorqueOFF()\n"));
+        mWin->BevelButton1->click();
+        QCOMPARE(ReadAll(path), QByteArray("TorqueON()\r\nTorqueOFF()\r\n"));
+        QVERIFY(mDialogs->mSuggested.isEmpty());
+    }
+
+    void droppedFilesOpenInOrder()
+    {
+        QTemporaryDir dir;
+        QStringList names{"a.txt", "B.TXT", "c.txt"};
+        QList<QUrl> urls{QUrl::fromLocalFile(dir.path())};
+        for (const QString &name : names) {
+            Write(dir.filePath(name), name.toUtf8());
+            urls << QUrl::fromLocalFile(dir.filePath(name));
+        }
+        Write(dir.filePath("d.wav"), "RIFF");
+        urls << QUrl::fromLocalFile(dir.filePath("d.wav"));
+        QMimeData mime;
+        mime.setUrls(urls);
+        QWidget *viewport = mWin->flb->viewport();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        QTRY_COMPARE(mWin->flb->count(), 4);
+        QCOMPARE(RowNames(mWin->flb), (QStringList{"Untitled1.txt", "a.txt", "B.TXT", "c.txt"}));
+        QCOMPARE(mWin->flb->currentRow(), 3);
+        QCOMPARE(mWin->mEF->toPlainText(), QString("c.txt"));
+    }
+
+    void poseApplyNeedsAMoveSelection()
+    {
+        mWin->mEF->setPlainText("move(" + QString("0,").repeated(24) + "1)");
+        mWin->mEF->selectAll();
+        mWin->PosePB1->click();
+        QVERIFY(!PoseWin::IsOpen()); // nothing to apply: the pose editor is not reached
+        mWin->mEF->setPlainText("Move(" + QString("0,").repeated(40) + "1)");
+        mWin->mEF->selectAll();
+        mWin->PosePB1->click();
+        QVERIFY(PoseWin::IsOpen());
+    }
+
+    void fileCloseClosesBoth()
+    {
+        PoseWin::Instance();
+        mWin->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mWin));
+        MenuBar1::Get().Dispatch("FileClose");
+        QVERIFY(!MotionWin::IsOpen());
+        QVERIFY(!PoseWin::IsOpen());
+        QVERIFY(!Globals().PoseMotionWinOpen);
+    }
+};
+
+QTEST_MAIN(TestMotionWin)
+#include "tst_motionwin.moc"
