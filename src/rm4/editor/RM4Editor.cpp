@@ -30,6 +30,7 @@
 #include "sound/PlayWin.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -431,10 +432,25 @@ void RM4Editor::lb_DoubleClick(int x)
         OpenRM4File(file);
         return;
     }
-    if (type == kBlockPose) {
-        // The pose editor shows the pose once it can take servo values.
-        BringToFront(PoseWin::Instance());
+    if (type == kBlockPose)
+        ShowPoseInPoseEditor(*item);
+}
+
+void RM4Editor::ShowPoseInPoseEditor(const QTreeWidgetItem &row)
+{
+    PoseWin *pose = PoseWin::Instance();
+    BringToFront(pose);
+    // The row lists servos 1 to 22 as offsets from home; 23 and 24 go home.
+    const QStringList values = row.text(kColData).split(u',');
+    for (int id = 1; id <= kServoSlotCount; ++id) {
+        const qint64 offset = id <= values.size() ? ValInt64(values[id - 1]) : 0;
+        pose->SetServoValue(id, Globals().HomeData[id - 1] + offset);
     }
+    QString speed = row.text(kColSpeed);
+    const qsizetype ms = speed.indexOf(QStringLiteral("ms"), 0, Qt::CaseInsensitive);
+    if (ms >= 0)
+        speed.remove(ms, 2);
+    pose->mvtEF->setCurrentText(speed);
 }
 
 bool RM4Editor::lb_DragReorderRows()

@@ -76,6 +76,9 @@ public:
     void lb_Change();
     void lb_DoubleClick(int x);
     bool lb_DragReorderRows();
+    // Brings the pose editor forward showing a POSE row's servo values
+    // (offsets from home) and its speed as the move time.
+    void ShowPoseInPoseEditor(const QTreeWidgetItem &row);
     QColor lb_CellBackgroundPaint(int row, int column) const;
     void RowOrderCheckTimer_Action();
     void Event_Resized();

@@ -7,6 +7,7 @@
 #include "app/WindowMenu.h"
 #include "common/GlobalState.h"
 #include "common/TextHelpers.h"
+#include "pose/PoseWin.h"
 #include "rm4/editor/BlockListRules.h"
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/BlockPropertyPanel.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QTextEdit>
 #include <QPlainTextEdit>
+#include <QSlider>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -68,6 +70,7 @@ private slots:
     void doubleClickOnJumpSelectsTarget();
     void doubleClickOnCallOpensSecondEditor_data();
     void doubleClickOnCallOpensSecondEditor();
+    void doubleClickOnPoseShowsItInThePoseEditor();
     void saveWritesTextAndBackup();
     void failedSaveStaysDirty();
     void failedSaveAsKeepsFileAndTitle();
@@ -235,6 +238,29 @@ void TestRm4Editor::doubleClickOnCallOpensSecondEditor()
     QTEST(int(WindowMenuEntries().size()), "windows");
 }
 
+void TestRm4Editor::doubleClickOnPoseShowsItInThePoseEditor()
+{
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("template.RM4")));
+    const auto block = doc.AddNewBlock(kBlockPose, QStringLiteral("p"), nullptr);
+    block->mServo[2] = 100;  // servo ID 2, as an offset from home
+    block->mServo[23] = 300; // the list does not carry servo 23
+    block->mSpeed = 25;
+    doc.ApplyBlockPos();
+    RM4Editor *editor = Open(CardFile(QStringLiteral("A.RM4"), doc.mDataNowSJIS));
+    editor->lb->SelectOnly(3);
+    const QList<int> widths = editor->lb->ColumnWidths();
+    editor->lb_DoubleClick(widths[0] + widths[1] + widths[2] + widths[3] + widths[4] + 10);
+
+    PoseWin *pose = PoseWin::Instance();
+    const auto &home = Globals().HomeData;
+    const auto &direction = Globals().ServoDirection;
+    QCOMPARE(pose->ServoSL(1)->value(), (home[1] + 100) * direction[1] + 1500);
+    QCOMPARE(pose->ServoSL(22)->value(), home[22] * direction[22] + 1500);
+    QCOMPARE(pose->mvtEF->currentText(), QString(editor->lb->Row(3)->text(kColSpeed)).remove("ms"));
+    QVERIFY(!pose->mvtEF->currentText().isEmpty());
+}
+
 void TestRm4Editor::saveWritesTextAndBackup()
 {
     const QByteArray old = Fixture(QStringLiteral("extra-empty-line.RM4"));
@@ -344,7 +370,12 @@ void TestRm4Editor::saveAsDialogAsksAboutTheNameWithItsExtension()
                 dialog->selectFile(QStringLiteral("KEEP"));
                 // Queued: the question it raises runs its own loop, in
                 // which this timer must go on firing.
-                QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+                // The folder may still be loading and select its proposal
+                // again: the name is typed once more just before Return.
+                QTimer::singleShot(0, name, [name] {
+                    name->setText(QStringLiteral("KEEP"));
+                    QTest::keyClick(name, Qt::Key_Return);
+                });
             } else if (!question.isEmpty()) {
                 dialog->reject();
             }
