@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QTimer>
 #include <QHash>
 
 namespace {
@@ -209,6 +210,16 @@ bool App::eventFilter(QObject *watched, QEvent *event)
     if (watched == qApp && event->type() == QEvent::FileOpen) {
         RequestOpenDocument(static_cast<QFileOpenEvent *>(event)->file());
         return true;
+    }
+    // Windows opened by other windows (the servo tester by the pose editor,
+    // an editor by a Call row) keep inside the screen as well; popups and
+    // tool tips place themselves.
+    if (event->type() == QEvent::Show) {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (window && window->isWindow()
+            && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog)) {
+            QTimer::singleShot(0, window, [window] { KeepInsideScreen(window); });
+        }
     }
     return false;
 }

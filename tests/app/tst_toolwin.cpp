@@ -8,6 +8,7 @@
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/editor/Rm4Documents.h"
 
+#include <QMainWindow>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
@@ -43,6 +44,20 @@ private slots:
         QVERIFY(area.contains(window.frameGeometry().topLeft()));
         QVERIFY(window.frameGeometry().right() <= area.right());
         QVERIFY(window.frameGeometry().bottom() <= area.bottom());
+    }
+
+    // A window another window opens with a plain show() is kept on screen too.
+    void windowShownByOtherWindowsOpensInsideTheScreen()
+    {
+        App::Current();
+        QMainWindow window;
+        window.resize(300, 200);
+        const QRect area = window.screen()->availableGeometry();
+        window.move(area.right() - 100, area.bottom() - 50);
+        window.show();
+        QTRY_VERIFY(window.frameGeometry().right() <= area.right());
+        QVERIFY(window.frameGeometry().bottom() <= area.bottom());
+        QVERIFY(area.contains(window.frameGeometry().topLeft()));
     }
 
     void initTestCase()
