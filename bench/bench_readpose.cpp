@@ -4,6 +4,7 @@
 // + wire time of request, echo and reply).
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/bench_readpose
 
+#include "PoseEditorOnBus.h"
 #include "SimulatedServoBus.h"
 
 #include "common/GlobalState.h"
@@ -45,14 +46,10 @@ int main(int argc, char **argv)
     bus.setWireBaud(kBaud);
     qputenv("KESTROVA_SERIAL_PORTS", bus.slavePath().toLocal8Bit());
 
-    PoseWin *win = PoseWin::Instance();
-    ServoWin *tester = ServoWin::Instance();
-    tester->PortPM->setCurrentIndex(tester->PortPM->findData(bus.slavePath()));
-    tester->DoConnect();
-    tester->ConnectedTimer.stop();
-    tester->ConnectedTimer_Action();
-    for (int slot = 0; slot < kServos; ++slot)
-        win->ServoCB(slot)->setChecked(true);
+    QList<int> ids;
+    for (int id = 1; id <= kServos; ++id)
+        ids << id;
+    PoseWin *win = ConnectedPoseEditor(bus, ids);
 
     // Wire time of one exchange: request 8 bytes, its echo (the same bytes on
     // the same line), reply 26 bytes, 10 bits a byte.

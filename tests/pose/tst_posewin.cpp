@@ -1,3 +1,4 @@
+#include "PoseEditorOnBus.h"
 #include "SeamDoubles.h"
 #include "SimulatedServoBus.h"
 
@@ -19,25 +20,6 @@
 
 #include <limits>
 #include <memory>
-
-namespace {
-
-// Generous: the machine may be busy; nothing here waits this long when right.
-constexpr int kPatienceMs = 10000;
-// How long to watch for something that must not happen.
-constexpr int kQuietWatchMs = 300;
-
-QByteArray Hex(const char *hex) { return QByteArray::fromHex(hex); }
-
-QList<QByteArray> Bytes(const QList<SimulatedServoBus::Packet> &packets)
-{
-    QList<QByteArray> bytes;
-    for (const auto &packet : packets)
-        bytes << packet.bytes;
-    return bytes;
-}
-
-} // namespace
 
 // The pose editor against the simulated servo bus over a pseudo-terminal:
 // its rows and limits, the torque and move packets as they arrive, and
@@ -456,36 +438,8 @@ private slots:
     }
 
 private:
-    // Waits, with the event loop running, until `count` packets have reached
-    // the bus (the angle read goes on in the servo tester's timers).
-    bool Arrived(int count, int timeoutMs = kPatienceMs)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (mBus->packets().size() < count) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            mBus->waitForPackets(count, 5);
-        }
-        return true;
-    }
-
-    // A pose editor connected to the bus, with only the rows of `ids` checked.
-    PoseWin *ConnectedPoseEditor(const QList<int> &ids)
-    {
-        PoseWin *win = PoseWin::Instance();
-        ServoWin *tester = ServoWin::Instance();
-        tester->PortPM->setCurrentIndex(tester->PortPM->findData(mBus->slavePath()));
-        tester->DoConnect();
-        tester->ConnectedTimer.stop();
-        tester->ConnectedTimer_Action();
-        for (int slot = 0; slot < 24; ++slot)
-            win->ServoCB(slot)->setChecked(ids.contains(slot + 1));
-        win->Timer1.stop();
-        win->Timer2.stop();
-        mBus->clearPackets();
-        return win;
-    }
+    bool Arrived(int count, int timeoutMs = kPatienceMs) { return PacketsArrived(*mBus, count, timeoutMs); }
+    PoseWin *ConnectedPoseEditor(const QList<int> &ids) { return ::ConnectedPoseEditor(*mBus, ids); }
 
     std::unique_ptr<SimulatedServoBus> mBus;
     std::unique_ptr<FakeKeyboardState> mKeys;

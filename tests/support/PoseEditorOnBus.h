@@ -1,0 +1,59 @@
+#pragma once
+
+#include "SimulatedServoBus.h"
+#include "pose/PoseWin.h"
+#include "servo/ServoWin.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+// What the pose editor's window tests share: a pose editor connected to the
+// simulated servo bus, and waiting for packets with the event loop running.
+
+// Generous: the machine may be busy; nothing here waits this long when right.
+inline constexpr int kPatienceMs = 10000;
+// How long to watch for something that must not happen.
+inline constexpr int kQuietWatchMs = 300;
+
+inline QByteArray Hex(const char *hex) { return QByteArray::fromHex(hex); }
+
+inline QList<QByteArray> Bytes(const QList<SimulatedServoBus::Packet> &packets)
+{
+    QList<QByteArray> bytes;
+    for (const auto &packet : packets)
+        bytes << packet.bytes;
+    return bytes;
+}
+
+// Waits, with the event loop running, until `count` packets have reached
+// the bus (the angle read goes on in the servo tester's timers).
+inline bool PacketsArrived(SimulatedServoBus &bus, int count, int timeoutMs = kPatienceMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (bus.packets().size() < count) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        bus.waitForPackets(count, 5);
+    }
+    return true;
+}
+
+// A pose editor connected to the bus, with only the rows of `ids` checked.
+inline PoseWin *ConnectedPoseEditor(SimulatedServoBus &bus, const QList<int> &ids)
+{
+    PoseWin *win = PoseWin::Instance();
+    ServoWin *tester = ServoWin::Instance();
+    tester->PortPM->setCurrentIndex(tester->PortPM->findData(bus.slavePath()));
+    tester->DoConnect();
+    tester->ConnectedTimer.stop();
+    tester->ConnectedTimer_Action();
+    for (int slot = 0; slot < 24; ++slot)
+        win->ServoCB(slot)->setChecked(ids.contains(slot + 1));
+    win->Timer1.stop();
+    win->Timer2.stop();
+    bus.clearPackets();
+    return win;
+}
