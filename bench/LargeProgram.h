@@ -46,5 +46,5 @@ inline QByteArray MakeLargeProgram(int blocks)
     // writes it.
     doc.mBlock << std::make_shared<MEditClass>(kLargeProgramHitWord + QStringLiteral(" END"), kBlockEnd, endID, 1, &random);
     doc.ApplyBlockPos();
-    return doc.mDataNowSJIS + "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n";
+    return doc.NowSJIS() + "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n";
 }

@@ -35,7 +35,7 @@ QByteArray MakeProgram(int blocks)
     }
     doc.mBlock.last()->mJumpID[0] = 2;
     doc.ApplyBlockPos();
-    return doc.mDataNowSJIS;
+    return doc.NowSJIS();
 }
 
 // Processor time of this thread: what the work costs when other processes

@@ -173,7 +173,7 @@ void TestPlayWin::playRowOfTheEditorOpensAPlayer()
     }
     doc.ApplyBlockPos();
     const QString path = card + QStringLiteral("/A.RM4");
-    QVERIFY(WriteFile(path, doc.mDataNowSJIS));
+    QVERIFY(WriteFile(path, doc.NowSJIS()));
     RM4Editor *editor = OpenRM4File(path);
     QVERIFY(editor);
 

@@ -81,14 +81,26 @@ int BlockListView::SelectionIndex() const
     return lowest;
 }
 
+MEditClass *BlockListView::BlockAt(int row) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    if (!item || item->type() != BlockListItem::kType)
+        return nullptr;
+    return static_cast<const BlockListItem *>(item)->mBlock.get();
+}
+
 void BlockListView::SelectOnly(int row)
 {
     QTreeWidgetItem *item = topLevelItem(row);
     if (!item)
         return;
-    clearSelection();
+    // Selecting the row that is already the only one selected still tells
+    // the list's handler, as a click does; any other row is selected in one
+    // change, so the handler runs once and not for an empty list first.
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    if (selected.size() == 1 && selected.first() == item)
+        clearSelection();
     setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    item->setSelected(true);
 }
 
 QList<int> BlockListView::ColumnWidths() const

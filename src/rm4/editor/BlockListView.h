@@ -12,6 +12,19 @@ Q_DECLARE_METATYPE(std::shared_ptr<MEditClass>)
 // The block list: a flat list whose cells keep tags (Qt::UserRole), paint
 // their background through a callback, report the x of a double-click and
 // tell when dragged rows have been dropped.
+class MEditClass;
+
+// A row of the block list, holding the block it shows: the editor walks the
+// rows' blocks often, and a cell's tag is slow to reach on a long list.
+class BlockListItem final : public QTreeWidgetItem
+{
+public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
+    BlockListItem() : QTreeWidgetItem(kType) {}
+
+    std::shared_ptr<MEditClass> mBlock;
+};
+
 class BlockListView final : public QTreeWidget
 {
     Q_OBJECT
@@ -26,6 +39,8 @@ public:
     void SelectOnly(int row);
     int RowOf(QTreeWidgetItem *item) const { return indexOfTopLevelItem(item); }
     QTreeWidgetItem *Row(int row) const { return topLevelItem(row); }
+    // The block a row shows; null for a row without one.
+    MEditClass *BlockAt(int row) const;
     int RowCount() const { return topLevelItemCount(); }
     QList<int> ColumnWidths() const;
 

@@ -29,13 +29,20 @@ QString Selected(const QStringList &items, int index)
 }
 
 // Every row's ID but the first (START is never a jump target); the item of
-// the row that carries target is selected, else the first item.
-void OfferTargets(QStringList &items, int &index, const QList<int> &rowIDs, int target)
+// the row that carries target is selected, else the first item. The items
+// are written again only when the rows changed: they list every block.
+void OfferTargets(QStringList &items, QList<int> &itemIDs, int &index, const QList<int> &rowIDs,
+                  int target)
 {
-    items.clear();
+    if (itemIDs != rowIDs) {
+        items.clear();
+        items.reserve(rowIDs.size());
+        for (int i = 1; i < rowIDs.size(); ++i)
+            items << Decimal(rowIDs.at(i));
+        itemIDs = rowIDs;
+    }
     index = -1;
     for (int i = 1; i < rowIDs.size(); ++i) {
-        items << Decimal(rowIDs.at(i));
         if (rowIDs.at(i) == target)
             index = i - 1;
     }
@@ -329,9 +336,9 @@ void Show(BlockPanelState &state, const PanelRow *row, const MEditClass *block,
 
     state.mIDText = QStringLiteral("ID") + Decimal(row->mID);
     state.mName = row->mName;
-    OfferTargets(state.mNextItems, state.mNextIndex, rowIDs, row->mNextTag);
+    OfferTargets(state.mNextItems, state.mNextItemIDs, state.mNextIndex, rowIDs, row->mNextTag);
     if (type == kBlockComp)
-        OfferTargets(state.mFalseItems, state.mFalseIndex, rowIDs, row->mFalseTag);
+        OfferTargets(state.mFalseItems, state.mFalseItemIDs, state.mFalseIndex, rowIDs, row->mFalseTag);
     if (!block)
         return;
 

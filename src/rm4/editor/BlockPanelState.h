@@ -25,6 +25,7 @@ struct BlockPanelState
     bool mReturnEnabled = false;
     QString mName;
     QStringList mNextItems;
+    QList<int> mNextItemIDs; // the row IDs the items were made from
     int mNextIndex = -1;
     bool mReturn = false;
 
@@ -36,6 +37,7 @@ struct BlockPanelState
 
     // Compare.
     QStringList mFalseItems;
+    QList<int> mFalseItemIDs;
     int mFalseIndex = -1;
     std::array<QString, 2> mCompVar{QStringLiteral("0x0F00"), QStringLiteral("0")};
     std::array<QString, 2> mCompSize{QStringLiteral("1"), QStringLiteral("1")};

@@ -44,6 +44,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <cstdlib>
+
 namespace {
 
 const QString kCopiedBlockType = QStringLiteral("application/x-kestrova-CMEd");
@@ -78,11 +80,6 @@ void RM4Editor::ExtractRM4Data(const QByteArray &text)
     for (int k = 1; k < mDoc.mBlock.size(); ++k)
         SetBlockToList(mDoc.mBlock.at(k), -1);
     MakeDebugList();
-}
-
-void RM4Editor::MakeNowData()
-{
-    mDoc.MakeNowData();
 }
 
 bool RM4Editor::IsDirty(bool update)
@@ -194,7 +191,9 @@ void RM4Editor::CardBB_Action()
 
 RM4Editor::Block RM4Editor::BlockOfRow(int row) const
 {
-    QTreeWidgetItem *item = lb->Row(row);
+    const QTreeWidgetItem *item = lb->Row(row);
+    if (item && item->type() == BlockListItem::kType)
+        return static_cast<const BlockListItem *>(item)->mBlock;
     return item ? item->data(kColName, Qt::UserRole).value<Block>() : Block();
 }
 
@@ -206,7 +205,7 @@ void RM4Editor::SetBlockToList(const Block &block, int row)
         if (!item)
             return;
     } else {
-        item = new QTreeWidgetItem;
+        item = new BlockListItem;
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
         item->setText(kColID, MakeBlockRow(*block).mText[kColID]);
         if (row < 0 || row >= lb->RowCount())
@@ -214,6 +213,17 @@ void RM4Editor::SetBlockToList(const Block &block, int row)
         else
             lb->insertTopLevelItem(row, item);
     }
+    WriteRowCells(item, block);
+}
+
+void RM4Editor::ShowBlockInRow(QTreeWidgetItem *item, const Block &block)
+{
+    // As a row made for the block: only the cells it writes hold anything.
+    for (int column = 0; column < kBlockColumnCount; ++column) {
+        item->setData(column, Qt::DisplayRole, QVariant());
+        item->setData(column, Qt::UserRole, QVariant());
+    }
+    item->setText(kColID, MakeBlockRow(*block).mText[kColID]);
     WriteRowCells(item, block);
 }
 
@@ -231,12 +241,14 @@ void RM4Editor::WriteRowCells(QTreeWidgetItem *item, const Block &block)
             item->setData(column, Qt::UserRole, cells.mTag[column]);
     }
     item->setData(kColName, Qt::UserRole, QVariant::fromValue(block));
+    if (item->type() == BlockListItem::kType)
+        static_cast<BlockListItem *>(item)->mBlock = block;
 }
 
 void RM4Editor::RewriteRowOf(const Block &block)
 {
     for (int row = 0; row < lb->RowCount(); ++row) {
-        if (BlockOfRow(row) == block)
+        if (lb->BlockAt(row) == block.get())
             WriteRowCells(lb->Row(row), block);
     }
 }
@@ -244,7 +256,7 @@ void RM4Editor::RewriteRowOf(const Block &block)
 void RM4Editor::SelectRowOf(const void *block)
 {
     for (int row = 0; row < lb->RowCount(); ++row) {
-        if (BlockOfRow(row).get() == block) {
+        if (lb->BlockAt(row) == block) {
             lb->SelectOnly(row);
             lb->scrollToItem(lb->topLevelItem(row), QAbstractItemView::PositionAtTop);
             return;
@@ -306,11 +318,7 @@ void RM4Editor::lb_Change()
     SetBlockPanel();
 
     const int type = item->data(kColType, Qt::UserRole).toInt();
-    int ends = 0;
-    for (int r = 1; r < lb->RowCount(); ++r) {
-        if (lb->Row(r)->data(kColType, Qt::UserRole).toInt() == kBlockEnd)
-            ++ends;
-    }
+    const int ends = CurrentRowFacts().mEnds;
     const auto enabling = BlockListRules::ToolbarFor(type, row, lb->RowCount(), ends);
     SetButton(UpBB, enabling.mUp, ProjectImages::tbsUp(), ProjectImages::tbsUpD());
     SetButton(DownBB, enabling.mDown, ProjectImages::tbsDown(), ProjectImages::tbsDownD());
@@ -326,6 +334,23 @@ void RM4Editor::lb_Change()
     mNowSelJp2 = item->data(kColFalse, Qt::UserRole).toInt();
     lb->viewport()->update();
     RefreshMenus();
+}
+
+const RM4Editor::RowFacts &RM4Editor::CurrentRowFacts()
+{
+    if (mRowFactsRevision == mRowsRevision)
+        return mRowFacts;
+    mRowFacts = {};
+    mRowFacts.mIDs.reserve(lb->RowCount());
+    for (int r = 0; r < lb->RowCount(); ++r) {
+        const MEditClass *shown = lb->BlockAt(r);
+        mRowFacts.mIDs << (shown ? shown->mID : lb->Row(r)->data(kColID, Qt::UserRole).toInt());
+        const int type = shown ? shown->mType : lb->Row(r)->data(kColType, Qt::UserRole).toInt();
+        if (r >= 1 && type == kBlockEnd)
+            ++mRowFacts.mEnds;
+    }
+    mRowFactsRevision = mRowsRevision;
+    return mRowFacts;
 }
 
 void RM4Editor::RefreshMenus()
@@ -468,8 +493,18 @@ void RM4Editor::ChangeListBlock(int from, int to, bool select)
         return;
     {
         const QSignalBlocker quiet(lb);
-        delete lb->takeTopLevelItem(from);
-        SetBlockToList(block, to);
+        // A short move shows the blocks in their new rows; taking a row out
+        // and putting it back would lay out the whole list twice.
+        constexpr int kRowsShownAgain = 64;
+        if (std::abs(to - from) <= kRowsShownAgain) {
+            const int step = to > from ? 1 : -1;
+            for (int row = from; row != to; row += step)
+                ShowBlockInRow(lb->Row(row), BlockOfRow(row + step));
+            ShowBlockInRow(lb->Row(to), block);
+        } else {
+            delete lb->takeTopLevelItem(from);
+            SetBlockToList(block, to);
+        }
     }
     if (select) {
         lb->SelectOnly(to);
@@ -480,8 +515,11 @@ void RM4Editor::ChangeListBlock(int from, int to, bool select)
 void RM4Editor::RowOrderCheckTimer_Action()
 {
     QList<int> types;
-    for (int row = 0; row < lb->RowCount(); ++row)
-        types << lb->Row(row)->data(kColType, Qt::UserRole).toInt();
+    types.reserve(lb->RowCount());
+    for (int row = 0; row < lb->RowCount(); ++row) {
+        const MEditClass *shown = lb->BlockAt(row);
+        types << (shown ? shown->mType : lb->Row(row)->data(kColType, Qt::UserRole).toInt());
+    }
     if (const auto move = BlockListRules::NextRowOrderFix(types)) {
         UserMessages::Current().Beep();
         ChangeListBlock(move->mFrom, move->mTo, true);
@@ -493,6 +531,7 @@ void RM4Editor::UpdateBlockOrder()
 {
     const int remembered = lb->SelectionIndex();
     QList<Block> blocks;
+    blocks.reserve(lb->RowCount());
     for (int row = 0; row < lb->RowCount(); ++row)
         blocks << BlockOfRow(row);
     mDoc.SetBlockOrder(blocks);
@@ -504,7 +543,9 @@ void RM4Editor::UpdateBlockOrder()
 
 void RM4Editor::ApplyBlockPos()
 {
-    mDoc.ApplyBlockPos();
+    // Structure changes touch the order and the jumps only: the blocks keep
+    // their texts and moved addresses are rewritten in place.
+    mDoc.ApplyBlockOrder();
     IsDirty(true);
     MakeDebugList();
 }

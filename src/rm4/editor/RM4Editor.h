@@ -85,7 +85,6 @@ public:
 
     // Document and list operations.
     void ExtractRM4Data(const QByteArray &text);
-    void MakeNowData();
     bool IsDirty(bool update);
     void SaveData(const QString &path);
     // Asks before a save replaces a file no dialog has asked about.
@@ -127,6 +126,17 @@ public:
     Rm4Document mDoc;
     QString mFile;
     SelectionHistory mHistory;
+    // What every selection needs to know of all the rows, made again only
+    // after the rows changed.
+    struct RowFacts
+    {
+        QList<int> mIDs;  // each row's block ID, in row order
+        int mEnds = 0;    // END blocks below the first row
+    };
+    const RowFacts &CurrentRowFacts();
+    quint64 mRowsRevision = 0;
+    quint64 mRowFactsRevision = ~quint64(0);
+    RowFacts mRowFacts;
     int mNowSelect = -1;
     int mNowSelID = 0;
     int mNowSelJp1 = 0;
@@ -195,6 +205,7 @@ private:
     QString TitleFor(const QString &path) const;
     void RewriteRowOf(const Block &block);
     void WriteRowCells(QTreeWidgetItem *item, const Block &block);
+    void ShowBlockInRow(QTreeWidgetItem *item, const Block &block);
     void SelectLastRowWithID(int id);
     void RefreshMenus();
     void SelectRowOf(const void *block);

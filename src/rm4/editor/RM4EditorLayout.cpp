@@ -273,6 +273,15 @@ void RM4Editor::BuildInfoArea()
 
 void RM4Editor::WireHandlers()
 {
+    // Any change of the rows makes the facts kept about them out of date.
+    QAbstractItemModel *rows = lb->model();
+    const auto rowsChanged = [this] { ++mRowsRevision; };
+    connect(rows, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(rows, &QAbstractItemModel::rowsMoved, this, rowsChanged);
+    connect(rows, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, rowsChanged);
+    connect(rows, &QAbstractItemModel::dataChanged, this, rowsChanged);
     connect(NewBB, &QToolButton::clicked, this, &RM4Editor::NewBB_Action);
     connect(SaveBB, &QToolButton::clicked, this, &RM4Editor::SaveBB_Action);
     connect(SaveFolderBB, &QToolButton::clicked, this, &RM4Editor::SaveFolderBB_Action);

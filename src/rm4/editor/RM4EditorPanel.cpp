@@ -65,13 +65,14 @@ void SetIndex(QComboBox *popup, int index)
 
 void SetItems(QComboBox *popup, const QStringList &items, int index)
 {
-    bool same = popup->count() == items.size();
-    for (int i = 0; same && i < items.size(); ++i)
-        same = popup->itemText(i) == items.at(i);
+    // The target pop-ups list every block: they are filled again only when
+    // the list differs from the one they were last filled with.
+    static const char *const kFilledWith = "kestrovaItems";
     const QSignalBlocker quiet(popup);
-    if (!same) {
+    if (popup->count() != items.size() || popup->property(kFilledWith).toStringList() != items) {
         popup->clear();
         popup->addItems(items);
+        popup->setProperty(kFilledWith, items);
     }
     popup->setCurrentIndex(index);
 }
@@ -101,10 +102,7 @@ void RM4Editor::SetBlockPanel()
 {
     ApplyPB->setEnabled(false);
     const int rowIndex = lb->SelectionIndex();
-    QList<int> rowIDs;
-    rowIDs.reserve(lb->RowCount());
-    for (int r = 0; r < lb->RowCount(); ++r)
-        rowIDs << lb->Row(r)->data(kColID, Qt::UserRole).toInt();
+    const QList<int> rowIDs = CurrentRowFacts().mIDs;
     QTreeWidgetItem *item = lb->Row(rowIndex);
     if (!item) {
         BlockPanel::Show(mPanel, nullptr, nullptr, rowIDs);

@@ -2,6 +2,7 @@
 
 #include "common/ShiftJis.h"
 #include "rm4/editor/DocumentFiles.h"
+#include "rm4/editor/JumpDigits.h"
 #include "rm4/editor/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
@@ -20,14 +21,29 @@ QString HeaderText(const Rm4Document::Block &header)
     return header ? Rm4Sections::WithCrLf(header->mBlockUTF) : QString();
 }
 
-// The block text in the form the document text holds it.
-void Regenerate(MEditClass &block)
+// Takes the text as the document holds it: the block's regenerated text, its
+// Shift-JIS form (the bytes read when the two agree, so nothing is encoded
+// twice) and where its jump addresses stand.
+void TakeText(MEditClass &block, const QString &text, const QByteArray &readBytes = {})
 {
-    const QString text = Rm4Sections::WithCrLf(block.MakeBlockData());
+    block.mBlockUTF.clear();
     block.mBlockUTFx = text;
     block.mBlockUTF = text;
-    block.mBlockSJISx = ToSJIS(text);
+    block.mBlockSJISx = readBytes.isNull() ? ToSJIS(text) : readBytes;
     block.mBlockSJIS = block.mBlockSJISx;
+    block.mJumpDigitsFromEnd = JumpDigits::FindFromEnd(text, block.mJump);
+}
+
+void Regenerate(MEditClass &block)
+{
+    TakeText(block, Rm4Sections::WithCrLf(block.MakeBlockData()));
+}
+
+// A block whose text was never made, or was made with another number of
+// jumps, must be regenerated before it is measured.
+bool TextIsStale(const MEditClass &block)
+{
+    return block.mBlockSJISx.isEmpty() || block.mJumpDigitsFromEnd.size() != block.mJump.size();
 }
 
 } // namespace
@@ -37,7 +53,6 @@ void Rm4Document::Load(const QByteArray &sjisText)
     // Jump addresses count the bytes of the CR LF text without a mark in
     // front: a file converted by a text editor or a transfer is read as that.
     mDataSJIS = Rm4Sections::AsWritten(sjisText);
-    mDataUTF = FromSJIS(mDataSJIS);
     mBlock.clear();
 
     QList<QByteArray> pieces = Rm4Sections::Split(mDataSJIS);
@@ -50,6 +65,8 @@ void Rm4Document::Load(const QByteArray &sjisText)
     if (lastPiece == "\r\n" && pieces.size() == 1)
         lastPiece.clear();
     QList<int> positions;
+    positions.reserve(pieces.size());
+    mBlock.reserve(pieces.size());
     auto header = std::make_shared<MEditClass>(pieces.at(0), 0, mDataSJIS, 0);
     header->mPos = 0;
     mBlock << header;
@@ -65,11 +82,14 @@ void Rm4Document::Load(const QByteArray &sjisText)
     // The end marker has no type; it becomes the EOF block. A last block of a
     // type the model keeps as read stays as it is rather than being replaced
     // by the end marker, which would drop it from the file.
+    bool lastBecameEof = false;
     if (mBlock.size() > 1) {
         MEditClass &last = *mBlock.last();
         const bool endMarker = last.mBlockSJIS.startsWith(Rm4Sections::EndMarker);
-        if ((last.mType < 0 || last.mType > 10) && !last.IsKeptAsRead() && endMarker)
+        if ((last.mType < 0 || last.mType > 10) && !last.IsKeptAsRead() && endMarker) {
             last.mType = kBlockEof;
+            lastBecameEof = true;
+        }
     }
     // A section without a block that is not the end marker is written back
     // as read rather than as nothing.
@@ -81,7 +101,9 @@ void Rm4Document::Load(const QByteArray &sjisText)
 
     // A jump names the first section starting at its address, -1 for none.
     mLoadedPos.clear();
+    mLoadedPos.reserve(positions.size());
     QHash<int, int> sectionAt;
+    sectionAt.reserve(positions.size());
     for (int k = 0; k < positions.size(); ++k) {
         mLoadedPos << positions.at(k);
         if (!sectionAt.contains(positions.at(k)))
@@ -90,12 +112,25 @@ void Rm4Document::Load(const QByteArray &sjisText)
     for (int k = 1; k < mBlock.size(); ++k) {
         MEditClass &block = *mBlock.at(k);
         block.mJumpID.clear();
+        block.mJumpID.reserve(block.mJump.size());
         for (const auto address : block.mJump)
             block.mJumpID.append(sectionAt.value(int(address), -1));
     }
 
-    ApplyBlockPos();
-    mDataSavedUTF.clear();
+    // Reading a block already regenerated it; a section in the written form
+    // keeps the bytes it was read as.
+    for (int k = 1; k < mBlock.size(); ++k) {
+        MEditClass &block = *mBlock.at(k);
+        if (k == mBlock.size() - 1 && lastBecameEof) {
+            Regenerate(block);
+            continue;
+        }
+        const QString text = Rm4Sections::WithCrLf(block.mBlockUTFx);
+        TakeText(block, text, text == block.mBlockUTF ? block.mBlockSJIS : QByteArray());
+    }
+    LayOutBlocks();
+    mEverSaved = false;
+    mSavedSections.clear();
 }
 
 void Rm4Document::ApplyBlockPos()
@@ -111,16 +146,29 @@ void Rm4Document::ApplyBlockPos()
     LayOutBlocks();
 }
 
+void Rm4Document::ApplyBlockOrder()
+{
+    const int count = int(mBlock.size());
+    if (count == 0)
+        return;
+    for (int i = 1; i < count; ++i) {
+        if (TextIsStale(*mBlock.at(i)))
+            Regenerate(*mBlock.at(i));
+    }
+    LayOutBlocks();
+}
+
 void Rm4Document::ApplyBlockPosAfterChange(MEditClass &changed)
 {
     if (mBlock.isEmpty())
         return;
     Regenerate(changed);
-    LayOutBlocks();
+    ApplyBlockOrder();
 }
 
 void Rm4Document::LayOutBlocks()
 {
+    ++mRevision;
     const int count = int(mBlock.size());
     int position = int(ToSJIS(HeaderText(mBlock.at(0))).size()) + kSectionGap;
     QHash<int, int> positionOfID;
@@ -137,53 +185,132 @@ void Rm4Document::LayOutBlocks()
     // Addresses have a fixed width, so resolving them changes no length.
     for (int i = 1; i < count; ++i) {
         MEditClass &block = *mBlock.at(i);
-        bool changed = false;
+        bool regenerate = false;
         for (int j = 0; j < block.mJumpID.size() && j < block.mJump.size(); ++j) {
             const auto found = positionOfID.constFind(block.mJumpID.at(j));
-            if (found != positionOfID.constEnd() && block.mJump.at(j) != *found) {
-                block.mJump[j] = *found;
-                changed = true;
+            if (found == positionOfID.constEnd() || block.mJump.at(j) == *found)
+                continue;
+            block.mJump[j] = *found;
+            if (block.mJumpDigitsFromEnd.value(j, -1) < 0) {
+                regenerate = true;
+                continue;
             }
+            // The shared copy is let go first, so the text is written where
+            // it is instead of being copied.
+            block.mBlockUTF.clear();
+            block.mBlockSJIS.clear();
+            JumpDigits::Write(block.mBlockUTFx, block.mBlockSJISx, block.mJumpDigitsFromEnd.at(j),
+                              quint32(*found));
+            block.mBlockUTF = block.mBlockUTFx;
+            block.mBlockSJIS = block.mBlockSJISx;
         }
-        if (changed)
+        if (regenerate)
             Regenerate(block);
     }
-    MakeNowData();
 }
 
-void Rm4Document::MakeNowData()
+QList<QString> Rm4Document::SectionTexts() const
 {
-    // Block texts are regenerated with CR LF line ends and their Shift-JIS
-    // form beside them, so the two documents are joined, not converted.
-    QString text;
-    QByteArray bytes;
+    QList<QString> texts;
+    texts.reserve(mBlock.size());
+    if (!mBlock.isEmpty())
+        texts << HeaderText(mBlock.at(0));
+    for (int i = 1; i < mBlock.size(); ++i)
+        texts << mBlock.at(i)->mBlockUTFx;
+    return texts;
+}
+
+QString Rm4Document::NowUTF() const
+{
+    const QList<QString> sections = SectionTexts();
     qsizetype chars = 0;
-    qsizetype size = 0;
-    for (const Block &block : std::as_const(mBlock)) {
-        chars += block->mBlockUTFx.size() + kSectionGap;
-        size += block->mBlockSJISx.size() + kSectionGap;
-    }
-    text.reserve(chars + 1024);
-    bytes.reserve(size + 1024);
-    if (!mBlock.isEmpty()) {
-        const QString header = HeaderText(mBlock.at(0));
-        text += header + kGap;
-        bytes += ToSJIS(header) + "\r\n\r\n";
-    }
-    for (int i = 1; i < mBlock.size(); ++i) {
-        const MEditClass &block = *mBlock.at(i);
-        text += block.mBlockUTFx;
+    for (const QString &section : sections)
+        chars += section.size() + kSectionGap;
+    QString text;
+    text.reserve(chars);
+    for (const QString &section : sections) {
+        text += section;
         text += kGap;
-        bytes += block.mBlockSJISx;
+    }
+    return text;
+}
+
+QByteArray Rm4Document::NowSJIS() const
+{
+    // Block texts are held in Shift-JIS beside their UTF-16 form, so the
+    // document's bytes are joined, not converted.
+    qsizetype size = 0;
+    for (const Block &block : std::as_const(mBlock))
+        size += block->mBlockSJISx.size() + kSectionGap;
+    QByteArray bytes;
+    bytes.reserve(size + 1024);
+    if (!mBlock.isEmpty())
+        bytes += ToSJIS(HeaderText(mBlock.at(0))) + "\r\n\r\n";
+    for (int i = 1; i < mBlock.size(); ++i) {
+        bytes += mBlock.at(i)->mBlockSJISx;
         bytes += "\r\n\r\n";
     }
-    mDataNowUTF = text;
-    mDataNowSJIS = bytes;
+    return bytes;
 }
 
 bool Rm4Document::IsDirty() const
 {
-    return QString::compare(mDataNowUTF, mDataSavedUTF, Qt::CaseInsensitive) != 0;
+    // The document text always holds at least one section gap, so it never
+    // equals the empty text kept before the first save.
+    if (!mEverSaved)
+        return true;
+    if (mDirtyRevision == mRevision)
+        return mDirty;
+    mDirtyRevision = mRevision;
+
+    // Section by section: an unchanged block shares its text with the saved
+    // one, so only the blocks an edit touched are compared.
+    const qsizetype count = mBlock.size();
+    const QString header = count > 0 ? HeaderText(mBlock.at(0)) : QString();
+    const auto nowText = [&](qsizetype i) -> const QString & {
+        return i == 0 ? header : mBlock.at(i)->mBlockUTFx;
+    };
+    qsizetype nowChars = count * kSectionGap;
+    qsizetype savedChars = mSavedSections.size() * kSectionGap;
+    bool sameLengths = count == mSavedSections.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype length = nowText(i).size();
+        nowChars += length;
+        if (sameLengths && length != mSavedSections.at(i).size())
+            sameLengths = false;
+    }
+    for (const QString &section : mSavedSections)
+        savedChars += section.size();
+
+    if (sameLengths) {
+        mDirty = false;
+        for (qsizetype i = 0; i < count && !mDirty; ++i) {
+            const QString &now = nowText(i);
+            const QString &saved = mSavedSections.at(i);
+            mDirty = now.constData() != saved.constData()
+                     && QString::compare(now, saved, Qt::CaseInsensitive) != 0;
+        }
+    } else if (nowChars != savedChars) {
+        // Letter case never changes a text's length.
+        mDirty = true;
+    } else {
+        // The same length cut into other sections: only the whole texts tell.
+        QString saved;
+        saved.reserve(savedChars);
+        for (const QString &section : mSavedSections) {
+            saved += section;
+            saved += kGap;
+        }
+        mDirty = QString::compare(NowUTF(), saved, Qt::CaseInsensitive) != 0;
+    }
+    return mDirty;
+}
+
+void Rm4Document::MarkSaved()
+{
+    mSavedSections = SectionTexts();
+    mEverSaved = true;
+    ++mRevision;
 }
 
 void Rm4Document::SetBlockOrder(const QList<Block> &blocks)
@@ -239,7 +366,7 @@ Rm4Document::Block Rm4Document::AddNewBlock(int type, const QString &name, const
         }
     }
     mBlock.insert(InsertIndexForNewBlock(), block);
-    ApplyBlockPos();
+    ApplyBlockOrder();
     return block;
 }
 
@@ -284,8 +411,8 @@ bool Rm4Document::SaveTo(const QString &path, bool withBackup)
             && !(files.ReadWhole(path, previous) && files.WriteWhole(info.dir().filePath(backupName), previous)))
             return false;
     }
-    if (!files.WriteWhole(path, mDataNowSJIS))
+    if (!files.WriteWhole(path, NowSJIS()))
         return false;
-    mDataSavedUTF = mDataNowUTF;
+    MarkSaved();
     return true;
 }

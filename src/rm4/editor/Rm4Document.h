@@ -8,8 +8,9 @@
 
 class MEditClass;
 
-// One RM4 program held as its header section and its blocks, regenerated as
-// a whole after every change. Every position and jump address is measured on
+// One RM4 program held as its header section and its blocks. Each block
+// keeps its regenerated text; a change regenerates the blocks it touched and
+// lays all of them out again. Every position and jump address is measured on
 // the Shift-JIS bytes that a save writes.
 class Rm4Document
 {
@@ -22,22 +23,29 @@ public:
     // Leaves the saved text empty: a loaded document counts as changed.
     void Load(const QByteArray &sjisText);
 
-    // Lays the blocks out in array order: regenerates every block text, gives
-    // each block its position, resolves every jump ID to its target's
-    // position (an ID no block carries keeps its address) and rebuilds the
-    // document text.
+    // Lays the blocks out in array order after their fields were changed
+    // directly: regenerates every block, gives each block its position and
+    // resolves every jump ID to its target's position (an ID no block
+    // carries keeps its address).
     void ApplyBlockPos();
-    // The same after a change to one block's fields alone: every other
-    // block's text is already in the written form, so only that block is
-    // regenerated before the positions are measured.
+    // The same after the order, the jump targets or the set of blocks
+    // changed, but no other field: only a block that was never regenerated,
+    // or whose jump count changed, is regenerated; every other block keeps
+    // its text, and an address whose target moved is rewritten in place.
+    void ApplyBlockOrder();
+    // The same after a change to one block's fields alone.
     void ApplyBlockPosAfterChange(MEditClass &changed);
 
-    // Rebuilds mDataNowUTF and mDataNowSJIS from the header and the blocks'
-    // regenerated texts (mBlockUTFx and its Shift-JIS form mBlockSJISx).
-    void MakeNowData();
+    // The document text as a save writes it, made from the header and the
+    // blocks' regenerated texts when asked for (it is never kept).
+    QString NowUTF() const;
+    QByteArray NowSJIS() const;
 
-    // The present text differs from the text last saved, letter case ignored.
+    // The present text differs from the text last saved, letter case
+    // ignored. Before the first save it always does.
     bool IsDirty() const;
+    // The present text is what the file now holds.
+    void MarkSaved();
 
     // Replaces blocks 1..n by the given order; the header stays element 0.
     void SetBlockOrder(const QList<Block> &blocks);
@@ -65,19 +73,26 @@ public:
     // The document becomes clean only when the write succeeded.
     bool SaveTo(const QString &path, bool withBackup);
 
+    // The text as loaded; the find searches it.
     QByteArray mDataSJIS;
-    QString mDataUTF;
     // Where each section began in mDataSJIS when it was loaded (index as in
     // mBlock at that moment); the find attributes its results by them.
     QList<qint64> mLoadedPos;
     QList<Block> mBlock;
-    QString mDataNowUTF;
-    QByteArray mDataNowSJIS;
-    QString mDataSavedUTF;
 
 private:
     // Positions from the blocks' present texts, then every jump address
-    // resolved (regenerating the blocks whose addresses moved), then the
-    // document text.
+    // resolved: written in place where the block allows it, else by
+    // regenerating the block.
     void LayOutBlocks();
+    // The header's text and every block's, each followed by two empty lines
+    // in the document text.
+    QList<QString> SectionTexts() const;
+
+    // Counts every lay-out, so the dirty test is answered once per change.
+    quint64 mRevision = 0;
+    bool mEverSaved = false;
+    QList<QString> mSavedSections;
+    mutable quint64 mDirtyRevision = ~quint64(0);
+    mutable bool mDirty = true;
 };

@@ -108,6 +108,11 @@ public:
     bool mReturn = false;
     QString mBlockUTFx;
     QByteArray mBlockSJISx;
+    // Where the document found each jump's address digits in mBlockUTFx and
+    // mBlockSJISx, counted from their end, when it last regenerated them:
+    // one entry per jump the text was made with, -1 for an address that
+    // cannot be rewritten in place.
+    QList<qsizetype> mJumpDigitsFromEnd;
 
     // Recomputes the four display colours from the LED arrays; whoever
     // changes the arrays calls it.

@@ -22,7 +22,7 @@ void VerifyAddressesTrue(const Rm4Document &doc)
 {
     for (int i = 1; i < doc.mBlock.size(); ++i) {
         const MEditClass &block = *doc.mBlock.at(i);
-        QCOMPARE(doc.mDataNowSJIS.mid(block.mPos, block.mBlockSJISx.size()), block.mBlockSJISx);
+        QCOMPARE(doc.NowSJIS().mid(block.mPos, block.mBlockSJISx.size()), block.mBlockSJISx);
         for (int j = 0; j < block.mJumpID.size(); ++j) {
             for (int k = 1; k < doc.mBlock.size(); ++k) {
                 if (doc.mBlock.at(k)->mID == block.mJumpID.at(j)) {
@@ -77,7 +77,7 @@ void TestRm4Document::canonicalFilesComeBackByteForByte()
     const QByteArray bytes = Fixture(fixture);
     Rm4Document doc;
     doc.Load(bytes);
-    QCOMPARE(doc.mDataNowSJIS, bytes);
+    QCOMPARE(doc.NowSJIS(), bytes);
     QVERIFY(doc.IsDirty()); // counts as changed until its first save
 }
 
@@ -105,7 +105,7 @@ void TestRm4Document::extraEmptyLineGetsTrueAddresses()
     Rm4Document doc;
     doc.Load(Fixture(QStringLiteral("extra-empty-line.RM4")));
     QCOMPARE(doc.mBlock.at(1)->mJumpID, QList<qint32>{2});
-    QCOMPARE(doc.mDataNowSJIS, Fixture(QStringLiteral("minimal.RM4")));
+    QCOMPARE(doc.NowSJIS(), Fixture(QStringLiteral("minimal.RM4")));
     VerifyAddressesTrue(doc);
 }
 
@@ -116,7 +116,7 @@ void TestRm4Document::doubleByteNameShiftsLaterPositions()
     doc.mBlock.at(1)->mNameUTF = QStringLiteral("開始");
     doc.ApplyBlockPos();
     QCOMPARE(doc.mBlock.at(2)->mPos, 172);
-    QCOMPARE(doc.mDataNowSJIS, Fixture(QStringLiteral("double-byte-start.RM4")));
+    QCOMPARE(doc.NowSJIS(), Fixture(QStringLiteral("double-byte-start.RM4")));
 
     Rm4Document loaded;
     loaded.Load(Fixture(QStringLiteral("double-byte-start.RM4")));
@@ -133,7 +133,7 @@ void TestRm4Document::jumpIntoTheMiddleOfASectionMatchesNoBlock()
     QCOMPARE(doc.mBlock.at(1)->mJumpID, QList<qint32>{-1});
     doc.mBlock.at(2)->mNameUTF = QStringLiteral("END!");
     doc.ApplyBlockPos();
-    QVERIFY(doc.mDataNowSJIS.contains(JumpLine(0xb0)));
+    QVERIFY(doc.NowSJIS().contains(JumpLine(0xb0)));
 }
 
 void TestRm4Document::lastSectionOfUnknownTypeIsKept()
@@ -145,10 +145,10 @@ void TestRm4Document::lastSectionOfUnknownTypeIsKept()
     Rm4Document doc;
     doc.Load(bytes);
     QCOMPARE(doc.mBlock.last()->GetType(), QStringLiteral("Unknown 11"));
-    QCOMPARE(doc.mDataNowSJIS, bytes);
+    QCOMPARE(doc.NowSJIS(), bytes);
     Rm4Document again;
-    again.Load(doc.mDataNowSJIS);
-    QCOMPARE(again.mDataNowSJIS, bytes);
+    again.Load(doc.NowSJIS());
+    QCOMPARE(again.NowSJIS(), bytes);
 }
 
 void TestRm4Document::middleSectionWithoutBlockTagIsKept()
@@ -162,7 +162,7 @@ void TestRm4Document::middleSectionWithoutBlockTagIsKept()
     doc.Load(bytes);
     QCOMPARE(doc.mBlock.size(), 5);
     QCOMPARE(doc.mBlock.at(2)->GetType(), QStringLiteral("Unknown -1"));
-    QVERIFY(doc.mDataNowSJIS.contains(stray));
+    QVERIFY(doc.NowSJIS().contains(stray));
     VerifyAddressesTrue(doc);
 }
 
@@ -192,7 +192,7 @@ void TestRm4Document::addAfterReturnBlockKeepsAddressesTrue()
     const auto added = doc.AddNewBlock(0, QStringLiteral("POSE 1"), pose);
     QCOMPARE(added->mID, 4);
     QCOMPARE(added->mPos, 0x5b6);
-    QCOMPARE(doc.mDataNowSJIS.mid(0x5b6, 9), QByteArray("<medit>\r\n"));
+    QCOMPARE(doc.NowSJIS().mid(0x5b6, 9), QByteArray("<medit>\r\n"));
     QCOMPARE(pose->mJumpID, QList<qint32>{4});
     QVERIFY(pose->mBlockSJISx.contains(JumpLine(0x5b6)));
     QCOMPARE(added->mJumpID, QList<qint32>{1}); // POSE 0 was the last block
@@ -260,7 +260,7 @@ void TestRm4Document::dirtyIgnoresLetterCase()
 {
     Rm4Document doc;
     doc.Load(Fixture(QStringLiteral("template.RM4")));
-    doc.mDataSavedUTF = doc.mDataNowUTF;
+    doc.MarkSaved();
     QVERIFY(!doc.IsDirty());
     doc.mBlock.at(3)->mNameUTF = QStringLiteral("pose 0");
     doc.ApplyBlockPos();
@@ -382,7 +382,7 @@ void TestRm4Document::damagedProgramsSettleAfterOneSave()
 
     Rm4Document first;
     first.Load(text);
-    const QByteArray saved = first.mDataNowSJIS;
+    const QByteArray saved = first.NowSJIS();
     for (const QByteArray &piece : kept)
         QVERIFY2(saved.contains(piece), saved.constData());
     for (const QByteArray &piece : absent)
@@ -392,7 +392,7 @@ void TestRm4Document::damagedProgramsSettleAfterOneSave()
     Rm4Document second;
     second.Load(saved);
     QCOMPARE(TypesOf(second), types);
-    QCOMPARE(second.mDataNowSJIS, saved);
+    QCOMPARE(second.NowSJIS(), saved);
     for (int i = 1; i < first.mBlock.size(); ++i)
         QCOMPARE(second.mBlock.at(i)->mJumpID, first.mBlock.at(i)->mJumpID);
 }
@@ -417,7 +417,7 @@ void TestRm4Document::otherLineEndsLoadAsCrLf()
     QCOMPARE(TypesOf(doc), (QList<int>{-1, 3, 4, 0}));
     QCOMPARE(doc.mBlock.at(1)->mJumpID, QList<qint32>{3});
     QCOMPARE(doc.mBlock.at(3)->mJumpID, QList<qint32>{2});
-    QCOMPARE(doc.mDataNowSJIS, Fixture(QStringLiteral("template.RM4")));
+    QCOMPARE(doc.NowSJIS(), Fixture(QStringLiteral("template.RM4")));
 }
 
 QTEST_APPLESS_MAIN(TestRm4Document)

@@ -231,7 +231,7 @@ void TestRm4Editor::doubleClickOnCallOpensSecondEditor()
     const auto block = doc.AddNewBlock(type, QStringLiteral("file"), nullptr);
     block->mExecFile = file;
     doc.ApplyBlockPos();
-    RM4Editor *editor = Open(CardFile(QStringLiteral("A.RM4"), doc.mDataNowSJIS));
+    RM4Editor *editor = Open(CardFile(QStringLiteral("A.RM4"), doc.NowSJIS()));
     editor->lb->SelectOnly(3);
     const QList<int> widths = editor->lb->ColumnWidths();
     editor->lb_DoubleClick(widths[0] + widths[1] + widths[2] + widths[3] + widths[4] + 10);
@@ -247,7 +247,7 @@ void TestRm4Editor::doubleClickOnPoseShowsItInThePoseEditor()
     block->mServo[23] = 300; // the list does not carry servo 23
     block->mSpeed = 25;
     doc.ApplyBlockPos();
-    RM4Editor *editor = Open(CardFile(QStringLiteral("A.RM4"), doc.mDataNowSJIS));
+    RM4Editor *editor = Open(CardFile(QStringLiteral("A.RM4"), doc.NowSJIS()));
     editor->lb->SelectOnly(3);
     const QList<int> widths = editor->lb->ColumnWidths();
     editor->lb_DoubleClick(widths[0] + widths[1] + widths[2] + widths[3] + widths[4] + 10);
@@ -408,7 +408,7 @@ void TestRm4Editor::deleteRemovesTheConfirmedBlockWhileTheOrderCheckRuns()
     Rm4Document doc;
     doc.Load(Fixture(QStringLiteral("minimal.RM4")));
     doc.AddNewBlock(10, QStringLiteral("WAIT"), nullptr);
-    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), doc.mDataNowSJIS));
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), doc.NowSJIS()));
     mMessages.reset();
     editor->lb->SelectOnly(2);
     editor->DownBB_Action();
@@ -466,7 +466,7 @@ void TestRm4Editor::deleteAsksAndRedirects()
     QCOMPARE(editor->mNowSelect, -1);
     QVERIFY(editor->blockEF->toPlainText().isEmpty());
     QCOMPARE(editor->lb_CellBackgroundPaint(1, 0), BlockListRules::kOddRow); // END no longer a target
-    QVERIFY(editor->mDoc.mDataNowSJIS.contains("<jump adr=\"0x000000a8\"/>"));
+    QVERIFY(editor->mDoc.NowSJIS().contains("<jump adr=\"0x000000a8\"/>"));
     QCOMPARE(editor->mDoc.mBlock.size(), 3);
 }
 
@@ -475,7 +475,7 @@ void TestRm4Editor::downAboveEofIsPutBackInOrder()
     Rm4Document doc;
     doc.Load(Fixture(QStringLiteral("minimal.RM4")));
     doc.AddNewBlock(10, QStringLiteral("WAIT"), nullptr);
-    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), doc.mDataNowSJIS));
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), doc.NowSJIS()));
     QCOMPARE(Column(editor, kColType), (QStringList{"START", "END", "WAIT", "EOF"}));
     editor->lb->SelectOnly(2);
     QVERIFY(editor->DownBB->isEnabled());
@@ -488,7 +488,7 @@ void TestRm4Editor::downAboveEofIsPutBackInOrder()
     QCOMPARE(mMessages->mBeeps, 1);
     QCOMPARE(Column(editor, kColType), (QStringList{"START", "END", "WAIT", "EOF"}));
     QCOMPARE(editor->mDoc.mBlock.last()->mType, 999);
-    QVERIFY(editor->mDoc.mDataNowSJIS.endsWith("\r\n\r\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n"));
+    QVERIFY(editor->mDoc.NowSJIS().endsWith("\r\n\r\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n"));
 
     editor->lb->SelectOnly(3); // EOF, the last row: Down does nothing
     editor->DownBB_Action();
@@ -506,7 +506,7 @@ void TestRm4Editor::draggedStartGoesBackToTheTop()
     editor->RowOrderCheckTimer_Action();
     QCOMPARE(mMessages->mBeeps, 1);
     QCOMPARE(Column(editor, kColType), (QStringList{"START", "END", "POSE"}));
-    QCOMPARE(editor->mDoc.mDataNowSJIS, Fixture(QStringLiteral("template.RM4")));
+    QCOMPARE(editor->mDoc.NowSJIS(), Fixture(QStringLiteral("template.RM4")));
 
     // A real drop of END below POSE 0 reorders the document too.
     list->insertTopLevelItem(2, list->takeTopLevelItem(1));
@@ -529,7 +529,7 @@ void TestRm4Editor::newBlockGoesAboveEofAndIsSelected()
     QCOMPARE(Column(editor, kColNext), (QStringList{"ID4", "", "ID2", ""}));
     QVERIFY(editor->SaveBB->isEnabled());
     const auto &blocks = editor->mDoc.mBlock;
-    QCOMPARE(editor->mDoc.mDataNowSJIS.mid(blocks.at(3)->mPos, 9), QByteArray("<medit>\r\n"));
+    QCOMPARE(editor->mDoc.NowSJIS().mid(blocks.at(3)->mPos, 9), QByteArray("<medit>\r\n"));
 }
 
 void TestRm4Editor::revertReselectsClampedRow()
@@ -544,7 +544,7 @@ void TestRm4Editor::revertReselectsClampedRow()
     QCOMPARE(editor->lb->RowCount(), 3);
     QCOMPARE(editor->mNowSelect, 2); // the remembered row 3 is gone
     QCOMPARE(editor->mTarget, editor->mDoc.mBlock.at(3));
-    QCOMPARE(editor->mDoc.mDataNowSJIS, Fixture(QStringLiteral("template.RM4")));
+    QCOMPARE(editor->mDoc.NowSJIS(), Fixture(QStringLiteral("template.RM4")));
 
     // With nothing selected the panel no longer shows a replaced block.
     editor->lb->clearSelection();

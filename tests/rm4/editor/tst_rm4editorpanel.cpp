@@ -32,10 +32,10 @@ void VerifyAddressesTrue(const Rm4Document &doc)
 {
     for (int i = 1; i < doc.mBlock.size(); ++i) {
         const MEditClass &block = *doc.mBlock.at(i);
-        QCOMPARE(doc.mDataNowSJIS.mid(block.mPos, block.mBlockSJISx.size()), block.mBlockSJISx);
+        QCOMPARE(doc.NowSJIS().mid(block.mPos, block.mBlockSJISx.size()), block.mBlockSJISx);
         for (int j = 0; j < block.mJump.size(); ++j) {
             const qint32 address = block.mJump.at(j);
-            QVERIFY2(doc.mDataNowSJIS.mid(address, 7) == "<medit>",
+            QVERIFY2(doc.NowSJIS().mid(address, 7) == "<medit>",
                      qPrintable(QStringLiteral("block %1 jump %2 at %3").arg(block.mID).arg(j).arg(address)));
         }
     }
@@ -246,7 +246,7 @@ void TestRm4EditorPanel::selectedFileIsShownBelowTheCardRoot()
     editor->ApplyPB->click();
     QCOMPARE(editor->mTarget->mExecFile, expected);
     // The yen sign is the single byte 0x5C in the saved text.
-    QVERIFY(editor->mDoc.mDataNowSJIS.contains("voice\\001a.wav"));
+    QVERIFY(editor->mDoc.NowSJIS().contains("voice\\001a.wav"));
     VerifyAddressesTrue(editor->mDoc);
 }
 
@@ -321,7 +321,7 @@ void TestRm4EditorPanel::everyTypeShowsWithoutDifference()
     for (int type : {kBlockPose, kBlockComp, kBlockCalc, kBlockCall, kBlockPlay, kBlockRead, kBlockWrite,
                      kBlockRem, kBlockWait})
         AddAndSelect(editor, type, QStringLiteral("block %1").arg(type));
-    const QByteArray saved = editor->mDoc.mDataNowSJIS;
+    const QByteArray saved = editor->mDoc.NowSJIS();
     editor->close();
     const QString path = mDir->filePath(QStringLiteral("card/ALL.RM4"));
     QVERIFY(WriteFile(path, saved));

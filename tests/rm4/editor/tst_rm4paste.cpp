@@ -167,7 +167,7 @@ void TestRm4Paste::poseLineBecomesANewPoseBlock()
     QCOMPARE(mEditor->lb->Row(3)->text(kColName), QStringLiteral("POSE 003"));
     QCOMPARE(mEditor->lb->Row(3)->text(kColSpeed), QStringLiteral("500ms"));
     // The text laid out includes the pasted values.
-    QCOMPARE(mEditor->mDoc.mDataNowSJIS.mid(pasted->mPos), pasted->mBlockSJISx + "\r\n\r\n");
+    QCOMPARE(mEditor->mDoc.NowSJIS().mid(pasted->mPos), pasted->mBlockSJISx + "\r\n\r\n");
     QVERIFY(pasted->mBlockSJISx.contains("0x00b4")); // servo 2: 200 - 20
 }
 

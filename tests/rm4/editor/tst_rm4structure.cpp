@@ -93,7 +93,7 @@ QByteArray ProgramBytes(const QList<Token> &tokens)
     }
     doc.SetBlockOrder(blocks);
     doc.ApplyBlockPos();
-    return doc.mDataNowSJIS;
+    return doc.NowSJIS();
 }
 
 } // namespace
@@ -173,7 +173,7 @@ void TestRm4Structure::VerifySavedJumps(RM4Editor *editor)
     const QString path = mDir->filePath(QStringLiteral("SAVED.RM4"));
     editor->SaveData(path);
     const QByteArray bytes = ReadFile(path);
-    QCOMPARE(bytes, editor->mDoc.mDataNowSJIS);
+    QCOMPARE(bytes, editor->mDoc.NowSJIS());
 
     // Every address written is the first line of a section.
     static const QRegularExpression jumpPattern(QStringLiteral("<jump adr=\"0x([0-9a-f]{8})\"/>"));
@@ -309,7 +309,7 @@ void TestRm4Structure::addBehindReturnBlockOfTheTemplate()
     editor->mAddType = kBlockPose;
     editor->mAddName = QStringLiteral("POSE 1");
     editor->AddNewBlock();
-    const QByteArray &bytes = editor->mDoc.mDataNowSJIS;
+    const QByteArray &bytes = editor->mDoc.NowSJIS();
     QCOMPARE(bytes.mid(0x5b6, 9), QByteArray("<medit>\r\n"));
     QVERIFY(pose->mBlockSJISx.contains("<jump adr=\"0x000005b6\"/>"));
     VerifySavedJumps(editor);
