@@ -78,6 +78,17 @@ private slots:
         QTest::newRow("card path") << QByteArray("voice\x5C" "001a.wav") << QStringLiteral("voice¥001a.wav");
         QTest::newRow("kanji") << QByteArray("\x90\xAB\x8A\x69.LOG") << QStringLiteral("性格.LOG");
         QTest::newRow("line ends") << QByteArray("a\r\nb\t") << QStringLiteral("a\r\nb\t");
+        QTest::newRow("yen inside long ASCII runs")
+            << QByteArray("voice\x5C" "dance\x5C" "step\x5C" "001a.wav and a little more\x5C")
+            << QStringLiteral("voice¥dance¥step¥001a.wav and a little more¥");
+        QTest::newRow("kanji after every ASCII run length")
+            << QByteArray("a\x90\xAB" "bc\x90\xAB" "def\x90\xAB" "ghij\x90\xAB" "klmno\x90\xAB" "pqrstu\x90\xAB"
+                          "vwxyzAB\x90\xAB" "CDEFGHIJ\x90\xAB" "KLMNOPQRSTUVWXYZ\x90\xAB" "0123456789abcdefg\x90\xAB")
+            << QStringLiteral("a性bc性def性ghij性klmno性pqrstu性vwxyzAB性CDEFGHIJ性KLMNOPQRSTUVWXYZ性0123456789abcdefg性");
+        QTest::newRow("kept bytes and kana after long ASCII runs")
+            << QByteArray("abcdefghijklmnopq\x80rstuvwxyz0123456\xFF" "789ABCDEFGHIJKLMN\xB1OPQRSTUVWXYZabcd\x81")
+            << QStringLiteral("abcdefghijklmnopq") + QChar(0xF780) + QStringLiteral("rstuvwxyz0123456") + QChar(0xF7FF)
+                   + QStringLiteral("789ABCDEFGHIJKLMNｱOPQRSTUVWXYZabcd") + QChar(0xF781);
     }
     void decodes()
     {
@@ -238,6 +249,30 @@ private slots:
         const QString text = FromSJIS(bytes);
         QCOMPARE(ToSJIS(text), bytes);
         QCOMPARE(ReferenceEncode(text), bytes);
+    }
+
+    // Long byte strings read as their short pieces read alone, whatever the
+    // reader does with long runs. No piece ends in a lead byte that could
+    // pair with the next one.
+    void longBytesReadAsTheirPieces()
+    {
+        const QByteArray pieces[] = {
+            "<medit>\r\n\t<pose/>", "a", "ab", "\x5C", "x\x5Cy", "\x90\xAB", "\x83\x5C", "\xB1\xB2", "\x80",
+            "\xA0", "\xFD\xFE\xFF", "\xED\x40", "\x87\x9A", "\x81\x7F", "\x85\x40", QByteArray(1, '\0'), "\x7F",
+        };
+        QRandomGenerator random(20261214);
+        for (int round = 0; round < 2000; ++round) {
+            QByteArray bytes;
+            QString text;
+            const int count = random.bounded(60);
+            for (int i = 0; i < count; ++i) {
+                const QByteArray &piece = pieces[random.bounded(int(std::size(pieces)))];
+                bytes += piece;
+                text += FromSJIS(piece);
+            }
+            if (FromSJIS(bytes) != text)
+                QFAIL(qPrintable(QStringLiteral("%1 reads differently").arg(QString::fromLatin1(bytes.toHex(' ')))));
+        }
     }
 
     void randomBytesRoundTrip()
