@@ -100,18 +100,25 @@ public:
     bool Confirm(QWidget *, const QString &, const QString &, const QString &) override { return true; }
 };
 
-double TimeMs(const std::function<void()> &work)
+struct Timing
+{
+    QList<double> Work;       // the edit itself
+    QList<double> WithPaint;  // and the window painted again
+};
+
+void TimeMs(Timing &timing, const std::function<void()> &work)
 {
     QElapsedTimer timer;
     timer.start();
     work();
+    timing.Work << timer.nsecsElapsed() / 1e6;
     QApplication::processEvents();
-    return timer.nsecsElapsed() / 1e6;
+    timing.WithPaint << timer.nsecsElapsed() / 1e6;
 }
 
 struct EditTimes
 {
-    QList<double> Apply, Up, Down, New, Delete;
+    Timing Apply, Up, Down, New, Delete;
 };
 
 void TimeEdits(const QByteArray &program, EditTimes &times, int run)
@@ -124,18 +131,18 @@ void TimeEdits(const QByteArray &program, EditTimes &times, int run)
     editor->lb->SelectOnly(middle);
     QApplication::processEvents();
     editor->mPanel.mName = QStringLiteral("名前を変えたブロック %1").arg(run);
-    times.Apply << TimeMs([&] {
+    TimeMs(times.Apply, [&] {
         editor->CompBlockPanel();
         editor->ApplyPB_Action();
     });
 
     // The row-order check runs 150 ms after the move; both count.
-    times.Up << TimeMs([&] {
+    TimeMs(times.Up, [&] {
         editor->UpBB_Action();
         editor->RowOrderCheckTimer.stop();
         editor->RowOrderCheckTimer_Action();
     });
-    times.Down << TimeMs([&] {
+    TimeMs(times.Down, [&] {
         editor->DownBB_Action();
         editor->RowOrderCheckTimer.stop();
         editor->RowOrderCheckTimer_Action();
@@ -143,11 +150,11 @@ void TimeEdits(const QByteArray &program, EditTimes &times, int run)
 
     editor->mAddType = kBlockPose;
     editor->mAddName = QStringLiteral("新しいポーズ");
-    times.New << TimeMs([&] { editor->AddNewBlock(); });
+    TimeMs(times.New, [&] { editor->AddNewBlock(); });
 
     editor->lb->SelectOnly(middle);
     QApplication::processEvents();
-    times.Delete << TimeMs([&] { editor->DeleteBB_Action(); });
+    TimeMs(times.Delete, [&] { editor->DeleteBB_Action(); });
 
     delete editor;
 }
@@ -166,7 +173,8 @@ int main(int argc, char *argv[])
     UserMessages::Install(&answers);
     QTemporaryDir folder;
     QTextStream out(stdout);
-    out << "blocks    bytes  start-to-painted  peak-memory    Apply      Up    Down     New  Delete (median ms)\n";
+    out << "blocks    bytes  start-to-painted  peak-memory    Apply      Up    Down     New  Delete"
+           "   (edits: median ms of the edit / with the window painted again)\n";
     for (const int blocks : {500, 2000, 8000, 32000}) {
         const QByteArray program = MakeLargeProgram(blocks);
         const QString path = folder.filePath(QStringLiteral("SCALE%1.RM4").arg(blocks));
@@ -197,16 +205,19 @@ int main(int argc, char *argv[])
         EditTimes times;
         for (int run = 0; run < 5; ++run)
             TimeEdits(program, times, run);
+        const auto cell = [](const Timing &timing) {
+            return QStringLiteral("%1/%2").arg(Median(timing.Work), 0, 'f', 1).arg(Median(timing.WithPaint), 0, 'f', 1);
+        };
         out << QStringLiteral("%1 %2 %3 ms %4 MB %5 %6 %7 %8 %9\n")
                    .arg(blocks, 6)
                    .arg(program.size(), 8)
                    .arg(Median(starts), 13, 'f', 1)
                    .arg(peak / 1024.0, 10, 'f', 1)
-                   .arg(Median(times.Apply), 8, 'f', 2)
-                   .arg(Median(times.Up), 7, 'f', 2)
-                   .arg(Median(times.Down), 7, 'f', 2)
-                   .arg(Median(times.New), 7, 'f', 2)
-                   .arg(Median(times.Delete), 7, 'f', 2);
+                   .arg(cell(times.Apply), 11)
+                   .arg(cell(times.Up), 11)
+                   .arg(cell(times.Down), 11)
+                   .arg(cell(times.New), 11)
+                   .arg(cell(times.Delete), 11);
         out.flush();
     }
     return 0;

@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -44,6 +45,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -204,16 +206,20 @@ void RM4Editor::SetBlockToList(const Block &block, int row)
         item = lb->Row(lb->SelectionIndex());
         if (!item)
             return;
-    } else {
-        item = new BlockListItem;
-        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
-        item->setText(kColID, MakeBlockRow(*block).mText[kColID]);
-        if (row < 0 || row >= lb->RowCount())
-            lb->addTopLevelItem(item);
-        else
-            lb->insertTopLevelItem(row, item);
+        WriteRowCells(item, block);
+        return;
     }
+    const bool factsWereCurrent = RowFactsCurrent();
+    item = new BlockListItem;
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
+    item->setText(kColID, MakeBlockRow(*block).mText[kColID]);
+    const int at = row < 0 || row >= lb->RowCount() ? lb->RowCount() : row;
+    lb->insertTopLevelItem(at, item);
     WriteRowCells(item, block);
+    if (factsWereCurrent) {
+        mRowFacts.Insert(at, block);
+        mRowFactsRevision = mRowsRevision;
+    }
 }
 
 void RM4Editor::ShowBlockInRow(QTreeWidgetItem *item, const Block &block)
@@ -229,6 +235,7 @@ void RM4Editor::ShowBlockInRow(QTreeWidgetItem *item, const Block &block)
 
 void RM4Editor::WriteRowCells(QTreeWidgetItem *item, const Block &block)
 {
+    const bool factsWereCurrent = mRowFactsRevision == mRowsRevision;
     // The ID text stays as the row was made; cells the block's type does not
     // write keep their text.
     const BlockRow cells = MakeBlockRow(*block);
@@ -243,25 +250,28 @@ void RM4Editor::WriteRowCells(QTreeWidgetItem *item, const Block &block)
     item->setData(kColName, Qt::UserRole, QVariant::fromValue(block));
     if (item->type() == BlockListItem::kType)
         static_cast<BlockListItem *>(item)->mBlock = block;
+    // A row written anew for the block it showed keeps what is known of all
+    // the rows.
+    if (factsWereCurrent && mRowFacts.Shows(lb->RowOf(item), block))
+        mRowFactsRevision = mRowsRevision;
 }
 
 void RM4Editor::RewriteRowOf(const Block &block)
 {
-    for (int row = 0; row < lb->RowCount(); ++row) {
-        if (lb->BlockAt(row) == block.get())
+    const QList<Block> rows = CurrentRowFacts().Blocks();
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows.at(row) == block)
             WriteRowCells(lb->Row(row), block);
     }
 }
 
 void RM4Editor::SelectRowOf(const void *block)
 {
-    for (int row = 0; row < lb->RowCount(); ++row) {
-        if (lb->BlockAt(row) == block) {
-            lb->SelectOnly(row);
-            lb->scrollToItem(lb->topLevelItem(row), QAbstractItemView::PositionAtTop);
-            return;
-        }
-    }
+    const int row = CurrentRowFacts().RowOf(static_cast<const MEditClass *>(block));
+    if (row < 0)
+        return;
+    lb->SelectOnly(row);
+    lb->scrollToItem(lb->topLevelItem(row), QAbstractItemView::PositionAtTop);
 }
 
 QColor RM4Editor::lb_CellBackgroundPaint(int row, int column) const
@@ -318,7 +328,7 @@ void RM4Editor::lb_Change()
     SetBlockPanel();
 
     const int type = item->data(kColType, Qt::UserRole).toInt();
-    const int ends = CurrentRowFacts().mEnds;
+    const int ends = CurrentRowFacts().Ends();
     const auto enabling = BlockListRules::ToolbarFor(type, row, lb->RowCount(), ends);
     SetButton(UpBB, enabling.mUp, ProjectImages::tbsUp(), ProjectImages::tbsUpD());
     SetButton(DownBB, enabling.mDown, ProjectImages::tbsDown(), ProjectImages::tbsDownD());
@@ -336,18 +346,19 @@ void RM4Editor::lb_Change()
     RefreshMenus();
 }
 
-const RM4Editor::RowFacts &RM4Editor::CurrentRowFacts()
+const ListRowFacts &RM4Editor::CurrentRowFacts()
 {
-    if (mRowFactsRevision == mRowsRevision)
+    if (RowFactsCurrent())
         return mRowFacts;
-    mRowFacts = {};
-    mRowFacts.mIDs.reserve(lb->RowCount());
+    mRowFacts.Clear();
     for (int r = 0; r < lb->RowCount(); ++r) {
-        const MEditClass *shown = lb->BlockAt(r);
-        mRowFacts.mIDs << (shown ? shown->mID : lb->Row(r)->data(kColID, Qt::UserRole).toInt());
-        const int type = shown ? shown->mType : lb->Row(r)->data(kColType, Qt::UserRole).toInt();
-        if (r >= 1 && type == kBlockEnd)
-            ++mRowFacts.mEnds;
+        const Block block = BlockOfRow(r);
+        const QTreeWidgetItem *item = lb->Row(r);
+        if (item->type() == BlockListItem::kType && block)
+            mRowFacts.Append(block, block->mID, block->mType);
+        else
+            mRowFacts.Append(block, item->data(kColID, Qt::UserRole).toInt(),
+                             item->data(kColType, Qt::UserRole).toInt());
     }
     mRowFactsRevision = mRowsRevision;
     return mRowFacts;
@@ -497,10 +508,15 @@ void RM4Editor::ChangeListBlock(int from, int to, bool select)
         // and putting it back would lay out the whole list twice.
         constexpr int kRowsShownAgain = 64;
         if (std::abs(to - from) <= kRowsShownAgain) {
+            const bool factsWereCurrent = mRowFactsRevision == mRowsRevision;
             const int step = to > from ? 1 : -1;
             for (int row = from; row != to; row += step)
                 ShowBlockInRow(lb->Row(row), BlockOfRow(row + step));
             ShowBlockInRow(lb->Row(to), block);
+            if (factsWereCurrent) {
+                mRowFacts.Move(from, to);
+                mRowFactsRevision = mRowsRevision;
+            }
         } else {
             delete lb->takeTopLevelItem(from);
             SetBlockToList(block, to);
@@ -514,13 +530,7 @@ void RM4Editor::ChangeListBlock(int from, int to, bool select)
 
 void RM4Editor::RowOrderCheckTimer_Action()
 {
-    QList<int> types;
-    types.reserve(lb->RowCount());
-    for (int row = 0; row < lb->RowCount(); ++row) {
-        const MEditClass *shown = lb->BlockAt(row);
-        types << (shown ? shown->mType : lb->Row(row)->data(kColType, Qt::UserRole).toInt());
-    }
-    if (const auto move = BlockListRules::NextRowOrderFix(types)) {
+    if (const auto move = BlockListRules::NextRowOrderFix(CurrentRowFacts().Types())) {
         UserMessages::Current().Beep();
         ChangeListBlock(move->mFrom, move->mTo, true);
     }
@@ -530,11 +540,7 @@ void RM4Editor::RowOrderCheckTimer_Action()
 void RM4Editor::UpdateBlockOrder()
 {
     const int remembered = lb->SelectionIndex();
-    QList<Block> blocks;
-    blocks.reserve(lb->RowCount());
-    for (int row = 0; row < lb->RowCount(); ++row)
-        blocks << BlockOfRow(row);
-    mDoc.SetBlockOrder(blocks);
+    mDoc.SetBlockOrder(CurrentRowFacts().Blocks());
     ApplyBlockPos();
     if (remembered >= 0 && remembered < lb->RowCount()) {
         lb->SelectOnly(remembered);
@@ -576,7 +582,25 @@ void RM4Editor::DeleteBlock(int row)
         RewriteRowOf(block);
     {
         const QSignalBlocker quiet(lb);
+        const bool factsWereCurrent = RowFactsCurrent();
+        // The list moves its current row off a removed one by laying out all
+        // its rows, and again once the row is gone; moving it afterwards, to
+        // the row the list would choose, lays them out once.
+        QItemSelectionModel *selection = lb->selectionModel();
+        const QModelIndex current = selection->currentIndex();
+        const bool wasCurrent = current.isValid() && current.row() == row;
+        if (wasCurrent)
+            selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         delete lb->takeTopLevelItem(row);
+        // The row above, else the one that took its place.
+        if (wasCurrent && lb->RowCount() > 0) {
+            const QModelIndex next = lb->model()->index(row > 0 ? row - 1 : 0, current.column());
+            selection->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
+        }
+        if (factsWereCurrent) {
+            mRowFacts.Remove(row);
+            mRowFactsRevision = mRowsRevision;
+        }
         lb->clearSelection();
     }
     // Nothing is selected now: the colours, the text pane and Apply must
@@ -609,12 +633,8 @@ void RM4Editor::DeleteBB_Action()
     if (!UserMessages::Current().Confirm(this, question, QStringLiteral("This deleting can't undo..."),
                                          QStringLiteral("Delete")))
         return;
-    for (int row = 0; row < lb->RowCount(); ++row) {
-        if (BlockOfRow(row) == confirmed) {
-            DeleteBlock(row);
-            return;
-        }
-    }
+    if (const int row = CurrentRowFacts().RowOf(confirmed.get()); row >= 0)
+        DeleteBlock(row);
 }
 
 void RM4Editor::UpBB_Action()

@@ -2,6 +2,7 @@
 
 #include "app/MenuClient.h"
 #include "rm4/editor/BlockPanelState.h"
+#include "rm4/editor/ListRowFacts.h"
 #include "rm4/editor/Rm4Document.h"
 #include "rm4/editor/SelectionHistory.h"
 
@@ -126,17 +127,13 @@ public:
     Rm4Document mDoc;
     QString mFile;
     SelectionHistory mHistory;
-    // What every selection needs to know of all the rows, made again only
-    // after the rows changed.
-    struct RowFacts
-    {
-        QList<int> mIDs;  // each row's block ID, in row order
-        int mEnds = 0;    // END blocks below the first row
-    };
-    const RowFacts &CurrentRowFacts();
+    // What every selection needs to know of all the rows: made again after
+    // a change of the rows the editor did not follow itself.
+    const ListRowFacts &CurrentRowFacts();
+    bool RowFactsCurrent() const { return mRowFactsRevision == mRowsRevision; }
     quint64 mRowsRevision = 0;
     quint64 mRowFactsRevision = ~quint64(0);
-    RowFacts mRowFacts;
+    ListRowFacts mRowFacts;
     int mNowSelect = -1;
     int mNowSelID = 0;
     int mNowSelJp1 = 0;

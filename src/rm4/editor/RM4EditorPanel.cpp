@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QStringListModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -65,15 +66,16 @@ void SetIndex(QComboBox *popup, int index)
 
 void SetItems(QComboBox *popup, const QStringList &items, int index)
 {
-    // The target pop-ups list every block: they are filled again only when
-    // the list differs from the one they were last filled with.
-    static const char *const kFilledWith = "kestrovaItems";
+    // The target pop-ups list every block: they hold their items as one list,
+    // which is handed over whole, and only when it differs.
     const QSignalBlocker quiet(popup);
-    if (popup->count() != items.size() || popup->property(kFilledWith).toStringList() != items) {
-        popup->clear();
-        popup->addItems(items);
-        popup->setProperty(kFilledWith, items);
+    auto *list = qobject_cast<QStringListModel *>(popup->model());
+    if (!list) {
+        list = new QStringListModel(popup);
+        popup->setModel(list);
     }
+    if (list->stringList() != items)
+        list->setStringList(items);
     popup->setCurrentIndex(index);
 }
 
@@ -102,7 +104,7 @@ void RM4Editor::SetBlockPanel()
 {
     ApplyPB->setEnabled(false);
     const int rowIndex = lb->SelectionIndex();
-    const QList<int> rowIDs = CurrentRowFacts().mIDs;
+    const QList<int> rowIDs = CurrentRowFacts().IDs();
     QTreeWidgetItem *item = lb->Row(rowIndex);
     if (!item) {
         BlockPanel::Show(mPanel, nullptr, nullptr, rowIDs);

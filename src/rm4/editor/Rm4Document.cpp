@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSectionGap = 4; // CR LF CR LF after every section
@@ -315,6 +317,9 @@ void Rm4Document::MarkSaved()
 
 void Rm4Document::SetBlockOrder(const QList<Block> &blocks)
 {
+    if (mBlock.size() == blocks.size() + 1
+        && std::equal(blocks.cbegin(), blocks.cend(), mBlock.cbegin() + 1))
+        return;
     const Block header = mBlock.isEmpty() ? Block() : mBlock.at(0);
     mBlock.clear();
     mBlock << header;
