@@ -1,5 +1,6 @@
 #include "rm4/editor/BlockListView.h"
 
+#include "rm4/editor/BlockListItem.h"
 #include "rm4/editor/BlockListRules.h"
 
 #include <QDropEvent>
@@ -86,7 +87,7 @@ MEditClass *BlockListView::BlockAt(int row) const
     const QTreeWidgetItem *item = topLevelItem(row);
     if (!item || item->type() != BlockListItem::kType)
         return nullptr;
-    return static_cast<const BlockListItem *>(item)->mBlock.get();
+    return static_cast<const BlockListItem *>(item)->Block().get();
 }
 
 void BlockListView::SelectOnly(int row)

@@ -14,17 +14,6 @@ Q_DECLARE_METATYPE(std::shared_ptr<MEditClass>)
 // tell when dragged rows have been dropped.
 class MEditClass;
 
-// A row of the block list, holding the block it shows: the editor walks the
-// rows' blocks often, and a cell's tag is slow to reach on a long list.
-class BlockListItem final : public QTreeWidgetItem
-{
-public:
-    static constexpr int kType = QTreeWidgetItem::UserType + 1;
-    BlockListItem() : QTreeWidgetItem(kType) {}
-
-    std::shared_ptr<MEditClass> mBlock;
-};
-
 class BlockListView final : public QTreeWidget
 {
     Q_OBJECT

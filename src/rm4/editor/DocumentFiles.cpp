@@ -24,12 +24,22 @@ bool DocumentFiles::ReadWhole(const QString &path, QByteArray &bytes, QString *r
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
+    // Read into a buffer of the file's size: a large program is held whole
+    // for as long as its window is open.
     const qint64 size = file.size();
-    QByteArray read = file.readAll();
+    QByteArray read(size, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 chunk = file.read(read.data() + got, size - got);
+        if (chunk <= 0)
+            break;
+        got += chunk;
+    }
     if (file.error() != QFile::NoError)
         return fail(file.errorString());
-    if (read.size() != size)
-        return fail(QStringLiteral("Only %1 of its %2 bytes could be read.").arg(read.size()).arg(size));
+    char more = 0;
+    if (got != size || file.read(&more, 1) > 0)
+        return fail(QStringLiteral("Only %1 of its %2 bytes could be read.").arg(got).arg(size));
     bytes = std::move(read);
     return true;
 }

@@ -14,6 +14,7 @@
 #include "common/seams/UserMessages.h"
 #include "pose/PoseWin.h"
 #include "rm4/editor/BlockAutoOrder.h"
+#include "rm4/editor/BlockListItem.h"
 #include "rm4/editor/BlockListRules.h"
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/BlockPropertyPanel.h"
@@ -195,27 +196,21 @@ RM4Editor::Block RM4Editor::BlockOfRow(int row) const
 {
     const QTreeWidgetItem *item = lb->Row(row);
     if (item && item->type() == BlockListItem::kType)
-        return static_cast<const BlockListItem *>(item)->mBlock;
+        return static_cast<const BlockListItem *>(item)->Block();
     return item ? item->data(kColName, Qt::UserRole).value<Block>() : Block();
 }
 
 void RM4Editor::SetBlockToList(const Block &block, int row)
 {
-    QTreeWidgetItem *item = nullptr;
     if (row == -2) {
-        item = lb->Row(lb->SelectionIndex());
-        if (!item)
-            return;
-        WriteRowCells(item, block);
+        if (QTreeWidgetItem *selected = lb->Row(lb->SelectionIndex()))
+            WriteRowCells(selected, block);
         return;
     }
     const bool factsWereCurrent = RowFactsCurrent();
-    item = new BlockListItem;
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
-    item->setText(kColID, MakeBlockRow(*block).mText[kColID]);
+    auto *item = new BlockListItem(block);
     const int at = row < 0 || row >= lb->RowCount() ? lb->RowCount() : row;
     lb->insertTopLevelItem(at, item);
-    WriteRowCells(item, block);
     if (factsWereCurrent) {
         mRowFacts.Insert(at, block);
         mRowFactsRevision = mRowsRevision;
@@ -224,7 +219,12 @@ void RM4Editor::SetBlockToList(const Block &block, int row)
 
 void RM4Editor::ShowBlockInRow(QTreeWidgetItem *item, const Block &block)
 {
-    // As a row made for the block: only the cells it writes hold anything.
+    if (item->type() == BlockListItem::kType) {
+        static_cast<BlockListItem *>(item)->ShowAnew(block);
+        return;
+    }
+    // A row of another kind, as a row made for the block: only the cells it
+    // writes hold anything.
     for (int column = 0; column < kBlockColumnCount; ++column) {
         item->setData(column, Qt::DisplayRole, QVariant());
         item->setData(column, Qt::UserRole, QVariant());
@@ -235,21 +235,23 @@ void RM4Editor::ShowBlockInRow(QTreeWidgetItem *item, const Block &block)
 
 void RM4Editor::WriteRowCells(QTreeWidgetItem *item, const Block &block)
 {
-    const bool factsWereCurrent = mRowFactsRevision == mRowsRevision;
-    // The ID text stays as the row was made; cells the block's type does not
-    // write keep their text.
-    const BlockRow cells = MakeBlockRow(*block);
-    item->setTextAlignment(kColID, Qt::AlignRight | Qt::AlignVCenter);
-    item->setTextAlignment(kColSpeed, Qt::AlignRight | Qt::AlignVCenter);
-    for (int column = 0; column < kBlockColumnCount; ++column) {
-        if (column != kColID && cells.mWritten[column])
-            item->setText(column, cells.mText[column]);
-        if (cells.mTag[column].isValid())
-            item->setData(column, Qt::UserRole, cells.mTag[column]);
+    const bool factsWereCurrent = RowFactsCurrent();
+    if (item->type() == BlockListItem::kType) {
+        static_cast<BlockListItem *>(item)->Show(block);
+    } else {
+        // The ID text stays as the row was made; cells the block's type
+        // does not write keep their text.
+        const BlockRow cells = MakeBlockRow(*block);
+        item->setTextAlignment(kColID, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(kColSpeed, Qt::AlignRight | Qt::AlignVCenter);
+        for (int column = 0; column < kBlockColumnCount; ++column) {
+            if (column != kColID && cells.mWritten[column])
+                item->setText(column, cells.mText[column]);
+            if (cells.mTag[column].isValid())
+                item->setData(column, Qt::UserRole, cells.mTag[column]);
+        }
+        item->setData(kColName, Qt::UserRole, QVariant::fromValue(block));
     }
-    item->setData(kColName, Qt::UserRole, QVariant::fromValue(block));
-    if (item->type() == BlockListItem::kType)
-        static_cast<BlockListItem *>(item)->mBlock = block;
     // A row written anew for the block it showed keeps what is known of all
     // the rows.
     if (factsWereCurrent && mRowFacts.Shows(lb->RowOf(item), block))

@@ -26,14 +26,17 @@ QString HeaderText(const Rm4Document::Block &header)
 // Takes the text as the document holds it: the block's regenerated text, its
 // Shift-JIS form (the bytes read when the two agree, so nothing is encoded
 // twice) and where its jump addresses stand.
-void TakeText(MEditClass &block, const QString &text, const QByteArray &readBytes = {})
+void TakeText(MEditClass &block, QString text, QByteArray readBytes = {})
 {
+    // Thousands of blocks keep their texts: no room beyond the text itself.
+    text.squeeze();
     block.mBlockUTF.clear();
-    block.mBlockUTFx = text;
-    block.mBlockUTF = text;
-    block.mBlockSJISx = readBytes.isNull() ? ToSJIS(text) : readBytes;
+    block.mBlockSJIS.clear();
+    block.mBlockSJISx = readBytes.isNull() ? ToSJIS(text) : std::move(readBytes);
     block.mBlockSJIS = block.mBlockSJISx;
     block.mJumpDigitsFromEnd = JumpDigits::FindFromEnd(text, block.mJump);
+    block.mBlockUTFx = std::move(text);
+    block.mBlockUTF = block.mBlockUTFx;
 }
 
 void Regenerate(MEditClass &block)
@@ -46,6 +49,30 @@ void Regenerate(MEditClass &block)
 bool TextIsStale(const MEditClass &block)
 {
     return block.mBlockSJISx.isEmpty() || block.mJumpDigitsFromEnd.size() != block.mJump.size();
+}
+
+// A block as read becomes a block of the document. The end marker has no
+// type; as the last section it becomes the EOF block. A last block of a type
+// the model keeps as read stays as it is rather than being replaced by the
+// end marker, which would drop it from the file. A section without a block
+// that is not the end marker is written back as read rather than as nothing.
+void FinishLoadedBlock(MEditClass &block, bool last)
+{
+    if (last && (block.mType < 0 || block.mType > 10) && !block.IsKeptAsRead()
+        && block.mBlockSJIS.startsWith(Rm4Sections::EndMarker)) {
+        block.mType = kBlockEof;
+        Regenerate(block);
+        return;
+    }
+    if (block.mType < 0 && !block.IsKeptAsRead())
+        block.KeepAsRead();
+    // Reading the block regenerated it; a section already in the written
+    // form keeps the text and the bytes it was read as.
+    const QString text = Rm4Sections::WithCrLf(block.mBlockUTFx);
+    if (text == block.mBlockUTF)
+        TakeText(block, block.mBlockUTF, block.mBlockSJIS);
+    else
+        TakeText(block, text);
 }
 
 } // namespace
@@ -73,32 +100,18 @@ void Rm4Document::Load(const QByteArray &sjisText)
     header->mPos = 0;
     mBlock << header;
     positions << 0;
-    for (int k = 1; k < pieces.size(); ++k) {
-        const Block &previous = mBlock.last();
-        const int searchFrom = previous->mPos + int(previous->mBlockSJIS.size());
-        auto block = std::make_shared<MEditClass>(pieces.at(k), k, mDataSJIS, searchFrom);
+    // Each block is given its text as soon as it is read, so the text it was
+    // read from and the one regenerated from it are never both held for
+    // every block at once.
+    qint64 searchFrom = pieces.at(0).size();
+    const int last = int(pieces.size()) - 1;
+    for (int k = 1; k <= last; ++k) {
+        auto block = std::make_shared<MEditClass>(pieces.at(k), k, mDataSJIS, int(searchFrom));
+        searchFrom = qint64(block->mPos) + pieces.at(k).size();
         positions << block->mPos;
         mBlock << block;
-    }
-
-    // The end marker has no type; it becomes the EOF block. A last block of a
-    // type the model keeps as read stays as it is rather than being replaced
-    // by the end marker, which would drop it from the file.
-    bool lastBecameEof = false;
-    if (mBlock.size() > 1) {
-        MEditClass &last = *mBlock.last();
-        const bool endMarker = last.mBlockSJIS.startsWith(Rm4Sections::EndMarker);
-        if ((last.mType < 0 || last.mType > 10) && !last.IsKeptAsRead() && endMarker) {
-            last.mType = kBlockEof;
-            lastBecameEof = true;
-        }
-    }
-    // A section without a block that is not the end marker is written back
-    // as read rather than as nothing.
-    for (int k = 1; k < mBlock.size(); ++k) {
-        MEditClass &block = *mBlock.at(k);
-        if (block.mType < 0 && !block.IsKeptAsRead())
-            block.KeepAsRead();
+        pieces[k] = QByteArray();
+        FinishLoadedBlock(*block, k == last);
     }
 
     // A jump names the first section starting at its address, -1 for none.
@@ -119,17 +132,6 @@ void Rm4Document::Load(const QByteArray &sjisText)
             block.mJumpID.append(sectionAt.value(int(address), -1));
     }
 
-    // Reading a block already regenerated it; a section in the written form
-    // keeps the bytes it was read as.
-    for (int k = 1; k < mBlock.size(); ++k) {
-        MEditClass &block = *mBlock.at(k);
-        if (k == mBlock.size() - 1 && lastBecameEof) {
-            Regenerate(block);
-            continue;
-        }
-        const QString text = Rm4Sections::WithCrLf(block.mBlockUTFx);
-        TakeText(block, text, text == block.mBlockUTF ? block.mBlockSJIS : QByteArray());
-    }
     LayOutBlocks();
     mEverSaved = false;
     mSavedSections.clear();

@@ -32,7 +32,10 @@ QList<QByteArray> Split(QByteArrayView text)
     for (;;) {
         const qsizetype hit = text.indexOf(Separator, start);
         const qsizetype end = hit < 0 ? text.size() : hit;
-        QByteArray piece = first ? QByteArray() : medit;
+        QByteArray piece;
+        piece.reserve((first ? 0 : medit.size()) + end - start);
+        if (!first)
+            piece += medit;
         piece += text.sliced(start, end - start);
         pieces << piece;
         first = false;

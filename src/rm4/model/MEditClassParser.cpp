@@ -7,6 +7,7 @@
 #include "rm4/model/BlockTextReading.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -174,9 +175,20 @@ void MEditClass::ReadPose()
     QString image = GetTagValue(mBlockUTF, QStringLiteral("<mem_w size=\"2\" adr=\"0x0a00\">"),
                                 QStringLiteral("</mem_w>"));
     image.removeIf([](QChar c) { return c == u'\r' || c == u'\n' || c == u' '; });
-    const QList<QStringView> words = QStringView(image).split(u',');
-    const auto word = [&words](int position) {
-        return position <= words.size() ? words[position - 1] : QStringView();
+    // Only the first 73 words are read: the servos' values and powers, then
+    // the LEDs.
+    constexpr int kWordsRead = 73;
+    std::array<QStringView, kWordsRead> words{};
+    int wordCount = 0;
+    for (QStringView rest(image); wordCount < kWordsRead;) {
+        const qsizetype comma = rest.indexOf(u',');
+        words[wordCount++] = comma < 0 ? rest : rest.first(comma);
+        if (comma < 0)
+            break;
+        rest = rest.sliced(comma + 1);
+    }
+    const auto word = [&words, wordCount](int position) {
+        return position <= wordCount ? words[position - 1] : QStringView();
     };
 
     for (int servo = 1; servo <= kServoNumberCount; ++servo) {
