@@ -28,10 +28,12 @@ QString HeaderText(const Rm4Document::Block &header)
 // twice) and where its jump addresses stand.
 void TakeText(MEditClass &block, QString text, QByteArray readBytes = {})
 {
-    // Thousands of blocks keep their texts: no room beyond the text itself.
-    text.squeeze();
     block.mBlockUTF.clear();
+    block.mBlockUTFx.clear();
     block.mBlockSJIS.clear();
+    // Thousands of blocks keep their texts: no room beyond the text itself.
+    if (text.capacity() > text.size())
+        text.squeeze();
     block.mBlockSJISx = readBytes.isNull() ? ToSJIS(text) : std::move(readBytes);
     block.mBlockSJIS = block.mBlockSJISx;
     block.mJumpDigitsFromEnd = JumpDigits::FindFromEnd(text, block.mJump);

@@ -23,25 +23,37 @@ QByteArray AsWritten(const QByteArray &text)
     return out;
 }
 
-QList<QByteArray> Split(QByteArrayView text)
+namespace {
+
+// The bytes from..from+length of the text, sharing its buffer rather than
+// copying it: the sections of a large program are kept as read, and the
+// program's text is kept whole beside them.
+QByteArray SharedSlice(const QByteArray &text, qsizetype from, qsizetype length)
 {
-    static const QByteArray medit = QByteArrayLiteral("<medit>\r\n");
+    // The buffer gains one more owner; the slice gives it back when it goes.
+    QByteArray::DataPointer &whole = const_cast<QByteArray &>(text).data_ptr();
+    if (!whole.d_ptr())
+        return text.sliced(from, length);
+    whole.d_ptr()->ref();
+    return QByteArray(QByteArray::DataPointer(whole.d_ptr(), whole.data() + from, length));
+}
+
+} // namespace
+
+QList<QByteArray> Split(const QByteArray &text)
+{
     QList<QByteArray> pieces;
     qsizetype start = 0;
-    bool first = true;
+    // Each piece after the first begins with the "<medit>" line that ends
+    // the separator before it.
+    constexpr qsizetype kEmptyLines = 4;
     for (;;) {
         const qsizetype hit = text.indexOf(Separator, start);
         const qsizetype end = hit < 0 ? text.size() : hit;
-        QByteArray piece;
-        piece.reserve((first ? 0 : medit.size()) + end - start);
-        if (!first)
-            piece += medit;
-        piece += text.sliced(start, end - start);
-        pieces << piece;
-        first = false;
+        pieces << SharedSlice(text, start, end - start);
         if (hit < 0)
             break;
-        start = hit + Separator.size();
+        start = hit + kEmptyLines;
     }
 
     // Only the last piece can hold the end-marker section.

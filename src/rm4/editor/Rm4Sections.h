@@ -23,7 +23,8 @@ QByteArray AsWritten(const QByteArray &text);
 // Cuts a document into its pieces: piece 0 is the header, every later piece
 // starts with its "<medit>" line, and an end marker after two empty lines at
 // the end of the last piece becomes a piece of its own.
-QList<QByteArray> Split(QByteArrayView text);
+// The pieces share the text's bytes.
+QList<QByteArray> Split(const QByteArray &text);
 
 // "PROG.RM4" -> "PROGx.RM4": the first ".RM4" (any case) becomes "x.RM4".
 // Empty when the name holds no ".RM4", so no backup could replace the file.

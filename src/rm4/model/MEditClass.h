@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rm4/model/ServoEnables.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QList>
@@ -27,8 +29,6 @@ enum BlockType : int {
     kBlockEof = 999,
 };
 
-// Servo numbers run 1 to 24; index 0 of the servo arrays is not used.
-inline constexpr int kServoNumberCount = 24;
 
 // One block of an RM4 program: a section of the program file held as typed
 // fields, next to the section's text as read and as regenerated.
@@ -102,7 +102,7 @@ public:
     std::array<QString, 3> mCalcVar;
     qint32 mCalcOpeNum = 0;
     qint32 mCalcType = 0;
-    std::array<QString, kServoNumberCount + 1> mEnable;
+    ServoEnables mEnable;
     QColor mLEDMouthCx = Qt::black;
     QString mTypeXYpos;
     bool mReturn = false;

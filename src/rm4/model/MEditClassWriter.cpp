@@ -270,9 +270,7 @@ void MEditClass::WritePose(QString &text) const
     if (mWait)
         text += kWaitLine;
 
-    const bool anyEnable = std::any_of(mEnable.begin() + 1, mEnable.end(),
-                                       [](const QString &enable) { return !enable.isEmpty(); });
-    if (anyEnable) {
+    if (mEnable.Any()) {
         text += QLatin1String("<medit>\r\n");
         for (int servo = 1; servo <= kServoNumberCount; ++servo) {
             if (mEnable[servo].isEmpty())
