@@ -1,7 +1,63 @@
 #include "common/ShiftJis.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QtTest>
+
+namespace {
+
+// What each character writes, learnt from the reader alone: every single
+// byte and every two-byte code that reads as one character, plus "\\".
+// A character that two byte strings read as would make the codec lossy.
+QHash<char16_t, QByteArray> CodesFromReader()
+{
+    QHash<char16_t, QByteArray> codes;
+    auto learn = [&codes](const QByteArray &bytes) {
+        const QString text = FromSJIS(bytes);
+        if (text.size() != 1)
+            return;
+        const char16_t unit = text[0].unicode();
+        if (codes.contains(unit) && codes[unit] != bytes)
+            qFatal("U+%04X reads from two codes", unsigned(unit));
+        codes.insert(unit, bytes);
+    };
+    for (int first = 0; first < 256; ++first) {
+        learn(QByteArray(1, char(first)));
+        for (int second = 0; second < 256; ++second) {
+            const char pair[2] = {char(first), char(second)};
+            learn(QByteArray(pair, 2));
+        }
+    }
+    codes.insert(u'\\', "\x5C");
+    return codes;
+}
+
+// The writer one character at a time, straight from the reader's codes: the
+// rules every faster writer must give the same bytes as.
+QByteArray ReferenceEncode(QStringView text)
+{
+    static const QHash<char16_t, QByteArray> codes = CodesFromReader();
+    QByteArray bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto code = codes.constFind(text[i].unicode());
+        if (code != codes.constEnd()) {
+            bytes += *code;
+            continue;
+        }
+        // One "?" per character, also for a surrogate pair.
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        bytes += '?';
+    }
+    return bytes;
+}
+
+QString Units(std::initializer_list<char16_t> units)
+{
+    return QString(reinterpret_cast<const QChar *>(std::data(units)), qsizetype(units.size()));
+}
+
+} // namespace
 
 // Robot files must read as the robot means them ("¥" at 5C) and come back
 // byte for byte after an unedited open and save.
@@ -22,6 +78,17 @@ private slots:
         QTest::newRow("card path") << QByteArray("voice\x5C" "001a.wav") << QStringLiteral("voice¥001a.wav");
         QTest::newRow("kanji") << QByteArray("\x90\xAB\x8A\x69.LOG") << QStringLiteral("性格.LOG");
         QTest::newRow("line ends") << QByteArray("a\r\nb\t") << QStringLiteral("a\r\nb\t");
+        QTest::newRow("yen inside long ASCII runs")
+            << QByteArray("voice\x5C" "dance\x5C" "step\x5C" "001a.wav and a little more\x5C")
+            << QStringLiteral("voice¥dance¥step¥001a.wav and a little more¥");
+        QTest::newRow("kanji after every ASCII run length")
+            << QByteArray("a\x90\xAB" "bc\x90\xAB" "def\x90\xAB" "ghij\x90\xAB" "klmno\x90\xAB" "pqrstu\x90\xAB"
+                          "vwxyzAB\x90\xAB" "CDEFGHIJ\x90\xAB" "KLMNOPQRSTUVWXYZ\x90\xAB" "0123456789abcdefg\x90\xAB")
+            << QStringLiteral("a性bc性def性ghij性klmno性pqrstu性vwxyzAB性CDEFGHIJ性KLMNOPQRSTUVWXYZ性0123456789abcdefg性");
+        QTest::newRow("kept bytes and kana after long ASCII runs")
+            << QByteArray("abcdefghijklmnopq\x80rstuvwxyz0123456\xFF" "789ABCDEFGHIJKLMN\xB1OPQRSTUVWXYZabcd\x81")
+            << QStringLiteral("abcdefghijklmnopq") + QChar(0xF780) + QStringLiteral("rstuvwxyz0123456") + QChar(0xF7FF)
+                   + QStringLiteral("789ABCDEFGHIJKLMNｱOPQRSTUVWXYZabcd") + QChar(0xF781);
     }
     void decodes()
     {
@@ -47,12 +114,74 @@ private slots:
         QTest::newRow("unwritable") << QStringLiteral("a€b") << QByteArray("a?b");
         QTest::newRow("unwritable pair is one ?") << QStringLiteral("a😀b") << QByteArray("a?b");
         QTest::newRow("empty") << QString() << QByteArray();
+        QTest::newRow("mixed ASCII, kana and kanji")
+            << QStringLiteral("<name>歩くｱｲ ソ</name>\r\n")
+            << QByteArray("<name>\x95\xE0\x82\xAD\xB1\xB2 \x83\x5C</name>\r\n");
+        QTest::newRow("yen and backslash inside a long ASCII run")
+            << QStringLiteral("voice¥dance\\step¥001a.wav and more")
+            << QByteArray("voice\x5C" "dance\x5C" "step\x5C" "001a.wav and more");
+        QTest::newRow("kanji after every ASCII run length")
+            << QStringLiteral("a性bc性def性ghij性klmno性pqrstu性vwxyzAB性CDEFGHIJ性KLMNOPQRS")
+            << QByteArray("a\x90\xAB" "bc\x90\xAB" "def\x90\xAB" "ghij\x90\xAB" "klmno\x90\xAB"
+                          "pqrstu\x90\xAB" "vwxyzAB\x90\xAB" "CDEFGHIJ\x90\xAB" "KLMNOPQRS");
+        QTest::newRow("unwritable inside ASCII runs")
+            << QStringLiteral("abcdefgh€ijklmnop😀qrstuvwx") << QByteArray("abcdefgh?ijklmnop?qrstuvwx");
+        QTest::newRow("kept bytes inside ASCII runs")
+            << FromSJIS("abcdefghijk\x80\xFFlmnopqrstu\xED\x40vwxyz") << QByteArray("abcdefghijk\x80\xFFlmnopqrstu\xED\x40vwxyz");
+        QTest::newRow("lone high surrogate at the end") << Units({u'a', 0xD83D}) << QByteArray("a?");
+        QTest::newRow("high surrogate before a letter") << Units({0xD83D, u'a', u'b'}) << QByteArray("?ab");
+        QTest::newRow("lone low surrogate") << Units({u'a', 0xDE00, u'b'}) << QByteArray("a?b");
+        QTest::newRow("low surrogate before a pair") << Units({0xDE00, 0xD83D, 0xDE00}) << QByteArray("??");
+        QTest::newRow("pair written backwards") << Units({0xDE00, 0xD83D}) << QByteArray("??");
+        QTest::newRow("two high surrogates then a low") << Units({0xD83D, 0xD83D, 0xDE00, u'x'}) << QByteArray("??x");
+        QTest::newRow("NUL and controls") << Units({0, 1, 0x7F, u'a'}) << QByteArray("\x00\x01\x7F" "a", 4);
+        QTest::newRow("last units") << Units({0xFFFE, 0xFFFF}) << QByteArray("??");
     }
     void encodes()
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         QCOMPARE(ToSJIS(text), bytes);
+        QCOMPARE(ReferenceEncode(text), bytes);
+    }
+
+    // Each code unit alone, and each between ASCII runs long enough that a
+    // writer working on several units at once meets it at every place.
+    void everyCodeUnitWritesAsReference()
+    {
+        const QString before = QStringLiteral("abcdefghijklmno");
+        const QString after = QStringLiteral("pqrstuvwxyz0123");
+        for (char32_t code = 0; code < 0x10000; ++code) {
+            const QString alone(QChar(static_cast<char16_t>(code)));
+            const QString text = before.left(code % 16) + alone + after;
+            if (ToSJIS(alone) != ReferenceEncode(alone) || ToSJIS(text) != ReferenceEncode(text))
+                QFAIL(qPrintable(QStringLiteral("U+%1 writes differently").arg(code, 4, 16, QLatin1Char('0'))));
+        }
+        QString all;
+        for (char32_t code = 0; code < 0x10000; ++code)
+            all += QChar(static_cast<char16_t>(code));
+        QCOMPARE(ToSJIS(all), ReferenceEncode(all));
+    }
+
+    // Random texts of runs of ASCII, kana, kanji, yen signs, backslashes,
+    // kept bytes, characters without a code and stray surrogates.
+    void randomTextWritesAsReference()
+    {
+        const QString pieces[] = {
+            QStringLiteral("<medit>\r\n\t<pose speed=\"10\"/>"), QStringLiteral("a"), QStringLiteral("ab"),
+            QStringLiteral("歩行"), QStringLiteral("ブロック"), QStringLiteral("ｱｲｳ"), QStringLiteral("¥"),
+            QStringLiteral("\\"), QStringLiteral("€"), QStringLiteral("😀"), FromSJIS("\x80\xA0\xFD\xED\x40\x87\x9A"),
+            Units({0xD800}), Units({0xDC00}), QStringLiteral("性格、ですね。"), Units({0xFFFF}),
+        };
+        QRandomGenerator random(20261213);
+        for (int round = 0; round < 2000; ++round) {
+            QString text;
+            const int count = random.bounded(40);
+            for (int i = 0; i < count; ++i)
+                text += pieces[random.bounded(int(std::size(pieces)))];
+            if (ToSJIS(text) != ReferenceEncode(text))
+                QFAIL(qPrintable(QStringLiteral("\"%1\" writes differently").arg(text)));
+        }
     }
 
     // Bytes that are no character, or a second code of one, must survive.
@@ -94,6 +223,55 @@ private slots:
                 if (ToSJIS(FromSJIS(bytes)) != bytes)
                     QFAIL(qPrintable(QStringLiteral("%1 does not round-trip").arg(QString::fromLatin1(bytes.toHex(' ')))));
             }
+        }
+    }
+
+    void everyByteRoundTrips()
+    {
+        for (int byte = 0; byte < 256; ++byte) {
+            const QByteArray bytes(1, char(byte));
+            QCOMPARE(ToSJIS(FromSJIS(bytes)), bytes);
+        }
+    }
+
+    // Every one- and two-byte string in one long text, so the byte codes meet
+    // each other and long runs.
+    void wholeByteSpaceRoundTripsAsOneText()
+    {
+        QByteArray bytes;
+        for (int first = 0; first < 256; ++first) {
+            bytes += char(first);
+            for (int second = 0; second < 256; ++second) {
+                bytes += char(first);
+                bytes += char(second);
+            }
+        }
+        const QString text = FromSJIS(bytes);
+        QCOMPARE(ToSJIS(text), bytes);
+        QCOMPARE(ReferenceEncode(text), bytes);
+    }
+
+    // Long byte strings read as their short pieces read alone, whatever the
+    // reader does with long runs. No piece ends in a lead byte that could
+    // pair with the next one.
+    void longBytesReadAsTheirPieces()
+    {
+        const QByteArray pieces[] = {
+            "<medit>\r\n\t<pose/>", "a", "ab", "\x5C", "x\x5Cy", "\x90\xAB", "\x83\x5C", "\xB1\xB2", "\x80",
+            "\xA0", "\xFD\xFE\xFF", "\xED\x40", "\x87\x9A", "\x81\x7F", "\x85\x40", QByteArray(1, '\0'), "\x7F",
+        };
+        QRandomGenerator random(20261214);
+        for (int round = 0; round < 2000; ++round) {
+            QByteArray bytes;
+            QString text;
+            const int count = random.bounded(60);
+            for (int i = 0; i < count; ++i) {
+                const QByteArray &piece = pieces[random.bounded(int(std::size(pieces)))];
+                bytes += piece;
+                text += FromSJIS(piece);
+            }
+            if (FromSJIS(bytes) != text)
+                QFAIL(qPrintable(QStringLiteral("%1 reads differently").arg(QString::fromLatin1(bytes.toHex(' ')))));
         }
     }
 
