@@ -63,11 +63,11 @@ void Rm4TextFind::Decode()
     mText = FromSJIS(mSjis);
     mLineStarts = {0};
     // CR LF, a lone CR and a lone LF each end a line, as in a text widget.
-    for (qsizetype i = 0; i < mText.size(); ++i) {
-        if (mText[i] == QLatin1Char('\r') && i + 1 < mText.size()
-            && mText[i + 1] == QLatin1Char('\n'))
+    const QStringView text(mText);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
             ++i;
-        if (IsLineEnd(mText[i]))
+        if (IsLineEnd(text[i]))
             mLineStarts.append(i + 1);
     }
 }
