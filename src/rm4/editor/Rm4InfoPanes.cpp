@@ -1,6 +1,7 @@
 #include "rm4/editor/Rm4InfoPanes.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -54,6 +55,7 @@ void Rm4InfoPanes::SetDocument(const QByteArray &sjis, const QList<BlockStart> &
         mBlocks << block.Block;
     }
     mFind.SetDocument(sjis, starts);
+    mPaneStale = true;
 }
 
 bool Rm4InfoPanes::eventFilter(QObject *watched, QEvent *event)
@@ -105,27 +107,59 @@ void Rm4InfoPanes::FindTimer_Action()
         return;
     }
     ChangeInfoPanel(2);
-    // The widget turns CR LF into one line break; offsets are taken from the
-    // stored text and mapped to the widget by line and column.
-    mUi.FindResEF->setPlainText(mFind.Text());
+    ShowSearchedText();
     mUi.FindingTimer->stop();
     mFind.Start(needle);
     mSearchedLength = int(needle.size());
     mUi.FindingTimer->start();
 }
 
+// Loading a large text into the pane takes long, so it is loaded once per
+// document; a later search shows it from its start, as a fresh load would.
+// The widget turns CR LF into one line break; offsets are taken from the
+// stored text and mapped to the widget by line and column.
+void Rm4InfoPanes::ShowSearchedText()
+{
+    if (mPaneStale) {
+        // A long text brings up the vertical scroll bar, and the view, made
+        // narrower, would then lay out every line of the text anew. With the
+        // bar up while loading the width stays, and only the lines in view
+        // are laid out, when they are painted.
+        const Qt::ScrollBarPolicy policy = mUi.FindResEF->verticalScrollBarPolicy();
+        mUi.FindResEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        mUi.FindResEF->setPlainText(mFind.Text());
+        mUi.FindResEF->setVerticalScrollBarPolicy(policy);
+        mPaneStale = false;
+        return;
+    }
+    mUi.FindResEF->setTextCursor(QTextCursor(mUi.FindResEF->document()));
+    mUi.FindResEF->verticalScrollBar()->setValue(0);
+    mUi.FindResEF->horizontalScrollBar()->setValue(0);
+}
+
+// Lists results until the tick's slice is used up, then lets the window
+// run before the next tick; the rows go in at once, which costs far less
+// than one by one.
 void Rm4InfoPanes::FindingTimer_Action()
 {
     mUi.FindingTimer->stop();
-    if (const auto hit = mFind.Next())
-        AddResultRow(*hit);
+    QElapsedTimer slice;
+    slice.start();
+    QList<QTreeWidgetItem *> rows;
+    while (const auto hit = mFind.Next()) {
+        rows.append(ResultRow(*hit));
+        mRowBlocks.append(mBlocks.value(hit->Block));
+        if (slice.nsecsElapsed() >= mListingSlice.count())
+            break;
+    }
+    mUi.flb->addTopLevelItems(rows);
     if (mFind.HasPending())
         mUi.FindingTimer->start();
     else if (mUi.flb->topLevelItemCount() > 0)
         mUi.flb->setCurrentItem(mUi.flb->topLevelItem(0));
 }
 
-void Rm4InfoPanes::AddResultRow(const Rm4FindHit &hit)
+QTreeWidgetItem *Rm4InfoPanes::ResultRow(const Rm4FindHit &hit) const
 {
     auto *row = new QTreeWidgetItem(QStringList{QString::number(hit.Line + 1),
                                                 QString::number(hit.Column),
@@ -140,8 +174,7 @@ void Rm4InfoPanes::AddResultRow(const Rm4FindHit &hit)
         if (column != DataColumn)
             row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
-    mUi.flb->addTopLevelItem(row);
-    mRowBlocks.append(mBlocks.value(hit.Block));
+    return row;
 }
 
 void Rm4InfoPanes::flb_Change()

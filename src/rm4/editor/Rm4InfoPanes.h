@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,7 @@ class QPlainTextEdit;
 class QStackedWidget;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 // The editor's info panes and its find bar: page 1 of InfoPP shows the
@@ -53,7 +55,12 @@ public:
         qint64 Pos;
         std::weak_ptr<const void> Block;
     };
+    // The text pane is loaded from it by the next search, not before.
     void SetDocument(const QByteArray &sjis, const QList<BlockStart> &blocks);
+
+    // How long one tick of the results walk may go on listing before it lets
+    // the window handle its events: zero lists one result per tick.
+    void SetListingSlice(std::chrono::nanoseconds slice) { mListingSlice = slice; }
 
     // Asked to select a block of the document when its result is chosen;
     // never asked for the header or for a block that no longer exists.
@@ -72,11 +79,14 @@ protected:
 
 private:
     QAbstractButton *InfoBtn(int index) const;
-    void AddResultRow(const Rm4FindHit &hit);
+    QTreeWidgetItem *ResultRow(const Rm4FindHit &hit) const;
+    void ShowSearchedText();
 
     Controls mUi;
     Rm4TextFind mFind;
     QList<std::weak_ptr<const void>> mBlocks;     // the snapshot, by block index
     QList<std::weak_ptr<const void>> mRowBlocks;  // the block of each result row
     int mSearchedLength = 0;
+    bool mPaneStale = true;  // FindResEF does not show the document's text yet
+    std::chrono::nanoseconds mListingSlice = std::chrono::milliseconds(8);
 };

@@ -12,22 +12,64 @@ bool IsLineEnd(QChar c)
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
+// Bytes that the text takes in Shift-JIS. ASCII takes one byte each and
+// Shift-JIS keeps no state from one character to the next, so only the runs
+// between ASCII characters need encoding.
+qint64 SjisLength(QStringView text)
+{
+    qint64 bytes = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i].unicode() < 0x80) {
+            ++bytes;
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < text.size() && text[end].unicode() >= 0x80)
+            ++end;
+        bytes += ToSJIS(text.sliced(i, end - i)).size();
+        i = end;
+    }
+    return bytes;
+}
+
 } // namespace
 
 void Rm4TextFind::SetDocument(const QByteArray &sjis, const QList<qint64> &blockStarts)
 {
-    mText = FromSJIS(sjis);
-    mBlockStarts = blockStarts;
+    mSjis = sjis;
+    mDecoded = false;
+    mText = QString();
+    mLineStarts = {};
+    mLowestStartFrom = blockStarts;
+    for (qsizetype k = mLowestStartFrom.size() - 2; k >= 0; --k)
+        mLowestStartFrom[k] = std::min(mLowestStartFrom[k], mLowestStartFrom[k + 1]);
+    mNeedle.clear();
+    mMatch = -1;
+}
+
+const QString &Rm4TextFind::Text()
+{
+    Decode();
+    return mText;
+}
+
+void Rm4TextFind::Decode()
+{
+    if (mDecoded)
+        return;
+    mDecoded = true;
+    mText = FromSJIS(mSjis);
     mLineStarts = {0};
     // CR LF, a lone CR and a lone LF each end a line, as in a text widget.
-    for (qsizetype i = 0; i < mText.size(); ++i) {
-        if (mText[i] == QLatin1Char('\r') && i + 1 < mText.size()
-            && mText[i + 1] == QLatin1Char('\n'))
+    const QStringView text(mText);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
             ++i;
-        if (IsLineEnd(mText[i]))
+        if (IsLineEnd(text[i]))
             mLineStarts.append(i + 1);
     }
-    Start(QString());
 }
 
 void Rm4TextFind::Start(const QString &needle)
@@ -38,7 +80,11 @@ void Rm4TextFind::Start(const QString &needle)
     mNeedle.replace(QLatin1Char('\\'), QChar(0x00A5));
     mMeasuredChars = 0;
     mMeasuredBytes = 0;
-    mMatch = mNeedle.isEmpty() ? -1 : mText.indexOf(mNeedle, 0, Qt::CaseInsensitive);
+    mMatch = -1;
+    if (mNeedle.isEmpty())
+        return;
+    Decode();
+    mMatch = mText.indexOf(mNeedle, 0, Qt::CaseInsensitive);
 }
 
 std::optional<Rm4FindHit> Rm4TextFind::Next()
@@ -53,7 +99,7 @@ std::optional<Rm4FindHit> Rm4TextFind::Next()
     hit.LineText = LineText(hit.Line);
     // Every character decoded from the file encodes back to its own bytes,
     // so the byte length of the text before the match is its file offset.
-    mMeasuredBytes += ToSJIS(QStringView(mText).sliced(mMeasuredChars, mMatch - mMeasuredChars)).size();
+    mMeasuredBytes += SjisLength(QStringView(mText).sliced(mMeasuredChars, mMatch - mMeasuredChars));
     mMeasuredChars = mMatch;
     hit.BytePos = mMeasuredBytes;
     hit.Block = BlockAt(hit.BytePos);
@@ -62,13 +108,12 @@ std::optional<Rm4FindHit> Rm4TextFind::Next()
     return hit;
 }
 
+// The last block k with a start at or before the offset is the last k whose
+// lowest start from k onwards is: the blocks after it all start later.
 int Rm4TextFind::BlockAt(qint64 bytePos) const
 {
-    for (int k = int(mBlockStarts.size()) - 1; k > 0; --k) {
-        if (mBlockStarts[k] <= bytePos)
-            return k;
-    }
-    return 0;
+    const auto after = std::upper_bound(mLowestStartFrom.cbegin(), mLowestStartFrom.cend(), bytePos);
+    return std::max(int(after - mLowestStartFrom.cbegin()) - 1, 0);
 }
 
 int Rm4TextFind::LineOf(qsizetype charOffset) const

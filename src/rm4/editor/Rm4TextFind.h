@@ -24,6 +24,9 @@ struct Rm4FindHit
 // block started in those bytes, so later edits cannot shift the attribution.
 // The walk hands out one occurrence per call, so a caller can spread a long
 // listing over timer ticks.
+// The bytes are shared with the document, not copied, and decoded only when
+// the first search needs them: an open program that is never searched holds
+// no second text.
 class Rm4TextFind
 {
 public:
@@ -31,11 +34,12 @@ public:
     // (index 0 is the header section at 0).
     void SetDocument(const QByteArray &sjis, const QList<qint64> &blockStarts);
 
-    // The searched text, decoded, line ends kept.
-    const QString &Text() const { return mText; }
+    // The searched text, decoded, line ends kept (decoded on first use).
+    const QString &Text();
+    bool IsDecoded() const { return mDecoded; }
 
     // Starts a new walk from the start of the text; an empty needle finds
-    // nothing.
+    // nothing and decodes nothing.
     void Start(const QString &needle);
 
     bool HasPending() const { return mMatch >= 0; }
@@ -49,8 +53,10 @@ public:
     static QColor RowTint(int blockIndex);
 
 private:
-    // Index of the block whose start is the last one at or before a byte
-    // offset: the snapshot is walked from its end, as blocks are listed.
+    void Decode();
+
+    // Index of the last block whose start is at or before a byte offset, 0
+    // when none is.
     int BlockAt(qint64 bytePos) const;
 
     // Line index of a character offset, and where that line starts.
@@ -58,8 +64,13 @@ private:
     qsizetype LineStart(int line) const { return mLineStarts.value(line, 0); }
     QString LineText(int line) const;
 
+    QByteArray mSjis;
+    bool mDecoded = false;
     QString mText;
-    QList<qint64> mBlockStarts;
+    // For each block, the lowest start from it to the last block. Never
+    // decreasing, so it can be searched by halving; where starts themselves
+    // never decrease it equals them.
+    QList<qint64> mLowestStartFrom;
     QList<qsizetype> mLineStarts;   // character offset of each line's start
     QString mNeedle;
     qsizetype mMatch = -1;          // pending occurrence, in characters

@@ -56,6 +56,8 @@ private slots:
     {
         RM4Editor editor;
         editor.ShowData(QString(), Fixture("double-byte-start.RM4"));
+        // The text pane is filled by the first search, not by opening.
+        QVERIFY(editor.FindResEF->document()->isEmpty());
         Search(editor, "<medit>");
         QCOMPARE(editor.flb->topLevelItemCount(), 3);
         QCOMPARE(editor.InfoPP->currentIndex(), 2);

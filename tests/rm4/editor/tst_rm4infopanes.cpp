@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -20,10 +23,11 @@ QByteArray FixtureBytes()
     return Fixture(QStringLiteral("double-byte-start.RM4"));
 }
 
-// The controls as an editor window lays them out, and the panes over them.
+// The controls as an editor window lays them out, and the panes over them,
+// searching the fixture or the given text with its block starts.
 struct Panes
 {
-    Panes()
+    Panes(const QByteArray &text = FixtureBytes(), const QList<qint64> &starts = {0, 44, 172, 293})
     {
         auto *findPage = new QWidget;
         flb = new QTreeWidget(findPage);
@@ -43,11 +47,20 @@ struct Panes
         panes->SelectBlock = [this](const void *block) { selected << block; };
 
         QList<Rm4InfoPanes::BlockStart> snapshot;
-        for (qint64 start : {0, 44, 172, 293}) {
+        for (qint64 start : starts) {
             blocks << std::make_shared<int>(int(start));
             snapshot.append({start, blocks.last()});
         }
-        panes->SetDocument(FixtureBytes(), snapshot);
+        panes->SetDocument(text, snapshot);
+    }
+
+    // Runs the walk tick by tick, as FindingTimer would; gives the ticks.
+    int Walk()
+    {
+        int ticks = 0;
+        for (; FindingTimer.isActive() && ticks < 100000; ++ticks)
+            panes->FindingTimer_Action();
+        return ticks;
     }
 
     // Types the text and runs the search to its end, as the timers would.
@@ -55,8 +68,30 @@ struct Panes
     {
         SearchEF.setText(text);
         panes->FindTimer_Action();
-        for (int ticks = 0; FindingTimer.isActive() && ticks < 1000; ++ticks)
-            panes->FindingTimer_Action();
+        Walk();
+    }
+
+    // Every cell of every row (text, tag, alignment, tint) and the block
+    // each row selects when chosen.
+    QStringList Rows()
+    {
+        QStringList rows;
+        for (int row = 0; row < flb->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem *item = flb->topLevelItem(row);
+            QStringList cells;
+            for (int column = 0; column < 4; ++column)
+                cells << item->text(column) << item->data(column, Qt::UserRole).toString()
+                      << QString::number(item->textAlignment(column))
+                      << item->background(column).color().name();
+            selected.clear();
+            flb->setCurrentItem(flb->topLevelItem(row));
+            for (int block = 0; block < blocks.size(); ++block) {
+                if (selected.value(0) == blocks[block].get())
+                    cells << QString::number(block);
+            }
+            rows << cells.join(u'|');
+        }
+        return rows;
     }
 
     QStringList Row(int row) const
@@ -90,6 +125,7 @@ private slots:
     void typingArmsOneSearch()
     {
         Panes p;
+        p.panes->SetListingSlice(std::chrono::nanoseconds(0));
         p.SearchEF.setText("<me");
         p.SearchEF.setText("<medit>");
         QVERIFY(p.FindTimer.isActive());
@@ -100,7 +136,8 @@ private slots:
         QVERIFY(p.InfoBtn2.isChecked() && !p.InfoBtn1.isChecked());
         QCOMPARE(p.FindingTimer.interval(), 5);
 
-        // One row per tick, then the first result is selected.
+        // With no time to spare, one row per tick; then the first result is
+        // selected.
         QCOMPARE(p.flb->topLevelItemCount(), 0);
         p.panes->FindingTimer_Action();
         QCOMPARE(p.flb->topLevelItemCount(), 1);
@@ -112,6 +149,66 @@ private slots:
         QCOMPARE(p.flb->currentItem(), p.flb->topLevelItem(0));
         // The first result lies in the header: no block is selected.
         QVERIFY(p.selected.isEmpty());
+    }
+
+    // However many results a tick lists, the rows are the same and in the
+    // same order, and the first is selected once the walk has ended.
+    void batchesKeepTheRows()
+    {
+        QByteArray text;
+        QList<qint64> starts{0};
+        for (int line = 0; line < 40; ++line) {
+            if (line % 8 == 7)
+                starts << text.size();
+            text += line % 3 ? QByteArray("ab ab x\r\n") : QByteArray("\x8a\x4a" " ab Ab\r\n");
+        }
+        QList<QStringList> listed;
+        for (const auto slice : {std::chrono::nanoseconds(0), std::chrono::nanoseconds(std::chrono::hours(1))}) {
+            Panes p(text, starts);
+            p.panes->SetListingSlice(slice);
+            p.SearchEF.setText("AB");
+            p.panes->FindTimer_Action();
+            QCOMPARE(p.Walk(), slice.count() == 0 ? 80 : 1);
+            QCOMPARE(p.flb->topLevelItemCount(), 80);
+            QCOMPARE(p.flb->currentItem(), p.flb->topLevelItem(0));
+            listed << p.Rows();
+        }
+        QCOMPARE(listed[0], listed[1]);
+        const QString tint = Rm4TextFind::RowTint(0).name();
+        QCOMPARE(listed[0].first(), (QStringList{"1", "0", "130", tint, "3", "3", "130", tint, "0", "0",
+                                                 "130", tint, QString::fromUtf8("開 ab Ab"), "2", "0",
+                                                 tint}.join(u'|')));
+        QVERIFY(listed[0].last().endsWith("|5"));  // the last block, chosen
+    }
+
+    // Loading the text pane is slow for a large program: a later search on
+    // the same document shows it from its start without loading it again.
+    void paneLoadsOncePerDocument()
+    {
+        Panes p;
+        p.InfoPP.resize(300, 80);
+        p.InfoPP.show();
+        QSignalSpy loads(p.FindResEF, &QPlainTextEdit::textChanged);
+        p.Search("type");
+        QCOMPARE(loads.count(), 1);
+        p.flb->setCurrentItem(p.flb->topLevelItem(1));
+        QVERIFY(p.FindResEF->textCursor().hasSelection());
+        QVERIFY(p.FindResEF->verticalScrollBar()->value() > 0);
+        p.FindResEF->horizontalScrollBar()->setValue(20);
+
+        p.Search("zzz");
+        QCOMPARE(loads.count(), 1);
+        QVERIFY(!p.FindResEF->textCursor().hasSelection());
+        QCOMPARE(p.FindResEF->textCursor().position(), 0);
+        QCOMPARE(p.FindResEF->verticalScrollBar()->value(), 0);
+        QCOMPARE(p.FindResEF->horizontalScrollBar()->value(), 0);
+
+        // A new document is shown by the next search, not before.
+        p.panes->SetDocument("<medit>\r\nnew\r\n", {{0, p.blocks[0]}});
+        QCOMPARE(loads.count(), 1);
+        p.Search("new");
+        QCOMPARE(loads.count(), 2);
+        QCOMPARE(p.FindResEF->toPlainText(), QString("<medit>\nnew\n"));
     }
 
     void resultRows()

@@ -87,6 +87,59 @@ private slots:
         QCOMPARE(gotBytes, bytes);
     }
 
+    // A hit belongs to the last block starting at or before its Shift-JIS
+    // byte offset, or to the header when none does.
+    void blockOfAHit_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<qint64>>("starts");
+        QTest::addColumn<QList<int>>("blocks");  // of each "x", in order
+
+        QTest::newRow("at a start and one byte before the next")
+            << QByteArray("x.x.x.x") << QList<qint64>{0, 2, 5} << QList<int>{0, 1, 1, 2};
+        QTest::newRow("in the header") << QByteArray("x.x") << QList<qint64>{0, 100}
+                                       << QList<int>{0, 0};
+        QTest::newRow("equal starts name the later block")
+            << QByteArray("x.x.x") << QList<qint64>{0, 2, 2} << QList<int>{0, 2, 2};
+        QTest::newRow("starts out of order")
+            << QByteArray("x.x.x.x") << QList<qint64>{0, 6, 2} << QList<int>{0, 2, 2, 2};
+        QTest::newRow("no start at or before the hit")
+            << QByteArray("x.x") << QList<qint64>{1, 2} << QList<int>{0, 1};
+        // "開" and "始" take two bytes each: the second x is at byte 5.
+        QTest::newRow("after double-byte text")
+            << QByteArray("\x8a\x4a" "x" "\x8e\x6e" "x") << QList<qint64>{0, 4, 5}
+            << QList<int>{0, 2};
+        // A half-width kana and the yen sign (byte 5C) take one byte each.
+        QTest::newRow("single-byte kana and yen")
+            << QByteArray("\xb1" "x" "\x5c" "x") << QList<qint64>{0, 1, 3, 4}
+            << QList<int>{1, 2};
+    }
+    void blockOfAHit()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<qint64>, starts);
+        QFETCH(QList<int>, blocks);
+        Rm4TextFind find;
+        find.SetDocument(text, starts);
+        QList<int> got;
+        for (const Rm4FindHit &hit : FindAll(find, "x"))
+            got << hit.Block;
+        QCOMPARE(got, blocks);
+    }
+
+    // An open document that is never searched holds no decoded text.
+    void decodesOnlyForASearch()
+    {
+        Rm4TextFind find;
+        find.SetDocument(FixtureBytes(), kFixtureStarts);
+        find.Start(QString());
+        QVERIFY(!find.IsDecoded());
+        find.Start("type");
+        QVERIFY(find.IsDecoded());
+        find.SetDocument(FixtureBytes(), kFixtureStarts);
+        QVERIFY(!find.IsDecoded());
+    }
+
     void lineTextIsTheWholeLine()
     {
         Rm4TextFind find;
