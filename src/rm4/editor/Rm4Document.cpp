@@ -25,18 +25,23 @@ QString HeaderText(const Rm4Document::Block &header)
 
 // Takes the text as the document holds it: the block's regenerated text, its
 // Shift-JIS form (the bytes read when the two agree, so nothing is encoded
-// twice) and where its jump addresses stand.
+// twice) and where its jump addresses stand. When the bytes give the text
+// back, as they nearly always do, only the bytes are kept: a large program
+// would otherwise be held twice over. A section kept as read keeps its text,
+// from which it is written again.
 void TakeText(MEditClass &block, QString text, QByteArray readBytes = {})
 {
     block.mBlockUTF.clear();
     block.mBlockUTFx.clear();
     block.mBlockSJIS.clear();
-    // Thousands of blocks keep their texts: no room beyond the text itself.
-    if (text.capacity() > text.size())
-        text.squeeze();
-    block.mBlockSJISx = readBytes.isNull() ? ToSJIS(text) : std::move(readBytes);
+    const bool read = !readBytes.isNull();
+    block.mBlockSJISx = read ? std::move(readBytes) : ToSJIS(text);
     block.mBlockSJIS = block.mBlockSJISx;
     block.mJumpDigitsFromEnd = JumpDigits::FindFromEnd(text, block.mJump);
+    if (!block.IsKeptAsRead() && (read || FromSJIS(block.mBlockSJISx) == text))
+        return;
+    if (text.capacity() > text.size())
+        text.squeeze();
     block.mBlockUTFx = std::move(text);
     block.mBlockUTF = block.mBlockUTFx;
 }
@@ -136,7 +141,7 @@ void Rm4Document::Load(const QByteArray &sjisText)
 
     LayOutBlocks();
     mEverSaved = false;
-    mSavedSections.clear();
+    mSaved.clear();
 }
 
 void Rm4Document::ApplyBlockPos()
@@ -201,8 +206,8 @@ void Rm4Document::LayOutBlocks()
                 regenerate = true;
                 continue;
             }
-            // The shared copy is let go first, so the text is written where
-            // it is instead of being copied.
+            // The shared copies are let go first, so the text is written
+            // where it is instead of being copied.
             block.mBlockUTF.clear();
             block.mBlockSJIS.clear();
             JumpDigits::Write(block.mBlockUTFx, block.mBlockSJISx, block.mJumpDigitsFromEnd.at(j),
@@ -215,27 +220,46 @@ void Rm4Document::LayOutBlocks()
     }
 }
 
-QList<QString> Rm4Document::SectionTexts() const
+QString Rm4Document::BlockText(const MEditClass &block)
 {
-    QList<QString> texts;
-    texts.reserve(mBlock.size());
-    if (!mBlock.isEmpty())
-        texts << HeaderText(mBlock.at(0));
-    for (int i = 1; i < mBlock.size(); ++i)
-        texts << mBlock.at(i)->mBlockUTFx;
-    return texts;
+    return block.mBlockUTFx.isNull() ? FromSJIS(block.mBlockSJISx) : block.mBlockUTFx;
+}
+
+Rm4Document::HeldText Rm4Document::Held(qsizetype section, const QString &header) const
+{
+    if (section == 0)
+        return {header, {}};
+    const MEditClass &block = *mBlock.at(section);
+    return {block.mBlockUTFx, block.mBlockSJISx};
+}
+
+QString Rm4Document::HeldText::Text() const
+{
+    return text.isNull() ? FromSJIS(bytes) : text;
+}
+
+qsizetype Rm4Document::HeldText::Length() const
+{
+    return text.isNull() ? FromSJISLength(bytes) : text.size();
+}
+
+bool Rm4Document::HeldText::SameAs(const HeldText &other) const
+{
+    if (text.isNull() && other.text.isNull())
+        return bytes.size() == other.bytes.size()
+               && (bytes.constData() == other.bytes.constData() || bytes == other.bytes);
+    if (!text.isNull() && !other.text.isNull())
+        return text.size() == other.text.size()
+               && (text.constData() == other.text.constData() || text == other.text);
+    return Text() == other.Text();
 }
 
 QString Rm4Document::NowUTF() const
 {
-    const QList<QString> sections = SectionTexts();
-    qsizetype chars = 0;
-    for (const QString &section : sections)
-        chars += section.size() + kSectionGap;
+    const QString header = mBlock.isEmpty() ? QString() : HeaderText(mBlock.at(0));
     QString text;
-    text.reserve(chars);
-    for (const QString &section : sections) {
-        text += section;
+    for (qsizetype i = 0; i < mBlock.size(); ++i) {
+        text += Held(i, header).Text();
         text += kGap;
     }
     return text;
@@ -243,8 +267,8 @@ QString Rm4Document::NowUTF() const
 
 QByteArray Rm4Document::NowSJIS() const
 {
-    // Block texts are held in Shift-JIS beside their UTF-16 form, so the
-    // document's bytes are joined, not converted.
+    // Every block holds its Shift-JIS bytes, so the document's bytes are
+    // joined, not converted.
     qsizetype size = 0;
     for (const Block &block : std::as_const(mBlock))
         size += block->mBlockSJISx.size() + kSectionGap;
@@ -268,53 +292,58 @@ bool Rm4Document::IsDirty() const
     if (mDirtyRevision == mRevision)
         return mDirty;
     mDirtyRevision = mRevision;
+    mDirty = DiffersFromSaved();
+    return mDirty;
+}
 
-    // Section by section: an unchanged block shares its text with the saved
-    // one, so only the blocks an edit touched are compared.
+bool Rm4Document::DiffersFromSaved() const
+{
     const qsizetype count = mBlock.size();
     const QString header = count > 0 ? HeaderText(mBlock.at(0)) : QString();
-    const auto nowText = [&](qsizetype i) -> const QString & {
-        return i == 0 ? header : mBlock.at(i)->mBlockUTFx;
-    };
-    qsizetype nowChars = count * kSectionGap;
-    qsizetype savedChars = mSavedSections.size() * kSectionGap;
-    bool sameLengths = count == mSavedSections.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const qsizetype length = nowText(i).size();
-        nowChars += length;
-        if (sameLengths && length != mSavedSections.at(i).size())
-            sameLengths = false;
-    }
-    for (const QString &section : mSavedSections)
-        savedChars += section.size();
-
-    if (sameLengths) {
-        mDirty = false;
-        for (qsizetype i = 0; i < count && !mDirty; ++i) {
-            const QString &now = nowText(i);
-            const QString &saved = mSavedSections.at(i);
-            mDirty = now.constData() != saved.constData()
-                     && QString::compare(now, saved, Qt::CaseInsensitive) != 0;
+    // Section by section: an unchanged block shares its text with the saved
+    // one, so only the blocks an edit touched are read. While every section
+    // keeps its length, the texts line up and each pair decides alone.
+    if (count == mSaved.size()) {
+        bool differs = false;
+        bool sameLengths = true;
+        for (qsizetype i = 0; i < count && sameLengths; ++i) {
+            const HeldText now = Held(i, header);
+            if (now.SameAs(mSaved.at(i)))
+                continue;
+            const QString nowText = now.Text();
+            const QString savedText = mSaved.at(i).Text();
+            sameLengths = nowText.size() == savedText.size();
+            differs = differs || QString::compare(nowText, savedText, Qt::CaseInsensitive) != 0;
         }
-    } else if (nowChars != savedChars) {
-        // Letter case never changes a text's length.
-        mDirty = true;
-    } else {
-        // The same length cut into other sections: only the whole texts tell.
-        QString saved;
-        saved.reserve(savedChars);
-        for (const QString &section : mSavedSections) {
-            saved += section;
-            saved += kGap;
-        }
-        mDirty = QString::compare(NowUTF(), saved, Qt::CaseInsensitive) != 0;
+        if (sameLengths)
+            return differs;
     }
-    return mDirty;
+    // Letter case never changes a text's length.
+    qsizetype nowChars = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        nowChars += Held(i, header).Length() + kSectionGap;
+    if (nowChars != mSavedChars)
+        return true;
+    // The same length cut into other sections: only the whole texts tell.
+    QString saved;
+    saved.reserve(mSavedChars);
+    for (const HeldText &section : mSaved) {
+        saved += section.Text();
+        saved += kGap;
+    }
+    return QString::compare(NowUTF(), saved, Qt::CaseInsensitive) != 0;
 }
 
 void Rm4Document::MarkSaved()
 {
-    mSavedSections = SectionTexts();
+    const QString header = mBlock.isEmpty() ? QString() : HeaderText(mBlock.at(0));
+    mSaved.clear();
+    mSaved.reserve(mBlock.size());
+    mSavedChars = 0;
+    for (qsizetype i = 0; i < mBlock.size(); ++i) {
+        mSaved << Held(i, header);
+        mSavedChars += mSaved.last().Length() + kSectionGap;
+    }
     mEverSaved = true;
     ++mRevision;
 }
