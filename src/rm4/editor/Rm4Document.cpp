@@ -38,6 +38,7 @@ void TakeText(MEditClass &block, QString text, QByteArray readBytes = {})
     block.mBlockSJISx = read ? std::move(readBytes) : ToSJIS(text);
     block.mBlockSJIS = block.mBlockSJISx;
     block.mJumpDigitsFromEnd = JumpDigits::FindFromEnd(text, block.mJump);
+    block.mBlockTextLength = text.size();
     if (!block.IsKeptAsRead() && (read || FromSJIS(block.mBlockSJISx) == text))
         return;
     if (text.capacity() > text.size())
@@ -228,19 +229,15 @@ QString Rm4Document::BlockText(const MEditClass &block)
 Rm4Document::HeldText Rm4Document::Held(qsizetype section, const QString &header) const
 {
     if (section == 0)
-        return {header, {}};
+        return {header, {}, header.size()};
     const MEditClass &block = *mBlock.at(section);
-    return {block.mBlockUTFx, block.mBlockSJISx};
+    return {block.mBlockUTFx, block.mBlockSJISx,
+            block.mBlockUTFx.isNull() ? block.mBlockTextLength : block.mBlockUTFx.size()};
 }
 
 QString Rm4Document::HeldText::Text() const
 {
     return text.isNull() ? FromSJIS(bytes) : text;
-}
-
-qsizetype Rm4Document::HeldText::Length() const
-{
-    return text.isNull() ? FromSJISLength(bytes) : text.size();
 }
 
 bool Rm4Document::HeldText::SameAs(const HeldText &other) const
@@ -299,39 +296,43 @@ bool Rm4Document::IsDirty() const
 bool Rm4Document::DiffersFromSaved() const
 {
     const qsizetype count = mBlock.size();
+    const qsizetype savedCount = mSaved.size();
     const QString header = count > 0 ? HeaderText(mBlock.at(0)) : QString();
-    // Section by section: an unchanged block shares its text with the saved
-    // one, so only the blocks an edit touched are read. While every section
-    // keeps its length, the texts line up and each pair decides alone.
-    if (count == mSaved.size()) {
-        bool differs = false;
-        bool sameLengths = true;
-        for (qsizetype i = 0; i < count && sameLengths; ++i) {
-            const HeldText now = Held(i, header);
-            if (now.SameAs(mSaved.at(i)))
-                continue;
-            const QString nowText = now.Text();
-            const QString savedText = mSaved.at(i).Text();
-            sameLengths = nowText.size() == savedText.size();
-            differs = differs || QString::compare(nowText, savedText, Qt::CaseInsensitive) != 0;
-        }
-        if (sameLengths)
-            return differs;
-    }
-    // Letter case never changes a text's length.
+    // The sections an edit did not touch share their texts with the saved
+    // ones. Past the same sections at the front and at the back, only the
+    // sections between are read and compared as one text.
+    qsizetype front = 0;
+    while (front < count && front < savedCount && Held(front, header).SameAs(mSaved.at(front)))
+        ++front;
+    if (front == count && front == savedCount)
+        return false;
+    qsizetype back = 0;
+    while (back < count - front && back < savedCount - front
+           && Held(count - 1 - back, header).SameAs(mSaved.at(savedCount - 1 - back)))
+        ++back;
+
     qsizetype nowChars = 0;
-    for (qsizetype i = 0; i < count; ++i)
-        nowChars += Held(i, header).Length() + kSectionGap;
-    if (nowChars != mSavedChars)
+    for (qsizetype i = front; i < count - back; ++i)
+        nowChars += Held(i, header).length + kSectionGap;
+    qsizetype savedChars = 0;
+    for (qsizetype i = front; i < savedCount - back; ++i)
+        savedChars += mSaved.at(i).length + kSectionGap;
+    // Letter case never changes a text's length.
+    if (nowChars != savedChars)
         return true;
-    // The same length cut into other sections: only the whole texts tell.
+    QString now;
+    now.reserve(nowChars);
+    for (qsizetype i = front; i < count - back; ++i) {
+        now += Held(i, header).Text();
+        now += kGap;
+    }
     QString saved;
-    saved.reserve(mSavedChars);
-    for (const HeldText &section : mSaved) {
-        saved += section.Text();
+    saved.reserve(savedChars);
+    for (qsizetype i = front; i < savedCount - back; ++i) {
+        saved += mSaved.at(i).Text();
         saved += kGap;
     }
-    return QString::compare(NowUTF(), saved, Qt::CaseInsensitive) != 0;
+    return QString::compare(now, saved, Qt::CaseInsensitive) != 0;
 }
 
 void Rm4Document::MarkSaved()
@@ -339,11 +340,8 @@ void Rm4Document::MarkSaved()
     const QString header = mBlock.isEmpty() ? QString() : HeaderText(mBlock.at(0));
     mSaved.clear();
     mSaved.reserve(mBlock.size());
-    mSavedChars = 0;
-    for (qsizetype i = 0; i < mBlock.size(); ++i) {
+    for (qsizetype i = 0; i < mBlock.size(); ++i)
         mSaved << Held(i, header);
-        mSavedChars += mSaved.last().Length() + kSectionGap;
-    }
     mEverSaved = true;
     ++mRevision;
 }

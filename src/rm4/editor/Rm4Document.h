@@ -96,8 +96,8 @@ private:
     {
         QString text;
         QByteArray bytes;
+        qsizetype length = 0;
         QString Text() const;
-        qsizetype Length() const;
         // Known to be the same text, reading as little as possible.
         bool SameAs(const HeldText &other) const;
     };
@@ -110,7 +110,6 @@ private:
     quint64 mRevision = 0;
     bool mEverSaved = false;
     QList<HeldText> mSaved;
-    qsizetype mSavedChars = 0;
     mutable quint64 mDirtyRevision = ~quint64(0);
     mutable bool mDirty = true;
 };
