@@ -121,10 +121,14 @@ struct EditTimes
     Timing Apply, Up, Down, New, Delete;
 };
 
-void TimeEdits(const QByteArray &program, EditTimes &times, int run)
+// A saved document answers the dirty test by comparing with what it saved;
+// an unsaved one is dirty without looking.
+void TimeEdits(const QByteArray &program, EditTimes &times, int run, bool saved)
 {
     auto *editor = new RM4Editor;
     editor->ShowData(QString(), program);
+    if (saved)
+        editor->mDoc.MarkSaved();
     QApplication::processEvents();
     const int middle = editor->lb->RowCount() / 2;
 
@@ -203,8 +207,11 @@ int main(int argc, char *argv[])
         }
 
         EditTimes times;
-        for (int run = 0; run < 5; ++run)
-            TimeEdits(program, times, run);
+        EditTimes afterSave;
+        for (int run = 0; run < 5; ++run) {
+            TimeEdits(program, times, run, false);
+            TimeEdits(program, afterSave, run, true);
+        }
         const auto cell = [](const Timing &timing) {
             return QStringLiteral("%1/%2").arg(Median(timing.Work), 0, 'f', 1).arg(Median(timing.WithPaint), 0, 'f', 1);
         };
@@ -218,6 +225,13 @@ int main(int argc, char *argv[])
                    .arg(cell(times.Down), 11)
                    .arg(cell(times.New), 11)
                    .arg(cell(times.Delete), 11);
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                   .arg(QStringLiteral("after a save:"), 50)
+                   .arg(cell(afterSave.Apply), 11)
+                   .arg(cell(afterSave.Up), 11)
+                   .arg(cell(afterSave.Down), 11)
+                   .arg(cell(afterSave.New), 11)
+                   .arg(cell(afterSave.Delete), 11);
         out.flush();
     }
     return 0;

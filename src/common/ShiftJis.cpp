@@ -189,6 +189,25 @@ QString FromSJIS(QByteArrayView bytes)
     return text;
 }
 
+qsizetype FromSJISLength(QByteArrayView bytes)
+{
+    // As FromSJIS reads: one unit per byte below 80 and per half-width kana,
+    // one per pair the table knows, else one per byte kept.
+    const DecodeTable &pairs = Decoder();
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = in + bytes.size();
+    qsizetype units = 0;
+    while (in < end) {
+        const unsigned char byte = *in++;
+        ++units;
+        if (byte < 0x80 || IsHalfWidthKana(byte))
+            continue;
+        if (in < end && pairs[unsigned(byte) << 8 | *in] != 0)
+            ++in;
+    }
+    return units;
+}
+
 QByteArray ToSJIS(QStringView text)
 {
     const EncodeTable &table = Encoder();

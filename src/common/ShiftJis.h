@@ -18,6 +18,8 @@
 //   rows ED/EE (so "∵" is 81 E6, "纊" is FA 5C, "Ⅰ" is 87 54).
 // So FromSJIS followed by ToSJIS gives back every byte string unchanged.
 QString FromSJIS(QByteArrayView bytes);
+// The length of FromSJIS(bytes), counted without making the text.
+qsizetype FromSJISLength(QByteArrayView bytes);
 
 // Characters that Shift-JIS cannot write become "?"; callers that must not
 // lose text check IsSJISWritable first.

@@ -251,6 +251,27 @@ private slots:
         QCOMPARE(ReferenceEncode(text), bytes);
     }
 
+    // The length counted without decoding is the decoded text's, for every
+    // pair alone, for a pair cut off at the end, and for the whole space.
+    void lengthCountedAsRead()
+    {
+        QByteArray all;
+        for (int first = 0; first < 256; ++first) {
+            for (int second = 0; second < 256; ++second) {
+                const char pair[] = {char(first), char(second)};
+                const QByteArrayView bytes(pair, 2);
+                if (FromSJISLength(bytes) != FromSJIS(bytes).size())
+                    QFAIL(qPrintable(QStringLiteral("%1 %2").arg(first, 2, 16).arg(second, 2, 16)));
+                all += pair[0];
+                all += pair[1];
+            }
+            const QByteArray lone(1, char(first));
+            QCOMPARE(FromSJISLength(lone), FromSJIS(lone).size());
+        }
+        QCOMPARE(FromSJISLength(all), FromSJIS(all).size());
+        QCOMPARE(FromSJISLength(QByteArrayView()), qsizetype(0));
+    }
+
     // Long byte strings read as their short pieces read alone, whatever the
     // reader does with long runs. No piece ends in a lead byte that could
     // pair with the next one.

@@ -59,12 +59,14 @@ QList<qsizetype> FindFromEnd(const QString &text, const QList<qint32> &jumps)
 
 void Write(QString &text, QByteArray &bytes, qsizetype fromEnd, quint32 address)
 {
-    QChar *chars = text.data() + (text.size() - fromEnd);
     char *raw = bytes.data() + (bytes.size() - fromEnd);
-    for (int place = 0; place < kDigits; ++place) {
-        chars[place] = QLatin1Char(Digit(address, place));
+    for (int place = 0; place < kDigits; ++place)
         raw[place] = Digit(address, place);
-    }
+    if (text.isNull())
+        return;
+    QChar *chars = text.data() + (text.size() - fromEnd);
+    for (int place = 0; place < kDigits; ++place)
+        chars[place] = QLatin1Char(Digit(address, place));
 }
 
 } // namespace JumpDigits

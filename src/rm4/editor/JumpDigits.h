@@ -17,7 +17,8 @@ namespace JumpDigits {
 // between them): the block is then regenerated whenever an address changes.
 QList<qsizetype> FindFromEnd(const QString &text, const QList<qint32> &jumps);
 
-// Writes the address's eight digits at that distance from the end of both.
+// Writes the address's eight digits at that distance from the end of both;
+// a null text (a block that keeps only its bytes) is left as it is.
 void Write(QString &text, QByteArray &bytes, qsizetype fromEnd, quint32 address);
 
 } // namespace JumpDigits

@@ -326,7 +326,7 @@ void RM4Editor::lb_Change()
     QTreeWidgetItem *item = lb->Row(row);
     mTarget = BlockOfRow(row);
     if (row + 1 < mDoc.mBlock.size())
-        blockEF->setPlainText(mDoc.mBlock.at(row + 1)->mBlockUTF);
+        blockEF->setPlainText(Rm4Document::BlockText(*mDoc.mBlock.at(row + 1)));
     SetBlockPanel();
 
     const int type = item->data(kColType, Qt::UserRole).toInt();

@@ -25,18 +25,24 @@ QString HeaderText(const Rm4Document::Block &header)
 
 // Takes the text as the document holds it: the block's regenerated text, its
 // Shift-JIS form (the bytes read when the two agree, so nothing is encoded
-// twice) and where its jump addresses stand.
+// twice) and where its jump addresses stand. When the bytes give the text
+// back, as they nearly always do, only the bytes are kept: a large program
+// would otherwise be held twice over. A section kept as read keeps its text,
+// from which it is written again.
 void TakeText(MEditClass &block, QString text, QByteArray readBytes = {})
 {
     block.mBlockUTF.clear();
     block.mBlockUTFx.clear();
     block.mBlockSJIS.clear();
-    // Thousands of blocks keep their texts: no room beyond the text itself.
-    if (text.capacity() > text.size())
-        text.squeeze();
-    block.mBlockSJISx = readBytes.isNull() ? ToSJIS(text) : std::move(readBytes);
+    const bool read = !readBytes.isNull();
+    block.mBlockSJISx = read ? std::move(readBytes) : ToSJIS(text);
     block.mBlockSJIS = block.mBlockSJISx;
     block.mJumpDigitsFromEnd = JumpDigits::FindFromEnd(text, block.mJump);
+    block.mBlockTextLength = text.size();
+    if (!block.IsKeptAsRead() && (read || FromSJIS(block.mBlockSJISx) == text))
+        return;
+    if (text.capacity() > text.size())
+        text.squeeze();
     block.mBlockUTFx = std::move(text);
     block.mBlockUTF = block.mBlockUTFx;
 }
@@ -136,7 +142,7 @@ void Rm4Document::Load(const QByteArray &sjisText)
 
     LayOutBlocks();
     mEverSaved = false;
-    mSavedSections.clear();
+    mSaved.clear();
 }
 
 void Rm4Document::ApplyBlockPos()
@@ -201,8 +207,8 @@ void Rm4Document::LayOutBlocks()
                 regenerate = true;
                 continue;
             }
-            // The shared copy is let go first, so the text is written where
-            // it is instead of being copied.
+            // The shared copies are let go first, so the text is written
+            // where it is instead of being copied.
             block.mBlockUTF.clear();
             block.mBlockSJIS.clear();
             JumpDigits::Write(block.mBlockUTFx, block.mBlockSJISx, block.mJumpDigitsFromEnd.at(j),
@@ -215,27 +221,42 @@ void Rm4Document::LayOutBlocks()
     }
 }
 
-QList<QString> Rm4Document::SectionTexts() const
+QString Rm4Document::BlockText(const MEditClass &block)
 {
-    QList<QString> texts;
-    texts.reserve(mBlock.size());
-    if (!mBlock.isEmpty())
-        texts << HeaderText(mBlock.at(0));
-    for (int i = 1; i < mBlock.size(); ++i)
-        texts << mBlock.at(i)->mBlockUTFx;
-    return texts;
+    return block.mBlockUTFx.isNull() ? FromSJIS(block.mBlockSJISx) : block.mBlockUTFx;
+}
+
+Rm4Document::HeldText Rm4Document::Held(qsizetype section, const QString &header) const
+{
+    if (section == 0)
+        return {header, {}, header.size()};
+    const MEditClass &block = *mBlock.at(section);
+    return {block.mBlockUTFx, block.mBlockSJISx,
+            block.mBlockUTFx.isNull() ? block.mBlockTextLength : block.mBlockUTFx.size()};
+}
+
+QString Rm4Document::HeldText::Text() const
+{
+    return text.isNull() ? FromSJIS(bytes) : text;
+}
+
+bool Rm4Document::HeldText::SameAs(const HeldText &other) const
+{
+    if (text.isNull() && other.text.isNull())
+        return bytes.size() == other.bytes.size()
+               && (bytes.constData() == other.bytes.constData() || bytes == other.bytes);
+    if (!text.isNull() && !other.text.isNull())
+        return text.size() == other.text.size()
+               && (text.constData() == other.text.constData() || text == other.text);
+    return Text() == other.Text();
 }
 
 QString Rm4Document::NowUTF() const
 {
-    const QList<QString> sections = SectionTexts();
-    qsizetype chars = 0;
-    for (const QString &section : sections)
-        chars += section.size() + kSectionGap;
+    const QString header = mBlock.isEmpty() ? QString() : HeaderText(mBlock.at(0));
     QString text;
-    text.reserve(chars);
-    for (const QString &section : sections) {
-        text += section;
+    for (qsizetype i = 0; i < mBlock.size(); ++i) {
+        text += Held(i, header).Text();
         text += kGap;
     }
     return text;
@@ -243,8 +264,8 @@ QString Rm4Document::NowUTF() const
 
 QByteArray Rm4Document::NowSJIS() const
 {
-    // Block texts are held in Shift-JIS beside their UTF-16 form, so the
-    // document's bytes are joined, not converted.
+    // Every block holds its Shift-JIS bytes, so the document's bytes are
+    // joined, not converted.
     qsizetype size = 0;
     for (const Block &block : std::as_const(mBlock))
         size += block->mBlockSJISx.size() + kSectionGap;
@@ -268,53 +289,59 @@ bool Rm4Document::IsDirty() const
     if (mDirtyRevision == mRevision)
         return mDirty;
     mDirtyRevision = mRevision;
-
-    // Section by section: an unchanged block shares its text with the saved
-    // one, so only the blocks an edit touched are compared.
-    const qsizetype count = mBlock.size();
-    const QString header = count > 0 ? HeaderText(mBlock.at(0)) : QString();
-    const auto nowText = [&](qsizetype i) -> const QString & {
-        return i == 0 ? header : mBlock.at(i)->mBlockUTFx;
-    };
-    qsizetype nowChars = count * kSectionGap;
-    qsizetype savedChars = mSavedSections.size() * kSectionGap;
-    bool sameLengths = count == mSavedSections.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const qsizetype length = nowText(i).size();
-        nowChars += length;
-        if (sameLengths && length != mSavedSections.at(i).size())
-            sameLengths = false;
-    }
-    for (const QString &section : mSavedSections)
-        savedChars += section.size();
-
-    if (sameLengths) {
-        mDirty = false;
-        for (qsizetype i = 0; i < count && !mDirty; ++i) {
-            const QString &now = nowText(i);
-            const QString &saved = mSavedSections.at(i);
-            mDirty = now.constData() != saved.constData()
-                     && QString::compare(now, saved, Qt::CaseInsensitive) != 0;
-        }
-    } else if (nowChars != savedChars) {
-        // Letter case never changes a text's length.
-        mDirty = true;
-    } else {
-        // The same length cut into other sections: only the whole texts tell.
-        QString saved;
-        saved.reserve(savedChars);
-        for (const QString &section : mSavedSections) {
-            saved += section;
-            saved += kGap;
-        }
-        mDirty = QString::compare(NowUTF(), saved, Qt::CaseInsensitive) != 0;
-    }
+    mDirty = DiffersFromSaved();
     return mDirty;
+}
+
+bool Rm4Document::DiffersFromSaved() const
+{
+    const qsizetype count = mBlock.size();
+    const qsizetype savedCount = mSaved.size();
+    const QString header = count > 0 ? HeaderText(mBlock.at(0)) : QString();
+    // The sections an edit did not touch share their texts with the saved
+    // ones. Past the same sections at the front and at the back, only the
+    // sections between are read and compared as one text.
+    qsizetype front = 0;
+    while (front < count && front < savedCount && Held(front, header).SameAs(mSaved.at(front)))
+        ++front;
+    if (front == count && front == savedCount)
+        return false;
+    qsizetype back = 0;
+    while (back < count - front && back < savedCount - front
+           && Held(count - 1 - back, header).SameAs(mSaved.at(savedCount - 1 - back)))
+        ++back;
+
+    qsizetype nowChars = 0;
+    for (qsizetype i = front; i < count - back; ++i)
+        nowChars += Held(i, header).length + kSectionGap;
+    qsizetype savedChars = 0;
+    for (qsizetype i = front; i < savedCount - back; ++i)
+        savedChars += mSaved.at(i).length + kSectionGap;
+    // Letter case never changes a text's length.
+    if (nowChars != savedChars)
+        return true;
+    QString now;
+    now.reserve(nowChars);
+    for (qsizetype i = front; i < count - back; ++i) {
+        now += Held(i, header).Text();
+        now += kGap;
+    }
+    QString saved;
+    saved.reserve(savedChars);
+    for (qsizetype i = front; i < savedCount - back; ++i) {
+        saved += mSaved.at(i).Text();
+        saved += kGap;
+    }
+    return QString::compare(now, saved, Qt::CaseInsensitive) != 0;
 }
 
 void Rm4Document::MarkSaved()
 {
-    mSavedSections = SectionTexts();
+    const QString header = mBlock.isEmpty() ? QString() : HeaderText(mBlock.at(0));
+    mSaved.clear();
+    mSaved.reserve(mBlock.size());
+    for (qsizetype i = 0; i < mBlock.size(); ++i)
+        mSaved << Held(i, header);
     mEverSaved = true;
     ++mRevision;
 }

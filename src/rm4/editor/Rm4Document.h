@@ -36,6 +36,11 @@ public:
     // The same after a change to one block's fields alone.
     void ApplyBlockPosAfterChange(MEditClass &changed);
 
+    // A block's regenerated text: its mBlockUTFx, or, for a block whose
+    // Shift-JIS bytes give that text back and which keeps only those, the
+    // text of its bytes.
+    static QString BlockText(const MEditClass &block);
+
     // The document text as a save writes it, made from the header and the
     // blocks' regenerated texts when asked for (it is never kept).
     QString NowUTF() const;
@@ -85,14 +90,26 @@ private:
     // resolved: written in place where the block allows it, else by
     // regenerating the block.
     void LayOutBlocks();
-    // The header's text and every block's, each followed by two empty lines
-    // in the document text.
-    QList<QString> SectionTexts() const;
+    // A section's text as it is held: the text itself, or only the
+    // Shift-JIS bytes that give it back.
+    struct HeldText
+    {
+        QString text;
+        QByteArray bytes;
+        qsizetype length = 0;
+        QString Text() const;
+        // Known to be the same text, reading as little as possible.
+        bool SameAs(const HeldText &other) const;
+    };
+    // Section 0 is the header, whose text the caller made once.
+    HeldText Held(qsizetype section, const QString &header) const;
+    // The present text differs from the saved one, letter case ignored.
+    bool DiffersFromSaved() const;
 
     // Counts every lay-out, so the dirty test is answered once per change.
     quint64 mRevision = 0;
     bool mEverSaved = false;
-    QList<QString> mSavedSections;
+    QList<HeldText> mSaved;
     mutable quint64 mDirtyRevision = ~quint64(0);
     mutable bool mDirty = true;
 };

@@ -108,6 +108,9 @@ public:
     bool mReturn = false;
     QString mBlockUTFx;
     QByteArray mBlockSJISx;
+    // The length of the document's regenerated text, kept also when the
+    // document holds only the text's Shift-JIS bytes.
+    qsizetype mBlockTextLength = 0;
     // Where the document found each jump's address digits in mBlockUTFx and
     // mBlockSJISx, counted from their end, when it last regenerated them:
     // one entry per jump the text was made with, -1 for an address that
