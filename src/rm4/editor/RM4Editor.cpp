@@ -80,8 +80,12 @@ void RM4Editor::ExtractRM4Data(const QByteArray &text)
     for (int k = 0; k < mDoc.mBlock.size(); ++k)
         starts.append({mDoc.mLoadedPos.value(k), mDoc.mBlock.at(k)});
     mInfoPanes->SetDocument(mDoc.mDataSJIS, starts);
+    // One row per block, added to the list at once rather than one by one.
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(mDoc.mBlock.size());
     for (int k = 1; k < mDoc.mBlock.size(); ++k)
-        SetBlockToList(mDoc.mBlock.at(k), -1);
+        rows << new BlockListItem(mDoc.mBlock.at(k));
+    lb->addTopLevelItems(rows);
     MakeDebugList();
 }
 
