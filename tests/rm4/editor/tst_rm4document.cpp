@@ -294,6 +294,12 @@ void TestRm4Document::dirtyAfterEdits_data()
     // Same total length, cut into other sections: only the whole texts tell.
     QTest::newRow("lengths traded between blocks") << "name:4:A name:5:CD" << "dd";
     QTest::newRow("lengths traded and back") << "name:4:A name:5:CD name:4:AB name:5:C" << "dddc";
+    // Texts Shift-JIS cannot give back are held as texts, not as bytes.
+    QTest::newRow("a name Shift-JIS cannot write, then back") << "name:4:😀 name:4:AB" << "dc";
+    // Written as the same bytes, but the text is another one.
+    QTest::newRow("a character Shift-JIS cannot write, then its stand-in") << "name:4:A한 save name:4:A?" << "dcd";
+    QTest::newRow("a backslash in a name") << "name:4:A\\B save name:4:AB name:4:a\\b" << "dcdc";
+    QTest::newRow("saved with a name Shift-JIS cannot write") << "name:3:한글 save full name:3:한글" << "dccc";
 }
 
 void TestRm4Document::dirtyAfterEdits()
@@ -347,44 +353,68 @@ void TestRm4Document::dirtyWhenSectionsAreCutElsewhere_data()
 {
     QTest::addColumn<QStringList>("saved");
     QTest::addColumn<QStringList>("now");
+    QTest::addColumn<int>("savedForm");
+    QTest::addColumn<int>("nowForm");
     QTest::addColumn<bool>("dirty");
     // The gap between sections can stand inside a section (a Comp's text
     // holds one), so the same text can be cut at another place.
     const QString gap = QStringLiteral("\r\n\r\n");
-    QTest::newRow("the same text, cut elsewhere")
-        << QStringList{"<medit>A" + gap + "B", "C"} << QStringList{"<medit>A", "B" + gap + "C"} << false;
-    QTest::newRow("cut elsewhere, letter case differs")
-        << QStringList{"<medit>A" + gap + "B", "C"} << QStringList{"<medit>a", "b" + gap + "C"} << false;
-    QTest::newRow("cut elsewhere, one letter differs")
-        << QStringList{"<medit>A" + gap + "B", "C"} << QStringList{"<medit>A", "B" + gap + "D"} << true;
-    QTest::newRow("same lengths, other letters")
-        << QStringList{"<medit>AB", "C"} << QStringList{"<medit>AX", "C"} << true;
-    QTest::newRow("one section more, as long")
-        << QStringList{"<medit>ABCDEF"} << QStringList{"<medit>A", "F"} << true;
+    struct Case
+    {
+        const char *name;
+        QStringList saved;
+        QStringList now;
+        bool dirty;
+    };
+    const Case cases[] = {
+        {"the same text, cut elsewhere", {"<medit>A" + gap + "B", "C"}, {"<medit>A", "B" + gap + "C"}, false},
+        {"cut elsewhere, letter case differs", {"<medit>A" + gap + "B", "C"}, {"<medit>a", "b" + gap + "C"}, false},
+        {"cut elsewhere, one letter differs", {"<medit>A" + gap + "B", "C"}, {"<medit>A", "B" + gap + "D"}, true},
+        {"same lengths, other letters", {"<medit>AB", "C"}, {"<medit>AX", "C"}, true},
+        {"same lengths, other letter case", {"<medit>AB", "C"}, {"<medit>ab", "c"}, false},
+        {"one section more, as long", {"<medit>ABCDEF"}, {"<medit>A", "F"}, true},
+        {"one of two equal sections gone", {"<medit>A", "<medit>A"}, {"<medit>A"}, true},
+        {"the middle one of three gone", {"<medit>A", "<medit>B", "<medit>A"}, {"<medit>A", "<medit>A"}, true},
+        {"a section more", {"<medit>A"}, {"<medit>A", "<medit>A"}, true},
+        {"double-byte, letter case", {"<medit>名前 Ab"}, {"<medit>名前 aB"}, false},
+        {"double-byte, other letters", {"<medit>名前 Ab"}, {"<medit>名札 Ab"}, true},
+    };
+    // Held as texts (0) or only as the Shift-JIS bytes that give them back (1).
+    for (const Case &c : cases) {
+        for (int savedForm : {0, 1}) {
+            for (int nowForm : {0, 1})
+                QTest::addRow("%s, forms %d %d", c.name, savedForm, nowForm)
+                    << c.saved << c.now << savedForm << nowForm << c.dirty;
+        }
+    }
 }
 
 void TestRm4Document::dirtyWhenSectionsAreCutElsewhere()
 {
     QFETCH(QStringList, saved);
     QFETCH(QStringList, now);
+    QFETCH(int, savedForm);
+    QFETCH(int, nowForm);
     // Sections of fixed text with no jumps keep the text they were given.
-    const auto blocksOf = [](const QStringList &texts) {
+    const auto blocksOf = [](const QStringList &texts, int form) {
         QList<Rm4Document::Block> blocks;
         for (const QString &text : texts) {
             auto block = std::make_shared<MEditClass>();
-            block->mBlockUTF = block->mBlockUTFx = text;
+            if (form == 0)
+                block->mBlockUTF = block->mBlockUTFx = text;
             block->mBlockSJIS = block->mBlockSJISx = ToSJIS(text);
+            block->mBlockTextLength = text.size();
             blocks << block;
         }
         return blocks;
     };
     Rm4Document doc;
     doc.Load(Fixture(QStringLiteral("template.RM4")));
-    doc.SetBlockOrder(blocksOf(saved));
+    doc.SetBlockOrder(blocksOf(saved, savedForm));
     doc.ApplyBlockOrder();
     doc.MarkSaved();
     QVERIFY(!doc.IsDirty());
-    doc.SetBlockOrder(blocksOf(now));
+    doc.SetBlockOrder(blocksOf(now, nowForm));
     doc.ApplyBlockOrder();
     QTEST(doc.IsDirty(), "dirty");
     QTEST(doc.IsDirty(), "dirty");

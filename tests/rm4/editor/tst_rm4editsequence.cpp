@@ -5,6 +5,7 @@
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/RM4Editor.h"
+#include "rm4/editor/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QRandomGenerator>
@@ -26,6 +27,8 @@ const QStringList kNames = {
     QStringLiteral("STEP"),          QStringLiteral("step"),           QStringLiteral("ﾊﾝｶｸ"),
     QStringLiteral("あ"),            QStringLiteral(""),               QStringLiteral("お辞儀 ¥ 2"),
     QStringLiteral("長い名前のブロック・その一"),
+    // Texts whose Shift-JIS bytes do not give them back.
+    QStringLiteral("back\\slash"), QStringLiteral("絵😀"), QStringLiteral("한글"),
 };
 
 QString Pick(QRandomGenerator &random, const QStringList &from)
@@ -131,6 +134,9 @@ QString Problem(RM4Editor *editor)
     full.ApplyBlockPos();
     if (const QString difference = FirstDifference(bytes, full.NowSJIS()); !difference.isEmpty())
         return QStringLiteral("full regeneration: ") + difference;
+    // The text too, also where Shift-JIS cannot hold a character.
+    if (doc.NowUTF() != full.NowUTF())
+        return QStringLiteral("full regeneration gives another text");
 
     Rm4Document again;
     again.Load(bytes);
@@ -149,6 +155,10 @@ QString Problem(RM4Editor *editor)
         const MEditClass &block = *doc.mBlock.at(i);
         if (bytes.mid(block.mPos, block.mBlockSJISx.size()) != block.mBlockSJISx)
             return QStringLiteral("block %1 is not at its position").arg(i);
+        // The text pane shows the held text: the block as written, with
+        // every character, also one Shift-JIS cannot hold.
+        if (Rm4Document::BlockText(block) != Rm4Sections::WithCrLf(block.MakeBlockData()))
+            return QStringLiteral("block %1 holds another text than its fields give").arg(i);
         for (int j = 0; j < block.mJumpID.size() && j < block.mJump.size(); ++j) {
             if (positionOfID.contains(block.mJumpID.at(j))
                 && block.mJump.at(j) != positionOfID.value(block.mJumpID.at(j)))
