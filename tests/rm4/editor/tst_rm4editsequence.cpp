@@ -40,7 +40,7 @@ QString Pick(QRandomGenerator &random, const QStringList &from)
 // with a False exit, one Comp with its Next alone, POSE and END blocks that
 // return, a WRITE that returns and goes on, a section of a type the writer
 // does not know and one without any block, both kept as read.
-QByteArray SequenceProgram()
+QByteArray SequenceProgram(int count = 60)
 {
     Rm4Document doc;
     doc.Load(Fixture(QStringLiteral("template.RM4")));
@@ -48,7 +48,7 @@ QByteArray SequenceProgram()
     QRandomGenerator random(1717);
     const int types[] = {kBlockPose, kBlockComp, kBlockCalc, kBlockCall, kBlockPlay, kBlockPose,
                          kBlockRead, kBlockWrite, kBlockRem, kBlockWait, kBlockEnd};
-    constexpr int kCount = 60;
+    const int kCount = count;
     doc.mBlock << std::make_shared<MEditClass>(QStringLiteral("START"), kBlockStart, 1, 2, &random);
     for (int id = 2; id < kCount; ++id) {
         const int type = types[(id - 2) % std::size(types)];
@@ -211,6 +211,8 @@ private slots:
     void programIsWhatTheEditorWrites();
     void editsGiveTheBytesOfAFullRegeneration_data();
     void editsGiveTheBytesOfAFullRegeneration();
+    void dragsFarAndNearKeepRowsAndBytes_data();
+    void dragsFarAndNearKeepRowsAndBytes();
 
 private:
     void Select(RM4Editor *editor, int row);
@@ -420,6 +422,49 @@ void TestRm4EditSequence::editsGiveTheBytesOfAFullRegeneration()
     // Most edits changed the program; the sequence did not stall.
     QVERIFY2(changes > edits / 2, qPrintable(QString::number(changes)));
     QVERIFY(editor->lb->RowCount() > 20);
+    editor->close();
+}
+
+void TestRm4EditSequence::dragsFarAndNearKeepRowsAndBytes_data()
+{
+    // 100 rows: START in row 0, EOF in row 99.
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("START dragged 90 rows down is put back") << 0 << 90 << 1;
+    QTest::newRow("START dragged 30 rows down is put back") << 0 << 30 << 1;
+    QTest::newRow("EOF dragged 97 rows up is put back") << 99 << 2 << 1;
+    QTest::newRow("EOF dragged 10 rows up is put back") << 99 << 89 << 1;
+    QTest::newRow("a block dragged 90 rows down") << 5 << 95 << 0;
+    QTest::newRow("a block dragged 89 rows up") << 90 << 1 << 0;
+}
+
+void TestRm4EditSequence::dragsFarAndNearKeepRowsAndBytes()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    auto *editor = new RM4Editor;
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->ShowData(QString(), SequenceProgram(99));
+    QCOMPARE(editor->lb->RowCount(), 100);
+    editor->lb->SelectOnly(from);
+    const auto dragged = editor->mTarget;
+    // What a drag in the list does: the row moves, the check is started.
+    QTreeWidgetItem *item = editor->lb->takeTopLevelItem(from);
+    editor->lb->insertTopLevelItem(to, item);
+    editor->lb->SelectOnly(to);
+    editor->lb_DragReorderRows();
+    for (int pass = 0; pass < 5 && editor->RowOrderCheckTimer.isActive(); ++pass) {
+        editor->RowOrderCheckTimer.stop();
+        editor->RowOrderCheckTimer_Action();
+    }
+    QVERIFY(!editor->RowOrderCheckTimer.isActive());
+    QTEST(mMessages->mBeeps, "beeps");
+    QCOMPARE(editor->mDoc.mBlock.at(1)->mType, int(kBlockStart));
+    QCOMPARE(editor->mDoc.mBlock.last()->mType, int(kBlockEof));
+    QCOMPARE(editor->mDoc.mBlock.indexOf(dragged) - 1, mMessages->mBeeps ? from : to);
+    const QString problem = Problem(editor);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     editor->close();
 }
 
