@@ -217,6 +217,7 @@ private slots:
 private:
     void Select(RM4Editor *editor, int row);
     void Move(RM4Editor *editor, bool up);
+    void RunRowOrderCheck(RM4Editor *editor);
     void EditPanel(RM4Editor *editor, QRandomGenerator &random);
 
     std::unique_ptr<RecordingUserMessages> mMessages;
@@ -264,6 +265,11 @@ void TestRm4EditSequence::Select(RM4Editor *editor, int row)
 void TestRm4EditSequence::Move(RM4Editor *editor, bool up)
 {
     up ? editor->UpBB_Action() : editor->DownBB_Action();
+    RunRowOrderCheck(editor);
+}
+
+void TestRm4EditSequence::RunRowOrderCheck(RM4Editor *editor)
+{
     // The row-order check runs until it finds nothing to correct.
     for (int pass = 0; pass < 5 && editor->RowOrderCheckTimer.isActive(); ++pass) {
         editor->RowOrderCheckTimer.stop();
@@ -407,6 +413,8 @@ void TestRm4EditSequence::editsGiveTheBytesOfAFullRegeneration()
             saved = editor->mDoc.NowUTF();
         }
         done << step;
+        if (QTest::currentTestFailed())
+            return;
         const QString where = QStringLiteral("after edit %1 (%2): ").arg(edit).arg(done.mid(done.size() - 5).join(u", "));
 
         problem = Problem(editor);
@@ -454,11 +462,9 @@ void TestRm4EditSequence::dragsFarAndNearKeepRowsAndBytes()
     editor->lb->insertTopLevelItem(to, item);
     editor->lb->SelectOnly(to);
     editor->lb_DragReorderRows();
-    for (int pass = 0; pass < 5 && editor->RowOrderCheckTimer.isActive(); ++pass) {
-        editor->RowOrderCheckTimer.stop();
-        editor->RowOrderCheckTimer_Action();
-    }
-    QVERIFY(!editor->RowOrderCheckTimer.isActive());
+    RunRowOrderCheck(editor);
+    if (QTest::currentTestFailed())
+        return;
     QTEST(mMessages->mBeeps, "beeps");
     QCOMPARE(editor->mDoc.mBlock.at(1)->mType, int(kBlockStart));
     QCOMPARE(editor->mDoc.mBlock.last()->mType, int(kBlockEof));
