@@ -55,6 +55,10 @@ private slots:
     void redirectJumpsAway_data();
     void redirectJumpsAway();
     void dirtyIgnoresLetterCase();
+    void dirtyAfterEdits_data();
+    void dirtyAfterEdits();
+    void dirtyWhenSectionsAreCutElsewhere_data();
+    void dirtyWhenSectionsAreCutElsewhere();
     void saveWritesBackupAndMarksClean();
     void failedSaveStaysDirtyAndKeepsTheFile();
     void damagedProgramsSettleAfterOneSave_data();
@@ -268,6 +272,152 @@ void TestRm4Document::dirtyIgnoresLetterCase()
     doc.mBlock.at(3)->mNameUTF = QStringLiteral("POSE 9");
     doc.ApplyBlockPos();
     QVERIFY(doc.IsDirty());
+}
+
+void TestRm4Document::dirtyAfterEdits_data()
+{
+    // Steps, each followed by the dirty test: name:i:text, speed:i:value,
+    // swap:i (block i with i + 1), delete:i, full (every block regenerated),
+    // save. Blocks: 1 START, 2 END, 3 POSE 0, 4 WAIT "AB", 5 REM "C".
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("dirty"); // c clean, d dirty, one per step
+
+    QTest::newRow("nothing changed") << "full" << "c";
+    QTest::newRow("renamed, then back") << "name:3:歩く name:3:POSE_0" << "dc";
+    QTest::newRow("letter case only") << "name:3:pose_0 name:5:c" << "cc";
+    QTest::newRow("one block changed") << "speed:3:40" << "d";
+    QTest::newRow("one block changed and back") << "speed:3:40 speed:3:10" << "dc";
+    QTest::newRow("moved up, then down again") << "swap:3 swap:3" << "dc";
+    QTest::newRow("moved past two and back") << "swap:3 swap:4 swap:4 swap:3" << "dddc";
+    QTest::newRow("deleted") << "delete:4" << "d";
+    QTest::newRow("saved after a change, then changed back") << "name:3:X save name:3:POSE_0" << "dcd";
+    // Same total length, cut into other sections: only the whole texts tell.
+    QTest::newRow("lengths traded between blocks") << "name:4:A name:5:CD" << "dd";
+    QTest::newRow("lengths traded and back") << "name:4:A name:5:CD name:4:AB name:5:C" << "dddc";
+    // Texts Shift-JIS cannot give back are held as texts, not as bytes.
+    QTest::newRow("a name Shift-JIS cannot write, then back") << "name:4:😀 name:4:AB" << "dc";
+    // Written as the same bytes, but the text is another one.
+    QTest::newRow("a character Shift-JIS cannot write, then its stand-in") << "name:4:A한 save name:4:A?" << "dcd";
+    QTest::newRow("a backslash in a name") << "name:4:A\\B save name:4:AB name:4:a\\b" << "dcdc";
+    QTest::newRow("saved with a name Shift-JIS cannot write") << "name:3:한글 save full name:3:한글" << "dccc";
+}
+
+void TestRm4Document::dirtyAfterEdits()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, dirty);
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("template.RM4")));
+    doc.mBlock.at(3)->mNameUTF = QStringLiteral("POSE_0");
+    doc.ApplyBlockPosAfterChange(*doc.mBlock.at(3));
+    doc.AddNewBlock(kBlockWait, QStringLiteral("AB"), nullptr);
+    doc.AddNewBlock(kBlockRem, QStringLiteral("C"), nullptr);
+    QVERIFY(doc.IsDirty()); // never saved
+    doc.MarkSaved();
+    QVERIFY(!doc.IsDirty());
+
+    const QStringList list = steps.split(u' ');
+    QCOMPARE(list.size(), dirty.size());
+    for (int k = 0; k < list.size(); ++k) {
+        const QStringList word = list.at(k).split(u':');
+        const int i = word.value(1).toInt();
+        if (word.at(0) == QLatin1String("name")) {
+            doc.mBlock.at(i)->mNameUTF = word.at(2);
+            doc.ApplyBlockPosAfterChange(*doc.mBlock.at(i));
+        } else if (word.at(0) == QLatin1String("speed")) {
+            doc.mBlock.at(i)->mSpeed = quint16(word.at(2).toInt());
+            doc.ApplyBlockPosAfterChange(*doc.mBlock.at(i));
+        } else if (word.at(0) == QLatin1String("swap")) {
+            QList<Rm4Document::Block> order = doc.mBlock.mid(1);
+            order.swapItemsAt(i - 1, i);
+            doc.SetBlockOrder(order);
+            doc.ApplyBlockOrder();
+        } else if (word.at(0) == QLatin1String("delete")) {
+            doc.RedirectJumpsAway(*doc.mBlock.at(i));
+            doc.mBlock.removeAt(i);
+            doc.ApplyBlockOrder();
+        } else if (word.at(0) == QLatin1String("full")) {
+            doc.ApplyBlockPos();
+        } else if (word.at(0) == QLatin1String("save")) {
+            doc.MarkSaved();
+        } else {
+            QFAIL(qPrintable(list.at(k)));
+        }
+        // Asked twice: the second answer comes from what the first found.
+        QVERIFY2(doc.IsDirty() == (dirty.at(k) == u'd'), qPrintable(list.at(k)));
+        QVERIFY2(doc.IsDirty() == (dirty.at(k) == u'd'), qPrintable(list.at(k)));
+    }
+}
+
+void TestRm4Document::dirtyWhenSectionsAreCutElsewhere_data()
+{
+    QTest::addColumn<QStringList>("saved");
+    QTest::addColumn<QStringList>("now");
+    QTest::addColumn<int>("savedForm");
+    QTest::addColumn<int>("nowForm");
+    QTest::addColumn<bool>("dirty");
+    // The gap between sections can stand inside a section (a Comp's text
+    // holds one), so the same text can be cut at another place.
+    const QString gap = QStringLiteral("\r\n\r\n");
+    struct Case
+    {
+        const char *name;
+        QStringList saved;
+        QStringList now;
+        bool dirty;
+    };
+    const Case cases[] = {
+        {"the same text, cut elsewhere", {"<medit>A" + gap + "B", "C"}, {"<medit>A", "B" + gap + "C"}, false},
+        {"cut elsewhere, letter case differs", {"<medit>A" + gap + "B", "C"}, {"<medit>a", "b" + gap + "C"}, false},
+        {"cut elsewhere, one letter differs", {"<medit>A" + gap + "B", "C"}, {"<medit>A", "B" + gap + "D"}, true},
+        {"same lengths, other letters", {"<medit>AB", "C"}, {"<medit>AX", "C"}, true},
+        {"same lengths, other letter case", {"<medit>AB", "C"}, {"<medit>ab", "c"}, false},
+        {"one section more, as long", {"<medit>ABCDEF"}, {"<medit>A", "F"}, true},
+        {"one of two equal sections gone", {"<medit>A", "<medit>A"}, {"<medit>A"}, true},
+        {"the middle one of three gone", {"<medit>A", "<medit>B", "<medit>A"}, {"<medit>A", "<medit>A"}, true},
+        {"a section more", {"<medit>A"}, {"<medit>A", "<medit>A"}, true},
+        {"double-byte, letter case", {"<medit>名前 Ab"}, {"<medit>名前 aB"}, false},
+        {"double-byte, other letters", {"<medit>名前 Ab"}, {"<medit>名札 Ab"}, true},
+    };
+    // Held as texts (0) or only as the Shift-JIS bytes that give them back (1).
+    for (const Case &c : cases) {
+        for (int savedForm : {0, 1}) {
+            for (int nowForm : {0, 1})
+                QTest::addRow("%s, forms %d %d", c.name, savedForm, nowForm)
+                    << c.saved << c.now << savedForm << nowForm << c.dirty;
+        }
+    }
+}
+
+void TestRm4Document::dirtyWhenSectionsAreCutElsewhere()
+{
+    QFETCH(QStringList, saved);
+    QFETCH(QStringList, now);
+    QFETCH(int, savedForm);
+    QFETCH(int, nowForm);
+    // Sections of fixed text with no jumps keep the text they were given.
+    const auto blocksOf = [](const QStringList &texts, int form) {
+        QList<Rm4Document::Block> blocks;
+        for (const QString &text : texts) {
+            auto block = std::make_shared<MEditClass>();
+            if (form == 0)
+                block->mBlockUTF = block->mBlockUTFx = text;
+            block->mBlockSJIS = block->mBlockSJISx = ToSJIS(text);
+            block->mBlockTextLength = text.size();
+            blocks << block;
+        }
+        return blocks;
+    };
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("template.RM4")));
+    doc.SetBlockOrder(blocksOf(saved, savedForm));
+    doc.ApplyBlockOrder();
+    doc.MarkSaved();
+    QVERIFY(!doc.IsDirty());
+    doc.SetBlockOrder(blocksOf(now, nowForm));
+    doc.ApplyBlockOrder();
+    QTEST(doc.IsDirty(), "dirty");
+    QTEST(doc.IsDirty(), "dirty");
 }
 
 void TestRm4Document::saveWritesBackupAndMarksClean()
