@@ -514,7 +514,7 @@ void RM4Editor::ChangeListBlock(int from, int to, bool select)
         // and putting it back would lay out the whole list twice.
         constexpr int kRowsShownAgain = 64;
         if (std::abs(to - from) <= kRowsShownAgain) {
-            const bool factsWereCurrent = mRowFactsRevision == mRowsRevision;
+            const bool factsWereCurrent = RowFactsCurrent();
             const int step = to > from ? 1 : -1;
             for (int row = from; row != to; row += step)
                 ShowBlockInRow(lb->Row(row), BlockOfRow(row + step));
