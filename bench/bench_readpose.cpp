@@ -4,6 +4,7 @@
 // + wire time of request, echo and reply).
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/bench_readpose
 
+#include "BenchFigures.h"
 #include "PoseEditorOnBus.h"
 #include "SimulatedServoBus.h"
 
@@ -26,12 +27,6 @@ namespace {
 constexpr int kServos = 24;
 constexpr int kBaud = 115200;
 constexpr int kRuns = 7;
-
-double Median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // Parses a 2,000-block program and regenerates every block, the work the
 // editor repeats after each edit. Prints the best and median of a few runs.
 
+#include "BenchFigures.h"
+
 #include "common/ShiftJis.h"
 #include "rm4/model/MEditClass.h"
 
@@ -35,12 +37,6 @@ QList<QByteArray> MakeSections()
         sections.append(ToSJIS(block.MakeBlockData()));
     }
     return sections;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // block again, rewrite and show its row anew).
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/bench_rm4editor
 
+#include "BenchFigures.h"
+
 #include "common/InitGlobals.h"
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/RM4Editor.h"
@@ -47,12 +49,6 @@ double ThreadCpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-double Median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -72,9 +68,10 @@ int main(int argc, char *argv[])
         QApplication::processEvents();
         opens << timer.nsecsElapsed() / 1e6;
 
+        // A field changed directly: every block regenerated and laid out.
         editor->mDoc.mBlock.at(1000)->mNameUTF = QStringLiteral("renamed block");
         timer.restart();
-        editor->ApplyBlockPos();
+        editor->mDoc.ApplyBlockPos();
         changes << timer.nsecsElapsed() / 1e6;
 
         editor->lb->SelectOnly(1000);

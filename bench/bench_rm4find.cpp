@@ -5,6 +5,7 @@
 // text pane; a repeated search shows what each later search costs.
 // Run by hand: QT_QPA_PLATFORM=offscreen build-rel/bench/bench_rm4find [blocks...]
 
+#include "BenchFigures.h"
 #include "LargeProgram.h"
 #include "common/InitGlobals.h"
 #include "rm4/editor/RM4Editor.h"
@@ -18,19 +19,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// Resident memory of the process, in MB.
-double ResidentMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 struct SearchTime
 {
@@ -75,12 +63,12 @@ int main(int argc, char *argv[])
         auto *editor = new RM4Editor;
         editor->ShowData(QString(), program);
         QApplication::processEvents();
-        const double openedMB = ResidentMB();
+        const double openedMB = ProcessMemoryKilobytes("VmRSS") / 1024.0;
 
         // Typing arms the 500 ms timer; the search is fired without waiting.
         editor->SearchEF->setText(kLargeProgramHitWord);
         const SearchTime first = TimeSearch(*editor);
-        const double searchedMB = ResidentMB();
+        const double searchedMB = ProcessMemoryKilobytes("VmRSS") / 1024.0;
         const SearchTime again = TimeSearch(*editor);
         if (first.Hits != blocks / 2 || again.Hits != first.Hits)
             qFatal("expected %d hits, got %d and %d", blocks / 2, first.Hits, again.Hits);

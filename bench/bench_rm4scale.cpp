@@ -6,6 +6,7 @@
 // (or QT_QPA_PLATFORM=offscreen for the edit times alone).
 // One start alone: bench_rm4scale --open FILE prints "painted MS peak KB".
 
+#include "BenchFigures.h"
 #include "LargeProgram.h"
 
 #include "app/App.h"
@@ -33,18 +34,6 @@ namespace {
 
 QElapsedTimer gSinceStart;
 
-qint64 PeakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 // Waits for the first paint of an editor's block list, then reports once the
 // paint has been handled.
 class FirstPaint : public QObject
@@ -58,7 +47,7 @@ public:
                 mDone = true;
                 QTimer::singleShot(0, [] {
                     std::printf("painted %.1f peak %lld\n", gSinceStart.nsecsElapsed() / 1e6,
-                                static_cast<long long>(PeakKilobytes()));
+                                static_cast<long long>(ProcessMemoryKilobytes("VmHWM")));
                     std::fflush(stdout);
                     if (!qEnvironmentVariableIsSet("KESTROVA_BENCH_STAY")) QApplication::exit(0);
                 });
@@ -83,12 +72,6 @@ int OpenAsTheApplication(int argc, char *argv[], const QString &path)
     QTimer::singleShot(0, &app, &App::Event_Open);
     QTimer::singleShot(60000, [] { QApplication::exit(1); });
     return application.exec();
-}
-
-double Median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 // Every question is answered yes: Delete asks before it deletes.

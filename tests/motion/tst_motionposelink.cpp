@@ -1,3 +1,5 @@
+#include "OpenWindows.h"
+
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
 #include "motion/MotionPoseLink.h"
@@ -19,9 +21,7 @@ private slots:
     }
     void cleanup()
     {
-        for (QWidget *window : QApplication::topLevelWidgets())
-            window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseAllWindows();
     }
 
     void readsTheCheckedRowsAndThePoseText()

@@ -45,31 +45,17 @@ QStringList Captions(const QList<MirrorMenuItem> &menu)
 // The pose editor's tools in the real window against the simulated servo
 // bus: the pose text and the clipboard, Write Pose, Home and Sit down,
 // saving the home pose, the neck control, mirroring and the robot picture.
-class TestPoseTools : public QObject
+class TestPoseTools : public QObject, protected PoseEditorOnBusFixture
 {
     Q_OBJECT
 private slots:
     void init()
     {
-        ResetGlobals();
-        InitGlobals();
+        StartOnBus({{2, 0}, {3, 0}, {4, 0}, {5, 0}, {9, 0}});
         QFile::remove(QDir(GetPrefFolder()).filePath(QStringLiteral("HomeData01.txt")));
         QDir(GetPrefFolder()).rmdir(QStringLiteral("HomeData01.txt"));
-        mBus = std::make_unique<SimulatedServoBus>(QMap<quint8, qint16>{{2, 0}, {3, 0}, {4, 0}, {5, 0}, {9, 0}});
-        qputenv("KESTROVA_SERIAL_PORTS", mBus->slavePath().toLocal8Bit());
-        mKeys = std::make_unique<FakeKeyboardState>();
-        mMessages = std::make_unique<RecordingUserMessages>();
     }
-    void cleanup()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ServoWin::SetPoseLinkControls(nullptr, nullptr);
-        mKeys.reset();
-        mMessages.reset();
-        mBus.reset();
-    }
+    void cleanup() { FinishOnBus(); }
 
     // ------------------------------------------------------------ pose text
 
@@ -473,14 +459,6 @@ private slots:
         QCOMPARE(QColor(drawn.pixel(1, 243)), QColor(255, 0, 0));
         QCOMPARE(QColor(drawn.pixel(298, 163)), QColor(255, 0, 0));
     }
-
-private:
-    bool Arrived(int count, int timeoutMs = kPatienceMs) { return PacketsArrived(*mBus, count, timeoutMs); }
-    PoseWin *ConnectedPoseEditor(const QList<int> &ids) { return ::ConnectedPoseEditor(*mBus, ids); }
-
-    std::unique_ptr<SimulatedServoBus> mBus;
-    std::unique_ptr<FakeKeyboardState> mKeys;
-    std::unique_ptr<RecordingUserMessages> mMessages;
 };
 
 QTEST_MAIN(TestPoseTools)

@@ -24,30 +24,12 @@
 // The pose editor against the simulated servo bus over a pseudo-terminal:
 // its rows and limits, the torque and move packets as they arrive, and
 // reading the servos' angles back.
-class TestPoseWin : public QObject
+class TestPoseWin : public QObject, protected PoseEditorOnBusFixture
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        ResetGlobals();
-        InitGlobals();
-        mBus = std::make_unique<SimulatedServoBus>(
-            QMap<quint8, qint16>{{2, 300}, {3, -450}, {5, 125}, {15, -5}, {17, 700}, {24, 1500}});
-        qputenv("KESTROVA_SERIAL_PORTS", mBus->slavePath().toLocal8Bit());
-        mKeys = std::make_unique<FakeKeyboardState>();
-        mMessages = std::make_unique<RecordingUserMessages>();
-    }
-    void cleanup()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ServoWin::SetPoseLinkControls(nullptr, nullptr);
-        mKeys.reset();
-        mMessages.reset();
-        mBus.reset();
-    }
+    void init() { StartOnBus({{2, 300}, {3, -450}, {5, 125}, {15, -5}, {17, 700}, {24, 1500}}); }
+    void cleanup() { FinishOnBus(); }
 
     // ------------------------------------------------------------ window
 
@@ -436,14 +418,6 @@ private slots:
         QCOMPARE(win->PortPM->currentIndex(), row);
         QCOMPARE(Globals().SelectedSerialPort, mBus->slavePath());
     }
-
-private:
-    bool Arrived(int count, int timeoutMs = kPatienceMs) { return PacketsArrived(*mBus, count, timeoutMs); }
-    PoseWin *ConnectedPoseEditor(const QList<int> &ids) { return ::ConnectedPoseEditor(*mBus, ids); }
-
-    std::unique_ptr<SimulatedServoBus> mBus;
-    std::unique_ptr<FakeKeyboardState> mKeys;
-    std::unique_ptr<RecordingUserMessages> mMessages;
 };
 
 QTEST_MAIN(TestPoseWin)

@@ -1,3 +1,5 @@
+#include "OpenWindows.h"
+
 #include "common/Checksum.h"
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
@@ -38,9 +40,7 @@ private slots:
     }
     void cleanup()
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseAllWindows();
     }
 
     void opensWithItsInitialTexts()

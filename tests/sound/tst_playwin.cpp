@@ -1,4 +1,5 @@
 #include "../rm4/editor/Rm4TestFiles.h"
+#include "OpenWindows.h"
 #include "SeamDoubles.h"
 #include "WavFixture.h"
 
@@ -48,9 +49,7 @@ void TestPlayWin::init()
 
 void TestPlayWin::cleanup()
 {
-    for (QWidget *window : QApplication::topLevelWidgets())
-        window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseAllWindows();
     mOutput.reset();
     mDir.reset();
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "OpenWindows.h"
+#include "SeamDoubles.h"
 #include "SimulatedServoBus.h"
+
+#include "common/InitGlobals.h"
 #include "pose/PoseWin.h"
 #include "servo/ServoWin.h"
 
@@ -8,6 +12,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+
+#include <memory>
 
 // What the pose editor's window tests share: a pose editor connected to the
 // simulated servo bus, and waiting for packets with the event loop running.
@@ -57,3 +63,35 @@ inline PoseWin *ConnectedPoseEditor(SimulatedServoBus &bus, const QList<int> &id
     bus.clearPackets();
     return win;
 }
+
+// What each pose window test starts from and leaves behind: fresh shared
+// state, the simulated bus with the given servos named as a serial port,
+// recording seams, and no window open afterwards.
+class PoseEditorOnBusFixture
+{
+protected:
+    void StartOnBus(const QMap<quint8, qint16> &servos)
+    {
+        ResetGlobals();
+        InitGlobals();
+        mBus = std::make_unique<SimulatedServoBus>(servos);
+        qputenv("KESTROVA_SERIAL_PORTS", mBus->slavePath().toLocal8Bit());
+        mKeys = std::make_unique<FakeKeyboardState>();
+        mMessages = std::make_unique<RecordingUserMessages>();
+    }
+    void FinishOnBus()
+    {
+        CloseAllWindows();
+        ServoWin::SetPoseLinkControls(nullptr, nullptr);
+        mKeys.reset();
+        mMessages.reset();
+        mBus.reset();
+    }
+
+    bool Arrived(int count, int timeoutMs = kPatienceMs) { return PacketsArrived(*mBus, count, timeoutMs); }
+    PoseWin *ConnectedPoseEditor(const QList<int> &ids) { return ::ConnectedPoseEditor(*mBus, ids); }
+
+    std::unique_ptr<SimulatedServoBus> mBus;
+    std::unique_ptr<FakeKeyboardState> mKeys;
+    std::unique_ptr<RecordingUserMessages> mMessages;
+};

@@ -1,6 +1,5 @@
 #include "rm4/editor/BlockListView.h"
 
-#include "rm4/editor/BlockListItem.h"
 #include "rm4/editor/BlockListRules.h"
 
 #include <QDropEvent>
@@ -80,14 +79,6 @@ int BlockListView::SelectionIndex() const
             lowest = index.row();
     }
     return lowest;
-}
-
-MEditClass *BlockListView::BlockAt(int row) const
-{
-    const QTreeWidgetItem *item = topLevelItem(row);
-    if (!item || item->type() != BlockListItem::kType)
-        return nullptr;
-    return static_cast<const BlockListItem *>(item)->Block().get();
 }
 
 void BlockListView::SelectOnly(int row)

@@ -12,8 +12,6 @@ Q_DECLARE_METATYPE(std::shared_ptr<MEditClass>)
 // The block list: a flat list whose cells keep tags (Qt::UserRole), paint
 // their background through a callback, report the x of a double-click and
 // tell when dragged rows have been dropped.
-class MEditClass;
-
 class BlockListView final : public QTreeWidget
 {
     Q_OBJECT
@@ -28,8 +26,6 @@ public:
     void SelectOnly(int row);
     int RowOf(QTreeWidgetItem *item) const { return indexOfTopLevelItem(item); }
     QTreeWidgetItem *Row(int row) const { return topLevelItem(row); }
-    // The block a row shows; null for a row without one.
-    MEditClass *BlockAt(int row) const;
     int RowCount() const { return topLevelItemCount(); }
     QList<int> ColumnWidths() const;
 

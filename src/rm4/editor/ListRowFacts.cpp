@@ -11,13 +11,6 @@ void ListRowFacts::Clear()
     mTypes.clear();
 }
 
-void ListRowFacts::Append(const Block &block, int id, int type)
-{
-    mBlocks << block;
-    mIDs << id;
-    mTypes << type;
-}
-
 void ListRowFacts::Insert(int row, const Block &block)
 {
     mBlocks.insert(row, block);

@@ -17,9 +17,7 @@ public:
     using Block = std::shared_ptr<MEditClass>;
 
     void Clear();
-    // Appends a row; the ID and type are the row's own (they are taken from
-    // the block when the row has one).
-    void Append(const Block &block, int id, int type);
+    // A row showing the block, with the block's present ID and type.
     void Insert(int row, const Block &block);
     void Remove(int row);
     // The row at from goes to to; the rows between move by one towards it.

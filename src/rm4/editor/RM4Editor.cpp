@@ -199,9 +199,8 @@ void RM4Editor::CardBB_Action()
 RM4Editor::Block RM4Editor::BlockOfRow(int row) const
 {
     const QTreeWidgetItem *item = lb->Row(row);
-    if (item && item->type() == BlockListItem::kType)
-        return static_cast<const BlockListItem *>(item)->Block();
-    return item ? item->data(kColName, Qt::UserRole).value<Block>() : Block();
+    return item && item->type() == BlockListItem::kType ? static_cast<const BlockListItem *>(item)->Block()
+                                                         : Block();
 }
 
 void RM4Editor::SetBlockToList(const Block &block, int row)
@@ -223,39 +222,16 @@ void RM4Editor::SetBlockToList(const Block &block, int row)
 
 void RM4Editor::ShowBlockInRow(QTreeWidgetItem *item, const Block &block)
 {
-    if (item->type() == BlockListItem::kType) {
+    if (item->type() == BlockListItem::kType)
         static_cast<BlockListItem *>(item)->ShowAnew(block);
-        return;
-    }
-    // A row of another kind, as a row made for the block: only the cells it
-    // writes hold anything.
-    for (int column = 0; column < kBlockColumnCount; ++column) {
-        item->setData(column, Qt::DisplayRole, QVariant());
-        item->setData(column, Qt::UserRole, QVariant());
-    }
-    item->setText(kColID, MakeBlockRow(*block).mText[kColID]);
-    WriteRowCells(item, block);
 }
 
 void RM4Editor::WriteRowCells(QTreeWidgetItem *item, const Block &block)
 {
+    if (item->type() != BlockListItem::kType)
+        return;
     const bool factsWereCurrent = RowFactsCurrent();
-    if (item->type() == BlockListItem::kType) {
-        static_cast<BlockListItem *>(item)->Show(block);
-    } else {
-        // The ID text stays as the row was made; cells the block's type
-        // does not write keep their text.
-        const BlockRow cells = MakeBlockRow(*block);
-        item->setTextAlignment(kColID, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(kColSpeed, Qt::AlignRight | Qt::AlignVCenter);
-        for (int column = 0; column < kBlockColumnCount; ++column) {
-            if (column != kColID && cells.mWritten[column])
-                item->setText(column, cells.mText[column]);
-            if (cells.mTag[column].isValid())
-                item->setData(column, Qt::UserRole, cells.mTag[column]);
-        }
-        item->setData(kColName, Qt::UserRole, QVariant::fromValue(block));
-    }
+    static_cast<BlockListItem *>(item)->Show(block);
     // A row written anew for the block it showed keeps what is known of all
     // the rows.
     if (factsWereCurrent && mRowFacts.Shows(lb->RowOf(item), block))
@@ -357,15 +333,8 @@ const ListRowFacts &RM4Editor::CurrentRowFacts()
     if (RowFactsCurrent())
         return mRowFacts;
     mRowFacts.Clear();
-    for (int r = 0; r < lb->RowCount(); ++r) {
-        const Block block = BlockOfRow(r);
-        const QTreeWidgetItem *item = lb->Row(r);
-        if (item->type() == BlockListItem::kType && block)
-            mRowFacts.Append(block, block->mID, block->mType);
-        else
-            mRowFacts.Append(block, item->data(kColID, Qt::UserRole).toInt(),
-                             item->data(kColType, Qt::UserRole).toInt());
-    }
+    for (int r = 0; r < lb->RowCount(); ++r)
+        mRowFacts.Insert(r, BlockOfRow(r));
     mRowFactsRevision = mRowsRevision;
     return mRowFacts;
 }
