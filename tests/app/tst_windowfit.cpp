@@ -1,0 +1,495 @@
+#include "../rm4/editor/Rm4TestFiles.h"
+#include "OpenWindows.h"
+#include "SeamDoubles.h"
+#include "SimulatedServoBus.h"
+#include "WavFixture.h"
+
+#include "app/AboutWin.h"
+#include "app/ToolWin.h"
+#include "common/GlobalState.h"
+#include "common/InitGlobals.h"
+#include "motion/MotionWin.h"
+#include "pose/PoseWin.h"
+#include "rm4/editor/BlockListView.h"
+#include "rm4/editor/BlockRow.h"
+#include "rm4/editor/DebugFindWin.h"
+#include "rm4/editor/NewBlockWin.h"
+#include "rm4/editor/PictureCanvas.h"
+#include "rm4/editor/RM4Editor.h"
+#include "rm4/editor/Rm4Documents.h"
+#include "rm4/model/MEditClass.h"
+#include "servo/ServoReturnWin.h"
+#include "servo/ServoWin.h"
+#include "sound/MemMapWin.h"
+#include "sound/PlayWin.h"
+#include "sound/RecWrdPlyWin.h"
+#include "startup/RobotCharWin.h"
+#include "startup/StartupEditor.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// ---- what is a control, and where it is seen ----------------------------
+
+bool IsControl(const QWidget *widget)
+{
+    if (qobject_cast<const QLabel *>(widget) || qobject_cast<const QAbstractButton *>(widget)
+        || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QLineEdit *>(widget)
+        || qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QAbstractSlider *>(widget)
+        || qobject_cast<const QAbstractScrollArea *>(widget))
+        return true;
+    // Anything else without visible parts of its own is drawn as one piece
+    // (canvases, swatches, arrows); what has parts is a container.
+    for (const QObject *child : widget->children())
+        if (child->isWidgetType() && static_cast<const QWidget *>(child)->isVisibleTo(widget))
+            return false;
+    return true;
+}
+
+// The part of a widget that its containers let be seen, in window coordinates.
+QRect SeenRect(const QWidget *widget, const QWidget *window)
+{
+    QRect seen(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+        seen &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+    return seen & window->rect();
+}
+
+// The window's visible controls, outermost only: the parts of a pop-up or of
+// a list are the control's own business.
+QList<QWidget *> Controls(QWidget *window)
+{
+    QList<QWidget *> controls;
+    std::function<void(QWidget *)> walk = [&](QWidget *parent) {
+        for (QObject *child : parent->children()) {
+            auto *widget = qobject_cast<QWidget *>(child);
+            if (!widget || widget->isWindow() || !widget->isVisibleTo(window)
+                || SeenRect(widget, window).isEmpty())
+                continue;
+            if (IsControl(widget))
+                controls << widget;
+            else
+                walk(widget);
+        }
+    };
+    walk(window);
+    return controls;
+}
+
+QString Describe(const QWidget *control, const QWidget *window)
+{
+    QString text;
+    if (auto *label = qobject_cast<const QLabel *>(control))
+        text = label->text();
+    else if (auto *button = qobject_cast<const QAbstractButton *>(control))
+        text = button->text();
+    else if (auto *popup = qobject_cast<const QComboBox *>(control))
+        text = popup->currentText();
+    // Places as the layouts give them: in the content area, under any menu bar.
+    auto *main = qobject_cast<const QMainWindow *>(window);
+    const QWidget *content = main && main->centralWidget() ? main->centralWidget() : window;
+    const QRect at(control->mapTo(content, QPoint(0, 0)), control->size());
+    QString name = QString::fromLatin1(control->metaObject()->className());
+    if (!control->objectName().isEmpty())
+        name += QLatin1Char(' ') + control->objectName();
+    if (!text.isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(text.left(40).replace(QLatin1Char('\n'), QLatin1Char('|')));
+    return name + QStringLiteral(" at %1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+}
+
+// ---- whether a text fits -------------------------------------------------
+
+// Why the control's text does not fit, or empty when it does. Measured in
+// the control's own font, inside the rectangle the style draws its text in.
+QString TextMisfit(const QWidget *control)
+{
+    const QFontMetrics metrics(control->font());
+    const QStyle *style = control->style();
+    auto misfit = [](QSize need, QSize space) {
+        return need.width() <= space.width() && need.height() <= space.height()
+                   ? QString()
+                   : QStringLiteral("needs %1x%2, has %3x%4")
+                         .arg(need.width()).arg(need.height()).arg(space.width()).arg(space.height());
+    };
+
+    if (auto *label = qobject_cast<const QLabel *>(control)) {
+        if (label->text().isEmpty())
+            return {};
+        // The label's own measure: margins, indent, tabs and wrapping as drawn.
+        if (!label->wordWrap())
+            return misfit(label->sizeHint(), label->size());
+        return misfit({label->minimumSizeHint().width(), label->heightForWidth(label->width())},
+                      label->size());
+    }
+    if (auto *button = qobject_cast<const QPushButton *>(control)) {
+        if (button->text().isEmpty())
+            return {};
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        if (button->isDefault())
+            option.features |= QStyleOptionButton::DefaultButton;
+        if (button->autoDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        QRect space = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        // The margin the style itself asks around a caption.
+        const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 2;
+        space.adjust(margin, 0, -margin, 0);
+        return misfit(metrics.size(Qt::TextShowMnemonic, button->text()), space.size());
+    }
+    if (auto *button = qobject_cast<const QToolButton *>(control)) {
+        if (button->text().isEmpty() || button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return {};
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        return misfit(metrics.size(Qt::TextShowMnemonic, button->text()),
+                      button->rect().adjusted(frame, frame, -frame, -frame).size());
+    }
+    if (qobject_cast<const QCheckBox *>(control) || qobject_cast<const QRadioButton *>(control)) {
+        auto *button = static_cast<const QAbstractButton *>(control);
+        if (button->text().isEmpty())
+            return {};
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const bool check = qobject_cast<const QCheckBox *>(control);
+        const QRect space = style->subElementRect(check ? QStyle::SE_CheckBoxContents
+                                                        : QStyle::SE_RadioButtonContents,
+                                                  &option, button);
+        return misfit(metrics.size(Qt::TextShowMnemonic, button->text()), space.size());
+    }
+    if (auto *popup = qobject_cast<const QComboBox *>(control)) {
+        QStyleOptionComboBox option;
+        option.initFrom(popup);
+        option.editable = popup->isEditable();
+        option.frame = popup->hasFrame();
+        option.currentText = popup->currentText();
+        option.subControls = QStyle::SC_All;
+        QRect space = style->subControlRect(QStyle::CC_ComboBox, &option,
+                                            QStyle::SC_ComboBoxEditField, popup);
+        // A text field keeps a small margin inside. A menu that shows its
+        // choice may show any row; a pick menu, which shows none, shows no text.
+        QStringList texts{popup->currentText()};
+        if (popup->isEditable()) {
+            space.adjust(2, 0, -2, 0);
+        } else if (popup->currentIndex() < 0) {
+            return {};
+        } else {
+            for (int row = 0; row < popup->count(); ++row)
+                texts << popup->itemText(row);
+        }
+        for (const QString &text : texts) {
+            const QString why = misfit(metrics.size(0, text), space.size());
+            if (!why.isEmpty())
+                return QStringLiteral("\"%1\" %2").arg(text, why);
+        }
+    }
+    return {};
+}
+
+// ---- the windows in their usual states -----------------------------------
+
+// Where a window is drawn in layers on purpose: in the states named, two
+// controls that `pair` accepts (in either order) may share up to `depth`
+// pixels of height (0: any).
+struct Layer
+{
+    const char *states;
+    std::function<bool(QWidget *window, const QWidget *lower, const QWidget *upper)> pair;
+    int depth;
+    const char *reason;
+};
+
+bool Named(const QWidget *control, const char *name)
+{
+    return control->objectName() == QLatin1String(name);
+}
+
+bool IsPicture(const QWidget *control)
+{
+    auto *label = qobject_cast<const QLabel *>(control);
+    return label && !label->pixmap().isNull();
+}
+
+const QList<Layer> &Layers()
+{
+    static const QList<Layer> layers = {
+        {"servo tester",
+         [](QWidget *window, const QWidget *lower, const QWidget *) {
+             return lower == static_cast<ServoWin *>(window)->Backdrop;
+         },
+         0, "every control of the tester lies over the picture of the tester"},
+        {"read-back",
+         [](QWidget *, const QWidget *lower, const QWidget *) {
+             return Named(lower, "Label2") || Named(lower, "Label50") || Named(lower, "Label51")
+                    || Named(lower, "Label52");
+         },
+         4, "each heading's rectangle reaches a few pixels into the first row below it"},
+        {"RM4 editor",
+         [](QWidget *window, const QWidget *lower, const QWidget *upper) {
+             auto *editor = static_cast<RM4Editor *>(window);
+             return lower == editor->TypeLB && upper == editor->IDNumLB;
+         },
+         3, "the block's ID is set just under its type name, into the name's rectangle"},
+        {"RM4 editor POSE",
+         [](QWidget *, const QWidget *lower, const QWidget *upper) {
+             return (Named(lower, "LEDRT(0)") || Named(lower, "LEDRT(1)")) && Named(upper, "LedEyeBothCB");
+         },
+         0, "the check box that links the two eyes sits between their swatches, over both"},
+        {"about",
+         [](QWidget *window, const QWidget *lower, const QWidget *upper) {
+             return lower == static_cast<AboutWin *>(window)->Label3() && IsPicture(upper);
+         },
+         5, "the description's rectangle reaches into the maker's picture; its lines end above it"},
+    };
+    return layers;
+}
+
+bool LaidOver(const QString &state, QWidget *window, const QWidget *a, const QWidget *b, int sharedHeight)
+{
+    for (const Layer &layer : Layers()) {
+        if (state.startsWith(QLatin1String(layer.states))
+            && (layer.pair(window, a, b) || layer.pair(window, b, a))
+            && (layer.depth == 0 || sharedHeight <= layer.depth))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Every window opened offscreen in its usual states: each text shows whole
+// inside its control, in the control's own font, and no control lies over
+// another but where a window is drawn in layers on purpose.
+class TestWindowFit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void textsFitTheirControls_data() { States(); }
+    void textsFitTheirControls();
+    void controlsDoNotOverlap_data() { States(); }
+    void controlsDoNotOverlap();
+
+private:
+    void States();
+    QWidget *Open(const QString &state);
+    RM4Editor *OpenTemplate();
+    void AddEveryType(RM4Editor *editor);
+    void ExpectNoProblems(const QString &state, const QStringList &problems);
+
+    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<SimulatedServoBus> mBus;
+    std::unique_ptr<RecordingUserMessages> mMessages;
+    std::unique_ptr<ScriptedFileDialogs> mDialogs;
+    std::unique_ptr<RecordingSoundOutput> mSound;
+};
+
+void TestWindowFit::initTestCase()
+{
+    // One simulated servo, named as the only serial port, so the tester and
+    // the pose editor can be seen connected.
+    mBus = std::make_unique<SimulatedServoBus>(QMap<quint8, qint16>{{1, 0}});
+    qputenv("KESTROVA_SERIAL_PORTS", mBus->slavePath().toLocal8Bit());
+}
+
+void TestWindowFit::init()
+{
+    ResetGlobals();
+    InitGlobals();
+    mDir = std::make_unique<QTemporaryDir>();
+    mMessages = std::make_unique<RecordingUserMessages>();
+    mDialogs = std::make_unique<ScriptedFileDialogs>();
+    mSound = std::make_unique<RecordingSoundOutput>();
+}
+
+void TestWindowFit::cleanup()
+{
+    CloseAllWindows();
+    ServoWin::SetPoseLinkControls(nullptr, nullptr);
+    mSound.reset();
+    mDialogs.reset();
+    mMessages.reset();
+    mDir.reset();
+}
+
+void TestWindowFit::States()
+{
+    QTest::addColumn<QString>("state");
+    const char *states[] = {
+        "tool palette", "servo tester", "servo tester connected", "read-back", "pose editor",
+        "pose editor connected", "motion editor", "startup editor", "character", "voice player",
+        "sound player", "sound player paused", "memory map", "about", "add new block", "find",
+        "RM4 editor nothing selected", "RM4 editor START", "RM4 editor POSE", "RM4 editor Compare",
+        "RM4 editor Calc", "RM4 editor Call", "RM4 editor Play", "RM4 editor Read",
+        "RM4 editor Write", "RM4 editor Comment", "RM4 editor Wait",
+    };
+    for (const char *state : states)
+        QTest::newRow(state) << QString::fromLatin1(state);
+}
+
+RM4Editor *TestWindowFit::OpenTemplate()
+{
+    const QString path = mDir->filePath(QStringLiteral("card/PROG.RM4"));
+    if (!WriteFile(path, Fixture(QStringLiteral("template.RM4")))
+        || !WriteFile(mDir->filePath(QStringLiteral("card/STARTUP.XML")), "<xml/>"))
+        qFatal("cannot write the program");
+    return OpenRM4File(path);
+}
+
+void TestWindowFit::AddEveryType(RM4Editor *editor)
+{
+    for (int type : {kBlockPose, kBlockComp, kBlockCalc, kBlockCall, kBlockPlay, kBlockRead,
+                     kBlockWrite, kBlockRem, kBlockWait}) {
+        editor->mAddType = type;
+        editor->mAddName = QStringLiteral("block %1").arg(type);
+        editor->AddNewBlock();
+    }
+}
+
+QWidget *TestWindowFit::Open(const QString &state)
+{
+    if (state == QLatin1String("tool palette"))
+        return ToolWin::Instance();
+    if (state.startsWith(QLatin1String("servo tester"))) {
+        ServoWin *tester = ServoWin::Instance();
+        if (state.endsWith(QLatin1String("connected"))) {
+            tester->PortPM->setCurrentIndex(tester->PortPM->findData(mBus->slavePath()));
+            tester->DoConnect();
+            tester->ConnectedTimer.stop();
+            tester->ConnectedTimer_Action();
+        }
+        return tester;
+    }
+    if (state == QLatin1String("read-back"))
+        return ServoReturnWin::Instance();
+    if (state.startsWith(QLatin1String("pose editor"))) {
+        PoseWin *pose = PoseWin::Instance();
+        if (state.endsWith(QLatin1String("connected"))) {
+            ServoWin *tester = ServoWin::Instance();
+            tester->PortPM->setCurrentIndex(tester->PortPM->findData(mBus->slavePath()));
+            tester->DoConnect();
+            tester->ConnectedTimer.stop();
+            tester->ConnectedTimer_Action();
+            pose->TorquePB_Action(1);
+        }
+        return pose;
+    }
+    if (state == QLatin1String("motion editor"))
+        return MotionWin::Instance();
+    if (state == QLatin1String("startup editor"))
+        return StartupEditor::Instance();
+    if (state == QLatin1String("character"))
+        return RobotCharWin::Instance();
+    if (state == QLatin1String("voice player"))
+        return RecWrdPlyWin::Instance();
+    if (state.startsWith(QLatin1String("sound player"))) {
+        const QString wav = mDir->filePath(QStringLiteral("001a.wav"));
+        if (!WriteFixtureFile(wav, PcmWavBytes()))
+            qFatal("cannot write the sound");
+        PlayWin *player = PlayWin::PlaySoundFile(wav);
+        player->Timer1()->stop();
+        if (state.endsWith(QLatin1String("paused"))) {
+            player->PushButton1_Action();
+            player->Timer1_Action();
+        }
+        return player;
+    }
+    if (state == QLatin1String("memory map"))
+        return MemMapWin::Instance();
+    if (state == QLatin1String("about"))
+        return AboutWin::Instance();
+    if (state == QLatin1String("add new block")) {
+        NewBlockWin *dialog = NewBlockWin::Instance();
+        dialog->show();
+        return dialog;
+    }
+    if (state == QLatin1String("find"))
+        return DebugFindWin::Instance();
+    if (state.startsWith(QLatin1String("RM4 editor"))) {
+        RM4Editor *editor = OpenTemplate();
+        if (state.endsWith(QLatin1String("nothing selected")))
+            return editor;
+        AddEveryType(editor);
+        const QHash<QString, int> types = {
+            {QStringLiteral("START"), kBlockStart}, {QStringLiteral("POSE"), kBlockPose},
+            {QStringLiteral("Compare"), kBlockComp}, {QStringLiteral("Calc"), kBlockCalc},
+            {QStringLiteral("Call"), kBlockCall},    {QStringLiteral("Play"), kBlockPlay},
+            {QStringLiteral("Read"), kBlockRead},    {QStringLiteral("Write"), kBlockWrite},
+            {QStringLiteral("Comment"), kBlockRem},  {QStringLiteral("Wait"), kBlockWait}};
+        const int type = types.value(state.section(QLatin1Char(' '), 2), -2);
+        editor->lb->clearSelection();
+        for (int row = 0; row < editor->lb->RowCount(); ++row) {
+            if (editor->lb->Row(row)->data(kColType, Qt::UserRole).toInt() == type) {
+                editor->lb->SelectOnly(row);
+                break;
+            }
+        }
+        editor->CheckPanelTimer_Action();
+        return editor;
+    }
+    qFatal("no such window state %s", qPrintable(state));
+}
+
+void TestWindowFit::ExpectNoProblems(const QString &state, const QStringList &problems)
+{
+    for (const QString &problem : problems)
+        qWarning("%s: %s", qPrintable(state), qPrintable(problem));
+    QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problem(s)").arg(problems.size())));
+}
+
+void TestWindowFit::textsFitTheirControls()
+{
+    QFETCH(QString, state);
+    QWidget *window = Open(state);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QStringList problems;
+    for (const QWidget *control : Controls(window)) {
+        const QString why = TextMisfit(control);
+        if (!why.isEmpty())
+            problems << QStringLiteral("%1: %2").arg(Describe(control, window), why);
+    }
+    ExpectNoProblems(state, problems);
+}
+
+void TestWindowFit::controlsDoNotOverlap()
+{
+    QFETCH(QString, state);
+    QWidget *window = Open(state);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QList<QWidget *> controls = Controls(window);
+    QStringList problems;
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const QRect shared = SeenRect(controls[i], window) & SeenRect(controls[j], window);
+            if (shared.isEmpty() || LaidOver(state, window, controls[i], controls[j], shared.height()))
+                continue;
+            problems << QStringLiteral("%1 and %2 share %3x%4")
+                            .arg(Describe(controls[i], window), Describe(controls[j], window))
+                            .arg(shared.width()).arg(shared.height());
+        }
+    }
+    ExpectNoProblems(state, problems);
+}
+
+QTEST_MAIN(TestWindowFit)
+#include "tst_windowfit.moc"
