@@ -3,6 +3,7 @@
 #include "app/MenuBar1.h"
 #include "common/AppInfo.h"
 #include "common/ProjectImages.h"
+#include "common/ui/UiFonts.h"
 
 #include <QAction>
 #include <QLabel>
@@ -23,14 +24,12 @@ QLabel *Picture(QWidget *parent, const QRect &area, const QImage &image)
     return canvas;
 }
 
-QLabel *Text(QWidget *parent, const QRect &area, int points, Qt::Alignment alignment,
+QLabel *Text(QWidget *parent, const QRect &area, int pixels, Qt::Alignment alignment,
              const QString &text)
 {
     auto *label = new QLabel(text, parent);
     label->setGeometry(area);
-    QFont font = label->font();
-    font.setPointSize(points);
-    label->setFont(font);
+    SetTextPixels(label, pixels);
     label->setAlignment(alignment | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(false);

@@ -2,6 +2,7 @@
 #include "app/RunningCopy.h"
 #include "common/AppInfo.h"
 #include "common/FileTypes.h"
+#include "common/ui/UiFonts.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(AppName());
     QApplication::setApplicationVersion(AppVersion());
+    UseDefaultTextSize();
 
     const QStringList paths = App::CommandLineDocuments(QApplication::arguments());
     if (!paths.isEmpty() && RunningCopy::HandOver(paths))

@@ -6,6 +6,7 @@
 #include "common/Localize.h"
 #include "common/seams/FileDialogs.h"
 #include "common/seams/UserMessages.h"
+#include "common/ui/UiFonts.h"
 #include "motion/ExportFiles.h"
 #include "motion/MotionExport.h"
 #include "motion/MotionLines.h"
@@ -40,22 +41,17 @@ const QColor kEvenRow(0xD2, 0xED, 0xF5);
 QPushButton *MakeButton(QWidget *parent, const QString &caption, bool bevel)
 {
     auto *button = new QPushButton(caption, parent);
-    QFont font = button->font();
-    font.setPointSize(11);
-    button->setFont(font);
+    SetTextPixels(button, 11);
     button->setAutoDefault(false);
     if (bevel)
         button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
-QLabel *MakeLabel(QWidget *parent, const QString &text, int points, bool bold)
+QLabel *MakeLabel(QWidget *parent, const QString &text, int pixels, bool bold)
 {
     auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPointSize(points);
-    font.setBold(bold);
-    label->setFont(font);
+    SetTextPixels(label, pixels, bold);
     return label;
 }
 
@@ -153,6 +149,7 @@ void MotionWin::_CreateControls0()
     SaveBB = MakeButton(content, Localize::kSave(), true);
     SaveBB->setEnabled(false);
     mPlacement.Place(SaveBB, QRect(95, 24, 40, 22), A::Top | A::Left);
+    FitText(SaveBB);
 
     filenamelv = MakeLabel(content, Localize::kUntitled(), 10, false);
     mPlacement.Place(filenamelv, QRect(53, 2, 100, 20), A::Top | A::Left);

@@ -3,6 +3,7 @@
 #include "common/GlobalState.h"
 #include "common/Localize.h"
 #include "common/seams/KeyboardState.h"
+#include "common/ui/UiFonts.h"
 #include "motion/MotionWin.h"
 #include "pose/PoseMath.h"
 #include "pose/RobotPicture.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kFontPoints = 11;
+constexpr int kTextPixels = 11;
 constexpr int kAutoApplyMs = 10;
 constexpr int kNeckCheckMs = 100;
 // Row of the servo tester's request menu that asks for RAM 42 to 59.
@@ -132,9 +133,7 @@ void PoseWin::closeEvent(QCloseEvent *event)
 void PoseWin::CreateControls()
 {
     QWidget *content = centralWidget();
-    QFont font = content->font();
-    font.setPointSize(kFontPoints);
-    content->setFont(font);
+    SetTextPixels(content, kTextPixels);
     CreateCommandStrip(content);
     CreateServoRows(content);
     CreateNeckControls(content);
@@ -145,10 +144,7 @@ void PoseWin::CreateControls()
 void PoseWin::CreateCommandStrip(QWidget *content)
 {
     StaticText1 = MakeLabel(content, Localize::kPortC(), {6, 7, 46, 20}, Qt::AlignRight);
-    QFont bold = StaticText1->font();
-    bold.setBold(true);
-    bold.setPointSize(12);
-    StaticText1->setFont(bold);
+    SetTextPixels(StaticText1, 12, true);
     PortPM = new QComboBox(content);
     PortPM->setGeometry(59, 7, 147, 20);
     ConnectBtn = MakeButton(content, Localize::kConnect(), {59, 33, 80, 20});

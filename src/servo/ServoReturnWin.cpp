@@ -1,6 +1,7 @@
 #include "servo/ServoReturnWin.h"
 
 #include "app/BringToFront.h"
+#include "common/ui/UiFonts.h"
 #include "pose/PoseWin.h"
 #include "servo/ReplyDecoder.h"
 
@@ -13,7 +14,7 @@ constexpr std::size_t kRAM42 = 2;
 const char *const kArrayNames[] = {"ROMLv", "RAM30Lv", "RAM42Lv"};
 
 constexpr int kLabelHeight = 20;
-constexpr int kFontPoints = 11;
+constexpr int kTextPixels = 11;
 
 } // namespace
 
@@ -91,9 +92,7 @@ void ServoReturnWin::CreateControls()
 QLabel *ServoReturnWin::AddLabel(QLabel *label, const QString &text, QRect rect,
                                  Qt::Alignment alignment)
 {
-    QFont font = label->font();
-    font.setPointSize(kFontPoints);
-    label->setFont(font);
+    SetTextPixels(label, kTextPixels);
     label->setText(text);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment | Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "common/GlobalState.h"
 #include "common/Localize.h"
 #include "common/ProjectImages.h"
+#include "common/ui/UiFonts.h"
 #include "servo/SerialLink.h"
 #include "servo/TesterCanvases.h"
 
@@ -25,7 +26,8 @@ constexpr int kCheckMs = 1000;
 constexpr int kFirstStepMs = 100;
 
 const QString kLabelColour = QStringLiteral("#D6FFE0");
-const QString kTitleStyle = QStringLiteral("color: #FDFFDE; font-weight: bold; font-size: 14pt;");
+const QString kTitleStyle = QStringLiteral("color: #FDFFDE;");
+constexpr int kTitlePixels = 14;
 
 QStringList BaudRows()
 {
@@ -143,6 +145,7 @@ void ServoWin::BuildVisiblePart(QWidget *content)
 
     StaticText1 = MakeLabel(content, Localize::kPortC(), QRect(58, 47, 79, 20), Qt::AlignCenter);
     StaticText1->setStyleSheet(kTitleStyle + QStringLiteral("background: transparent;"));
+    SetTextPixels(StaticText1, kTitlePixels, true);
     PortPM = new QComboBox(content);
     PortPM->setGeometry(144, 47, 180, 20);
     ConnectBtn = MakeButton(content, Localize::kConnect(), QRect(331, 48, 80, 20));
@@ -185,6 +188,7 @@ void ServoWin::BuildVisiblePart(QWidget *content)
     StaticText1121 = MakeOverlayLabel(content, QStringLiteral("https://www.example.com/kestrova/"),
                                       QRect(26, 462, 183, 17));
     StaticText1121->setCursor(Qt::PointingHandCursor);
+    FitText(StaticText1121);
 }
 
 void ServoWin::BuildHiddenPart(QWidget *content)
@@ -192,6 +196,7 @@ void ServoWin::BuildHiddenPart(QWidget *content)
     StaticText11 = MakeLabel(content, QStringLiteral("Baud Rate: "), QRect(536, 5, 90, 20),
                              Qt::AlignCenter);
     StaticText11->setStyleSheet(kTitleStyle);
+    SetTextPixels(StaticText11, kTitlePixels, true);
     BaudPM = MakePopup(content, BaudRows(), 6, QRect(632, 3, 100, 20));
     ServoIdPMx = MakePopup(content, NumberRows(1, 24), 0, QRect(635, -56, 64, 20));
 

@@ -2,6 +2,7 @@
 
 #include "common/GlobalState.h"
 #include "common/Localize.h"
+#include "common/ui/UiFonts.h"
 #include "sound/MemMapRows.h"
 
 #include <QFontDatabase>
@@ -35,9 +36,7 @@ MemMapWin::MemMapWin()
     mList->setDragEnabled(false);
     mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(12);
-    mList->setFont(font);
+    mList->setFont(PixelFont(QFontDatabase::systemFont(QFontDatabase::FixedFont), 12));
 
     FillList();
 }

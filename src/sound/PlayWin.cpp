@@ -2,6 +2,7 @@
 
 #include "app/BringToFront.h"
 #include "common/seams/SoundOutput.h"
+#include "common/ui/UiFonts.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -20,9 +21,7 @@ PlayWin::PlayWin()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     mButton->setGeometry(59, 24, 80, 20);
-    QFont font = mButton->font();
-    font.setPointSize(11);
-    mButton->setFont(font);
+    SetTextPixels(mButton, 11);
     connect(mButton, &QPushButton::clicked, this, &PlayWin::PushButton1_Action);
     mTimer->setInterval(200);
     connect(mTimer, &QTimer::timeout, this, &PlayWin::Timer1_Action);

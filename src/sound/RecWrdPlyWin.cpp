@@ -7,6 +7,7 @@
 #include "common/seams/FileDialogs.h"
 #include "common/seams/SoundOutput.h"
 #include "common/seams/UserMessages.h"
+#include "common/ui/UiFonts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,15 +66,14 @@ bool &RecWrdPlyWin::OpenFlag()
 void RecWrdPlyWin::CreateControls()
 {
     QWidget *content = centralWidget();
-    QFont font = content->font();
-    font.setPointSize(11);
-    content->setFont(font);
+    SetTextPixels(content, 11);
 
     mCardField = new QLineEdit(content);
     mCardField->setGeometry(10, 8, 346, 22);
     mCardField->setReadOnly(true);
     mCardField->setPlaceholderText(Localize::kSelectRobothartfolder());
     mFolderButton = bevelButton(Localize::kSelectHart(), content, {368, 7, 70, 26});
+    FitText(mFolderButton);
 
     mList = new QListWidget(content);
     mList->setGeometry(10, 44, 160, 557);
@@ -132,9 +132,7 @@ void RecWrdPlyWin::CreateControls()
     // but stay hidden and unwired.
     QPushButton *continuous = bevelButton(QStringLiteral("連続再生"), content, {366, 408, 70, 26});
     QPushButton *random = bevelButton(QStringLiteral("ランダム再生"), content, {366, 446, 70, 26});
-    QFont smaller = random->font();
-    smaller.setPointSize(10);
-    random->setFont(smaller);
+    SetTextPixels(random, 10);
     auto *interval = new QLabel(QStringLiteral("再生間隔"), content);
     interval->setGeometry(366, 484, 70, 20);
     auto *intervals = new QComboBox(content);

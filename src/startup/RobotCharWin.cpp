@@ -5,6 +5,7 @@
 #include "common/Localize.h"
 #include "common/seams/FileDialogs.h"
 #include "common/seams/UserMessages.h"
+#include "common/ui/UiFonts.h"
 #include "rm4/editor/DocumentFiles.h"
 #include "startup/CharacterFile.h"
 
@@ -19,9 +20,7 @@ namespace {
 template <typename Control>
 Control *Place(Control *control, const QRect &area)
 {
-    QFont font = control->font();
-    font.setPointSize(11);
-    control->setFont(font);
+    SetTextPixels(control, 11);
     control->setGeometry(area);
     return control;
 }

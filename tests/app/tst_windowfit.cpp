@@ -8,6 +8,8 @@
 #include "app/ToolWin.h"
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
+#include "common/ui/ControlText.h"
+#include "common/ui/UiFonts.h"
 #include "motion/MotionWin.h"
 #include "pose/PoseWin.h"
 #include "rm4/editor/BlockListView.h"
@@ -26,20 +28,15 @@
 #include "startup/RobotCharWin.h"
 #include "startup/StartupEditor.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStyle>
-#include <QStyleOption>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -96,13 +93,7 @@ QList<QWidget *> Controls(QWidget *window)
 
 QString Describe(const QWidget *control, const QWidget *window)
 {
-    QString text;
-    if (auto *label = qobject_cast<const QLabel *>(control))
-        text = label->text();
-    else if (auto *button = qobject_cast<const QAbstractButton *>(control))
-        text = button->text();
-    else if (auto *popup = qobject_cast<const QComboBox *>(control))
-        text = popup->currentText();
+    QString text = ShownText(control);
     // Places as the layouts give them: in the content area, under any menu bar.
     auto *main = qobject_cast<const QMainWindow *>(window);
     const QWidget *content = main && main->centralWidget() ? main->centralWidget() : window;
@@ -113,95 +104,6 @@ QString Describe(const QWidget *control, const QWidget *window)
     if (!text.isEmpty())
         name += QStringLiteral(" \"%1\"").arg(text.left(40).replace(QLatin1Char('\n'), QLatin1Char('|')));
     return name + QStringLiteral(" at %1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
-}
-
-// ---- whether a text fits -------------------------------------------------
-
-// Why the control's text does not fit, or empty when it does. Measured in
-// the control's own font, inside the rectangle the style draws its text in.
-QString TextMisfit(const QWidget *control)
-{
-    const QFontMetrics metrics(control->font());
-    const QStyle *style = control->style();
-    auto misfit = [](QSize need, QSize space) {
-        return need.width() <= space.width() && need.height() <= space.height()
-                   ? QString()
-                   : QStringLiteral("needs %1x%2, has %3x%4")
-                         .arg(need.width()).arg(need.height()).arg(space.width()).arg(space.height());
-    };
-
-    if (auto *label = qobject_cast<const QLabel *>(control)) {
-        if (label->text().isEmpty())
-            return {};
-        // The label's own measure: margins, indent, tabs and wrapping as drawn.
-        if (!label->wordWrap())
-            return misfit(label->sizeHint(), label->size());
-        return misfit({label->minimumSizeHint().width(), label->heightForWidth(label->width())},
-                      label->size());
-    }
-    if (auto *button = qobject_cast<const QPushButton *>(control)) {
-        if (button->text().isEmpty())
-            return {};
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        if (button->isDefault())
-            option.features |= QStyleOptionButton::DefaultButton;
-        if (button->autoDefault())
-            option.features |= QStyleOptionButton::AutoDefaultButton;
-        QRect space = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        // The margin the style itself asks around a caption.
-        const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 2;
-        space.adjust(margin, 0, -margin, 0);
-        return misfit(metrics.size(Qt::TextShowMnemonic, button->text()), space.size());
-    }
-    if (auto *button = qobject_cast<const QToolButton *>(control)) {
-        if (button->text().isEmpty() || button->toolButtonStyle() == Qt::ToolButtonIconOnly)
-            return {};
-        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-        return misfit(metrics.size(Qt::TextShowMnemonic, button->text()),
-                      button->rect().adjusted(frame, frame, -frame, -frame).size());
-    }
-    if (qobject_cast<const QCheckBox *>(control) || qobject_cast<const QRadioButton *>(control)) {
-        auto *button = static_cast<const QAbstractButton *>(control);
-        if (button->text().isEmpty())
-            return {};
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        const bool check = qobject_cast<const QCheckBox *>(control);
-        const QRect space = style->subElementRect(check ? QStyle::SE_CheckBoxContents
-                                                        : QStyle::SE_RadioButtonContents,
-                                                  &option, button);
-        return misfit(metrics.size(Qt::TextShowMnemonic, button->text()), space.size());
-    }
-    if (auto *popup = qobject_cast<const QComboBox *>(control)) {
-        QStyleOptionComboBox option;
-        option.initFrom(popup);
-        option.editable = popup->isEditable();
-        option.frame = popup->hasFrame();
-        option.currentText = popup->currentText();
-        option.subControls = QStyle::SC_All;
-        QRect space = style->subControlRect(QStyle::CC_ComboBox, &option,
-                                            QStyle::SC_ComboBoxEditField, popup);
-        // A text field keeps a small margin inside. A menu that shows its
-        // choice may show any row; a pick menu, which shows none, shows no text.
-        QStringList texts{popup->currentText()};
-        if (popup->isEditable()) {
-            space.adjust(2, 0, -2, 0);
-        } else if (popup->currentIndex() < 0) {
-            return {};
-        } else {
-            for (int row = 0; row < popup->count(); ++row)
-                texts << popup->itemText(row);
-        }
-        for (const QString &text : texts) {
-            const QString why = misfit(metrics.size(0, text), space.size());
-            if (!why.isEmpty())
-                return QStringLiteral("\"%1\" %2").arg(text, why);
-        }
-    }
-    return {};
 }
 
 // ---- the windows in their usual states -----------------------------------
@@ -306,6 +208,8 @@ private:
 
 void TestWindowFit::initTestCase()
 {
+    // As the application does at start-up.
+    UseDefaultTextSize();
     // One simulated servo, named as the only serial port, so the tester and
     // the pose editor can be seen connected.
     mBus = std::make_unique<SimulatedServoBus>(QMap<quint8, qint16>{{1, 0}});

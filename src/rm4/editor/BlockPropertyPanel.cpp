@@ -2,6 +2,7 @@
 
 #include "common/GlobalState.h"
 #include "common/ProjectImages.h"
+#include "common/ui/UiFonts.h"
 #include "rm4/editor/LedSwatch.h"
 #include "rm4/editor/PictureCanvas.h"
 
@@ -165,11 +166,7 @@ void ChainFocus(std::initializer_list<QWidget *> order)
 BlockPropertyPanel::BlockPropertyPanel(QWidget *parent) : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("BlockPP"));
-    // The places are measured for 11-point text on a 72-dpi grid: keep the
-    // text that size in pixels so captions fit their labels.
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
+    SetTextPixels(this, 11);
     resize(kDesignSize);
     AddPage(QStringLiteral("Not, EOF"));
     BuildPosePage(AddPage(QStringLiteral("POSE")));
@@ -264,6 +261,7 @@ void BlockPropertyPanel::BuildPosePage(QWidget *page)
     auto addLed = [&](int i) {
         LedLB[i] = AddLabel(mPlacement, page, Indexed("LedLB", i), QLatin1String(ledCaptions[i]),
                             ledLabels[i], RB, i == 2);
+        FitText(LedLB[i]);
         LEDRT[i] = Named(new LedSwatch(page), Indexed("LEDRT", i));
         mPlacement.Place(LEDRT[i], swatches[i], RB);
     };
@@ -324,6 +322,7 @@ void BlockPropertyPanel::BuildComparePage(QWidget *page)
     CompVarPM[1] = AddPickList(at, page, Indexed("CompVarPM", 1), InWindow(916, 272, 20, 20), LT);
     CompVarTypePM = AddPopup(at, page, QStringLiteral("CompVarTypePM"), kValueKinds,
                              InWindow(750, 278, 70, 14), LT);
+    FitText(CompVarTypePM);
     BlockPanelLB[5] = AddLabel(at, page, Indexed("BlockPanelLB", 5), QStringLiteral("サイズ"),
                                InWindow(746, 297, 70, 20), LT, true);
     CompSizeCB[1] = AddSizeCombo(at, page, Indexed("CompSizeCB", 1), InWindow(824, 295, 113, 20));
@@ -350,6 +349,7 @@ void BlockPropertyPanel::BuildCalcPage(QWidget *page)
     CalcVarPM[0] = AddPickList(at, page, Indexed("CalcVarPM", 0), InWindow(916, 225, 20, 20), LT);
     CalcVarTypePM[0] = AddPopup(at, page, Indexed("CalcVarTypePM", 0), kValueKinds,
                                 InWindow(750, 231, 70, 14), LT);
+    FitText(CalcVarTypePM[0]);
     BlockPanelLB[8] = AddLabel(at, page, Indexed("BlockPanelLB", 8), QStringLiteral("サイズ"),
                                InWindow(746, 251, 70, 20), LT, true);
     CalcSizeCB[0] = AddSizeCombo(at, page, Indexed("CalcSizeCB", 0), InWindow(824, 249, 113, 20));
@@ -360,11 +360,13 @@ void BlockPropertyPanel::BuildCalcPage(QWidget *page)
                          {QStringLiteral("なし"), "+", QStringLiteral("\u2212"), "*", "/", "MOD",
                           "AND", "OR", "XOR"},
                          InWindow(824, 287, 61, 14), LT);
+    FitText(CalcOpePM);
     CalcVarTF[1] = AddField(at, page, Indexed("CalcVarTF", 1), QStringLiteral("0"),
                             InWindow(824, 319, 90, 22), LT);
     CalcVarPM[1] = AddPickList(at, page, Indexed("CalcVarPM", 1), InWindow(916, 319, 20, 20), LT);
     CalcVarTypePM[1] = AddPopup(at, page, Indexed("CalcVarTypePM", 1), kValueKinds,
                                 InWindow(750, 324, 70, 14), LT);
+    FitText(CalcVarTypePM[1]);
     BlockPanelLB[10] = AddLabel(at, page, Indexed("BlockPanelLB", 10), QStringLiteral("サイズ"),
                                 InWindow(746, 345, 70, 20), LT, true);
     CalcSizeCB[1] = AddSizeCombo(at, page, Indexed("CalcSizeCB", 1), InWindow(824, 343, 113, 20));

@@ -5,6 +5,7 @@
 #include "app/MenuBar1.h"
 #include "common/Localize.h"
 #include "common/ProjectImages.h"
+#include "common/ui/UiFonts.h"
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/BlockPropertyPanel.h"
 #include "rm4/editor/BlockRow.h"
@@ -196,10 +197,9 @@ void RM4Editor::BuildListArea()
         control->setGeometry(left - kListWidth, top - kListTop, width, height);
     };
     TypeLB = new QLabel(QStringLiteral("Not selected"), panelHeader);
-    QFont typeFont = TypeLB->font();
-    typeFont.setPointSize(12);
-    typeFont.setBold(true);
-    QFont idFont = typeFont;
+    QFont idFont = PixelFont(TypeLB->font(), 12);
+    idFont.setBold(true);
+    QFont typeFont = idFont;
     typeFont.setUnderline(true);
     TypeLB->setFont(typeFont);
     // Wide enough for every type name in the bold face, up to Apply.
@@ -225,9 +225,7 @@ void RM4Editor::BuildListArea()
     place(NextPM, 824, 112, 60, 20);
     NextPM->hide();
     ReturnCB = new QCheckBox(QStringLiteral("Return"), panelHeader);
-    QFont small = ReturnCB->font();
-    small.setPointSize(10);
-    ReturnCB->setFont(small);
+    SetTextPixels(ReturnCB, 10);
     place(ReturnCB, 890, 113, 65, 20);
     ReturnCB->hide();
     panel->addWidget(panelHeader);
