@@ -8,8 +8,9 @@
 
 namespace {
 
-// Below this a text is no longer easy to read: fitting stops here.
-constexpr int kSmallestTextPixels = 8;
+// Fitting stops here: smaller text can no longer be read. The pop-ups that
+// are only 14 pixels high need text this small to show it whole.
+constexpr int kSmallestTextPixels = 7;
 
 } // namespace
 
