@@ -195,6 +195,7 @@ private slots:
 private:
     void States();
     QWidget *Open(const QString &state);
+    ServoWin *ConnectedTester();
     RM4Editor *OpenTemplate();
     void AddEveryType(RM4Editor *editor);
     void ExpectNoProblems(const QString &state, const QStringList &problems);
@@ -270,30 +271,30 @@ void TestWindowFit::AddEveryType(RM4Editor *editor)
     }
 }
 
+// The tester connected to the simulated bus, without the wait of a real connect.
+ServoWin *TestWindowFit::ConnectedTester()
+{
+    ServoWin *tester = ServoWin::Instance();
+    tester->PortPM->setCurrentIndex(tester->PortPM->findData(mBus->slavePath()));
+    tester->DoConnect();
+    tester->ConnectedTimer.stop();
+    tester->ConnectedTimer_Action();
+    return tester;
+}
+
 QWidget *TestWindowFit::Open(const QString &state)
 {
     if (state == QLatin1String("tool palette"))
         return ToolWin::Instance();
     if (state.startsWith(QLatin1String("servo tester"))) {
-        ServoWin *tester = ServoWin::Instance();
-        if (state.endsWith(QLatin1String("connected"))) {
-            tester->PortPM->setCurrentIndex(tester->PortPM->findData(mBus->slavePath()));
-            tester->DoConnect();
-            tester->ConnectedTimer.stop();
-            tester->ConnectedTimer_Action();
-        }
-        return tester;
+        return state.endsWith(QLatin1String("connected")) ? ConnectedTester() : ServoWin::Instance();
     }
     if (state == QLatin1String("read-back"))
         return ServoReturnWin::Instance();
     if (state.startsWith(QLatin1String("pose editor"))) {
         PoseWin *pose = PoseWin::Instance();
         if (state.endsWith(QLatin1String("connected"))) {
-            ServoWin *tester = ServoWin::Instance();
-            tester->PortPM->setCurrentIndex(tester->PortPM->findData(mBus->slavePath()));
-            tester->DoConnect();
-            tester->ConnectedTimer.stop();
-            tester->ConnectedTimer_Action();
+            ConnectedTester();
             pose->TorquePB_Action(1);
         }
         return pose;
@@ -371,6 +372,9 @@ void TestWindowFit::textsFitTheirControls()
         const QString why = TextMisfit(control);
         if (!why.isEmpty())
             problems << QStringLiteral("%1: %2").arg(Describe(control, window), why);
+        // Points would make the text grow with the screen's dots per inch.
+        if (control->font().pixelSize() <= 0)
+            problems << QStringLiteral("%1: text sized in points").arg(Describe(control, window));
     }
     ExpectNoProblems(state, problems);
 }
