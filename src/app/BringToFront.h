@@ -8,8 +8,8 @@
 // Moves a shown window that reaches past its screen's available area back
 // inside it, title bar and borders included; a window placed for a larger
 // screen opens inside this one, and one taller than the screen opens with its
-// title bar at the top. The content is placed, not the frame: a frame that is
-// only estimated (not yet drawn) then ends up where it was reckoned to be.
+// title bar at the top. The content is placed, not the frame, so that a frame
+// that is only estimated (not yet drawn) ends up where it was reckoned to be.
 inline void KeepInsideScreen(QWidget *window)
 {
     const QScreen *screen = window->screen();

@@ -11,7 +11,7 @@ namespace WindowPlacement {
 // lies in the available `area`: moved back as little as needed. A window
 // wider or taller than the area keeps its left or top frame edge (and so its
 // title bar) at the area's. `frame` is the frame as the platform reports it;
-// one no larger than the content means none is known yet (see the estimate).
+// one equal to the content means the window has not been framed yet.
 QPoint ContentTopLeftInside(const QRect &area, const QRect &content, const QRect &frame);
 
 } // namespace WindowPlacement

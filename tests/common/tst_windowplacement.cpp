@@ -40,14 +40,18 @@ private slots:
         QTest::newRow("wider than the area: left border at its left")
             << area << wide << framed(wide) << QPoint(2, 200);
 
-        // No frame reported yet: an estimated one (a title bar of 38 pixels,
-        // borders of 4) is counted.
+        // No frame reported yet: the window manager has still to frame and
+        // place the window. An estimated frame (a title bar of 38 pixels,
+        // borders of 4) is counted when the window has to move.
+        const QRect unframedFits(100, 30, 950, 640);
+        QTest::newRow("no frame reported, fits: left for the window manager to place")
+            << area << unframedFits << unframedFits << unframedFits.topLeft();
         const QRect unframedAtBottom(100, 1000 - 640, 950, 640);
-        QTest::newRow("no frame reported: bottom border counted")
+        QTest::newRow("no frame reported: bottom border and title bar counted")
             << area << unframedAtBottom << unframedAtBottom << QPoint(100, 1000 - 4 - 640);
-        const QRect unframedAtTop(100, 30, 950, 640);
-        QTest::newRow("no frame reported: title bar counted")
-            << area << unframedAtTop << unframedAtTop << QPoint(100, 30 + 38);
+        const QRect unframedOutside(-20, 10, 300, 200);
+        QTest::newRow("no frame reported, before the near edges: title bar and border counted")
+            << area << unframedOutside << unframedOutside << QPoint(4, 30 + 38);
         const QRect unframedTall(100, 0, 950, 990);
         QTest::newRow("no frame reported, taller than the area: title bar at its top")
             << area << unframedTall << unframedTall << QPoint(100, 30 + 38);
