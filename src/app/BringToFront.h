@@ -1,24 +1,25 @@
 #pragma once
 
+#include "common/WindowPlacement.h"
+
 #include <QScreen>
 #include <QWidget>
 
-#include <algorithm>
-
 // Moves a shown window that reaches past its screen's available area back
-// inside it; a window placed for a larger screen opens inside this one. Its
-// frame is known once it is shown.
+// inside it, title bar and borders included; a window placed for a larger
+// screen opens inside this one, and one taller than the screen opens with its
+// title bar at the top. The content is placed, not the frame, so that a frame
+// that is only estimated (not yet drawn) ends up where it was reckoned to be.
 inline void KeepInsideScreen(QWidget *window)
 {
     const QScreen *screen = window->screen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
-    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-    if (x != frame.left() || y != frame.top())
-        window->move(x, y);
+    const QRect content = window->geometry();
+    const QPoint place = WindowPlacement::ContentTopLeftInside(screen->availableGeometry(), content,
+                                                                window->frameGeometry());
+    if (place != content.topLeft())
+        window->setGeometry(QRect(place, content.size()));
 }
 
 // Shows a window and brings it in front of the others; a minimised window

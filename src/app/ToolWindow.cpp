@@ -15,6 +15,8 @@ ToolWindow::ToolWindow(const QString &title, QSize contentSize, Sizing sizing,
     auto *content = new QWidget(this);
     setCentralWidget(content);
     if (sizing == Sizing::Fixed) {
+        // A window that cannot grow offers no maximise button.
+        setWindowFlag(Qt::WindowMaximizeButtonHint, false);
         content->setFixedSize(contentSize);
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     } else {

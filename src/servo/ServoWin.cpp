@@ -91,6 +91,11 @@ QRect OnPanel(int left, int top, int width, int height)
     return QRect(left - 519, top - 78, width, height);
 }
 
+// The maker's web page, shown under the tester and opened by a click on it.
+// Kestrova has no page of its own to show there yet, and a made-up address
+// would lead nowhere: the label stays empty and a click opens nothing.
+const QString kMakerWebAddress;
+
 const QString kChangeHelp = QStringLiteral("Step for change setting...\n1: Change\n2: Write to ROM\n3: Restart");
 
 } // namespace
@@ -185,9 +190,9 @@ void ServoWin::BuildVisiblePart(QWidget *content)
     AllMoveCB = new QCheckBox(content);
     AllMoveCB->setGeometry(294, 462, 22, 20);
     StaticText11221 = MakeOverlayLabel(content, Localize::kAllServos(), QRect(320, 467, 160, 20));
-    StaticText1121 = MakeOverlayLabel(content, QStringLiteral("https://www.example.com/kestrova/"),
-                                      QRect(26, 462, 183, 17));
-    StaticText1121->setCursor(Qt::PointingHandCursor);
+    StaticText1121 = MakeOverlayLabel(content, kMakerWebAddress, QRect(26, 462, 183, 17));
+    if (!kMakerWebAddress.isEmpty())
+        StaticText1121->setCursor(Qt::PointingHandCursor);
     FitText(StaticText1121);
 }
 

@@ -212,7 +212,8 @@ void ServoWin::SetIDTimer_Action()
 
 bool ServoWin::StaticText1121_MouseDown()
 {
-    Browser::Current().OpenUrl(QUrl(StaticText1121->text()));
+    if (!StaticText1121->text().isEmpty())
+        Browser::Current().OpenUrl(QUrl(StaticText1121->text()));
     return false;
 }
 

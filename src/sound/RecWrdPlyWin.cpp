@@ -50,7 +50,6 @@ bool sameCaption(const QString &a, const QString &b)
 RecWrdPlyWin::RecWrdPlyWin()
     : ToolWindow(Localize::kVoicePlayer(), QSize(450, 620), Sizing::Fixed, MenuClose::NotServed)
 {
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     CreateControls();
     Event_Open();
 }

@@ -109,6 +109,26 @@ private slots:
         QVERIFY(fresh && fresh != first.data());
     }
 
+    // A window of fixed size offers no maximise button.
+    void fixedSizeWindowCannotBeMaximised_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Servo Tester") << "BevelButton1" << "Servo";
+        QTest::newRow("Voice Player") << "BevelButton8" << "RecWrd";
+        QTest::newRow("Pose") << "BevelButton2" << "Pose";
+    }
+    void fixedSizeWindowCannotBeMaximised()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        QTest::mouseClick(mPalette->findChild<QPushButton *>(button), Qt::LeftButton);
+        QWidget *opened = OpenToolWindow(window);
+        QVERIFY(opened);
+        QCOMPARE(opened->minimumSize(), opened->maximumSize());
+        QVERIFY(!opened->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    }
+
     void hiddenSearchButtonOpensTheCheckTool()
     {
         QVERIFY(!mPalette->BevelButton9()->isVisible());

@@ -348,12 +348,29 @@ private slots:
         QVERIFY(!win->TestTimer.isActive());
     }
 
-    void theWebLabelOpensTheBrowser()
+    // No made-up address is shown: the label is empty until there is a page.
+    void theWebLabelShowsNoAddressOfItsOwn()
     {
+        QCOMPARE(ServoWin::Instance()->StaticText1121->text(), QString());
+    }
+
+    void aClickOnTheWebLabelOpensWhatItShows_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QList<QUrl>>("opened");
+        QTest::newRow("an address") << "https://kestrova.invalid/docs/"
+                                    << QList<QUrl>{QUrl("https://kestrova.invalid/docs/")};
+        QTest::newRow("nothing") << "" << QList<QUrl>{};
+    }
+    void aClickOnTheWebLabelOpensWhatItShows()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QList<QUrl>, opened);
         RecordingBrowser browser;
         ServoWin *win = ServoWin::Instance();
+        win->StaticText1121->setText(shown);
         QTest::mouseClick(win->StaticText1121, Qt::LeftButton);
-        QCOMPARE(browser.mOpened, QList<QUrl>{QUrl(win->StaticText1121->text())});
+        QCOMPARE(browser.mOpened, opened);
     }
 
 private:

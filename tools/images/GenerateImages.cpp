@@ -304,61 +304,81 @@ QImage TestKey()
     });
 }
 
+// The hand-held tester seen from above, filling the window: a dark case with
+// the servo and battery leads plugged in at the side, the LED rows on their
+// plates and the three keys in their wells. The window lays its port row, the
+// explanation, "Check ID", the test settings and the web label over the case:
+// those areas are left one plain dark colour, so light text reads on them and
+// no printed lettering lies under a control.
 QImage ServoTesterBackdrop()
 {
-    return Canvas(500, 500, [](QPainter &p) {
-        p.fillRect(QRect(0, 0, 500, 500), QColor(0xe9, 0xea, 0xec));
-        // The tester's case.
-        p.setPen(Pen(QColor(0x22, 0x26, 0x2b), 3));
-        p.setBrush(QColor(0x2f, 0x35, 0x3c));
-        p.drawRoundedRect(QRectF(18, 200, 474, 292), 22, 22);
-        // The servo lead leaving the top of the case.
-        p.setPen(Pen(QColor(0x25, 0x25, 0x25), 7));
-        p.drawLine(QPointF(250, 200), QPointF(250, 40));
-        p.setPen(Pen(QColor(0xc8, 0x32, 0x2a), 7));
-        p.drawLine(QPointF(260, 200), QPointF(260, 40));
-        p.setPen(Pen(QColor(0xe8, 0xb8, 0x2a), 7));
-        p.drawLine(QPointF(270, 200), QPointF(270, 40));
-        p.setPen(Pen(kInk, 2));
-        p.setBrush(QColor(0x1e, 0x1e, 0x1e));
-        p.drawRoundedRect(QRectF(238, 22, 44, 30), 4, 4);
-        FillText(p, QRectF(30, 40, 200, 40), QStringLiteral("SERVO TESTER"), 20, kInk);
-        FillText(p, QRectF(30, 70, 200, 30), QStringLiteral("ID select / rotation test"), 12,
-                 kInk, false);
+    const QColor desk(0x15, 0x18, 0x1c);
+    const QColor body(0x2a, 0x30, 0x37);
+    const QColor plate(0x1f, 0x24, 0x2a);
+    const QColor well(0x1b, 0x1f, 0x24);
+    const QColor edge(0x0e, 0x10, 0x12);
+    const QColor print(0xc5, 0xce, 0xd8);
+    return Canvas(500, 500, [&](QPainter &p) {
+        p.fillRect(QRect(0, 0, 500, 500), desk);
 
-        // Face plate with the two LED rows.
-        p.setPen(Pen(QColor(0x55, 0x5c, 0x66), 1.5));
-        p.setBrush(QColor(0x3a, 0x41, 0x4a));
-        p.drawRoundedRect(QRectF(30, 240, 380, 160), 10, 10);
-        const QColor label(0xdd, 0xe1, 0xe6);
-        auto socket = [&p](qreal left, qreal top) {
-            p.setPen(Pen(QColor(0x15, 0x17, 0x1a), 1));
-            p.setBrush(QColor(0x5a, 0x16, 0x16));
-            p.drawRoundedRect(QRectF(left - 1.5, top - 1.5, 13, 18), 4, 4);
+        // Leads plugged in at the right-hand edge: the servo's (brown, red,
+        // orange) and the battery's (red, black), each named above its plug.
+        auto lead = [&](qreal top, const QString &name, const QList<QColor> &wires) {
+            for (int i = 0; i < wires.size(); ++i) {
+                p.setPen(Pen(wires[i], 6));
+                p.drawLine(QPointF(420, top + 10 + 12 * i), QPointF(504, top + 10 + 12 * i));
+            }
+            p.setPen(Pen(edge, 1.5));
+            p.setBrush(QColor(0x17, 0x17, 0x17));
+            p.drawRoundedRect(QRectF(412, top, 30, 20 + 12 * (wires.size() - 1)), 3, 3);
+            FillText(p, QRectF(402, top - 20, 60, 16), name, 11, print);
         };
-        const int tensLeft[] = {49, 132, 213};
-        for (int i = 0; i < 3; ++i) {
-            socket(tensLeft[i], 282);
-            FillText(p, QRectF(tensLeft[i] - 15, 256, 40, 20), QString::number(10 * (i + 1)), 13,
-                     label);
-        }
-        const int unitsLeft[] = {48, 90, 131, 173, 213, 253, 295, 336, 377};
-        for (int i = 0; i < 9; ++i) {
-            socket(unitsLeft[i], 364);
-            FillText(p, QRectF(unitsLeft[i] - 15, 338, 40, 20), QString::number(i + 1), 13, label);
-        }
-        FillText(p, QRectF(270, 276, 130, 26), QStringLiteral("ID x10"), 12, label, false);
 
-        // Key wells under the on-screen keys.
-        p.setPen(Pen(QColor(0x15, 0x17, 0x1a), 1.5));
-        p.setBrush(QColor(0x22, 0x26, 0x2b));
-        for (const QRectF &well : {QRectF(436, 266, 39, 51), QRectF(435, 348, 39, 51),
-                                   QRectF(228, 425, 39, 51)})
-            p.drawRoundedRect(well, 8, 8);
-        FillText(p, QRectF(420, 240, 70, 22), QStringLiteral("UP"), 12, label);
-        FillText(p, QRectF(420, 404, 70, 22), QStringLiteral("DOWN"), 12, label);
-        FillText(p, QRectF(110, 440, 110, 22), QStringLiteral("TEST/SET"), 13, label,
-                 true, Qt::AlignRight | Qt::AlignVCenter);
+        // The case.
+        p.setPen(Pen(edge, 3));
+        p.setBrush(body);
+        p.drawRoundedRect(QRectF(4.5, 4.5, 491, 491), 24, 24);
+        p.setPen(Pen(QColor(0x3a, 0x42, 0x4b), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(8.5, 8.5, 483, 483), 21, 21);
+        lead(110, QStringLiteral("SERVO"),
+             {QColor(0x6b, 0x42, 0x24), QColor(0xc8, 0x32, 0x2a), QColor(0xe8, 0x8c, 0x2a)});
+        lead(188, QStringLiteral("BATT"), {QColor(0xc8, 0x32, 0x2a), QColor(0x10, 0x10, 0x10)});
+        FillText(p, QRectF(30, 15, 220, 22), QStringLiteral("SERVO TESTER"), 13, print, true,
+                 Qt::AlignLeft | Qt::AlignVCenter);
+
+        // The LED rows on their plates, each LED dark in its socket with its
+        // number printed above it: tens (10, 20, 30) above units (1 to 9).
+        auto platePanel = [&](const QRectF &area) {
+            p.setPen(Pen(QColor(0x48, 0x50, 0x5a), 1.5));
+            p.setBrush(plate);
+            p.drawRoundedRect(area, 8, 8);
+        };
+        auto led = [&](int left, int top, int number) {
+            p.setPen(Pen(edge, 1));
+            p.setBrush(QColor(0x3d, 0x10, 0x10));
+            p.drawRoundedRect(QRectF(left - 1.5, top - 1.5, 13, 18), 4, 4);
+            FillText(p, QRectF(left - 15, top - 22, 40, 18), QString::number(number), 12, print);
+        };
+        platePanel(QRectF(30.5, 254.5, 203, 51));
+        const int tensLeft[] = {49, 132, 213};
+        for (int i = 0; i < 3; ++i)
+            led(tensLeft[i], 282, 10 * (i + 1));
+        platePanel(QRectF(30.5, 336.5, 373, 53));
+        const int unitsLeft[] = {48, 90, 131, 173, 213, 253, 295, 336, 377};
+        for (int i = 0; i < 9; ++i)
+            led(unitsLeft[i], 364, i + 1);
+
+        // Wells of the three rubber keys, each named beside it.
+        p.setPen(Pen(edge, 1.5));
+        p.setBrush(well);
+        for (const QRectF &keyWell : {QRectF(435, 265, 41, 53), QRectF(434, 347, 41, 53),
+                                      QRectF(227, 424, 41, 53)})
+            p.drawRoundedRect(keyWell, 9, 9);
+        FillText(p, QRectF(425, 244, 61, 18), QStringLiteral("UP"), 12, print);
+        FillText(p, QRectF(420, 403, 70, 18), QStringLiteral("DOWN"), 12, print);
+        FillText(p, QRectF(100, 433, 120, 18), QStringLiteral("TEST/SET"), 12, print, true,
+                 Qt::AlignRight | Qt::AlignVCenter);
     });
 }
 
@@ -615,8 +635,9 @@ int main(int argc, char *argv[])
     };
     for (const auto &[name, image] : pictures) {
         const QString file = QString::fromLatin1(name);
-        // The backdrop has no extension: write it as JPEG, like the robot picture.
-        const char *format = file.endsWith(QLatin1String(".png")) ? "PNG" : "JPG";
+        // The backdrop has no extension: it is a PNG, so that the plain areas
+        // under the tester's texts stay exactly plain.
+        const char *format = file.endsWith(QLatin1String(".jpg")) ? "JPG" : "PNG";
         if (!image.save(out.filePath(file), format, format[0] == 'J' ? 90 : -1)) {
             QTextStream(stderr) << "cannot write " << file << "\n";
             return 1;
