@@ -73,6 +73,20 @@ private slots:
         QVERIFY(!win->TorquePB(2) && !win->ServoSL(24) && !win->HomePB(1));
     }
 
+    // The neck turn's reach depends on the tilt, so the window gives the
+    // turn its home angle only once the tilt has its own.
+    void opensWithTheSavedNeck()
+    {
+        Globals().HomeData[14] = 80;
+        Globals().HomeData[13] = -300;
+        PoseWin *win = PoseWin::Instance();
+        QCOMPARE(win->ServoLV(14)->text(), QStringLiteral("80"));
+        QCOMPARE(win->ServoLV(13)->text(), QStringLiteral("-300"));
+        QCOMPARE(win->ServoSL(13)->value(), 1800);
+        QCOMPARE(win->ServoSL(13)->minimum(), 1220);
+        QCOMPARE(win->ServoSL(13)->maximum(), 1850);
+    }
+
     void closingClearsTheSharedFlag()
     {
         PoseWin *win = PoseWin::Instance();

@@ -3,6 +3,7 @@
 #include "TesterOnBus.h"
 
 #include "common/GlobalState.h"
+#include "common/seams/SerialPorts.h"
 #include "servo/SerialLink.h"
 #include "servo/ServoPacket.h"
 #include "servo/ServoReturnWin.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
@@ -17,6 +19,34 @@
 #include <memory>
 
 using namespace TesterOnBus;
+
+namespace {
+
+// The system's ports as they are, except that opening fails while mRefuse is
+// set (a port taken by another program, an adapter pulled between presses).
+// Like every opening, a refused one closes an open port first.
+class RefusingSerialPorts final : public SerialPorts
+{
+public:
+    RefusingSerialPorts() : mReal(SerialPorts::Current()) { SerialPorts::Install(this); }
+    ~RefusingSerialPorts() override { SerialPorts::Install(nullptr); }
+    QStringList PortNames() override { return mReal.PortNames(); }
+    bool Open(QSerialPort &port, const QString &name, qint32 baudRate) override
+    {
+        if (!mRefuse)
+            return mReal.Open(port, name, baudRate);
+        if (port.isOpen())
+            port.close();
+        return false;
+    }
+
+    bool mRefuse = false;
+
+private:
+    SerialPorts &mReal;
+};
+
+} // namespace
 
 // The servo tester's link against the simulated servo bus over a real
 // pseudo-terminal: port list, connect and disconnect, framed sending, reply
@@ -110,6 +140,36 @@ private slots:
         QVERIFY(win->ConnectedTimer.isActive());
         win->ConnectedTimer_Action();
         QVERIFY(win->mConnected);
+    }
+
+    // The second open closes the port the first one opened before it fails,
+    // so the pending connect has nothing left to complete: the link stays
+    // down and says so once.
+    void aSecondConnectThatFailsWhilePendingLeavesTheLinkDown()
+    {
+        RefusingSerialPorts ports;
+        ServoWin *win = OpenTester();
+        win->ConnectBtn->click();
+        QVERIFY(win->MySerial->IsOpen());
+        QVERIFY(win->ConnectedTimer.isActive());
+        QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Connect"));
+        ports.mRefuse = true;
+        win->ConnectBtn->click();
+        QCOMPARE(mMessages->mMessages, QStringList{QStringLiteral("Open error...")});
+        QVERIFY(!win->MySerial->IsOpen());
+        QVERIFY(!win->ConnectedTimer.isActive());
+        QVERIFY(!win->mConnected);
+        QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Connect"));
+        QVERIFY(!win->PagePanel1->isEnabled());
+        QVERIFY(win->PortPM->isEnabled());
+
+        ports.mRefuse = false; // the next press connects as usual
+        win->ConnectBtn->click();
+        QVERIFY(win->ConnectedTimer.isActive());
+        win->ConnectedTimer.stop();
+        win->ConnectedTimer_Action();
+        QVERIFY(win->mConnected);
+        QCOMPARE(mMessages->mMessages.size(), 1);
     }
 
     void sendCompletesTheChecksum_data()
