@@ -166,7 +166,7 @@ private slots:
         motion->Timer2().stop();
         motion->Timer2_Action();
         QVERIFY(Arrived(3));
-        QCOMPARE(mBus->packets().at(2).bytes, Hex("FAAF000024020102 00 24"));
+        QCOMPARE(mBus->packets().at(2).bytes, Hex("FAAF000024020102 00 25"));
         QVERIFY(mMessages->mMessages.isEmpty());
     }
 
@@ -176,7 +176,8 @@ private slots:
         MotionWin *motion = MotionWin::Instance();
         PoseWin::Instance();
         Do(QStringLiteral("connectT"));
-        motion->mEF->setPlainText(QStringList{ServoLine("TorqueON", {{2, "1"}}), ServoLine("TorqueOFF", {{2, "0"}})}
+        // The first step waits 5 s for its move, long enough to go down in.
+        motion->mEF->setPlainText(QStringList{MoveLine({{2, "100"}}, "5000"), ServoLine("TorqueOFF", {{2, "0"}})}
                                       .join(u'\n'));
         motion->StartPB->click();
         motion->Timer1().stop();
@@ -184,6 +185,7 @@ private slots:
         motion->Timer2().stop();
         motion->Timer2_Action();
         QVERIFY(Arrived(1));
+        QVERIFY(motion->Timer2().isActive());
         Do(QStringLiteral("disconnectT"));
         QVERIFY(!motion->Timer1().isActive() && !motion->Timer2().isActive());
         QVERIFY(!motion->StopPB->isEnabled());
