@@ -3,6 +3,7 @@
 #include "app/MenuBar1.h"
 #include "common/FileTypes.h"
 #include "common/GlobalState.h"
+#include "common/LinkState.h"
 #include "common/Localize.h"
 #include "common/seams/FileDialogs.h"
 #include "common/seams/UserMessages.h"
@@ -179,6 +180,7 @@ void MotionWin::WireControls()
     connect(mTorquePB[0], &QPushButton::clicked, this, [this] { TorquePB_Action(0); });
     connect(PosePB, &QPushButton::clicked, this, &MotionWin::PosePB_Action);
     connect(StartPB, &QPushButton::clicked, this, &MotionWin::StartPB_Action);
+    connect(Globals().Link.get(), &LinkState::LinkChanged, this, &MotionWin::StopWhenTheLinkGoesDown);
     connect(PosePB1, &QPushButton::clicked, this, &MotionWin::PosePB1_Action);
     connect(flb, &QListWidget::itemSelectionChanged, this, &MotionWin::flb_Change);
     connect(BevelButton2, &QPushButton::clicked, this, &MotionWin::BevelButton2_Action);
@@ -293,6 +295,11 @@ void MotionWin::StartPB_Action()
 {
     if (!MakePacketInit() || mQueue.IsEmpty())
         return;
+    // A script of sounds alone plays without the robot.
+    if (mQueue.HasPackets() && !ServoWin::LinkIsUp(this)) {
+        mSound.DropUnstarted();
+        return;
+    }
     StopPB->setEnabled(true);
     mPlayback.StartDelay();
 }
@@ -327,7 +334,15 @@ void MotionWin::ShowStep(int line, int length)
 
 void MotionWin::SendPacket(const QByteArray &packet)
 {
-    ServoWin::Instance()->DoSend(packet);
+    if (Globals().Link->IsConnected())
+        ServoWin::Instance()->DoSend(packet);
+}
+
+void MotionWin::StopWhenTheLinkGoesDown()
+{
+    // The steps left would go out into nothing.
+    if (!Globals().Link->IsConnected() && mPlayback.IsRunning())
+        StopPB_Action();
 }
 
 void MotionWin::PlayNextSound()

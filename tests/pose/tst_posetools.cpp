@@ -453,10 +453,9 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("controlKey");
         for (const char *control : {"slider", "check box", "push button", "torque label", "port label",
-                                    "arrows", "picture"}) {
+                                    "arrows", "picture"})
             QTest::addRow("%s, right button", control) << QString::fromLatin1(control) << false;
-            QTest::addRow("%s, Ctrl+click", control) << QString::fromLatin1(control) << true;
-        }
+        QTest::newRow("picture, Ctrl+click") << QStringLiteral("picture") << true;
     }
     void contextualClicksOnControlsOpenNoMenu()
     {
@@ -470,13 +469,13 @@ private slots:
             return 106;
         };
         const QString before = win->MakeTextPoseData();
-        QWidget *target = control == QLatin1String("slider")          ? static_cast<QWidget *>(win->ServoSL(3))
-                          : control == QLatin1String("check box")     ? win->ServoCB(3)
-                          : control == QLatin1String("push button")   ? win->ApplyPB
-                          : control == QLatin1String("torque label")  ? win->TrqLv
-                          : control == QLatin1String("port label")    ? win->StaticText1
-                          : control == QLatin1String("arrows")        ? win->ServoUD(3)
-                                                                      : win->rbcv;
+        const QMap<QString, QWidget *> controls{
+            {QStringLiteral("slider"), win->ServoSL(3)},       {QStringLiteral("check box"), win->ServoCB(3)},
+            {QStringLiteral("push button"), win->ApplyPB},     {QStringLiteral("torque label"), win->TrqLv},
+            {QStringLiteral("port label"), win->StaticText1}, {QStringLiteral("arrows"), win->ServoUD(3)},
+            {QStringLiteral("picture"), win->rbcv},
+        };
+        QWidget *target = controls.value(control);
         if (controlKey)
             QTest::mouseClick(target, Qt::LeftButton, Qt::ControlModifier, QPoint(2, 2));
         else

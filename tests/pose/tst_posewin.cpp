@@ -4,6 +4,7 @@
 
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
+#include "common/LinkState.h"
 #include "pose/PoseWin.h"
 #include "startup/UpDownArrows.h"
 #include "servo/ServoReturnWin.h"
@@ -400,7 +401,7 @@ private slots:
         QVERIFY(row > 0);
         win->PortPM->setCurrentIndex(row);
         QCOMPARE(tester->PortPM->currentIndex(), row);
-        QCOMPARE(Globals().SelectedSerialPort, mBus->slavePath());
+        QCOMPARE(Globals().Link->ChosenPort(), mBus->slavePath());
         tester->PortPM->setCurrentIndex(0);
         QCOMPARE(win->PortPM->currentIndex(), 0);
         win->PortPM->setCurrentIndex(row);
@@ -430,7 +431,7 @@ private slots:
         QVERIFY(ServoWin::IsOpen());
         QCOMPARE(ServoWin::Instance()->PortPM->currentIndex(), row);
         QCOMPARE(win->PortPM->currentIndex(), row);
-        QCOMPARE(Globals().SelectedSerialPort, mBus->slavePath());
+        QCOMPARE(Globals().Link->ChosenPort(), mBus->slavePath());
     }
 };
 
