@@ -334,8 +334,10 @@ void MotionWin::ShowStep(int line, int length)
 
 void MotionWin::SendPacket(const QByteArray &packet)
 {
-    if (Globals().Link->IsConnected())
-        ServoWin::Instance()->DoSend(packet);
+    // A link that is up has its tester open.
+    ServoWin *tester = ServoWin::OpenInstance();
+    if (tester && Globals().Link->IsConnected())
+        tester->DoSend(packet);
 }
 
 void MotionWin::StopWhenTheLinkGoesDown()

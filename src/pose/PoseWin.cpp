@@ -119,8 +119,6 @@ PoseWin::PoseWin()
     LinkState *link = Globals().Link.get();
     connect(link, &LinkState::TorqueChanged, this, [this, link] { WriteTorqueLabel(link->IsTorqueOn() ? 1 : 0); });
     WriteTorqueLabel(link->IsTorqueOn() ? 1 : 0);
-    // Open before the port list is built, so the servo tester fills this
-    // window's menu too even when the motion editor is closed.
     OpenFlag() = true;
     PortPM_Open();
 }

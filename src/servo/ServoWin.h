@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QPointer>
 #include <QTimer>
 
 #include <array>
@@ -14,7 +13,6 @@
 
 class PictureButton;
 class PictureCanvas;
-class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
