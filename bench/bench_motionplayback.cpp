@@ -63,6 +63,8 @@ int main(int argc, char **argv)
     ServoWin *tester = ServoWin::Instance();
     tester->PortPM->setCurrentIndex(tester->PortPM->findData(bus.slavePath()));
     tester->DoConnect();
+    tester->ConnectedTimer.stop();
+    tester->ConnectedTimer_Action();
 
     QList<int> waits;
     MotionWin *win = MotionWin::Instance();

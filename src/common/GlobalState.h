@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+class LinkState;
 class MEditClass;
 
 // Number of servo slots: slot 0 to 23 stands for servo ID 1 to 24.
@@ -16,6 +17,8 @@ inline constexpr int kNeckLimitCount = 31;
 // Eye patterns, each drawn in three kinds of picture.
 inline constexpr int kLedPatternCount = 64;
 inline constexpr int kLedPictKindCount = 3;
+
+std::shared_ptr<LinkState> MakeLinkState();
 
 // The state every window shares for the whole run, filled by InitGlobals.
 // Robot text goes through FromSJIS / ToSJIS (common/ShiftJis.h); program text
@@ -33,8 +36,9 @@ struct GlobalState
 
     // New RM4 documents made in this run; raised before titling each one.
     int UntitledCount = 0;
-    // Name or path of the port the servo tester connects to; empty = none.
-    QString SelectedSerialPort;
+    // The serial link as every window shows it: the ports, the port the
+    // next connect opens, the baud rate, up or down, the pose editor's torque.
+    std::shared_ptr<LinkState> Link = MakeLinkState();
     // Duplicate of the RM4 block last copied in any RM4 editor.
     std::shared_ptr<MEditClass> BlockClipboard;
     // Native path of the card root (the folder holding STARTUP.XML); empty = none.

@@ -42,6 +42,7 @@ QString CurrentLanguage();
     X(kPoseAndMotion, "Pose && Motion") \
     X(kUntitled, "Untitled") \
     X(kDisconnect, "Disconnect") \
+    X(kRobotNotConnected, "The robot is not connected. Choose its port and press Connect first.") \
     X(kMsgNotUse, "The cause of not using the half-duplex circuit or two or more servos being connected can be considered…") \
     X(kCheckID, "Check ID") \
     X(kUndo, "Undo") \

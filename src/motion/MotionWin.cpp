@@ -3,6 +3,7 @@
 #include "app/MenuBar1.h"
 #include "common/FileTypes.h"
 #include "common/GlobalState.h"
+#include "common/LinkState.h"
 #include "common/Localize.h"
 #include "common/seams/FileDialogs.h"
 #include "common/seams/UserMessages.h"
@@ -176,6 +177,7 @@ void MotionWin::WireControls()
     connect(mTorquePB[0], &QPushButton::clicked, this, [this] { TorquePB_Action(0); });
     connect(PosePB, &QPushButton::clicked, this, &MotionWin::PosePB_Action);
     connect(StartPB, &QPushButton::clicked, this, &MotionWin::StartPB_Action);
+    connect(Globals().Link.get(), &LinkState::LinkChanged, this, &MotionWin::StopWhenTheLinkGoesDown);
     connect(PosePB1, &QPushButton::clicked, this, &MotionWin::PosePB1_Action);
     connect(flb, &QListWidget::itemSelectionChanged, this, &MotionWin::flb_Change);
     connect(BevelButton2, &QPushButton::clicked, this, &MotionWin::BevelButton2_Action);
@@ -290,6 +292,11 @@ void MotionWin::StartPB_Action()
 {
     if (!MakePacketInit() || mQueue.IsEmpty())
         return;
+    // A script of sounds alone plays without the robot.
+    if (mQueue.HasPackets() && !ServoWin::LinkIsUp(this)) {
+        mSound.DropUnstarted();
+        return;
+    }
     StopPB->setEnabled(true);
     mPlayback.StartDelay();
 }
@@ -324,7 +331,17 @@ void MotionWin::ShowStep(int line, int length)
 
 void MotionWin::SendPacket(const QByteArray &packet)
 {
-    ServoWin::Instance()->DoSend(packet);
+    // A link that is up has its tester open.
+    ServoWin *tester = ServoWin::OpenInstance();
+    if (tester && Globals().Link->IsConnected())
+        tester->DoSend(packet);
+}
+
+void MotionWin::StopWhenTheLinkGoesDown()
+{
+    // The steps left would go out into nothing.
+    if (!Globals().Link->IsConnected() && mPlayback.IsRunning())
+        StopPB_Action();
 }
 
 void MotionWin::PlayNextSound()

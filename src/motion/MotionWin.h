@@ -104,6 +104,7 @@ private:
     // Selects the step's line, kept inside the text, and scrolls it to be
     // the fifth line shown.
     void SelectStepLine(int line, int length);
+    void StopWhenTheLinkGoesDown();
 
     // MotionPlayback::Host
     void ShowStep(int line, int length) override;

@@ -1,5 +1,13 @@
 #include "motion/StepQueue.h"
 
+#include <algorithm>
+
+bool StepQueue::HasPackets() const
+{
+    return std::any_of(mPacket.cbegin(), mPacket.cend(),
+                       [](const QByteArray &packet) { return packet != kPlaySoundMarker; });
+}
+
 void StepQueue::Clear()
 {
     mLine.clear();

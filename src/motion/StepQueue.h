@@ -36,6 +36,8 @@ struct StepQueue
 
     qsizetype Size() const { return mData.size(); }
     bool IsEmpty() const { return mData.isEmpty(); }
+    // Whether any step sends a packet (not only sounds).
+    bool HasPackets() const;
     void Clear();
     void Append(const Step &step);
     // Removes entry 0 of the six step arrays (not mSndFile); queue not empty.

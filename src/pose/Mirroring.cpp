@@ -1,6 +1,7 @@
 #include "pose/Mirroring.h"
 
 #include "common/Localize.h"
+#include "pose/PoseMath.h"
 
 #include <utility>
 
@@ -52,7 +53,11 @@ void AddHalfSection(QList<MirrorMenuItem> &menu, const QString &limb, int group,
     AddSeparator(menu);
 }
 
-int Position(int angle, int direction) { return angle * direction + 1500; }
+// A home angle from a hand-edited file may lie near the integer limits.
+int Position(int angle, int direction)
+{
+    return PoseMath::PositionForDirection(angle, direction, {PoseMath::kFullMinimum, PoseMath::kFullMaximum});
+}
 
 } // namespace
 

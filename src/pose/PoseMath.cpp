@@ -54,9 +54,14 @@ int AngleOfPosition(int slot, int position) { return Direction(slot) * (position
 
 int PositionOfAngle(int slot, qint64 angle, SliderRange range)
 {
+    return PositionForDirection(angle, Direction(slot), range);
+}
+
+int PositionForDirection(qint64 angle, int direction, SliderRange range)
+{
     // |angle| < 2^63 / 2 is not guaranteed, so saturate before the product.
     const qint64 bounded = std::clamp<qint64>(angle, -(qint64(1) << 40), qint64(1) << 40);
-    const qint64 position = bounded * Direction(slot) + kCentre;
+    const qint64 position = bounded * direction + kCentre;
     return int(std::clamp<qint64>(position, range.minimum, range.maximum));
 }
 

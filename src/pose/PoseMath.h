@@ -44,6 +44,8 @@ int AngleOfPosition(int slot, int position);
 // Computed in 64 bits and held inside `range`, so angles from files near the
 // integer limits still give a sane position.
 int PositionOfAngle(int slot, qint64 angle, SliderRange range);
+// The same for a direction (+1 or -1) given outright.
+int PositionForDirection(qint64 angle, int direction, SliderRange range);
 
 // Tenths of a degree per click of a step arrow: Shift 100 (also with Alt),
 // Alt 1, else 10.

@@ -1,12 +1,14 @@
 #include "pose/PoseWin.h"
 
 #include "common/GlobalState.h"
+#include "common/LinkState.h"
 #include "common/Localize.h"
 #include "common/seams/KeyboardState.h"
 #include "common/ui/UiFonts.h"
 #include "motion/MotionWin.h"
 #include "pose/PoseMath.h"
 #include "pose/RobotPicture.h"
+#include "servo/LinkControls.h"
 #include "servo/ServoPacket.h"
 #include "servo/ServoReturnWin.h"
 #include "servo/ServoWin.h"
@@ -110,8 +112,14 @@ PoseWin::PoseWin()
         ServoCB_Open(slot);
         ServoSL_Open(slot);
     }
-    // Open before the port list is built, so the servo tester fills this
-    // window's menu too even when the motion editor is closed.
+    // The turn's reach follows the tilt, which took its home angle after the
+    // turn: give the turn its home angle again within the tilt's range.
+    SettleNeckTurn(PoseMath::PositionOfAngle(kNeckTurnSlot, Globals().HomeData[kNeckTurnSlot],
+                                             {PoseMath::kFullMinimum, PoseMath::kFullMaximum}));
+    mLinkControls = new LinkControls(PortPM, ConnectBtn);
+    LinkState *link = Globals().Link.get();
+    connect(link, &LinkState::TorqueChanged, this, [this, link] { WriteTorqueLabel(link->IsTorqueOn() ? 1 : 0); });
+    WriteTorqueLabel(link->IsTorqueOn() ? 1 : 0);
     OpenFlag() = true;
     PortPM_Open();
 }
@@ -360,8 +368,9 @@ void PoseWin::TorqueON(int mode)
         servos.append({quint8(id), mode != 0});
     if (servos.isEmpty())
         return;
-    ServoWin::Instance()->DoSend(ServoPacket::TorqueLong(servos));
-    WriteTorqueLabel(mode);
+    Send(ServoPacket::TorqueLong(servos));
+    // The label follows the link state.
+    Globals().Link->TorqueSent(mode == 1);
 }
 
 void PoseWin::MoveServo()
@@ -379,7 +388,13 @@ void PoseWin::MoveServo(double ms)
     }
     if (servos.isEmpty())
         return;
-    ServoWin::Instance()->DoSend(ServoPacket::MoveLong(servos));
+    Send(ServoPacket::MoveLong(servos));
+}
+
+void PoseWin::Send(const QByteArray &packet)
+{
+    if (Globals().Link->IsConnected())
+        ServoWin::Instance()->DoSend(packet);
 }
 
 void PoseWin::WriteTorqueLabel(int mode)
@@ -395,19 +410,22 @@ void PoseWin::WriteTorqueLabel(int mode)
 
 void PoseWin::AutoApply_Action()
 {
-    if (AutoApply->isChecked())
+    if (AutoApply->isChecked() && ServoWin::LinkIsUp(this))
         TorqueON(1);
 }
 
 void PoseWin::ApplyPB_Action()
 {
+    if (!ServoWin::LinkIsUp(this))
+        return;
     TorqueON(1);
     MoveServo();
 }
 
 void PoseWin::TorquePB_Action(int index)
 {
-    TorqueON(index);
+    if (ServoWin::LinkIsUp(this))
+        TorqueON(index);
 }
 
 void PoseWin::Timer1_Action()
@@ -424,6 +442,8 @@ void PoseWin::ReadAnglePB_Action()
 
 void PoseWin::DoRequestAngle()
 {
+    if (!ServoWin::LinkIsUp(this))
+        return;
     ServoReturnWin *readBack = ServoReturnWin::Instance();
     readBack->hide();
     readBack->mRequestAngle = PoseMath::CheckedIds(CheckedRows());
@@ -459,23 +479,21 @@ void PoseWin::DoReadAngle(int id, int angle)
 
 void PoseWin::PortPM_Open()
 {
-    ServoWin::SetPoseLinkControls(PortPM, ConnectBtn);
     ServoWin::Instance()->MakeSerialPortPopupMenu();
 }
 
 void PoseWin::PortPM_Change()
 {
-    // Read before reaching the tester: a tester opened afresh rebuilds this menu.
     const int row = PortPM->currentIndex();
-    // A tester opened afresh or mirroring the choice back selects a row here
-    // again; that inner change must not reach for the tester a second time.
-    if (row < 0 || mChangingPort)
+    if (row < 0)
         return;
-    mChangingPort = true;
-    ServoWin *tester = ServoWin::Instance();
-    if (tester->PortPM->currentIndex() != row && row < tester->PortPM->count())
-        tester->PortPM->setCurrentIndex(row);
-    mChangingPort = false;
+    // Read before reaching the tester: a tester opened afresh rebuilds the list.
+    const QString port = PortPM->itemData(row).toString();
+    ServoWin::Instance();
+    LinkState &link = *Globals().Link;
+    // A fresh list without that port leaves the choice as the rebuild made it.
+    if (link.Ports().contains(port) && !link.ChoosePort(port))
+        mLinkControls->ShowChosenPort();
 }
 
 void PoseWin::ConnectBtn_Action()

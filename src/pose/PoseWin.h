@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+class LinkControls;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -24,8 +25,8 @@ struct MirrorMenuItem;
 // sliders around a picture of the robot. It sends the checked slots' torque
 // and moves through the servo tester's link, reads their present angles back
 // one servo at a time, and forwards its port menu, Connect and Scan to the
-// servo tester, which writes its port rows and link state back. The pose
-// lives in the row controls alone. One at a time, reached through Instance().
+// servo tester; the port menu, Connect button and torque label show the
+// shared link state. The pose lives in the row controls alone. One at a time, reached through Instance().
 class PoseWin : public ToolWindow, public SingleInstance<PoseWin>
 {
     Q_OBJECT
@@ -156,8 +157,11 @@ private:
     // Inside a no-apply bracket: gives the neck turn its range for the neck
     // tilt's final position, then puts the turn at its intended position.
     void SettleNeckTurn(int turnPosition);
-    // Ends a no-apply bracket: lets pending events run, then sends.
+    // Ends a no-apply bracket: lets pending events run.
     void EndBulkChange();
+    // Hands a packet to the servo tester while the link is up; nothing goes
+    // out into a link that is down.
+    void Send(const QByteArray &packet);
     std::array<bool, kServoSlotCount> CheckedRows() const;
     // Re-limits the neck turn from the neck tilt's angle.
     void LimitNeckTurn();
@@ -174,5 +178,5 @@ private:
     // reply); the move they held back goes out once the read ends.
     bool mHoldAutoApply = false;
     bool mAutoApplyHeld = false;
-    bool mChangingPort = false;
+    LinkControls *mLinkControls = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "common/seams/KeyboardState.h"
 #include "common/seams/UserMessages.h"
 #include "motion/MotionWin.h"
+#include "servo/ServoWin.h"
 #include "pose/Mirroring.h"
 #include "pose/NeckCoupling.h"
 #include "pose/PoseMath.h"
@@ -78,6 +79,11 @@ void PoseWin::WireTools()
     for (QLabel *label : mServoLV)
         label->installEventFilter(this);
     centralWidget()->installEventFilter(this);
+    // Paste follows the clipboard at once, so its shortcut works right after Copy.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (isActiveWindow())
+            MenuBar1::Get().RefreshEnabling();
+    });
 }
 
 bool PoseWin::eventFilter(QObject *watched, QEvent *event)
@@ -91,11 +97,14 @@ bool PoseWin::eventFilter(QObject *watched, QEvent *event)
     if (watched == SaveHomeBB)
         return SaveHomeBB_MouseDown();
     if (watched == centralWidget()) {
-        // Presses that no control takes (the bare background, the picture)
-        // end up here; a label's contextual click was taken by the label.
-        if (contextual)
-            DoLeftRightServoValue(-1);
-        return contextual;
+        // Presses that a control lets through (a label, the picture, a
+        // button's right click) end up here too: the menu belongs to the bare
+        // background only. An angle label's own click was taken by the label.
+        const bool onBackground = !centralWidget()->childAt(press->position().toPoint());
+        if (!contextual || !onBackground)
+            return false;
+        DoLeftRightServoValue(-1);
+        return true;
     }
     const auto slot = std::find(mServoLV.begin(), mServoLV.end(), watched) - mServoLV.begin();
     if (slot < kServoSlotCount)
@@ -152,8 +161,8 @@ void PoseWin::EnableMenuItems()
 {
     ToolWindow::EnableMenuItems();
     MenuBar1::Item(QStringLiteral("EditCopy"))->setEnabled(true);
-    if (const std::optional<QString> text = ClipboardText())
-        MenuBar1::Item(QStringLiteral("EditPaste"))->setEnabled(IsMoveText(*text));
+    const std::optional<QString> text = ClipboardText();
+    MenuBar1::Item(QStringLiteral("EditPaste"))->setEnabled(text && IsMoveText(*text));
 }
 
 void PoseWin::SetMovePB_Action()
@@ -189,6 +198,8 @@ void PoseWin::ApplyWholePose(const std::array<int, kServoSlotCount> &angles)
     SettleNeckTurn(PoseMath::PositionOfAngle(kNeckTurnSlot, angles[std::size_t(kNeckTurnSlot)],
                                              {PoseMath::kFullMinimum, PoseMath::kFullMaximum}));
     EndBulkChange();
+    if (!ServoWin::LinkIsUp(this))
+        return;
     TorqueON(1);
     MoveServo(kWholePoseMoveMs);
 }

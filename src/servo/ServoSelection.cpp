@@ -6,7 +6,7 @@ namespace ServoSelection {
 
 bool IsIdList(QStringView text) { return text.contains(QLatin1Char(' ')); }
 
-int NumberAtStart(QStringView text) { return RoundToInt32(ReadDecimal(text)); }
+int NumberAtStart(QStringView text) { return RoundToInt32(ReadNumber(text)); }
 
 int SingleId(QStringView text) { return qMax(1, NumberAtStart(text)); }
 
@@ -14,7 +14,7 @@ QList<quint8> IdList(QStringView text)
 {
     QList<quint8> ids{0};
     for (QStringView field : text.split(QLatin1Char(' ')))
-        ids << quint8(RoundHalfAwayFromZero(ReadDecimal(field)) & 0xFF);
+        ids << quint8(RoundHalfAwayFromZero(ReadNumber(field)) & 0xFF);
     return ids;
 }
 

@@ -22,7 +22,8 @@ int SingleId(QStringView text);
 // at 1 to size() - 1.
 QList<quint8> IdList(QStringView text);
 
-// The number a text begins with, rounded to an integer (0 when none).
+// The number a text begins with ("&h" and hexadecimal digits, or decimal),
+// rounded to an integer (0 when none).
 int NumberAtStart(QStringView text);
 
 } // namespace ServoSelection

@@ -1,9 +1,12 @@
 #include "servo/ServoWin.h"
 
 #include "common/GlobalState.h"
+#include "common/LinkState.h"
 #include "common/Localize.h"
 #include "common/ProjectImages.h"
 #include "common/ui/UiFonts.h"
+#include "common/seams/SerialPorts.h"
+#include "servo/LinkControls.h"
 #include "servo/SerialLink.h"
 #include "servo/TesterCanvases.h"
 
@@ -105,12 +108,6 @@ bool &ServoWin::OpenFlag()
     return Globals().ServoWinOpen;
 }
 
-void ServoWin::SetPoseLinkControls(QComboBox *portMenu, QAbstractButton *connectButton)
-{
-    sPosePortPM = portMenu;
-    sPoseConnectBtn = connectButton;
-}
-
 ServoWin::ServoWin()
     : ToolWindow(Localize::kServoTester(), QSize(500, 500), Sizing::Fixed, MenuClose::Served),
       MySerial(new SerialLink(this))
@@ -136,7 +133,13 @@ ServoWin::ServoWin()
     WireControls();
     WireTester();
 
-    MakeSerialPortPopupMenu();
+    // A new tester's port is closed, whatever an earlier one left behind.
+    LinkState *link = Globals().Link.get();
+    link->PortClosed();
+    link->SetBaudRate(BaudPM->currentText().trimmed().toInt());
+    mLinkControls = new LinkControls(PortPM, ConnectBtn);
+    connect(link, &LinkState::LinkChanged, this, [this, link] { PagePanel1->setEnabled(link->IsConnected()); });
+    link->SetPortsKeepingChoice(SerialPorts::Current().PortNames());
     LEDONOFF(mStockID);
 }
 
@@ -295,6 +298,8 @@ void ServoWin::WireControls()
     onClick(PushButton12, &ServoWin::PushButton12_Action);
 
     connect(PortPM, &QComboBox::currentIndexChanged, this, [this] { PortPM_Change(); });
+    connect(BaudPM, &QComboBox::currentIndexChanged, this,
+            [this] { Globals().Link->SetBaudRate(BaudPM->currentText().trimmed().toInt()); });
     connect(ServoIdCB, &QComboBox::editTextChanged, this, [this] { ServoIdCB_TextChanged(); });
     connect(ServoIdCB, &QComboBox::currentIndexChanged, this, [this] { ServoIdCB_Change(); });
     // An inert menu of its own: a chosen row sets the servo, nothing more.

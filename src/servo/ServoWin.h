@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QPointer>
 #include <QTimer>
 
 #include <array>
@@ -14,13 +13,13 @@
 
 class PictureButton;
 class PictureCanvas;
-class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class LinkControls;
 class QStackedWidget;
 class SerialLink;
 class ledcv;
@@ -40,11 +39,10 @@ public:
     ServoWin();
     ~ServoWin() override;
 
-    // The pose editor's copies of the port menu and the Connect button. The
-    // pose editor hands them over when it makes them; while the pose and
-    // motion editors are open the tester fills that menu, mirrors its
-    // selection into it and sets that button's caption. Either may be null.
-    static void SetPoseLinkControls(QComboBox *portMenu, QAbstractButton *connectButton);
+    // True while the link is up. Otherwise tells the user, once for the
+    // command that asked, that the robot is not connected: a command that
+    // needs the link then sends nothing.
+    static bool LinkIsUp(QWidget *asker);
 
     // The link.
     void DoConnect();
@@ -205,7 +203,8 @@ private:
     void BuildCommandPanel(QWidget *page);
     void WireControls();
     void WireTester();
-    void SetConnectCaptions(const QString &caption);
+    // The port is closed (disconnect, failed open, device gone, closing).
+    void PortClosed();
     void LinkLost(const QString &portName);
     // mSid as the ID byte of a short packet; nothing when it does not fit.
     std::optional<quint8> ShortPacketId() const;
@@ -213,6 +212,5 @@ private:
     void SendTorque(bool on);
     QList<QPushButton *> ShortPacketButtons() const;
 
-    static inline QPointer<QComboBox> sPosePortPM;
-    static inline QPointer<QAbstractButton> sPoseConnectBtn;
+    LinkControls *mLinkControls = nullptr;
 };

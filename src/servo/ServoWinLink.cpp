@@ -1,48 +1,41 @@
 // The servo tester as owner of the serial port: the port list, connecting
-// and disconnecting, sending, capturing replies, and closing.
+// and disconnecting, sending, capturing replies, and closing. What the link
+// is doing goes into the shared link state, which every window shows.
 
 #include "servo/ServoWin.h"
 
 #include "app/App.h"
 #include "common/Checksum.h"
 #include "common/GlobalState.h"
+#include "common/LinkState.h"
 #include "common/Localize.h"
 #include "common/seams/SerialPorts.h"
 #include "common/seams/UserMessages.h"
+#include "servo/LinkControls.h"
 #include "servo/ReplyFraming.h"
 #include "servo/SerialLink.h"
 #include "servo/ServoReturnWin.h"
 
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QStackedWidget>
+
+namespace {
+
+LinkState &Link() { return *Globals().Link; }
+
+} // namespace
+
+bool ServoWin::LinkIsUp(QWidget *asker)
+{
+    if (Link().IsConnected())
+        return true;
+    UserMessages::Current().ShowMessage(asker, Localize::kRobotNotConnected());
+    return false;
+}
 
 void ServoWin::MakeSerialPortPopupMenu()
 {
-    const QStringList names = SerialPorts::Current().PortNames();
-    const bool mirror = Globals().PoseMotionWinOpen && sPosePortPM;
-    {
-        // Filling a menu selects its first row; the choice is made once below.
-        const QSignalBlocker blocker(PortPM);
-        PortPM->clear();
-        for (const QString &name : names)
-            PortPM->addItem(name, name);
-    }
-    if (mirror) {
-        const QSignalBlocker blocker(sPosePortPM.data());
-        sPosePortPM->clear();
-        for (const QString &name : names)
-            sPosePortPM->addItem(name, name);
-    }
-    if (PortPM->count() > 0) {
-        PortPM->setCurrentIndex(0);
-        PortPM_Change();
-    }
-    if (mirror && sPosePortPM && sPosePortPM->count() > 0)
-        sPosePortPM->setCurrentIndex(0);
+    Link().SetPorts(SerialPorts::Current().PortNames());
 }
 
 void ServoWin::PortPM_Change()
@@ -50,10 +43,9 @@ void ServoWin::PortPM_Change()
     const int row = PortPM->currentIndex();
     if (row < 0)
         return;
-    Globals().SelectedSerialPort = PortPM->itemData(row).toString();
-    if (Globals().PoseMotionWinOpen && sPosePortPM && row < sPosePortPM->count()
-        && sPosePortPM->currentIndex() != row)
-        sPosePortPM->setCurrentIndex(row);
+    // While the port is open the menus keep showing it.
+    if (!Link().ChoosePort(PortPM->itemData(row).toString()))
+        mLinkControls->ShowChosenPort();
 }
 
 void ServoWin::PushButton11_Action() { MakeSerialPortPopupMenu(); }
@@ -68,15 +60,16 @@ void ServoWin::ConnectBtn_Action()
 
 void ServoWin::DoConnect()
 {
-    const qint32 baudRate = BaudPM->currentText().trimmed().toInt();
-    if (MySerial->Open(Globals().SelectedSerialPort, baudRate)) {
+    const QString port = Link().ChosenPort();
+    if (MySerial->Open(port, Link().BaudRate())) {
+        Link().PortOpened(port);
         ConnectedTimer.start();
         return;
     }
-    // A pending connect lost its port to this attempt: it cannot come up.
-    if (!mConnected)
-        ConnectedTimer.stop();
-    mConnected = false;
+    // The failed open closed the port a pending connect had opened, so that
+    // connect has nothing left to complete.
+    ConnectedTimer.stop();
+    PortClosed();
     UserMessages::Current().ShowMessage(this, QStringLiteral("Open error..."));
 }
 
@@ -86,30 +79,24 @@ void ServoWin::ConnectedTimer_Action()
 {
     if (mConnected) {
         MySerial->Close();
-        SetConnectCaptions(Localize::kConnect());
-        mConnected = false;
-        PagePanel1->setEnabled(false);
-    } else {
+        PortClosed();
+    } else if (MySerial->IsOpen()) {
         mConnected = true;
-        SetConnectCaptions(Localize::kDisconnect());
-        PagePanel1->setEnabled(true);
+        Link().LinkUp();
     }
 }
 
-void ServoWin::SetConnectCaptions(const QString &caption)
+void ServoWin::PortClosed()
 {
-    ConnectBtn->setText(caption);
-    if (Globals().PoseMotionWinOpen && sPoseConnectBtn)
-        sPoseConnectBtn->setText(caption);
+    mConnected = false;
+    Link().PortClosed();
 }
 
 void ServoWin::LinkLost(const QString &portName)
 {
     ConnectedTimer.stop();
     ReturnTimer.stop();
-    mConnected = false;
-    SetConnectCaptions(Localize::kConnect());
-    PagePanel1->setEnabled(false);
+    PortClosed();
     UserMessages::Current().ShowMessage(
         this, QStringLiteral("The serial port %1 is gone; the link is down.").arg(portName));
 }
@@ -142,6 +129,8 @@ void ServoWin::closeEvent(QCloseEvent *event)
                           &CheckServoTimer})
         timer->stop();
     MySerial->Close();
+    // The link goes with the port; the other windows show it down at once.
+    PortClosed();
     if (ServoReturnWin *readBack = ServoReturnWin::OpenInstance())
         readBack->close();
     event->accept();

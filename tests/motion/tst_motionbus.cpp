@@ -5,6 +5,7 @@
 #include "SimulatedServoBus.h"
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
+#include "common/Localize.h"
 #include "pose/PoseWin.h"
 #include "servo/ServoWin.h"
 
@@ -55,6 +56,8 @@ private slots:
         ServoWin *tester = ServoWin::Instance();
         tester->PortPM->setCurrentIndex(tester->PortPM->findData(mBus->slavePath()));
         tester->DoConnect();
+        tester->ConnectedTimer.stop();
+        tester->ConnectedTimer_Action();
         MotionWin *win = MotionWin::Instance();
         win->mEF->setPlainText(QStringList{ServoLine("TorqueON", {{2, "1"}, {3, "1"}}),
                                            MoveLine({{2, "-250"}}, "500"), MoveLine({{3, "100"}}, "200")}
@@ -76,18 +79,17 @@ private slots:
         QVERIFY(win->StopPB->isEnabled());
     }
 
-    // A closed servo tester opens at the first packet step.
-    void playbackOpensTheTester()
+    // With the servo tester closed the link is down: Execute plays
+    // nothing, opens no tester and says why.
+    void executeWithTheTesterClosedSaysTheRobotIsNotConnected()
     {
         MotionWin *win = MotionWin::Instance();
         win->mEF->setPlainText(ServoLine("TorqueOFF", {{1, "0"}}));
         win->StartPB->click();
-        win->Timer1().stop();
-        win->Timer1_Action();
+        QVERIFY(!win->Timer1().isActive());
+        QVERIFY(!win->StopPB->isEnabled());
         QVERIFY(!ServoWin::IsOpen());
-        win->Timer2().stop();
-        win->Timer2_Action();
-        QVERIFY(ServoWin::IsOpen());
+        QCOMPARE(mMessages->mMessages, QStringList{Localize::kRobotNotConnected()});
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "app/MenuBar1.h"
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
+#include "common/LinkState.h"
 #include "pose/PoseWin.h"
 
 #include <QAction>
@@ -33,6 +34,14 @@ void Write(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// Playback steps only with the link up; these tests watch the window, so
+// the link is marked up without a port (the packets go nowhere).
+void MarkLinkUp()
+{
+    Globals().Link->PortOpened(QStringLiteral("no robot"));
+    Globals().Link->LinkUp();
 }
 
 bool Enabled(const char *item)
@@ -80,6 +89,7 @@ private slots:
         if (PoseWin *pose = PoseWin::OpenInstance())
             pose->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Globals().Link->PortClosed();
         delete mSounds;
         delete mDialogs;
         delete mMessages;
@@ -187,6 +197,7 @@ private slots:
         for (int i = 1; i <= 100; ++i)
             lines << ServoLine("TorqueON", {{i % 24 + 1, "1"}});
         mWin->mEF->setPlainText(lines.join('\n'));
+        MarkLinkUp();
         mWin->StartPB->click();
         QVERIFY(mWin->StopPB->isEnabled());
         QVERIFY(mWin->Timer1().isActive());
@@ -210,6 +221,7 @@ private slots:
     void playbackSelectionIsClamped()
     {
         mWin->mEF->setPlainText(QStringList(3, ServoLine("TorqueOFF", {})).join('\n'));
+        MarkLinkUp();
         mWin->StartPB->click();
         mWin->Timer1_Action();
         mWin->mEF->setPlainText("ab");

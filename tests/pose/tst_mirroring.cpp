@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 // The menu as "caption:tag" items, separators as "-".
@@ -108,6 +110,36 @@ private slots:
             const bool homed = slot == 6 || slot == 12;
             QCOMPARE(positions[slot], homed ? tables.home[slot] * tables.direction[slot] + 1500 : 1234);
         }
+    }
+
+    // HomeData01.txt is edited by hand and read saturating: a home angle at
+    // the integer limit puts the slider at the matching end of its travel.
+    void homeAtTheIntegerLimitsStaysOnItsSide_data()
+    {
+        QTest::addColumn<int>("home");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("position");
+        QTest::newRow("max, +1") << std::numeric_limits<int>::max() << 1 << 3000;
+        QTest::newRow("max, -1") << std::numeric_limits<int>::max() << -1 << 0;
+        QTest::newRow("min, +1") << std::numeric_limits<int>::min() << 1 << 0;
+        QTest::newRow("min, -1") << std::numeric_limits<int>::min() << -1 << 3000;
+    }
+    void homeAtTheIntegerLimitsStaysOnItsSide()
+    {
+        QFETCH(int, home);
+        QFETCH(int, direction);
+        QFETCH(int, position);
+        MirrorTables tables = DefaultPoseTables();
+        tables.home[4] = home;           // ID 5, right leg
+        tables.direction[4] = direction;
+        tables.home[12] = home;          // ID 13, unpaired
+        tables.direction[12] = direction;
+        SliderPositions positions;
+        positions.fill(1234);
+        QVERIFY(ApplyMirrorCommand(106, -1, positions, tables));
+        QCOMPARE(positions[4], position);
+        QVERIFY(ApplyMirrorCommand(908, 12, positions, tables));
+        QCOMPARE(positions[12], position);
     }
 
     void unknownTagsChangeNothing()

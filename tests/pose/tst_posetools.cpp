@@ -94,7 +94,7 @@ private slots:
         QTest::addColumn<bool>("checked");
         QTest::addColumn<int>("position");
         const QString xs = QStringLiteral("x,").repeated(22);
-        QTest::newRow("12.5 on a +1 slot") << "Move(x,x," + xs + "400)" << 1 << false << 1480;
+        QTest::newRow("12.5 on a +1 slot") << "Move(12.5,x," + xs + "400)" << 0 << true << 1513;
         QTest::newRow("12.5 on ID 17 (+1)")
             << "Move(" + QStringLiteral("x,").repeated(16) + "12.5,x,x,x,x,x,x,x,400)" << 16 << true << 1513;
         QTest::newRow("12.5 on ID 2 (-1)") << "Move(x,12.5," + xs + "400)" << 1 << true << 1488;
@@ -160,6 +160,26 @@ private slots:
         QCOMPARE(script->toPlainText(), win->MakeTextPoseData() + u'\n');
         win->SetMovePB->click();
         QCOMPARE(script->toPlainText(), (win->MakeTextPoseData() + u'\n').repeated(2));
+    }
+
+    // Paste is offered as soon as the clipboard holds a pose text, so its
+    // shortcut works right after Copy, without a menu opened in between.
+    void pasteFollowsTheClipboard()
+    {
+        PoseWin *win = PoseWin::Instance();
+        win->show();
+        win->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(win));
+        QAction *paste = MenuBar1::Item(QStringLiteral("EditPaste"));
+        QApplication::clipboard()->setText(QStringLiteral("hello"));
+        win->EnableMenuItems();
+        QVERIFY(!paste->isEnabled());
+        win->_EditCopy_Action();
+        QVERIFY(paste->isEnabled());
+        QApplication::clipboard()->setText(QStringLiteral("hello"));
+        QVERIFY(!paste->isEnabled());
+        QApplication::clipboard()->clear();
+        QVERIFY(!paste->isEnabled());
     }
 
     // ------------------------------------------------------------ whole poses
@@ -424,6 +444,48 @@ private slots:
         QCOMPARE(Captions(shown).first(), QStringLiteral("RightArm => LeftArm"));
         QCOMPARE(Captions(shown), Captions(MirrorMenu(-1)));
         QCOMPARE(win->MakeTextPoseData(), before); // dismissed: nothing changes
+    }
+
+    // The menu belongs to the window's background: a contextual click on a
+    // control (or on the robot picture) opens nothing and moves nothing.
+    void contextualClicksOnControlsOpenNoMenu_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("controlKey");
+        for (const char *control : {"slider", "check box", "push button", "torque label", "port label",
+                                    "arrows", "picture"})
+            QTest::addRow("%s, right button", control) << QString::fromLatin1(control) << false;
+        QTest::newRow("picture, Ctrl+click") << QStringLiteral("picture") << true;
+    }
+    void contextualClicksOnControlsOpenNoMenu()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, controlKey);
+        PoseWin *win = ConnectedPoseEditor({4, 9});
+        win->show();
+        int shown = 0;
+        win->mChooseMirrorCommand = [&](const QList<MirrorMenuItem> &) {
+            ++shown;
+            return 106;
+        };
+        const QString before = win->MakeTextPoseData();
+        const QMap<QString, QWidget *> controls{
+            {QStringLiteral("slider"), win->ServoSL(3)},       {QStringLiteral("check box"), win->ServoCB(3)},
+            {QStringLiteral("push button"), win->ApplyPB},     {QStringLiteral("torque label"), win->TrqLv},
+            {QStringLiteral("port label"), win->StaticText1}, {QStringLiteral("arrows"), win->ServoUD(3)},
+            {QStringLiteral("picture"), win->rbcv},
+        };
+        QWidget *target = controls.value(control);
+        if (controlKey)
+            QTest::mouseClick(target, Qt::LeftButton, Qt::ControlModifier, QPoint(2, 2));
+        else
+            QTest::mouseClick(target, Qt::RightButton, {}, QPoint(2, 2));
+        QCOMPARE(shown, 0);
+        QCOMPARE(win->MakeTextPoseData(), before);
+        QVERIFY(!Arrived(1, kQuietWatchMs));
+        // The bare background still offers it.
+        QTest::mouseClick(win->centralWidget(), Qt::RightButton, {}, QPoint(5, 590));
+        QCOMPARE(shown, 1);
     }
 
     // Homing the tilt alone gives the turn its range back at once.

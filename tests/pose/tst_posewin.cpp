@@ -4,6 +4,7 @@
 
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
+#include "common/LinkState.h"
 #include "pose/PoseWin.h"
 #include "startup/UpDownArrows.h"
 #include "servo/ServoReturnWin.h"
@@ -71,6 +72,20 @@ private slots:
         QCOMPARE(win->ServoLV(23)->geometry(), QRect(795, 556, 35, 20));
         QCOMPARE(win->TorquePB(1)->text(), QStringLiteral("ON"));
         QVERIFY(!win->TorquePB(2) && !win->ServoSL(24) && !win->HomePB(1));
+    }
+
+    // The neck turn's reach depends on the tilt, so the window gives the
+    // turn its home angle only once the tilt has its own.
+    void opensWithTheSavedNeck()
+    {
+        Globals().HomeData[14] = 80;
+        Globals().HomeData[13] = -300;
+        PoseWin *win = PoseWin::Instance();
+        QCOMPARE(win->ServoLV(14)->text(), QStringLiteral("80"));
+        QCOMPARE(win->ServoLV(13)->text(), QStringLiteral("-300"));
+        QCOMPARE(win->ServoSL(13)->value(), 1800);
+        QCOMPARE(win->ServoSL(13)->minimum(), 1220);
+        QCOMPARE(win->ServoSL(13)->maximum(), 1850);
     }
 
     void closingClearsTheSharedFlag()
@@ -386,7 +401,7 @@ private slots:
         QVERIFY(row > 0);
         win->PortPM->setCurrentIndex(row);
         QCOMPARE(tester->PortPM->currentIndex(), row);
-        QCOMPARE(Globals().SelectedSerialPort, mBus->slavePath());
+        QCOMPARE(Globals().Link->ChosenPort(), mBus->slavePath());
         tester->PortPM->setCurrentIndex(0);
         QCOMPARE(win->PortPM->currentIndex(), 0);
         win->PortPM->setCurrentIndex(row);
@@ -416,7 +431,7 @@ private slots:
         QVERIFY(ServoWin::IsOpen());
         QCOMPARE(ServoWin::Instance()->PortPM->currentIndex(), row);
         QCOMPARE(win->PortPM->currentIndex(), row);
-        QCOMPARE(Globals().SelectedSerialPort, mBus->slavePath());
+        QCOMPARE(Globals().Link->ChosenPort(), mBus->slavePath());
     }
 };
 

@@ -3,6 +3,9 @@
 #include "TesterOnBus.h"
 
 #include "common/GlobalState.h"
+#include "common/LinkState.h"
+#include "common/seams/SerialPorts.h"
+#include "servo/LinkControls.h"
 #include "servo/SerialLink.h"
 #include "servo/ServoPacket.h"
 #include "servo/ServoReturnWin.h"
@@ -10,6 +13,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
@@ -17,6 +21,34 @@
 #include <memory>
 
 using namespace TesterOnBus;
+
+namespace {
+
+// The system's ports as they are, except that opening fails while mRefuse is
+// set (a port taken by another program, an adapter pulled between presses).
+// Like every opening, a refused one closes an open port first.
+class RefusingSerialPorts final : public SerialPorts
+{
+public:
+    RefusingSerialPorts() : mReal(SerialPorts::Current()) { SerialPorts::Install(this); }
+    ~RefusingSerialPorts() override { SerialPorts::Install(nullptr); }
+    QStringList PortNames() override { return mReal.PortNames(); }
+    bool Open(QSerialPort &port, const QString &name, qint32 baudRate) override
+    {
+        if (!mRefuse)
+            return mReal.Open(port, name, baudRate);
+        if (port.isOpen())
+            port.close();
+        return false;
+    }
+
+    bool mRefuse = false;
+
+private:
+    SerialPorts &mReal;
+};
+
+} // namespace
 
 // The servo tester's link against the simulated servo bus over a real
 // pseudo-terminal: port list, connect and disconnect, framed sending, reply
@@ -35,7 +67,6 @@ private slots:
     void cleanup()
     {
         CloseTesterWindows();
-        ServoWin::SetPoseLinkControls(nullptr, nullptr);
         mMessages.reset();
         mBus.reset();
     }
@@ -48,13 +79,13 @@ private slots:
         QCOMPARE(win->PortPM->itemText(row), mBus->slavePath());
         QVERIFY(win->PortPM->findData(QStringLiteral("/dev/kestrova-none")) > row);
         QCOMPARE(win->PortPM->currentIndex(), 0);
-        QCOMPARE(Globals().SelectedSerialPort, win->PortPM->itemData(0).toString());
+        QCOMPARE(Globals().Link->ChosenPort(), win->PortPM->itemData(0).toString());
 
         win->PortPM->setCurrentIndex(row);
-        QCOMPARE(Globals().SelectedSerialPort, mBus->slavePath());
+        QCOMPARE(Globals().Link->ChosenPort(), mBus->slavePath());
         win->PushButton11_Action(); // Scan brings the first port back
         QCOMPARE(win->PortPM->currentIndex(), 0);
-        QCOMPARE(Globals().SelectedSerialPort, win->PortPM->itemData(0).toString());
+        QCOMPARE(Globals().Link->ChosenPort(), win->PortPM->itemData(0).toString());
     }
 
     void connectThenDisconnectEachAfterTheirWait()
@@ -87,13 +118,13 @@ private slots:
     void aPortThatDoesNotOpenShowsOpenError()
     {
         ServoWin *win = ServoWin::Instance();
-        Globals().SelectedSerialPort = QStringLiteral("/dev/kestrova-none");
+        Globals().Link->ChoosePort(QStringLiteral("/dev/kestrova-none"));
         win->ConnectBtn_Action();
         QCOMPARE(mMessages->mMessages, QStringList{QStringLiteral("Open error...")});
         QVERIFY(!win->mConnected);
         QVERIFY(!win->ConnectedTimer.isActive());
 
-        Globals().SelectedSerialPort.clear(); // no port chosen
+        Globals().Link->ChoosePort(QString()); // no port chosen
         win->DoConnect();
         QCOMPARE(mMessages->mMessages.size(), 2);
         QVERIFY(!win->MySerial->IsOpen());
@@ -110,6 +141,36 @@ private slots:
         QVERIFY(win->ConnectedTimer.isActive());
         win->ConnectedTimer_Action();
         QVERIFY(win->mConnected);
+    }
+
+    // The second open closes the port the first one opened before it fails,
+    // so the pending connect has nothing left to complete: the link stays
+    // down and says so once.
+    void aSecondConnectThatFailsWhilePendingLeavesTheLinkDown()
+    {
+        RefusingSerialPorts ports;
+        ServoWin *win = OpenTester();
+        win->ConnectBtn->click();
+        QVERIFY(win->MySerial->IsOpen());
+        QVERIFY(win->ConnectedTimer.isActive());
+        QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Connect"));
+        ports.mRefuse = true;
+        win->ConnectBtn->click();
+        QCOMPARE(mMessages->mMessages, QStringList{QStringLiteral("Open error...")});
+        QVERIFY(!win->MySerial->IsOpen());
+        QVERIFY(!win->ConnectedTimer.isActive());
+        QVERIFY(!win->mConnected);
+        QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Connect"));
+        QVERIFY(!win->PagePanel1->isEnabled());
+        QVERIFY(win->PortPM->isEnabled());
+
+        ports.mRefuse = false; // the next press connects as usual
+        win->ConnectBtn->click();
+        QVERIFY(win->ConnectedTimer.isActive());
+        win->ConnectedTimer.stop();
+        win->ConnectedTimer_Action();
+        QVERIFY(win->mConnected);
+        QCOMPARE(mMessages->mMessages.size(), 1);
     }
 
     void sendCompletesTheChecksum_data()
@@ -233,30 +294,38 @@ private slots:
         QCOMPARE(mMessages->mMessages.size(), 1);
     }
 
-    void thePoseEditorsCopiesFollow()
+    // Another window's port menu and Connect button, bound to the link,
+    // follow the tester's every step; a choice made there is refused while
+    // the port is open.
+    void anotherWindowsLinkControlsFollow()
     {
-        QComboBox posePorts;
-        QPushButton poseConnect(QStringLiteral("Connect"));
-        ServoWin::SetPoseLinkControls(&posePorts, &poseConnect);
-        Globals().PoseMotionWinOpen = true;
+        QComboBox ports;
+        QPushButton connectButton;
         ServoWin *win = ServoWin::Instance();
-        win->MakeSerialPortPopupMenu();
-        QCOMPARE(posePorts.count(), win->PortPM->count());
-        QCOMPARE(posePorts.currentIndex(), 0);
+        LinkControls controls(&ports, &connectButton);
+        QCOMPARE(ports.count(), win->PortPM->count());
+        QCOMPARE(ports.currentIndex(), 0);
+        QCOMPARE(connectButton.text(), QStringLiteral("Connect"));
         const int row = win->PortPM->findData(mBus->slavePath());
         win->PortPM->setCurrentIndex(row);
-        QCOMPARE(posePorts.currentIndex(), row);
+        QCOMPARE(ports.currentIndex(), row);
         win->DoConnect();
+        QVERIFY(!ports.isEnabled());
+        QCOMPARE(connectButton.text(), QStringLiteral("Connect"));
         win->ConnectedTimer_Action();
-        QCOMPARE(poseConnect.text(), QStringLiteral("Disconnect"));
+        QCOMPARE(connectButton.text(), QStringLiteral("Disconnect"));
+        win->PortPM->setCurrentIndex(0); // refused: the open port stays shown
+        QCOMPARE(win->PortPM->currentIndex(), row);
+        QCOMPARE(Globals().Link->ChosenPort(), mBus->slavePath());
+        win->PushButton11_Action(); // Scan keeps the open port chosen
+        QCOMPARE(ports.currentIndex(), row);
+        QCOMPARE(win->PortPM->currentIndex(), row);
         win->DoDisconnect();
         win->ConnectedTimer_Action();
-        QCOMPARE(poseConnect.text(), QStringLiteral("Connect"));
-
-        Globals().PoseMotionWinOpen = false; // closed editors are left alone
-        win->DoConnect();
-        win->ConnectedTimer_Action();
-        QCOMPARE(poseConnect.text(), QStringLiteral("Connect"));
+        QCOMPARE(connectButton.text(), QStringLiteral("Connect"));
+        QVERIFY(ports.isEnabled());
+        win->PushButton11_Action(); // down: Scan chooses the first port again
+        QCOMPARE(ports.currentIndex(), 0);
     }
 
     void closingTheTesterClosesThePort()

@@ -5,6 +5,7 @@
 #include "common/InitGlobals.h"
 #include "pose/PoseWin.h"
 #include "servo/ServoReturnWin.h"
+#include "servo/ServoSelection.h"
 #include "servo/ServoWin.h"
 
 #include <QLabel>
@@ -154,14 +155,15 @@ private slots:
         QVERIFY(!PoseWin::IsOpen());
     }
 
-    // The tester's ID check reads the servo ID back from ROMLv(2).
+    // The tester's ID check reads the servo ID back from ROMLv(2) with its
+    // own number reader.
     void servoIdReadsBackAsANumber()
     {
         ServoReturnWin *win = ServoReturnWin::Instance();
         win->ROMLv(2)->setText(QStringLiteral("ID ?"));
-        QCOMPARE(win->ROMLv(2)->text().toInt(), 0);
+        QCOMPARE(ServoSelection::NumberAtStart(win->ROMLv(2)->text()), 0);
         win->DoSetData(3, Hex(kRomReply));
-        QCOMPARE(win->ROMLv(2)->text().toInt(), 5);
+        QCOMPARE(ServoSelection::NumberAtStart(win->ROMLv(2)->text()), 5);
     }
 };
 

@@ -26,6 +26,9 @@ private slots:
         QTest::newRow("two spaces") << "5  7" << 0 << QList<quint8>{0, 5, 0, 7};
         QTest::newRow("low 8 bits") << "3 300" << 0 << QList<quint8>{0, 3, 44};
         QTest::newRow("negative field") << "-3 x" << 0 << QList<quint8>{0, 253, 0};
+        QTest::newRow("&h0C") << "&h0C" << 12 << QList<quint8>{};
+        QTest::newRow("&HFF") << "&HFF" << 255 << QList<quint8>{};
+        QTest::newRow("hexadecimal list") << "&h2 &h1F 4" << 0 << QList<quint8>{0, 2, 31, 4};
     }
     void idText()
     {
@@ -44,6 +47,8 @@ private slots:
         QCOMPARE(NumberAtStart(u"0"), 0);
         QCOMPARE(NumberAtStart(u"24"), 24);
         QCOMPARE(NumberAtStart(u"99999999999"), std::numeric_limits<int>::max());
+        QCOMPARE(NumberAtStart(u"&h18"), 24);
+        QCOMPARE(NumberAtStart(u"&h0"), 0);
     }
 };
 

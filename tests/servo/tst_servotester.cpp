@@ -160,6 +160,22 @@ private slots:
         QVERIFY(!win->ShortPB01->isEnabled());
     }
 
+    // Numbers in the ID field may be written in hexadecimal, as elsewhere.
+    void theIdFieldReadsHexadecimal()
+    {
+        ServoWin *win = ServoWin::Instance();
+        win->ServoIdCB->setEditText(QStringLiteral("&h0C"));
+        QCOMPARE(win->mSid, 12);
+        win->IDChangeTimer.stop();
+        win->IDChangeTimer_Action();
+        QCOMPARE(win->mSid, 12);
+        win->UpDwBtn_MouseDown(0);
+        QCOMPARE(win->mStockID, 13);
+        QCOMPARE(win->ServoIdCB->currentText(), QStringLiteral("13"));
+        win->ServoIdCB->setEditText(QStringLiteral("&h2 &h1F"));
+        QCOMPARE(win->mIDs, (QList<quint8>{0, 2, 31}));
+    }
+
     void rotateServoIsHeldAtTheSlidersEnds()
     {
         ServoWin *win = ConnectedTester({{1, 0}});

@@ -82,7 +82,6 @@ protected:
     void FinishOnBus()
     {
         CloseAllWindows();
-        ServoWin::SetPoseLinkControls(nullptr, nullptr);
         mKeys.reset();
         mMessages.reset();
         mBus.reset();

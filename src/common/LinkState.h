@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// The serial link as every window shows it: the port list, the port chosen
+// for the next connect, the baud rate, whether the port is open and whether
+// the link is up, and the torque state the pose editor shows. The servo
+// tester, which owns the port, reports what happens to it here; the port
+// menus, Connect buttons and torque label follow the signals. It lives in the
+// shared state, so it outlives the tester.
+class LinkState final : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qint32 kDefaultBaudRate = 115200;
+
+    // The system's ports, in their order.
+    const QStringList &Ports() const { return mPorts; }
+    // A rebuilt list. While the port is open the open port stays chosen
+    // (whether listed or not); otherwise the first port is chosen. With no
+    // ports the choice stays as it was.
+    void SetPorts(const QStringList &names);
+    // The list a servo tester finds as it opens: a port chosen earlier in the
+    // run stays chosen while it is listed; otherwise as SetPorts.
+    void SetPortsKeepingChoice(const QStringList &names);
+
+    // The port the next connect opens; empty for none.
+    const QString &ChosenPort() const { return mChosenPort; }
+    // Refused (false) while the port is open: the menus show the open port.
+    bool ChoosePort(const QString &name);
+
+    qint32 BaudRate() const { return mBaudRate; }
+    void SetBaudRate(qint32 bitsPerSecond) { mBaudRate = bitsPerSecond; }
+
+    // The port has been opened: a connect is under way.
+    void PortOpened(const QString &name);
+    // The connect completed: the link is up.
+    void LinkUp();
+    // The port has been closed (disconnect, failed open, device gone, the
+    // tester closed): the link is down and the servos' torque is unknown.
+    void PortClosed();
+
+    bool IsPortOpen() const { return mPortOpen; }
+    bool IsConnected() const { return mConnected; }
+
+    // The last torque command the pose editor sent; false while the link is
+    // down, since nothing can vouch for the servos then.
+    bool IsTorqueOn() const { return mTorqueOn; }
+    // Recorded only while the link is up.
+    void TorqueSent(bool on);
+
+signals:
+    void PortsChanged();
+    void ChosenPortChanged();
+    // The port opened or closed, or the link came up.
+    void LinkChanged();
+    void TorqueChanged();
+
+private:
+    void SetChosenPort(const QString &name);
+    void SetTorque(bool on);
+
+    QStringList mPorts;
+    QString mChosenPort;
+    qint32 mBaudRate = kDefaultBaudRate;
+    bool mPortOpen = false;
+    bool mConnected = false;
+    bool mTorqueOn = false;
+};

@@ -1,0 +1,112 @@
+#include "common/LinkState.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+// The one link state on its own: which port stays chosen as the list is
+// rebuilt, when a choice is refused, and what the torque state may claim.
+class TestLinkState : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aRebuiltListChoosesTheOpenPortOrElseTheFirst_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("rebuilt");
+        QTest::addColumn<QString>("chosen");
+        const QStringList both{"/dev/ttyS0", "/dev/pts/4"};
+        QTest::newRow("down") << "down" << both << "/dev/ttyS0";
+        QTest::newRow("connecting") << "connecting" << both << "/dev/pts/4";
+        QTest::newRow("up") << "up" << both << "/dev/pts/4";
+        QTest::newRow("up, the open port no longer listed")
+            << "up" << QStringList{"/dev/ttyS0"} << "/dev/pts/4";
+        QTest::newRow("down, no ports: the choice stays") << "down" << QStringList{} << "/dev/pts/4";
+    }
+    void aRebuiltListChoosesTheOpenPortOrElseTheFirst()
+    {
+        QFETCH(QString, state);
+        QFETCH(QStringList, rebuilt);
+        QFETCH(QString, chosen);
+        LinkState link;
+        link.SetPorts({"/dev/ttyS0", "/dev/pts/4"});
+        QVERIFY(link.ChoosePort(QStringLiteral("/dev/pts/4")));
+        if (state != QLatin1String("down"))
+            link.PortOpened(QStringLiteral("/dev/pts/4"));
+        if (state == QLatin1String("up"))
+            link.LinkUp();
+        QSignalSpy ports(&link, &LinkState::PortsChanged);
+        link.SetPorts(rebuilt);
+        QCOMPARE(ports.size(), 1);
+        QCOMPARE(link.Ports(), rebuilt);
+        QCOMPARE(link.ChosenPort(), chosen);
+    }
+
+    // A tester opening afresh keeps the run's choice while it is listed.
+    void aFreshTesterKeepsTheChoiceWhileListed()
+    {
+        LinkState link;
+        link.SetPorts({"a", "b"});
+        link.ChoosePort(QStringLiteral("b"));
+        link.SetPortsKeepingChoice({"a", "b", "c"});
+        QCOMPARE(link.ChosenPort(), QStringLiteral("b"));
+        link.SetPortsKeepingChoice({"c", "a"});
+        QCOMPARE(link.ChosenPort(), QStringLiteral("c"));
+        QCOMPARE(link.Ports(), (QStringList{"c", "a"}));
+    }
+
+    void aChoiceIsRefusedWhileThePortIsOpen()
+    {
+        LinkState link;
+        link.SetPorts({"a", "b"});
+        QSignalSpy chosen(&link, &LinkState::ChosenPortChanged);
+        link.PortOpened(QStringLiteral("b"));
+        QCOMPARE(chosen.size(), 1);
+        QVERIFY(!link.ChoosePort(QStringLiteral("a")));
+        QVERIFY(link.ChoosePort(QStringLiteral("b")));
+        QCOMPARE(link.ChosenPort(), QStringLiteral("b"));
+        link.PortClosed();
+        QVERIFY(link.ChoosePort(QStringLiteral("a")));
+        QCOMPARE(link.ChosenPort(), QStringLiteral("a"));
+        QCOMPARE(chosen.size(), 2);
+    }
+
+    void theLinkIsUpOnlyOnAnOpenPort()
+    {
+        LinkState link;
+        QSignalSpy changed(&link, &LinkState::LinkChanged);
+        link.LinkUp(); // nothing open
+        QVERIFY(!link.IsConnected());
+        link.PortOpened(QStringLiteral("a"));
+        QVERIFY(link.IsPortOpen() && !link.IsConnected());
+        link.LinkUp();
+        QVERIFY(link.IsConnected());
+        link.PortClosed();
+        QVERIFY(!link.IsPortOpen() && !link.IsConnected());
+        link.PortClosed(); // already down: no news
+        QCOMPARE(changed.size(), 3);
+    }
+
+    // The torque state records the last command only while the link is up;
+    // going down clears it, since nothing vouches for the servos then.
+    void torqueIsKnownOnlyWhileUp()
+    {
+        LinkState link;
+        QSignalSpy torque(&link, &LinkState::TorqueChanged);
+        link.TorqueSent(true); // down: not recorded
+        QVERIFY(!link.IsTorqueOn());
+        link.PortOpened(QStringLiteral("a"));
+        link.TorqueSent(true); // connecting: not yet
+        QVERIFY(!link.IsTorqueOn());
+        link.LinkUp();
+        link.TorqueSent(true);
+        QVERIFY(link.IsTorqueOn());
+        link.TorqueSent(true);
+        QCOMPARE(torque.size(), 1);
+        link.PortClosed();
+        QVERIFY(!link.IsTorqueOn());
+        QCOMPARE(torque.size(), 2);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestLinkState)
+#include "tst_linkstate.moc"

@@ -1,0 +1,277 @@
+#include "MotionTestLines.h"
+#include "PoseEditorOnBus.h"
+#include "SeamDoubles.h"
+#include "SimulatedServoBus.h"
+
+#include "common/GlobalState.h"
+#include "motion/MotionWin.h"
+#include "pose/PoseWin.h"
+#include "servo/ServoReturnWin.h"
+#include "servo/ServoWin.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+// The one serial link as every window shows it: the servo tester, the pose
+// editor and the motion editor open on the simulated bus, the link brought
+// up and down and the windows opened and closed in every order. After each
+// step the windows must agree with the link: the port really open chosen in
+// every port menu, a Connect button that matches the link, and a torque
+// label that claims nothing the link cannot vouch for.
+class TestOneLink : public QObject, protected PoseEditorOnBusFixture
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        StartOnBus({{2, 0}, {5, 0}});
+        // The bus is not the first port, so a menu that falls back to its
+        // first row shows another port than the one open.
+        qputenv("KESTROVA_SERIAL_PORTS", "/dev/kestrova-none:" + mBus->slavePath().toLocal8Bit());
+    }
+    void cleanup() { FinishOnBus(); }
+
+    // Each step: tester / pose / motion open a window; connectT / connectP
+    // connect on the bus's port from the tester or the pose editor;
+    // disconnectT / disconnectP; torqueOn in the pose editor; scan in the
+    // pose editor; closeT / closeP / closeM close a window; unplug pulls the
+    // adapter.
+    void windowsFollowTheLink_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        auto row = [](const char *name, const char *steps) {
+            QTest::newRow(name) << QString::fromLatin1(steps).split(u' ');
+        };
+        row("connect, then open the pose editor", "tester connectT pose");
+        row("open the pose editor, then connect from it", "pose connectP torqueOn");
+        row("connect, pose, scan keeps the open port", "tester connectT pose scan");
+        row("connect from the pose editor, disconnect in the tester", "pose connectP torqueOn disconnectT");
+        row("connect in the tester, disconnect in the pose editor", "pose connectT torqueOn disconnectP");
+        row("close the tester under a connected pose editor", "pose connectP torqueOn closeT");
+        row("close the tester, then reconnect from the pose editor",
+            "pose connectP torqueOn closeT connectP");
+        row("unplug under a connected pose editor", "motion pose connectT torqueOn unplug");
+        row("close the pose editor, reopen it on the live link", "pose connectP torqueOn closeP pose");
+        row("close the motion editor (and the pose editor with it), reopen",
+            "motion pose connectT torqueOn closeM pose");
+        row("connect, pose, close both editors, close the tester, pose again",
+            "tester connectT motion pose closeP closeT pose");
+    }
+    void windowsFollowTheLink()
+    {
+        QFETCH(QStringList, steps);
+        for (const QString &step : steps) {
+            Do(step);
+            CheckWindowsAgree(step);
+        }
+    }
+
+    // The torque label shows the last torque command only while the link
+    // stays up; the next command sets it again.
+    void theTorqueLabelIsSetAgainByTheNextCommand()
+    {
+        PoseWin *pose = PoseWin::Instance();
+        Do(QStringLiteral("connectP"));
+        Do(QStringLiteral("torqueOn"));
+        QCOMPARE(pose->TrqLv->text(), QStringLiteral("Torque: ON"));
+        Do(QStringLiteral("disconnectP"));
+        QCOMPARE(pose->TrqLv->text(), QStringLiteral("Torque: OFF"));
+        QCOMPARE(pose->TrqLv->palette().color(QPalette::WindowText), QColor(Qt::black));
+        Do(QStringLiteral("connectP"));
+        QCOMPARE(pose->TrqLv->text(), QStringLiteral("Torque: OFF"));
+        Do(QStringLiteral("torqueOn"));
+        QCOMPARE(pose->TrqLv->text(), QStringLiteral("Torque: ON"));
+        QCOMPARE(pose->TrqLv->palette().color(QPalette::WindowText), QColor(0, 187, 0));
+    }
+
+    // A command that needs the link, given while it is down, sends nothing
+    // and says so once, however many packets it would have sent.
+    void commandsWhileDownSayItOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("down");
+        for (const char *command : {"readPose", "apply", "home", "sitDown", "on", "off", "auto", "execute"}) {
+            for (const char *down : {"never connected", "disconnected", "tester closed", "unplugged"})
+                QTest::addRow("%s, %s", command, down) << QString::fromLatin1(command) << QString::fromLatin1(down);
+        }
+    }
+    void commandsWhileDownSayItOnce()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, down);
+        MotionWin *motion = MotionWin::Instance();
+        PoseWin *pose = PoseWin::Instance();
+        for (int slot = 0; slot < 24; ++slot)
+            pose->ServoCB(slot)->setChecked(slot == 1 || slot == 4);
+        if (down != QLatin1String("never connected")) {
+            Do(QStringLiteral("connectP"));
+            Do(down == QLatin1String("disconnected")    ? QStringLiteral("disconnectP")
+               : down == QLatin1String("tester closed") ? QStringLiteral("closeT")
+                                                        : QStringLiteral("unplug"));
+        }
+        const bool testerWasOpen = ServoWin::IsOpen();
+        mBus->clearPackets();
+        mMessages->mMessages.clear();
+
+        if (command == QLatin1String("readPose"))
+            pose->ReadAnglePB->click();
+        else if (command == QLatin1String("apply"))
+            pose->ApplyPB->click();
+        else if (command == QLatin1String("home"))
+            pose->HomePB(0)->click();
+        else if (command == QLatin1String("sitDown"))
+            pose->SitdownPB->click();
+        else if (command == QLatin1String("on"))
+            pose->TorquePB(1)->click();
+        else if (command == QLatin1String("off"))
+            pose->TorquePB(0)->click();
+        else if (command == QLatin1String("auto"))
+            pose->AutoApply->click();
+        else if (command == QLatin1String("execute")) {
+            motion->mEF->setPlainText(QStringList{ServoLine("TorqueON", {{2, "1"}, {5, "1"}}),
+                                                  MoveLine({{2, "-250"}}, "100")}
+                                          .join(u'\n'));
+            motion->StartPB->click();
+            QVERIFY(!motion->Timer1().isActive()); // nothing is played
+        }
+
+        QCOMPARE(mMessages->mMessages.size(), 1);
+        QVERIFY2(mMessages->mMessages.at(0).contains(QStringLiteral("not connected")),
+                 qPrintable(mMessages->mMessages.at(0)));
+        QCOMPARE(pose->TrqLv->text(), QStringLiteral("Torque: OFF"));
+        QCOMPARE(ServoWin::IsOpen(), testerWasOpen); // no tester opened to send into
+        QVERIFY(!Arrived(1, kQuietWatchMs));
+        QCOMPARE(mMessages->mMessages.size(), 1);
+    }
+
+    // Once the link is up the same commands go out as before, without a word.
+    void commandsWhileUpSendAsBefore()
+    {
+        MotionWin *motion = MotionWin::Instance();
+        PoseWin *pose = PoseWin::Instance();
+        for (int slot = 0; slot < 24; ++slot)
+            pose->ServoCB(slot)->setChecked(slot == 1 || slot == 4);
+        Do(QStringLiteral("connectP"));
+        pose->ApplyPB->click();
+        QVERIFY(Arrived(2));
+        motion->mEF->setPlainText(ServoLine("TorqueOFF", {{2, "0"}}));
+        motion->StartPB->click();
+        QVERIFY(motion->Timer1().isActive());
+        motion->Timer1().stop();
+        motion->Timer1_Action();
+        motion->Timer2().stop();
+        motion->Timer2_Action();
+        QVERIFY(Arrived(3));
+        QCOMPARE(mBus->packets().at(2).bytes, Hex("FAAF000024020102 00 25"));
+        QVERIFY(mMessages->mMessages.isEmpty());
+    }
+
+    // A playback whose link goes down stops: no step goes out into nothing.
+    void playbackStopsWhenTheLinkGoesDown()
+    {
+        MotionWin *motion = MotionWin::Instance();
+        PoseWin::Instance();
+        Do(QStringLiteral("connectT"));
+        // The first step waits 5 s for its move, long enough to go down in.
+        motion->mEF->setPlainText(QStringList{MoveLine({{2, "100"}}, "5000"), ServoLine("TorqueOFF", {{2, "0"}})}
+                                      .join(u'\n'));
+        motion->StartPB->click();
+        motion->Timer1().stop();
+        motion->Timer1_Action();
+        motion->Timer2().stop();
+        motion->Timer2_Action();
+        QVERIFY(Arrived(1));
+        QVERIFY(motion->Timer2().isActive());
+        Do(QStringLiteral("disconnectT"));
+        QVERIFY(!motion->Timer1().isActive() && !motion->Timer2().isActive());
+        QVERIFY(!motion->StopPB->isEnabled());
+        QVERIFY(!Arrived(2, kQuietWatchMs));
+    }
+
+private:
+    void Complete()
+    {
+        ServoWin *tester = ServoWin::OpenInstance();
+        QVERIFY(tester);
+        QVERIFY(tester->ConnectedTimer.isActive());
+        tester->ConnectedTimer.stop();
+        tester->ConnectedTimer_Action();
+    }
+
+    void Do(const QString &step)
+    {
+        const QString bus = mBus->slavePath();
+        if (step == QLatin1String("tester")) {
+            ServoWin::Instance();
+        } else if (step == QLatin1String("pose")) {
+            PoseWin::Instance();
+        } else if (step == QLatin1String("motion")) {
+            MotionWin::Instance();
+        } else if (step == QLatin1String("connectT")) {
+            ServoWin *tester = ServoWin::Instance();
+            tester->PortPM->setCurrentIndex(tester->PortPM->findData(bus));
+            tester->ConnectBtn->click();
+            Complete();
+        } else if (step == QLatin1String("connectP")) {
+            PoseWin *pose = PoseWin::Instance();
+            pose->PortPM->setCurrentIndex(pose->PortPM->findText(bus));
+            pose->ConnectBtn->click();
+            Complete();
+        } else if (step == QLatin1String("disconnectT")) {
+            ServoWin::Instance()->ConnectBtn->click();
+            Complete();
+        } else if (step == QLatin1String("disconnectP")) {
+            PoseWin::Instance()->ConnectBtn->click();
+            Complete();
+        } else if (step == QLatin1String("torqueOn")) {
+            PoseWin *pose = PoseWin::Instance();
+            pose->ServoCB(1)->setChecked(true);
+            pose->TorquePB(1)->click();
+        } else if (step == QLatin1String("scan")) {
+            PoseWin::Instance()->PushButton1->click();
+        } else if (step == QLatin1String("closeT")) {
+            ServoWin::Instance()->close();
+        } else if (step == QLatin1String("closeP")) {
+            PoseWin::Instance()->close();
+        } else if (step == QLatin1String("closeM")) {
+            MotionWin::Instance()->close();
+        } else if (step == QLatin1String("unplug")) {
+            ServoWin *tester = ServoWin::Instance();
+            mBus->unplug();
+            QTRY_VERIFY_WITH_TIMEOUT(!tester->mConnected, kPatienceMs);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void CheckWindowsAgree(const QString &after)
+    {
+        const ServoWin *tester = ServoWin::OpenInstance();
+        const PoseWin *pose = PoseWin::OpenInstance();
+        const bool up = tester && tester->mConnected;
+        const QString caption = up ? QStringLiteral("Disconnect") : QStringLiteral("Connect");
+        const QByteArray where = "after " + after.toLatin1();
+        if (tester) {
+            QVERIFY2(tester->ConnectBtn->text() == caption, where);
+            if (up)
+                QVERIFY2(tester->PortPM->currentText() == mBus->slavePath(), where);
+        }
+        if (pose) {
+            QVERIFY2(pose->ConnectBtn->text() == caption, where);
+            if (up)
+                QVERIFY2(pose->PortPM->currentText() == mBus->slavePath(), where);
+            else
+                QVERIFY2(pose->TrqLv->text() == QStringLiteral("Torque: OFF"), where);
+            if (tester)
+                QVERIFY2(pose->PortPM->currentText() == tester->PortPM->currentText(), where);
+        }
+    }
+};
+
+QTEST_MAIN(TestOneLink)
+#include "tst_onelink.moc"
