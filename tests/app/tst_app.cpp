@@ -3,6 +3,8 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "app/RunningCopy.h"
+#include "rm4/editor/NewRm4Template.h"
 #include "app/WindowMenu.h"
 #include "common/GlobalState.h"
 #include "common/Preferences.h"
@@ -12,6 +14,8 @@
 #include <QFile>
 #include <QFileOpenEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,7 +71,7 @@ private slots:
         // so B wins only if the file opens after the preferences were read.
         WriteFile(Path("A/STARTUP.XML"), "<xml/>");
         WriteFile(Path("B/STARTUP.XML"), "<xml/>");
-        WriteFile(Path("B/Motion/W1.RM4"), "<medit>\r\n");
+        WriteFile(Path("B/Motion/W1.RM4"), NewRM4Text());
         Globals().HartFolder = Path("A");
         QVERIFY(SaveHartFolder());
         ResetGlobals();
@@ -121,7 +125,7 @@ private slots:
             QDir().mkpath(path);
             path.chop(1);
         } else {
-            WriteFile(path, "<medit>\r\n");
+            WriteFile(path, NewRM4Text());
         }
         App::Current().Event_OpenDocument(path);
         QCOMPARE(EditorTitles(), opens ? QStringList{path} : QStringList{});
@@ -131,8 +135,8 @@ private slots:
     // working folder.
     void commandLineNamesOpenFromTheWorkingFolder()
     {
-        WriteFile(Path("cmd/Program.RM4"), "<medit>\r\n");
-        WriteFile(Path("cmd/Sub/C1.RM4"), "<medit>\r\n");
+        WriteFile(Path("cmd/Program.RM4"), NewRM4Text());
+        WriteFile(Path("cmd/Sub/C1.RM4"), NewRM4Text());
         const QString workingFolder = QDir::currentPath();
         QVERIFY(QDir::setCurrent(Path("cmd")));
         App::Current().RequestCommandLineDocuments(
@@ -140,6 +144,56 @@ private slots:
         QDir::setCurrent(workingFolder);
         QCOMPARE(EditorTitles(),
                  QStringList{QFileInfo(Path("cmd/Sub/C1.RM4")).canonicalFilePath()});
+    }
+
+    void fileHoldingNoProgramIsRefusedFromEveryWayOfOpening_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("command line") << "command line";
+        QTest::newRow("the desktop's open request") << "open request";
+        QTest::newRow("dropped on the palette") << "drop";
+        QTest::newRow("the Open dialog") << "dialog";
+        QTest::newRow("a second launch") << "second launch";
+    }
+    void fileHoldingNoProgramIsRefusedFromEveryWayOfOpening()
+    {
+        QFETCH(QString, way);
+        const QString path = Path(QStringLiteral("foreign/README.RM4"));
+        const QByteArray text = "Read me first.\r\nThis is not a program.\r\n";
+        WriteFile(path, text);
+        RecordingUserMessages messages;
+        ScriptedFileDialogs dialogs;
+        if (way == QLatin1String("command line")) {
+            App::Current().RequestCommandLineDocuments({QStringLiteral("kestrova"), path});
+        } else if (way == QLatin1String("open request")) {
+            QFileOpenEvent openEvent(path);
+            QCoreApplication::sendEvent(qApp, &openEvent);
+        } else if (way == QLatin1String("drop")) {
+            QMimeData dragged;
+            dragged.setUrls({QUrl::fromLocalFile(path)});
+            ToolWin::Instance()->BevelButton5_DropObject(&dragged);
+        } else if (way == QLatin1String("dialog")) {
+            dialogs.mAnswers << path;
+            QTest::mouseClick(ToolWin::Instance()->BevelButton5(), Qt::LeftButton);
+        } else {
+            // The running copy hands what a second launch names to the same
+            // request as the command line.
+            const QString name = Path(QStringLiteral("kestrova.socket"));
+            RunningCopy running([](const QString &handed) { App::Current().RequestOpenDocument(handed); });
+            QVERIFY(running.Listen(name));
+            QVERIFY(RunningCopy::HandOver({path}, name));
+            QTRY_COMPARE(messages.mMessages.size(), 1);
+        }
+        QCOMPARE(messages.mMessages.size(), 1);
+        QVERIFY2(messages.mMessages.constFirst().startsWith(
+                     QStringLiteral("The file \"%1\" could not be read.").arg(path)),
+                 qPrintable(messages.mMessages.constFirst()));
+        QVERIFY(EditorTitles().isEmpty());
+        QCOMPARE(QDir(Path(QStringLiteral("foreign"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("README.RM4")});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), text);
     }
 
     void windowEntriesFollowTheOpenFlags_data()
@@ -253,7 +307,7 @@ private slots:
     {
         ServoWin::Instance();
         MemMapWin::Instance();
-        WriteFile(Path("loose/Q.RM4"), "<medit>\r\n");
+        WriteFile(Path("loose/Q.RM4"), NewRM4Text());
         App::Current().Event_OpenDocument(Path("loose/Q.RM4"));
         RecordingUserMessages messages;
         const int exitsBefore = mExits;

@@ -7,10 +7,13 @@
 #include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/NewRm4Template.h"
 #include "rm4/editor/RM4Editor.h"
+#include "rm4/editor/Rm4Document.h"
 #include "rm4/editor/Rm4Documents.h"
+#include "rm4/model/MEditClass.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -133,11 +136,12 @@ private slots:
     void fileInACardIsTitledRelativeAndSetsTheCardRoot()
     {
         WriteFile(Path("card/STARTUP.XML"), "<xml/>");
-        WriteFile(Path("card/Motion/W1.RM4"), "\x83\x5c program\r\n");
+        const QByteArray program = Program("\x83\x5c");
+        WriteFile(Path("card/Motion/W1.RM4"), program);
         RM4Editor *editor = OpenRM4File(Path("card/Motion/W1.RM4"));
         QVERIFY(editor);
         QCOMPARE(editor->windowTitle(), QStringLiteral("/Motion/W1.RM4"));
-        QCOMPARE(editor->DocumentText(), QByteArray("\x83\x5c program\r\n"));
+        QCOMPARE(editor->DocumentText(), program);
         QVERIFY(editor->isVisible());
         QCOMPARE(Globals().HartFolder, Path("card"));
         QCOMPARE(EntryTexts(), QStringList{QStringLiteral("/Motion/W1.RM4")});
@@ -145,7 +149,7 @@ private slots:
 
     void fileOutsideACardIsTitledWithItsWholePath()
     {
-        WriteFile(Path("loose/W1.RM4"), "x");
+        WriteFile(Path("loose/W1.RM4"), NewRM4Text());
         RM4Editor *editor = OpenRM4File(Path("loose/W1.RM4"));
         QVERIFY(editor);
         QCOMPARE(editor->windowTitle(), Path("loose/W1.RM4"));
@@ -166,14 +170,14 @@ private slots:
         for (const char *card : {"a", "b"})
             WriteFile(Path(card) + "/STARTUP.XML", "<xml/>");
         if (second != QLatin1String("a/Motion/W1.RM4"))
-            WriteFile(Path(second), "second\r\n");
-        WriteFile(Path("a/Motion/W1.RM4"), "first\r\n");
+            WriteFile(Path(second), Program("2"));
+        WriteFile(Path("a/Motion/W1.RM4"), Program("1"));
         RM4Editor *first = OpenRM4File(Path("a/Motion/W1.RM4"));
-        WriteFile(Path("a/Motion/W1.RM4"), "changed on disk");
+        WriteFile(Path("a/Motion/W1.RM4"), Program("3"));
         QCOMPARE(OpenRM4File(Path(second)), first);
         QCOMPARE(Editors().size(), 1);
         QCOMPARE(WindowMenuEntries().size(), 1);
-        QCOMPARE(first->DocumentText(), QByteArray("first\r\n"));
+        QCOMPARE(first->DocumentText(), Program("1"));
         // The card search ran before the check.
         QCOMPARE(Globals().HartFolder, QFileInfo(Path(second)).absolutePath().section('/', 0, -2));
     }
@@ -183,7 +187,7 @@ private slots:
         ScriptedFileDialogs dialogs;
         RecordingUserMessages messages;
         WriteFile(Path("card/STARTUP.XML"), "");
-        WriteFile(Path("card/Motion/W1.RM4"), "first\r\n");
+        WriteFile(Path("card/Motion/W1.RM4"), NewRM4Text());
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 
         QVERIFY(!OpenRM4File()); // cancelled
@@ -216,6 +220,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("pipe") << "card/PIPE.RM4";
         QTest::newRow("read fails after the open") << "card/CARD.RM4";
+        QTest::newRow("read fails past the reported size") << "card/MEM.RM4";
     }
     void fileThatCannotBeReadWholeOpensNothing()
     {
@@ -227,6 +232,9 @@ private slots:
         std::unique_ptr<FailingReads> failing;
         if (name.contains(QLatin1String("PIPE")))
             QCOMPARE(mkfifo(QFile::encodeName(Path(name)).constData(), 0600), 0);
+        // A file of size 0 whose first byte cannot be read.
+        else if (name.contains(QLatin1String("MEM")))
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), Path(name)));
         else {
             WriteFile(Path(name), "x\r\n");
             failing = std::make_unique<FailingReads>(Path(name));
@@ -240,9 +248,94 @@ private slots:
         QVERIFY(WindowMenuEntries().isEmpty());
     }
 
+    // Nothing in these is a section after the header or the end marker.
+    void fileHoldingNoProgramIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("a README renamed") << QByteArray("Kestrova\n\nRead me first.\n");
+        QByteArray noise(256, Qt::Uninitialized);
+        QRandomGenerator random(23);
+        for (char &byte : noise)
+            byte = char(random.bounded(256));
+        QTest::newRow("random bytes") << noise;
+        QTest::newRow("empty lines") << QByteArray("\r\n\r\n\r\n");
+        QTest::newRow("a byte-order mark and a line") << QByteArray("\xEF\xBB\xBFtext\r\n");
+        QTest::newRow("a header alone")
+            << QByteArray("<medit>\r\n\t<format data=\"1\"/>\r\n</medit>\r\n\r\n\r\n");
+        QTest::newRow("a block not set apart from the header")
+            << QByteArray("<medit>\r\n\t<format data=\"1\"/>\r\n</medit>\r\n<medit>\r\n\t<block name=\"\" "
+                          "type=\"3\" xpos=\"5\"/>\r\n</medit>\r\n");
+    }
+    void fileHoldingNoProgramIsRefused()
+    {
+        // A save would make such a file program text: it opens nothing, says
+        // so by name and writes nothing.
+        QFETCH(QByteArray, text);
+        RecordingUserMessages messages;
+        const QString path = Path("card/NOTES.RM4");
+        WriteFile(path, text);
+        QVERIFY(!OpenRM4File(path));
+        QCOMPARE(messages.mMessages.size(), 1);
+        QVERIFY2(messages.mMessages.constFirst().startsWith(
+                     QStringLiteral("The file \"%1\" could not be read.").arg(path)),
+                 qPrintable(messages.mMessages.constFirst()));
+        QVERIFY(Editors().isEmpty());
+        QVERIFY(WindowMenuEntries().isEmpty());
+        QCOMPARE(QDir(Path("card")).entryList(QDir::Files), QStringList{QStringLiteral("NOTES.RM4")});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), text);
+    }
+
+    void emptyFileOpensAsANewProgram_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("no bytes") << QByteArray();
+        QTest::newRow("a byte-order mark alone") << QByteArray("\xEF\xBB\xBF");
+    }
+    void emptyFileOpensAsANewProgram()
+    {
+        // Its first save is a program whose every jump leads to a block.
+        QFETCH(QByteArray, text);
+        RecordingUserMessages messages;
+        const QString path = Path("card/NEW.RM4");
+        WriteFile(path, text);
+        RM4Editor *editor = OpenRM4File(path);
+        QVERIFY(editor);
+        QVERIFY(messages.mMessages.isEmpty());
+        QCOMPARE(editor->FilePath(), path);
+        QVERIFY(editor->_FileSave_Action());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QCOMPARE(saved, NewRM4Text());
+        Rm4Document doc;
+        doc.Load(saved);
+        QCOMPARE(doc.mBlock.size(), 4);
+        for (int k = 1; k < doc.mBlock.size(); ++k) {
+            for (const int target : std::as_const(doc.mBlock.at(k)->mJumpID))
+                QVERIFY(target >= 1);
+        }
+    }
+
+    void revertToAFileNoLongerAProgramKeepsTheDocument()
+    {
+        RecordingUserMessages messages;
+        const QString path = Path("card/W1.RM4");
+        WriteFile(path, NewRM4Text());
+        RM4Editor *editor = OpenRM4File(path);
+        QVERIFY(editor);
+        WriteFile(path, "overwritten by a text editor\n");
+        QVERIFY(editor->_FileRevert_Action());
+        QCOMPARE(messages.mMessages.size(), 1);
+        QVERIFY(messages.mMessages.constFirst().contains(path));
+        QCOMPARE(editor->DocumentText(), NewRM4Text());
+        QCOMPARE(editor->mDoc.mBlock.size(), 4);
+    }
+
     void openDialogChoosesTheFileAndCancelDoesNothing()
     {
-        WriteFile(Path("W1.RM4"), "x");
+        WriteFile(Path("W1.RM4"), NewRM4Text());
         ScriptedFileDialogs dialogs;
         dialogs.mAnswers = {Path("W1.RM4"), QString()};
         QVERIFY(OpenRM4File());
@@ -298,6 +391,11 @@ private slots:
 
 private:
     QString Path(const QString &relative) const { return mRoot->filePath(relative); }
+    // A new program whose POSE block is named by a mark of the same length.
+    static QByteArray Program(const QByteArray &mark)
+    {
+        return QByteArray(NewRM4Text()).replace("POSE 0", "POSE " + mark.leftJustified(1, ' '));
+    }
 
     std::unique_ptr<QTemporaryDir> mRoot;
 };

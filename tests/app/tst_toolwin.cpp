@@ -5,6 +5,7 @@
 #include "app/BringToFront.h"
 #include "app/WindowMenu.h"
 #include "common/GlobalState.h"
+#include "rm4/editor/NewRm4Template.h"
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/editor/Rm4Documents.h"
 
@@ -255,7 +256,7 @@ private:
         }
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
-            file.write("<medit>\r\n");
+            file.write(NewRM4Text());
         return path;
     }
     QTemporaryDir mFolder;

@@ -29,16 +29,17 @@ bool DocumentFiles::ReadWhole(const QString &path, QByteArray &bytes, QString *r
     const qint64 size = file.size();
     QByteArray read(size, Qt::Uninitialized);
     qint64 got = 0;
-    while (got < size) {
-        const qint64 chunk = file.read(read.data() + got, size - got);
-        if (chunk <= 0)
-            break;
+    qint64 chunk = 0;
+    while (got < size && (chunk = file.read(read.data() + got, size - got)) > 0)
         got += chunk;
-    }
-    if (file.error() != QFile::NoError)
-        return fail(file.errorString());
+    // The file may hold more than its size says (some file systems report
+    // 0); an error there is as much a failed read as one before.
     char more = 0;
-    if (got != size || file.read(&more, 1) > 0)
+    if (chunk >= 0 && got == size)
+        chunk = file.read(&more, 1);
+    if (chunk < 0 || file.error() != QFile::NoError)
+        return fail(file.errorString());
+    if (got != size || chunk > 0)
         return fail(QStringLiteral("Only %1 of its %2 bytes could be read.").arg(got).arg(size));
     bytes = std::move(read);
     return true;

@@ -13,7 +13,8 @@ public:
     virtual bool WriteWhole(const QString &path, const QByteArray &bytes);
     // False, with the reason when asked for, unless the whole of a regular
     // file was read: a pipe or a device is never waited on, and a read that
-    // fails or stops short of the file's size does not count as the file.
+    // fails anywhere (also while looking past the file's reported size) or
+    // stops short of that size does not count as the file.
     virtual bool ReadWhole(const QString &path, QByteArray &bytes, QString *reason = nullptr);
 
     static DocumentFiles &Current();

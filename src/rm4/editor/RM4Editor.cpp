@@ -23,7 +23,6 @@
 #include "rm4/editor/CardPath.h"
 #include "rm4/editor/CardRoot.h"
 #include "rm4/editor/NewBlockWin.h"
-#include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/Rm4Documents.h"
 #include "rm4/editor/Rm4InfoPanes.h"
 #include "rm4/editor/Rm4PasteText.h"
@@ -159,7 +158,7 @@ bool RM4Editor::_FileRevert_Action()
         return true;
     QByteArray text;
     QString reason;
-    if (!DocumentFiles::Current().ReadWhole(mFile, text, &reason)) {
+    if (!ReadRM4File(mFile, text, &reason)) {
         ShowUnreadableFile(this, mFile, reason);
         return true;
     }

@@ -9,6 +9,7 @@
 #include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/NewRm4Template.h"
 #include "rm4/editor/RM4Editor.h"
+#include "rm4/editor/Rm4Sections.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,10 +31,9 @@ RM4Editor *OpenRM4File(const QString &path)
     if (ShowRM4Window(title))
         return qobject_cast<RM4Editor *>(ListedRM4Window(title));
 
-    // A window on a half-read file would replace the whole one at its save.
     QByteArray text;
     QString reason;
-    if (!DocumentFiles::Current().ReadWhole(file, text, &reason)) {
+    if (!ReadRM4File(file, text, &reason)) {
         ShowUnreadableFile(QApplication::activeWindow(), file, reason);
         return nullptr;
     }
@@ -43,6 +43,25 @@ RM4Editor *OpenRM4File(const QString &path)
     AddWindowMenu(editor);
     Globals().LastDocumentFolder = QFileInfo(file).absolutePath();
     return editor;
+}
+
+bool ReadRM4File(const QString &path, QByteArray &text, QString *reason)
+{
+    // A window on a half-read file would replace the whole one at its save.
+    QByteArray bytes;
+    if (!DocumentFiles::Current().ReadWhole(path, bytes, reason))
+        return false;
+    if (Rm4Sections::HoldsNothing(bytes)) {
+        text = NewRM4Text();
+        return true;
+    }
+    if (!Rm4Sections::HoldsProgram(Rm4Sections::AsWritten(bytes))) {
+        if (reason)
+            *reason = QStringLiteral("It holds no RM4 program.");
+        return false;
+    }
+    text = std::move(bytes);
+    return true;
 }
 
 QString OpenDialogStartFolder()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QWidget;
@@ -7,10 +8,16 @@ class RM4Editor;
 
 // Opens the RM4 file at `path` in a new editor window listed in the Window
 // menu, or brings its editor forward when a window of the same title is open.
-// An empty path asks the user for the file. A file that cannot be read is
-// reported by name and opens nothing. Returns the editor showing the file, or
+// An empty path asks the user for the file. A file that cannot be read, or
+// holds no program, is reported by name and opens nothing. Returns the editor showing the file, or
 // null when nothing was opened.
 RM4Editor *OpenRM4File(const QString &path = QString());
+
+// Reads the RM4 file at `path` whole into `text` (Shift-JIS bytes). False,
+// with the reason when asked for, when it cannot be read whole or holds no
+// program; an empty file reads as the text of a new program, so its first
+// save is a program.
+bool ReadRM4File(const QString &path, QByteArray &text, QString *reason = nullptr);
 
 // The message for a document file that could not be read whole.
 void ShowUnreadableFile(QWidget *parent, const QString &path, const QString &reason);

@@ -2,25 +2,96 @@
 
 namespace Rm4Sections {
 
+namespace {
+
+constexpr QByteArrayView kByteOrderMark{"\xEF\xBB\xBF"};
+
+// Whether the text holds a CR or an LF that is not part of a CR LF.
+template <typename Text>
+bool HasLoneLineEnd(const Text &text)
+{
+    const auto *chars = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (chars[i] == u'\r') {
+            if (i + 1 == size || chars[i + 1] != u'\n')
+                return true;
+            ++i;
+        } else if (chars[i] == u'\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every CR LF kept, every lone CR and lone LF made CR LF.
+template <typename Text>
+Text CrLfOnly(const Text &text)
+{
+    if (!HasLoneLineEnd(text))
+        return text;
+    const auto *chars = text.constData();
+    const qsizetype size = text.size();
+    using Char = typename Text::value_type;
+    Text out;
+    out.reserve(size + size / 16);
+    for (qsizetype i = 0; i < size; ++i) {
+        const Char c = chars[i];
+        if (c == u'\r' || c == u'\n') {
+            out.append(Char(u'\r'));
+            out.append(Char(u'\n'));
+            if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n')
+                ++i;
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+// The length of the byte-order marks at the start of the text.
+qsizetype LeadingMarks(QByteArrayView text)
+{
+    qsizetype marks = 0;
+    while (text.sliced(marks).startsWith(kByteOrderMark))
+        marks += kByteOrderMark.size();
+    return marks;
+}
+
+// The end marker where it begins a section of its own.
+QByteArray EndMarkerAfterGap()
+{
+    QByteArray marker = QByteArrayLiteral("\r\n\r\n");
+    marker += EndMarker;
+    return marker;
+}
+
+} // namespace
+
 QByteArray AsWritten(const QByteArray &text)
 {
-    QByteArray out = text.startsWith("\xEF\xBB\xBF") ? text.sliced(3) : text;
-    if (!out.contains("\r\n") && (out.contains('\n') || out.contains('\r'))) {
-        // No Shift-JIS trail byte is a CR or an LF, so bytes can be replaced.
-        out.replace('\r', '\n');
-        out.replace("\n", "\r\n");
-    }
+    // Each save of a text that kept a second mark would be shorter again.
+    const qsizetype marks = LeadingMarks(text);
+    // No Shift-JIS trail byte is a CR or an LF, so bytes can be replaced:
+    // a line end a text editor left alone among CR LF ones is one too.
+    QByteArray out = CrLfOnly(marks > 0 ? text.sliced(marks) : text);
     // Every written section ends with its line end; a last line without one
     // would gain it only on the next save, and a final "<medit>" would not
     // be seen as a section.
-    if (out.isEmpty() || out.endsWith("\r\n"))
-        return out;
-    if (out.endsWith('\n'))
-        out.chop(1);
-    if (!out.endsWith('\r'))
-        out += '\r';
-    out += '\n';
+    if (!out.isEmpty() && !out.endsWith("\r\n"))
+        out += "\r\n";
     return out;
+}
+
+bool HoldsNothing(const QByteArray &text)
+{
+    return LeadingMarks(text) == text.size();
+}
+
+bool HoldsProgram(const QByteArray &asWritten)
+{
+    // Split finds a second piece exactly where one of these stands.
+    return asWritten.contains(Separator) || asWritten.contains(EndMarkerAfterGap());
 }
 
 namespace {
@@ -57,8 +128,7 @@ QList<QByteArray> Split(const QByteArray &text)
     }
 
     // Only the last piece can hold the end-marker section.
-    QByteArray marker = QByteArrayLiteral("\r\n\r\n");
-    marker += EndMarker;
+    const QByteArray marker = EndMarkerAfterGap();
     QByteArray &last = pieces.last();
     const qsizetype at = last.indexOf(marker);
     if (at >= 0) {
@@ -84,31 +154,7 @@ QString BackupName(const QString &fileName)
 
 QString WithCrLf(const QString &text)
 {
-    bool crLfOnly = true;
-    for (qsizetype i = 0; i < text.size() && crLfOnly; ++i) {
-        if (text.at(i) == u'\r')
-            crLfOnly = i + 1 < text.size() && text.at(++i) == u'\n';
-        else if (text.at(i) == u'\n')
-            crLfOnly = false;
-    }
-    if (crLfOnly)
-        return text;
-
-    QString out;
-    out.reserve(text.size() + text.size() / 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
-            out += QStringLiteral("\r\n");
-            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-        } else if (c == u'\n') {
-            out += QStringLiteral("\r\n");
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return CrLfOnly(text);
 }
 
 } // namespace Rm4Sections

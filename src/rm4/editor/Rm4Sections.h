@@ -14,11 +14,20 @@ inline constexpr QByteArrayView Separator{"\r\n\r\n<medit>\r\n"};
 // The end-marker line, which is also the whole text of an EOF section.
 inline constexpr QByteArrayView EndMarker{"<wait size=\"1\" adr=\"0x0b43\"/>"};
 
-// The text as a save writes it: a leading UTF-8 byte-order mark dropped, in
-// a text without any CR LF every lone LF or CR made CR LF, and a last line
-// without a line end given CR LF. A text that holds CR LF keeps the bytes
-// before its end, so its jump addresses stay as they were.
+// The text as a save writes it: the UTF-8 byte-order marks at its start
+// dropped, every lone LF or CR made CR LF, and a last line without a line
+// end given CR LF. Jump addresses count the bytes of the CR LF text, so a
+// file a text editor converted, wholly or in part, finds its sections again.
 QByteArray AsWritten(const QByteArray &text);
+
+// A file of no bytes but byte-order marks: it opens as a new program.
+bool HoldsNothing(const QByteArray &text);
+
+// Whether a text (as written) holds an RM4 program: after its header, at
+// least one more section, a block's or the end marker's, set apart by two
+// empty lines. Anything else (text of another kind, random bytes, a header
+// alone) has no block to show, and a save would make it program text.
+bool HoldsProgram(const QByteArray &asWritten);
 
 // Cuts a document into its pieces: piece 0 is the header, every later piece
 // starts with its "<medit>" line, and an end marker after two empty lines at

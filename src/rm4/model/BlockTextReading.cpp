@@ -33,6 +33,22 @@ bool ContainsElement(QStringView text, QStringView element)
     return FindIgnoringCase(text, element) >= 0;
 }
 
+QStringView WithinLine(QStringView value)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u'\r' || value[i] == u'\n')
+            return value.first(i);
+    }
+    return value;
+}
+
+QString TagValueInLine(const QString &text, const QString &start, const QString &end)
+{
+    QString value = GetTagValue(text, start, end);
+    value.truncate(WithinLine(value).size());
+    return value;
+}
+
 qint64 ReadNumber(QStringView text, bool hexAllowed)
 {
     // "0x" is the robot's spelling of the "&h" prefix; its first occurrence

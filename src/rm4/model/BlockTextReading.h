@@ -14,6 +14,12 @@ int CountOccurrences(QStringView text, QStringView separator);
 
 bool ContainsElement(QStringView text, QStringView element);
 
+// An attribute value ends with its line: one whose closing quote is missing
+// must not take in the lines after it.
+QStringView WithinLine(QStringView value);
+// GetTagValue cut at the end of the start text's line.
+QString TagValueInLine(const QString &text, const QString &start, const QString &end);
+
 // The number a text reads as, through 64-bit arithmetic so that callers can
 // keep the bits they need. With hexAllowed a "0x" reads as hexadecimal.
 qint64 ReadNumber(QStringView text, bool hexAllowed);

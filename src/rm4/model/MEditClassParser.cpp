@@ -47,7 +47,26 @@ struct BlockTag
     QString type;
     // From the x position up to the quotation mark that closes the tag.
     QString positions;
+    // What follows the tag on its line, kept as read.
+    QString tail;
+    // The tag's extent in the section: from "<block" to its line end.
+    qsizetype from = -1;
+    qsizetype to = -1;
 };
+
+// Where the tag closes: the first ">" outside the attribute values, looked
+// for from inside the x position's value. -1 when the line has none.
+qsizetype TagClose(QStringView fromInsideValue)
+{
+    bool inValue = true;
+    for (qsizetype i = 0; i < fromInsideValue.size(); ++i) {
+        if (fromInsideValue[i] == u'"')
+            inValue = !inValue;
+        else if (fromInsideValue[i] == u'>' && !inValue)
+            return i;
+    }
+    return -1;
+}
 
 // The block tag's attributes, read from the tag's own line only: a tag
 // another writer closed by " />", or a name that holds attribute text, must
@@ -59,11 +78,9 @@ BlockTag ReadBlockTag(const QString &section)
     const qsizetype start = FindIgnoringCase(section, kTagStart);
     if (start < 0)
         return tag;
-    QStringView line = QStringView(section).mid(start + kTagStart.size());
-    qsizetype lineEnd = 0;
-    while (lineEnd < line.size() && line[lineEnd] != u'\r' && line[lineEnd] != u'\n')
-        ++lineEnd;
-    line = line.left(lineEnd);
+    QStringView line = WithinLine(QStringView(section).mid(start + kTagStart.size()));
+    tag.from = start;
+    tag.to = start + kTagStart.size() + line.size();
 
     // A name holding a quotation mark is cut where one is followed by a blank.
     qsizetype nameEnd = line.indexOf(u"\" ");
@@ -86,20 +103,35 @@ BlockTag ReadBlockTag(const QString &section)
     }
     if (const auto positions = valueFrom(u"\" xpos=\"")) {
         const qsizetype end = FindIgnoringCase(*positions, kElementEnd);
-        QStringView value = end >= 0 ? positions->left(end) : positions->trimmed();
-        if (end < 0) {
-            // Closed by " />", by ">" or not at all: the tail is written "/> again.
-            if (value.endsWith(u'>'))
-                value.chop(1);
-            if (value.endsWith(u'/'))
-                value.chop(1);
-            value = value.trimmed();
-            if (value.endsWith(u'"'))
-                value.chop(1);
+        if (end >= 0) {
+            tag.positions = positions->left(end).toString();
+            tag.tail = positions->mid(end + kElementEnd.size()).toString();
+            return tag;
         }
+        // Closed by " />", by ">" or not at all: the tag is written "/> again.
+        const qsizetype close = TagClose(*positions);
+        QStringView value = close < 0 ? positions->trimmed() : positions->left(close).trimmed();
+        if (close >= 0)
+            tag.tail = positions->mid(close + 1).toString();
+        if (value.endsWith(u'/'))
+            value.chop(1);
+        value = value.trimmed();
+        if (value.endsWith(u'"'))
+            value.chop(1);
         tag.positions = value.toString();
     }
     return tag;
+}
+
+// The section without its block tag's line: the name, the attributes and
+// what follows them there are never the block's data.
+QString DataText(const QString &section, const BlockTag &tag)
+{
+    if (tag.from < 0)
+        return section;
+    QString data = section;
+    data.remove(tag.from, tag.to - tag.from);
+    return data;
 }
 
 } // namespace
@@ -115,6 +147,7 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
     mNameUTF = tag.name;
     if (!tag.type.isEmpty())
         mType = ReadInt32(tag.type);
+    const QString data = DataText(mBlockUTF, tag);
 
     // Offsets are Shift-JIS bytes, as the caller's searchFrom is.
     mPos = FindSection(fileText, blockText, qsizetype(searchFrom) - kSearchSlack);
@@ -122,30 +155,30 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
         mPos = FindSection(fileText, blockText, fileText.size() - kEndMarkerReach);
 
     mTypeXYpos = QStringLiteral("\" type=\"") + QString::number(mType) + QStringLiteral("\" xpos=\"")
-                 + tag.positions + kElementEnd;
+                 + tag.positions + kElementEnd + tag.tail;
 
-    const int jumpCount = CountOccurrences(mBlockUTF, kJumpElement);
+    const int jumpCount = CountOccurrences(data, kJumpElement);
     for (int k = 2; k <= jumpCount + 1; ++k) {
-        const QStringView field = SplitField(mBlockUTF, kJumpElement, k);
+        const QStringView field = WithinLine(SplitField(data, kJumpElement, k));
         const qsizetype end = FindIgnoringCase(field, kElementEnd);
         mJump.append(ReadInt32(end < 0 ? field : field.left(end), true));
     }
 
-    mWait = ContainsElement(mBlockUTF, kWaitElement);
-    mReturn = ContainsElement(mBlockUTF, u"<return/>");
+    mWait = ContainsElement(data, kWaitElement);
+    mReturn = ContainsElement(data, u"<return/>");
 
     switch (mType) {
     case kBlockPose:
-        ReadPose();
+        ReadPose(data);
         break;
     case kBlockComp:
-        ReadComp();
+        ReadComp(data);
         break;
     case kBlockCalc:
-        ReadCalc();
+        ReadCalc(data);
         break;
     default:
-        ReadOtherFields();
+        ReadOtherFields(data);
         break;
     }
 
@@ -165,14 +198,14 @@ void MEditClass::KeepAsRead()
     mBlockUTFx = MakeBlockData();
 }
 
-void MEditClass::ReadPose()
+void MEditClass::ReadPose(const QString &data)
 {
     mSpeed = quint16(ReadNumber(
-        GetTagValue(mBlockUTF, QStringLiteral("<mem_w size=\"2\" adr=\"0x0b00\">"), QStringLiteral("</mem_w>")),
+        GetTagValue(data, QStringLiteral("<mem_w size=\"2\" adr=\"0x0b00\">"), QStringLiteral("</mem_w>")),
         true));
 
     // TABs stay in the image: the number reading skips them.
-    QString image = GetTagValue(mBlockUTF, QStringLiteral("<mem_w size=\"2\" adr=\"0x0a00\">"),
+    QString image = GetTagValue(data, QStringLiteral("<mem_w size=\"2\" adr=\"0x0a00\">"),
                                 QStringLiteral("</mem_w>"));
     image.removeIf([](QChar c) { return c == u'\r' || c == u'\n' || c == u' '; });
     // Only the first 73 words are read: the servos' values and powers, then
@@ -197,12 +230,12 @@ void MEditClass::ReadPose()
     }
     // Most poses hold no enable lines; the rest hold them at the end, so
     // the 24 lookups only need the text from the first one on.
-    const qsizetype enables = FindIgnoringCase(mBlockUTF, u"<servoenable size=\"");
-    const QString enableLines = enables < 0 ? QString() : mBlockUTF.mid(enables);
+    const qsizetype enables = FindIgnoringCase(data, u"<servoenable size=\"");
+    const QString enableLines = enables < 0 ? QString() : data.mid(enables);
     for (int servo = 1; enables >= 0 && servo <= kServoNumberCount; ++servo) {
         const QString start = QStringLiteral("<servoenable size=\"") + QString::number(servo - 1)
                               + QStringLiteral("\" data=\"");
-        const QString enable = GetTagValue(enableLines, start, kElementEnd);
+        const QString enable = TagValueInLine(enableLines, start, kElementEnd);
         // Only the low half is the enable value; the high half repeats the servo value.
         if (!enable.isEmpty())
             mEnable[servo] = QString::number(quint16(ReadNumber(enable, false)));
@@ -215,45 +248,45 @@ void MEditClass::ReadPose()
     UpdateLEDColors();
 }
 
-int MEditClass::ReadMemoryOperands()
+int MEditClass::ReadMemoryOperands(const QString &data)
 {
-    const int reads = CountOccurrences(mBlockUTF, kMemoryRead);
+    const int reads = CountOccurrences(data, kMemoryRead);
     if (reads >= 1) {
-        mCalcVar[0] = SplitField(GetTagValue(mBlockUTF, kMemoryRead, kElementEnd), kAddressAttribute, 2).toString();
-        mCalcSize[0] = ReadInt32(GetTagValue(mBlockUTF, kMemoryReadQuoted, kQuote));
+        mCalcVar[0] = SplitField(TagValueInLine(data, kMemoryRead, kElementEnd), kAddressAttribute, 2).toString();
+        mCalcSize[0] = ReadInt32(TagValueInLine(data, kMemoryReadQuoted, kQuote));
     }
     if (reads == 2) {
-        const QStringView line = SplitField(SplitField(mBlockUTF, kMemoryRead, 3), kElementEnd, 1);
+        const QStringView line = SplitField(WithinLine(SplitField(data, kMemoryRead, 3)), kElementEnd, 1);
         mCalcVar[1] = SplitField(line, kAddressAttribute, 2).toString();
-        mCalcSize[1] = ReadInt32(SplitField(SplitField(mBlockUTF, kMemoryReadQuoted, 3), kQuote, 1));
+        mCalcSize[1] = ReadInt32(SplitField(WithinLine(SplitField(data, kMemoryReadQuoted, 3)), kQuote, 1));
     }
     return reads;
 }
 
-void MEditClass::ReadComp()
+void MEditClass::ReadComp(const QString &data)
 {
-    if (ContainsElement(mBlockUTF, u"<and/>") && ContainsElement(mBlockUTF, u"<ne/>")) {
+    if (ContainsElement(data, u"<and/>") && ContainsElement(data, u"<ne/>")) {
         mCalcOpeNum = 7;
     } else {
         static const char16_t *const kOrder[] = {u"<eq/>", u"<ne/>", u"<ge/>", u"<gt/>", u"<le/>", u"<lt/>"};
         for (int code = 0; code < 6; ++code) {
-            if (ContainsElement(mBlockUTF, kOrder[code])) {
+            if (ContainsElement(data, kOrder[code])) {
                 mCalcOpeNum = code;
                 break;
             }
         }
     }
     mCalcOpeStr = GetCompareString(mCalcOpeNum);
-    mCalcConst = GetTagValue(mBlockUTF, QStringLiteral("<const data=\""), kQuote);
+    mCalcConst = TagValueInLine(data, QStringLiteral("<const data=\""), kQuote);
 
-    const int reads = ReadMemoryOperands();
+    const int reads = ReadMemoryOperands(data);
     if (reads >= 1)
         mCalcType = reads == 2 ? 2 : 1;
     if (reads == 1)
         mCalcVar[1] = mCalcConst;
 }
 
-void MEditClass::ReadCalc()
+void MEditClass::ReadCalc(const QString &data)
 {
     // "<sub/>" before "<add/>": a block holding both subtracts.
     static const struct
@@ -263,20 +296,20 @@ void MEditClass::ReadCalc()
     } kOrder[] = {{u"<sub/>", 2}, {u"<add/>", 1}, {u"<mul/>", 3}, {u"<div/>", 4},
                   {u"<mod/>", 5}, {u"<and/>", 6}, {u"<or/>", 7},  {u"<xor/>", 8}};
     for (const auto &entry : kOrder) {
-        if (ContainsElement(mBlockUTF, entry.element)) {
+        if (ContainsElement(data, entry.element)) {
             mCalcOpeNum = entry.code;
             break;
         }
     }
     mCalcOpeStr = GetCalcString(mCalcOpeNum);
-    mCalcConst = GetTagValue(mBlockUTF, QStringLiteral("<const data=\""), kQuote);
+    mCalcConst = TagValueInLine(data, QStringLiteral("<const data=\""), kQuote);
 
-    mCalcVar[2] = SplitField(GetTagValue(mBlockUTF, QStringLiteral("<mem_w size="), kElementEnd),
+    mCalcVar[2] = SplitField(TagValueInLine(data, QStringLiteral("<mem_w size="), kElementEnd),
                              kAddressAttribute, 2)
                       .toString();
-    mCalcSize[2] = ReadInt32(GetTagValue(mBlockUTF, QStringLiteral("<mem_w size=\""), kQuote));
+    mCalcSize[2] = ReadInt32(TagValueInLine(data, QStringLiteral("<mem_w size=\""), kQuote));
 
-    const int reads = ReadMemoryOperands();
+    const int reads = ReadMemoryOperands(data);
     if (reads >= 1)
         mCalcType = reads == 2 ? 4 : 2;
     if (reads == 1 && !mCalcConst.isEmpty()) {
@@ -289,11 +322,11 @@ void MEditClass::ReadCalc()
     }
 }
 
-void MEditClass::ReadOtherFields()
+void MEditClass::ReadOtherFields(const QString &data)
 {
-    const auto fileName = [this](const QString &start) { return GetTagValue(mBlockUTF, start, kQuote); };
-    const auto fileAddress = [this](const QString &start) {
-        return SplitField(GetTagValue(mBlockUTF, start, kElementEnd), kAddressAttribute, 2).toString();
+    const auto fileName = [&data](const QString &start) { return TagValueInLine(data, start, kQuote); };
+    const auto fileAddress = [&data](const QString &start) {
+        return SplitField(TagValueInLine(data, start, kElementEnd), kAddressAttribute, 2).toString();
     };
     switch (mType) {
     case kBlockCall:
@@ -311,10 +344,12 @@ void MEditClass::ReadOtherFields()
         mCalcVar[2] = fileAddress(QStringLiteral("<fwrite filename=\""));
         break;
     case kBlockRem:
-        mComment = GetTagValue(mBlockUTF, QStringLiteral("<comment data=\""), kQuote);
+        // A comment may hold line breaks: the panel takes them and the
+        // writer keeps them.
+        mComment = GetTagValue(data, QStringLiteral("<comment data=\""), kQuote);
         break;
     case kBlockWait:
-        mWaitData = ReadInt32(GetTagValue(mBlockUTF, QStringLiteral("<wait data=\""), kQuote));
+        mWaitData = ReadInt32(TagValueInLine(data, QStringLiteral("<wait data=\""), kQuote));
         break;
     default:
         break;

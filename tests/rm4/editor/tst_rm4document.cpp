@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 QByteArray JumpLine(int address)
@@ -65,6 +67,10 @@ private slots:
     void damagedProgramsSettleAfterOneSave();
     void otherLineEndsLoadAsCrLf_data();
     void otherLineEndsLoadAsCrLf();
+    void damagedFilesSaveAsTheirCrLfProgram_data();
+    void damagedFilesSaveAsTheirCrLfProgram();
+    void damagedBlocksSaveTheSameTwice_data();
+    void damagedBlocksSaveTheSameTwice();
 };
 
 void TestRm4Document::canonicalFilesComeBackByteForByte_data()
@@ -568,6 +574,145 @@ void TestRm4Document::otherLineEndsLoadAsCrLf()
     QCOMPARE(doc.mBlock.at(1)->mJumpID, QList<qint32>{3});
     QCOMPARE(doc.mBlock.at(3)->mJumpID, QList<qint32>{2});
     QCOMPARE(doc.NowSJIS(), Fixture(QStringLiteral("template.RM4")));
+}
+
+namespace {
+
+// The text with the line ends of lines first..last (0-based) replaced.
+QByteArray WithLineEnds(const QByteArray &crLf, int first, int last, const QByteArray &end)
+{
+    QList<QByteArray> lines = crLf.split('\n');
+    QByteArray text;
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        text += lines.at(i).chopped(1) + (i >= first && i <= last ? end : QByteArray("\r\n"));
+    return text + lines.last();
+}
+
+// Loads the text, saves, loads what was saved and saves again.
+QByteArray SavedTwice(const QByteArray &text, QByteArray *firstSave, QList<int> *types)
+{
+    Rm4Document first;
+    first.Load(text);
+    *firstSave = first.NowSJIS();
+    *types = TypesOf(first);
+    Rm4Document second;
+    second.Load(*firstSave);
+    return second.NowSJIS();
+}
+
+} // namespace
+
+void TestRm4Document::damagedFilesSaveAsTheirCrLfProgram_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    // START -> POSE 0 -> END, then the end marker: lines 9, 10 are the gap
+    // after START, 31, 32 the gap before the end marker, 34, 35 the end.
+    const QByteArray crLf = Fixture(QStringLiteral("template.RM4")) + kEof;
+    const QByteArray mark = "\xEF\xBB\xBF";
+    QTest::newRow("a lone LF in the gap after a section") << WithLineEnds(crLf, 9, 9, "\n");
+    QTest::newRow("a lone CR in the gap after a section") << WithLineEnds(crLf, 10, 10, "\r");
+    QTest::newRow("a lone CR in the gap before the end marker") << WithLineEnds(crLf, 31, 31, "\r");
+    QTest::newRow("a lone LF before the end marker") << WithLineEnds(crLf, 32, 32, "\n");
+    QTest::newRow("one block and its gap in LF, as an editor left it") << WithLineEnds(crLf, 5, 10, "\n");
+    QTest::newRow("LF and CR lines among CR LF ones")
+        << WithLineEnds(WithLineEnds(crLf, 3, 4, "\n"), 15, 16, "\r");
+    QTest::newRow("LF CR taken as two line ends")
+        << QByteArray(crLf).replace("0x00000121\"/>\r\n\r\n\r\n", "0x00000121\"/>\r\n\n\r");
+    QTest::newRow("two byte-order marks") << mark + mark + crLf;
+    QTest::newRow("three byte-order marks, LF only") << mark + mark + mark + QByteArray(crLf).replace("\r\n", "\n");
+}
+
+void TestRm4Document::damagedFilesSaveAsTheirCrLfProgram()
+{
+    // A file a text editor touched loads as the sections its CR LF form has,
+    // so the first save gives back that program and is final.
+    QFETCH(QByteArray, text);
+    const QByteArray crLf = Fixture(QStringLiteral("template.RM4")) + kEof;
+    QByteArray firstSave;
+    QList<int> types;
+    const QByteArray secondSave = SavedTwice(text, &firstSave, &types);
+    QCOMPARE(types, (QList<int>{-1, 3, 4, 0, 999}));
+    QCOMPARE(firstSave, crLf);
+    QCOMPARE(secondSave, firstSave);
+}
+
+void TestRm4Document::damagedBlocksSaveTheSameTwice_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("saved"); // what the first save writes
+
+    // The damaged block is the last one, so no address before it moves.
+    const QByteArray poseTag = "redarrow=\"6\"/>\r\n</medit>\r\n<mem_w";
+    const QByteArray pose = Fixture(QStringLiteral("template.RM4")) + kEof;
+    const auto tagTail = [&](const QByteArray &tail, const QByteArray &close = "/>") {
+        return QByteArray(pose).replace(poseTag, "redarrow=\"6\"" + close + tail + poseTag.mid(14));
+    };
+    const auto tailKept = [&](const QByteArray &tail) {
+        return QByteArray(pose).replace(poseTag, "redarrow=\"6\"/>" + tail + poseTag.mid(14));
+    };
+    QTest::newRow("a POSE image marker after the tag")
+        << tagTail(" <mem_w size=\"2\" adr=\"0x0a00\">", ">") << tailKept(" <mem_w size=\"2\" adr=\"0x0a00\">");
+    QTest::newRow("a POSE image marker after the closed tag")
+        << tagTail(" <MEM_W size=\"2\" adr=\"0x0a00\">") << tailKept(" <MEM_W size=\"2\" adr=\"0x0a00\">");
+    QTest::newRow("a jump after the tag") << tagTail(" <jump adr=\"0x00000010\"/>")
+                                          << tailKept(" <jump adr=\"0x00000010\"/>");
+    QTest::newRow("an open jump after the tag") << tagTail(" <jump adr=\"") << tailKept(" <jump adr=\"");
+    QTest::newRow("a wait and a return after the tag") << tagTail("<return/><wait size=\"1\" adr=\"0x0b43\"/>")
+                                                       << tailKept("<return/><wait size=\"1\" adr=\"0x0b43\"/>");
+
+    // START, END, the block jumping to END, and the end marker.
+    const int endAt = int(kHeader.size() + kStart.size());
+    const auto program = [&](int type, const std::function<void(MEditClass &)> &fill) {
+        MEditClass block(QStringLiteral("B"), type, 3, 2);
+        block.mTypeXYpos = QStringLiteral("\" type=\"%1\" xpos=\"5\" ypos=\"5\" bluearrow=\"6\" redarrow=\"6\"/>")
+                               .arg(type);
+        fill(block);
+        block.mJump = QList<qint32>(block.mJump.size(), endAt);
+        return kHeader + kStart + kEnd + ToSJIS(block.MakeBlockData()) + "\r\n\r\n" + kEof;
+    };
+    const auto unclosed = [](QByteArray text, const QByteArray &value) {
+        return text.replace(value + "\"/>", value);
+    };
+    const QByteArray read = program(kBlockRead, [](MEditClass &b) {
+        b.mExecFile = QStringLiteral("DATA.LOG");
+        b.mCalcVar[2] = QStringLiteral("0x0ff2");
+    });
+    QTest::newRow("a Read address without its closing quote")
+        << unclosed(read, "adr=\"0x0ff2") << read;
+    const QByteArray call = program(kBlockCall, [](MEditClass &b) { b.mExecFile = QStringLiteral("SUB.RM4"); });
+    QTest::newRow("a Call file name without its closing quote") << unclosed(call, "SUB.RM4") << call;
+    const QByteArray calc = program(kBlockCalc, [](MEditClass &b) {
+        b.mCalcType = 1; // a constant, written without its operator
+        b.mCalcVar[0] = QStringLiteral("3");
+        b.mCalcVar[2] = QStringLiteral("0x0f00");
+        b.mCalcSize[2] = 2;
+    });
+    QTest::newRow("a Calc result address without its closing quote")
+        << unclosed(calc, "<mem_w size=\"2\" adr=\"0x0f00") << calc;
+    const QByteArray comp = program(kBlockComp, [](MEditClass &b) {
+        b.mCalcType = 1;
+        b.mCalcOpeNum = 2;
+        b.mCalcVar[0] = QStringLiteral("0x0f04");
+        b.mCalcVar[1] = QStringLiteral("12");
+        b.mCalcSize[0] = 2;
+        b.mJump = {0, 0};
+    });
+    QTest::newRow("a Comp operand address without its closing quote")
+        << unclosed(comp, "<mem_r size=\"2\" adr=\"0x0f04") << comp;
+    QTest::newRow("a Comp constant without its closing quote") << unclosed(comp, "<const data=\"12") << comp;
+}
+
+void TestRm4Document::damagedBlocksSaveTheSameTwice()
+{
+    // What follows a block's tag on its line is kept and never read as the
+    // block's data, and a value ends with its line: the first save is final.
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, saved);
+    QByteArray firstSave;
+    QList<int> types;
+    const QByteArray secondSave = SavedTwice(text, &firstSave, &types);
+    QCOMPARE(firstSave, saved);
+    QCOMPARE(secondSave, firstSave);
 }
 
 QTEST_APPLESS_MAIN(TestRm4Document)

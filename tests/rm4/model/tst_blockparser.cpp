@@ -381,6 +381,11 @@ private slots:
                                              << 0 << "\" type=\"0\" xpos=\"1\"/>";
         QTest::newRow("double-byte name") << QString::fromUtf8("<block name=\"歩く\" type=\"10\" xpos=\"7\"/>")
                                           << QString::fromUtf8("歩く") << 10 << "\" type=\"10\" xpos=\"7\"/>";
+        // What follows the tag on its line stays with the tag, as read.
+        QTest::newRow("a marker after the tag") << "<block name=\"A\" type=\"0\" xpos=\"4\"> <mem_w size=\"2\" adr=\"0x0a00\">"
+                                                << "A" << 0 << "\" type=\"0\" xpos=\"4\"/> <mem_w size=\"2\" adr=\"0x0a00\">";
+        QTest::newRow("a jump after the closed tag") << "<block name=\"S\" type=\"3\" xpos=\"1\"/> <jump adr=\"0x00000010\"/>"
+                                                     << "S" << 3 << "\" type=\"3\" xpos=\"1\"/> <jump adr=\"0x00000010\"/>";
     }
 
     void blockTag()
