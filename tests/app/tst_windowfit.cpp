@@ -230,7 +230,6 @@ void TestWindowFit::init()
 void TestWindowFit::cleanup()
 {
     CloseAllWindows();
-    ServoWin::SetPoseLinkControls(nullptr, nullptr);
     mSound.reset();
     mDialogs.reset();
     mMessages.reset();
