@@ -73,6 +73,22 @@ QString CheckMisfit(const QAbstractButton *button, QStyle::SubElement contents,
     return Misfit(metrics.size(Qt::TextShowMnemonic, button->text()), space.size());
 }
 
+// The style centres a pop-up's line in its field and clips to the field, so
+// in a pop-up lower than the line (they can be 14 pixels high) the text is
+// whole as long as its glyphs stay inside: measure the ink, not the line.
+QString PopupTextMisfit(const QFontMetrics &metrics, const QString &text, const QRect &space)
+{
+    const QRect ink = metrics.tightBoundingRect(text);
+    const int baseline = (space.height() - metrics.height()) / 2 + metrics.ascent();
+    const bool inside = baseline + ink.top() >= 0 && baseline + ink.bottom() < space.height();
+    const int width = metrics.horizontalAdvance(text);
+    if (inside && width <= space.width())
+        return {};
+    return QStringLiteral("needs %1 wide, glyphs %2 to %3 high, has %4x%5")
+        .arg(width).arg(baseline + ink.top()).arg(baseline + ink.bottom())
+        .arg(space.width()).arg(space.height());
+}
+
 QString PopupMisfit(const QComboBox *popup, const QFontMetrics &metrics)
 {
     QStyleOptionComboBox option;
@@ -95,7 +111,7 @@ QString PopupMisfit(const QComboBox *popup, const QFontMetrics &metrics)
             texts << popup->itemText(row);
     }
     for (const QString &text : texts) {
-        const QString why = Misfit(metrics.size(0, text), space.size());
+        const QString why = PopupTextMisfit(metrics, text, space);
         if (!why.isEmpty())
             return QStringLiteral("\"%1\" %2").arg(text, why);
     }

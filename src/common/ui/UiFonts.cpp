@@ -9,8 +9,8 @@
 namespace {
 
 // Fitting stops here: smaller text can no longer be read. The pop-ups that
-// are only 14 pixels high need text this small to show it whole.
-constexpr int kSmallestTextPixels = 7;
+// are only 14 pixels high show their kanji whole at 9.
+constexpr int kSmallestTextPixels = 8;
 
 } // namespace
 
