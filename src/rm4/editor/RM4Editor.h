@@ -48,6 +48,7 @@ public:
     using Block = Rm4Document::Block;
 
     explicit RM4Editor(QWidget *parent = nullptr);
+    ~RM4Editor() override;
 
     // Loads `text` (Shift-JIS bytes) as the document of the file at `path`
     // (empty: no file), titles the window and shows it.
