@@ -13,7 +13,9 @@ namespace ExportFiles {
 bool ProgramReplaceable(const QString &folder)
 {
     const QFileInfo program(QDir(folder).filePath(QLatin1String(MotionExport::kProgramName)));
-    return !program.exists() || program.isWritable();
+    // Anything but a writable file in its place (a folder, say) could not be
+    // replaced; finding that out only at the end would leave the sounds copied.
+    return !program.exists() || (program.isFile() && program.isWritable());
 }
 
 bool IsSameFile(const QString &a, const QString &b)

@@ -8,8 +8,9 @@
 // Writes an export plan into a folder chosen on the card.
 namespace ExportFiles {
 
-// False when the folder holds a tempsdmotion.RM4 that may not be written:
-// then nothing of the export is written.
+// False when the folder holds a tempsdmotion.RM4 that may not be written, or
+// something other than a file by that name: then nothing of the export is
+// written.
 bool ProgramReplaceable(const QString &folder);
 
 struct Outcome

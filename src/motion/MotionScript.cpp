@@ -1,6 +1,7 @@
 #include "motion/MotionScript.h"
 
 #include "common/RealNumbers.h"
+#include "pose/PoseText.h"
 
 namespace MotionScript {
 
@@ -48,9 +49,10 @@ QString Field(const QStringList &fields, int k)
     return k >= 1 && k <= fields.size() ? fields[k - 1] : QString();
 }
 
+// The same test as every other reader of a pose text.
 bool IsLeftOut(QStringView field)
 {
-    return field == u"x" || field == u"X";
+    return IsLeftOutField(field);
 }
 
 double FieldNumber(QStringView field)

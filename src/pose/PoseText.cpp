@@ -32,18 +32,25 @@ QString MakePoseText(const PoseAngles &angles, const QString &moveTime)
     return text + moveTime + u')';
 }
 
+bool IsLeftOutField(QStringView field)
+{
+    return field.compare(u"x", Qt::CaseInsensitive) == 0;
+}
+
+PastedServo ReadPoseField(QStringView field)
+{
+    if (IsLeftOutField(field))
+        return {false, 0};
+    return {true, ReadDecimal(field)};
+}
+
 QList<PastedServo> ReadPoseTextServos(const QString &text)
 {
     const QList<QStringView> fields = PoseTextBody(text).split(u',');
     const qsizetype servoFields = std::min<qsizetype>(fields.size() - 1, kServoSlotCount);
     QList<PastedServo> servos;
-    for (qsizetype k = 0; k < servoFields; ++k) {
-        const QStringView field = fields[k];
-        if (field.compare(u"x", Qt::CaseInsensitive) == 0)
-            servos.append({false, 0});
-        else
-            servos.append({true, ReadDecimal(field)});
-    }
+    for (qsizetype k = 0; k < servoFields; ++k)
+        servos.append(ReadPoseField(fields[k]));
     return servos;
 }
 

@@ -26,6 +26,13 @@ struct PastedServo
     double angle = 0;     // tenths of a degree; a field without a number is 0
 };
 
+// One servo field, as every reader of a pose text takes it (the pose
+// editor's Paste, the motion script, the RM4 editor's Paste): "x" in either
+// case, the whole field with nothing trimmed, leaves the servo out (" x"
+// does not); any other field is its leading decimal number, 0 without one.
+bool IsLeftOutField(QStringView field);
+PastedServo ReadPoseField(QStringView field);
+
 // Reads the servo fields of a text that passed IsMoveText: the body runs from
 // the first "Move(" (any case) to a second "Move(" if there is one, then up
 // to its first ")" (or the end). Every field but the body's last one is a

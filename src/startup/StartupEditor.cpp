@@ -194,16 +194,26 @@ void StartupEditor::OpenPB_Action()
     // write another file's text into it.
     QByteArray bytes;
     if (!DocumentFiles::Current().ReadWhole(file, bytes)) {
-        UserMessages::Current().Beep();
-        UserMessages::Current().ShowMessage(
-            this, QStringLiteral("The file \"%1\" could not be read.").arg(QDir::toNativeSeparators(file)));
+        RefuseFile(file, QStringLiteral("The file \"%1\" could not be read."));
+        return;
+    }
+    const QString text = FromSJIS(bytes);
+    // Not a settings file: taking it would blank every field without a word.
+    if (StartupXml::Read(text).Missing.All()) {
+        RefuseFile(file, QStringLiteral("The file \"%1\" holds no startup settings."));
         return;
     }
     mStartUpFile = file;
-    mStartUpData = FromSJIS(bytes);
+    mStartUpData = text;
     mSavePB->setEnabled(true);
     mInitFilePB->setEnabled(true);
     SetStartupData(mStartUpData);
+}
+
+void StartupEditor::RefuseFile(const QString &file, const QString &message)
+{
+    UserMessages::Current().Beep();
+    UserMessages::Current().ShowMessage(this, message.arg(QDir::toNativeSeparators(file)));
 }
 
 StartupValues StartupEditor::FormValues() const
@@ -239,10 +249,7 @@ void StartupEditor::SavePB_Action()
         return;
     const QString text = StartupXml::Apply(mStartUpData, values);
     if (!DocumentFiles::Current().WriteWhole(mStartUpFile, ToSJIS(text))) {
-        UserMessages::Current().Beep();
-        UserMessages::Current().ShowMessage(
-            this, QStringLiteral("The file \"%1\" could not be written; it keeps its previous content.")
-                      .arg(QDir::toNativeSeparators(mStartUpFile)));
+        RefuseFile(mStartUpFile, QStringLiteral("The file \"%1\" could not be written; it keeps its previous content."));
         return;
     }
     mStartUpData = text;

@@ -15,6 +15,12 @@ bool StartupMissing::Any() const
            || std::any_of(Offsets.begin(), Offsets.end(), [](bool missing) { return missing; });
 }
 
+bool StartupMissing::All() const
+{
+    return RobotName && ControlCycle && Attenuator && InitialMotion
+           && std::all_of(Offsets.begin(), Offsets.end(), [](bool missing) { return missing; });
+}
+
 namespace StartupXml {
 
 namespace {
@@ -30,6 +36,14 @@ QStringView SkipBlanks(QStringView field)
     while (at < field.size() && IsFileBlank(field[at]))
         ++at;
     return field.mid(at);
+}
+
+QStringView WithoutFileBlanks(QStringView field)
+{
+    field = SkipBlanks(field);
+    while (!field.isEmpty() && IsFileBlank(field.back()))
+        field.chop(1);
+    return field;
 }
 
 bool IsHexField(QStringView field)
@@ -151,14 +165,10 @@ QString WithSixthField(const QString &block, const QString &word)
     QStringList fields = block.split(QLatin1Char(','));
     if (fields.size() < 6)
         return block;
-    const QString &field = fields[5];
-    qsizetype first = 0;
-    while (first < field.size() && IsFileBlank(field[first]))
-        ++first;
-    qsizetype last = field.size();
-    while (last > first && IsFileBlank(field[last - 1]))
-        --last;
-    fields[5] = field.left(first) + word + field.mid(last);
+    const QStringView field = fields[5];
+    const QStringView number = WithoutFileBlanks(field);
+    const qsizetype first = number.data() - field.data();
+    fields[5] = field.left(first).toString() + word + field.mid(first + number.size()).toString();
     return fields.join(QLatin1Char(','));
 }
 
@@ -173,9 +183,11 @@ StartupReading Read(const QString &text)
     values.RobotName = NameFromValue(name);
 
     // A value in list form carries its line break; the field shows the number.
+    // Only the blanks the file's number rule skips are dropped, so the field
+    // reads as the file does and an unedited value is saved as it was.
     const QString cycle = GetTagValue(text, ControlCycleStart(), ValueEnd());
     missing.ControlCycle = cycle.isEmpty();
-    values.ControlCycle = cycle.trimmed();
+    values.ControlCycle = WithoutFileBlanks(cycle).toString();
 
     const QString attenuator = GetTagValue(text, AttenuatorStart(), ValueEnd());
     missing.Attenuator = attenuator.isEmpty();

@@ -35,6 +35,8 @@ struct StartupMissing
     std::array<bool, kOffsetRowCount> Offsets{};
 
     bool Any() const;
+    // The text holds none of the five values: no settings file at all.
+    bool All() const;
 };
 
 struct StartupReading

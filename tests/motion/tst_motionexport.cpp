@@ -208,14 +208,28 @@ private slots:
         QCOMPARE(ReadAll(dir.filePath("card/voice")), QByteArray("a file where the folder goes"));
     }
 
-    void readOnlyProgramIsNotReplaceable()
+    // A program that cannot be replaced stops the export before anything is
+    // written. A folder in its place cannot be replaced by anyone, the
+    // super-user included, so that case runs wherever the suite runs.
+    void programThatCannotBeReplaced_data()
     {
-        if (::geteuid() == 0)
-            QSKIP("file permissions do not bind the super-user");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("a read-only file") << "read-only";
+    }
+    void programThatCannotBeReplaced()
+    {
+        QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString program = dir.filePath("tempsdmotion.RM4");
-        QVERIFY(WriteBytes(program, "keep"));
-        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner));
+        if (kind == u"folder") {
+            QVERIFY(QDir(dir.path()).mkpath("tempsdmotion.RM4"));
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("file permissions do not bind the super-user");
+            QVERIFY(WriteBytes(program, "keep"));
+            QVERIFY(QFile::setPermissions(program, QFile::ReadOwner));
+        }
         QVERIFY(!ExportFiles::ProgramReplaceable(dir.path()));
         QVERIFY(ExportFiles::ProgramReplaceable(dir.filePath("elsewhere")));
     }

@@ -302,14 +302,20 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath("voice/a<b.wav")));
     }
 
+    // A folder where the program goes cannot be replaced, by the
+    // super-user neither: told at once, and no sound is copied.
     void exportToAnUnwritableFolderIsTold()
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath("tempsdmotion.RM4"));
-        mWin->mEF->setPlainText(MoveLine({}, "100"));
+        const QString sound = dir.filePath("a.wav");
+        QVERIFY(WritePcmWav(sound));
+        mWin->mEF->setPlainText(MoveLine({}, "100") + "\nPLAY(" + sound + ",1000)");
         mDialogs->mAnswers << dir.path();
         mWin->MakeTempSdMotion();
         QCOMPARE(mMessages->mMessages, QStringList{"tempsdmotion.RM4 file is not writable..."});
+        QVERIFY(!QFileInfo::exists(dir.filePath("voice")));
+        QVERIFY(!mWin->mQueue.IsEmpty()); // nothing of the export ran
     }
 
     // Typing in a new entry and leaving it asks for a file; a failed write

@@ -23,6 +23,8 @@ private slots:
     void cleanup();
     void opensWithInitialContents();
     void loadShowsValuesAndUntouchedSaveIsByteForByte();
+    void untouchedControlCycleKeepsItsBytes_data();
+    void untouchedControlCycleKeepsItsBytes();
     void typedOffsetChangesExactlyThatWord();
     void offsetFieldsKeepTheirLimits();
     void loadedWordBeyondTheLimitIsShownAndSavedClamped();
@@ -32,6 +34,8 @@ private slots:
     void failedWriteKeepsFileAndEdits();
     void vanishedCardIsReported();
     void failedLoadKeepsThePreviousFile();
+    void fileWithoutSettingsIsRefused_data();
+    void fileWithoutSettingsIsRefused();
     void nameShiftJisCannotWriteIsRefused();
     void referFillsThePathBelowTheCard();
     void resizingMovesOnlyDefault();
@@ -124,6 +128,32 @@ void TestStartupEditor::loadShowsValuesAndUntouchedSaveIsByteForByte()
     QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
     QCOMPARE(ReadFile(CardPath(QStringLiteral("STARTUP.XML"))), bytes);
     QCOMPARE(mMessages->mMessages, QStringList());
+}
+
+void TestStartupEditor::untouchedControlCycleKeepsItsBytes_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("vertical tab") << QByteArray("\v16667") << "\v16667";
+    QTest::newRow("full-width space") << QByteArray("\x81\x40" "16667") << "\u300016667";
+}
+
+// The field shows what the file's number rule reads (not 16667), and a
+// Save with no edit writes the value back as it was.
+void TestStartupEditor::untouchedControlCycleKeepsItsBytes()
+{
+    QFETCH(QByteArray, value);
+    QByteArray bytes = StartupFixture();
+    bytes.replace(">16667<", ">" + value + "<");
+    StartupEditor *editor = LoadCardFile(bytes);
+    QTEST(editor->FqEf()->text(), "shown");
+    QCOMPARE(StartupXml::ReadFileNumber(editor->FqEf()->text()), 0.0);
+    QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
+    QCOMPARE(ReadFile(CardPath(QStringLiteral("STARTUP.XML"))), bytes);
+
+    editor->FqEf()->setText(QStringLiteral("16667"));
+    QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
+    QCOMPARE(ReadFile(CardPath(QStringLiteral("STARTUP.XML"))), StartupFixture());
 }
 
 void TestStartupEditor::typedOffsetChangesExactlyThatWord()
@@ -300,6 +330,55 @@ void TestStartupEditor::failedLoadKeepsThePreviousFile()
     QTest::mouseClick(editor->OpenPB(), Qt::LeftButton);
     QCOMPARE(editor->mStartUpFile, first);
     QCOMPARE(mMessages->mMessages.size(), 1);
+}
+
+void TestStartupEditor::fileWithoutSettingsIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("text") << QByteArray("Kestrova\r\nA README renamed STARTUP.XML.\r\n");
+    QTest::newRow("random bytes") << QByteArray("\x00\xff\x81\x40\x1b\x5c\xfe", 7);
+    QTest::newRow("other XML") << QByteArray("<?xml version=\"1.0\"?>\n<mem_w size=\"2\" adr=\"0x0048\">0x0001</mem_w>\n");
+    QTest::newRow("markers without values")
+        << (StartupXml::RobotNameStart() + "</mem_w>" + StartupXml::ControlCycleStart() + "</mem_w>"
+            + StartupXml::OffsetStart(3, false) + "</mem_w><jump filename=\"\"/>").toLatin1();
+}
+
+// A file that holds none of the five values is reported like one that
+// cannot be read: the previous file, its text and the form stay.
+void TestStartupEditor::fileWithoutSettingsIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    StartupEditor *editor = LoadCardFile(StartupFixture());
+    const QString first = editor->mStartUpFile;
+    const QString data = editor->mStartUpData;
+    editor->RbNameEf()->setText(QStringLiteral("typed"));
+    const QString foreign = CardPath(QStringLiteral("FOREIGN.XML"));
+    QVERIFY(WriteFile(foreign, bytes));
+    mDialogs->mAnswers = {foreign};
+    QTest::mouseClick(editor->OpenPB(), Qt::LeftButton);
+
+    QCOMPARE(mMessages->mMessages.size(), 1);
+    QVERIFY(mMessages->mMessages.constFirst().contains(QDir::toNativeSeparators(foreign)));
+    QVERIFY(mMessages->mMessages.constFirst().contains(QStringLiteral("no startup settings")));
+    QCOMPARE(editor->mStartUpFile, first);
+    QCOMPARE(editor->mStartUpData, data);
+    QCOMPARE(editor->RbNameEf()->text(), QStringLiteral("typed"));
+    QCOMPARE(editor->SvEf(3)->text(), QStringLiteral("-300"));
+    QVERIFY(editor->SavePB()->isEnabled());
+    QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
+    QCOMPARE(ReadFile(foreign), bytes);
+
+    // In a new window there is no previous file: Save stays impossible.
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    editor = StartupEditor::Instance();
+    mDialogs->mAnswers = {foreign};
+    QTest::mouseClick(editor->OpenPB(), Qt::LeftButton);
+    QVERIFY(editor->mStartUpFile.isEmpty());
+    QVERIFY(!editor->SavePB()->isEnabled());
+    QVERIFY(!editor->InitFilePB()->isEnabled());
+    QCOMPARE(editor->RbNameEf()->text(), QStringLiteral("robot4"));
 }
 
 void TestStartupEditor::nameShiftJisCannotWriteIsRefused()

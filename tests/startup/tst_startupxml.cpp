@@ -1,4 +1,5 @@
 #include "StartupTestFiles.h"
+#include "common/TextHelpers.h"
 #include "startup/StartupTemplate.h"
 #include "startup/StartupXml.h"
 
@@ -40,6 +41,8 @@ private slots:
     void sixthFieldKeepsItsSurroundings_data();
     void sixthFieldKeepsItsSurroundings();
     void unchangedValuesLeaveTheFileByteForByte();
+    void controlCycleShowsWhatTheFileRuleReads_data();
+    void controlCycleShowsWhatTheFileRuleReads();
     void oneOffsetChangesExactlyThatWord();
     void nameChangesOnlyTheNameBytes();
     void changedValuesAreWrittenInTheEditorsForm();
@@ -258,6 +261,41 @@ void TestStartupXml::unchangedValuesLeaveTheFileByteForByte()
     QCOMPARE(ToSJIS(StartupXml::Apply(oddText, values)), expected);
 }
 
+void TestStartupXml::controlCycleShowsWhatTheFileRuleReads_data()
+{
+    QTest::addColumn<QByteArray>("value"); // as the file holds it, Shift-JIS
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("number");
+
+    QTest::newRow("plain") << QByteArray("16667") << "16667" << 16667.0;
+    QTest::newRow("list form") << QByteArray("\r\n\t16667\r\n") << "16667" << 16667.0;
+    QTest::newRow("blank and unit") << QByteArray(" 16667 us") << "16667 us" << 16667.0;
+    // Blanks the file's number rule does not skip stay in the field, so the
+    // field reads the same number the file does.
+    QTest::newRow("vertical tab") << QByteArray("\v16667") << "\v16667" << 0.0;
+    QTest::newRow("full-width space") << QByteArray("\x81\x40" "16667") << "\u300016667" << 0.0;
+    QTest::newRow("full-width space after a line break")
+        << QByteArray("\r\n\x81\x40" "16667\r\n") << "\u300016667" << 0.0;
+}
+
+void TestStartupXml::controlCycleShowsWhatTheFileRuleReads()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, shown);
+    QFETCH(double, number);
+    QByteArray bytes = StartupFixture();
+    bytes.replace(">16667<", ">" + value + "<");
+    const QString text = FromSJIS(bytes);
+
+    const StartupValues values = StartupXml::Read(text).Values;
+    QCOMPARE(values.ControlCycle, shown);
+    QCOMPARE(StartupXml::ReadFileNumber(values.ControlCycle), number);
+    QCOMPARE(StartupXml::ReadFileNumber(GetTagValue(text, StartupXml::ControlCycleStart(), StartupXml::ValueEnd())),
+             number);
+    // Nobody edited it: the saved bytes are the loaded ones.
+    QCOMPARE(ToSJIS(StartupXml::Apply(text, values)), bytes);
+}
+
 void TestStartupXml::oneOffsetChangesExactlyThatWord()
 {
     const QByteArray bytes = StartupFixture();
@@ -290,12 +328,14 @@ void TestStartupXml::nameChangesOnlyTheNameBytes()
 
 void TestStartupXml::changedValuesAreWrittenInTheEditorsForm()
 {
+    // ID8's block: letter digits in its marker and its words, upper case.
+    const QString untouched = Block(7, "\r\n\t0x0D8C,0x0C18,0x0C1A,0x0D0C,0x0100,0xFFF1,0x8001,0x7FFF\r\n", true);
     const QString text = StartupXml::RobotNameStart() + "0x72,0x6f,0x62,0x6f,0x74,0x34</mem_w>\r\n"
                          + StartupXml::ControlCycleStart() + "16667</mem_w>\r\n" + StartupXml::AttenuatorStart()
                          + "0x0003</mem_w>\r\n<jump filename=\"motion/walk.RM4\"/>\r\n"
                          + Block(3, "\r\n\t0,0,0,0,0,0xfed4,0,0\r\n", true) + "\r\n"
                          + Block(8, "\r\n\t0,0,0,0,0,0x04b0,0,0\r\n", true) + "\r\n"
-                         + Block(9, "\r\n\t0,0,0,0,0,0x0019,0,0\r\n", true);
+                         + untouched;
     StartupValues values = StartupXml::Read(text).Values;
     values.RobotName = QStringLiteral("Robo");
     values.ControlCycle = QStringLiteral("16667 us"); // the same number: left alone
@@ -307,9 +347,10 @@ void TestStartupXml::changedValuesAreWrittenInTheEditorsForm()
         .replace("0x0003", "0x0005")
         .replace("adr=\"0x10C0\">\r\n\t0,0,0,0,0,0xfed4", "adr=\"0x10c0\">\r\n\t0,0,0,0,0,0xffff")
         .replace("adr=\"0x1200\">\r\n\t0,0,0,0,0,0x04b0", "adr=\"0x1200\">\r\n\t0,0,0,0,0,0x03e7");
-    QCOMPARE(StartupXml::Apply(text, values), expected);
-    // An untouched block keeps its upper-case marker.
-    QVERIFY(expected.contains("adr=\"0x1240\""));
+    const QString saved = StartupXml::Apply(text, values);
+    QCOMPARE(saved, expected);
+    // An untouched block keeps its upper-case marker and words.
+    QVERIFY(saved.contains(untouched));
 }
 
 void TestStartupXml::missingValuesAreNotAdded()

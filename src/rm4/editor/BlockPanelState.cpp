@@ -28,26 +28,34 @@ QString Selected(const QStringList &items, int index)
     return index >= 0 && index < items.size() ? items.at(index) : QString();
 }
 
-// Every row's ID but the first (START is never a jump target); the item of
-// the row that carries target is selected, else the first item. The items
-// are written again only when the rows changed: they list every block.
+// Every row's ID but the first (START is never offered as a jump target);
+// the item of the row that carries target is selected. A target no offered
+// row carries (START, an ID no block has) gets an item of its own after the
+// rows, so the pop-up shows what the block holds and an unedited panel never
+// differs from it. The row items are written again only when the rows
+// changed: they list every block.
 void OfferTargets(QStringList &items, QList<int> &itemIDs, int &index, const QList<int> &rowIDs,
                   int target)
 {
+    const qsizetype offered = std::max<qsizetype>(rowIDs.size() - 1, 0);
     if (itemIDs != rowIDs) {
         items.clear();
         items.reserve(rowIDs.size());
         for (int i = 1; i < rowIDs.size(); ++i)
             items << Decimal(rowIDs.at(i));
         itemIDs = rowIDs;
+    } else if (items.size() > offered) {
+        items.resize(offered); // the last show's own item
     }
     index = -1;
     for (int i = 1; i < rowIDs.size(); ++i) {
         if (rowIDs.at(i) == target)
             index = i - 1;
     }
-    if (index < 0 && !items.isEmpty())
-        index = 0;
+    if (index < 0) {
+        items << Decimal(target);
+        index = int(items.size() - 1);
+    }
 }
 
 int OperatorIndex(int code, int count)
@@ -336,9 +344,13 @@ void Show(BlockPanelState &state, const PanelRow *row, const MEditClass *block,
 
     state.mIDText = QStringLiteral("ID") + Decimal(row->mID);
     state.mName = row->mName;
-    OfferTargets(state.mNextItems, state.mNextItemIDs, state.mNextIndex, rowIDs, row->mNextTag);
+    // The targets the comparison reads: the row's Next tag is empty for a
+    // block that ends with Return, which the block continues by number.
+    const int next = block ? NextTarget(*block) : row->mNextTag;
+    const int falseTarget = block ? FalseTarget(*block) : row->mFalseTag;
+    OfferTargets(state.mNextItems, state.mNextItemIDs, state.mNextIndex, rowIDs, next);
     if (type == kBlockComp)
-        OfferTargets(state.mFalseItems, state.mFalseItemIDs, state.mFalseIndex, rowIDs, row->mFalseTag);
+        OfferTargets(state.mFalseItems, state.mFalseItemIDs, state.mFalseIndex, rowIDs, falseTarget);
     if (!block)
         return;
 

@@ -169,7 +169,6 @@ bool RM4Editor::_FileRevert_Action()
     }
     // The panel must not go on showing a block of the replaced document.
     ClearSelectionState();
-    SetBlockPanel();
     ShowData(mFile, text);
     if (remembered >= 0 && lb->RowCount() > 0)
         lb->SelectOnly(std::min(remembered, lb->RowCount() - 1));
@@ -287,9 +286,19 @@ void RM4Editor::ClearSelectionState()
     mNowSelJp1 = -1;
     mNowSelJp2 = -2;
     blockEF->clear();
-    // Without a selection Apply has nothing to write into.
-    ApplyPB->setEnabled(false);
     CheckPanelTimer.stop();
+    // Without a selection the panel shows no block, so nothing can be typed
+    // into a block that is gone, Apply has nothing to write into and no row
+    // command has a row to act on.
+    SetBlockPanel();
+    SetRowCommands({});
+}
+
+void RM4Editor::SetRowCommands(const BlockListRules::ToolbarEnabling &enabling)
+{
+    SetButton(UpBB, enabling.mUp, ProjectImages::tbsUp(), ProjectImages::tbsUpD());
+    SetButton(DownBB, enabling.mDown, ProjectImages::tbsDown(), ProjectImages::tbsDownD());
+    SetButton(DeleteBB, enabling.mDelete, ProjectImages::tbsTrash(), ProjectImages::tbsTrashD());
 }
 
 void RM4Editor::lb_Change()
@@ -310,10 +319,7 @@ void RM4Editor::lb_Change()
 
     const int type = item->data(kColType, Qt::UserRole).toInt();
     const int ends = CurrentRowFacts().Ends();
-    const auto enabling = BlockListRules::ToolbarFor(type, row, lb->RowCount(), ends);
-    SetButton(UpBB, enabling.mUp, ProjectImages::tbsUp(), ProjectImages::tbsUpD());
-    SetButton(DownBB, enabling.mDown, ProjectImages::tbsDown(), ProjectImages::tbsDownD());
-    SetButton(DeleteBB, enabling.mDelete, ProjectImages::tbsTrash(), ProjectImages::tbsTrashD());
+    SetRowCommands(BlockListRules::ToolbarFor(type, row, lb->RowCount(), ends));
 
     const int id = item->data(kColID, Qt::UserRole).toInt();
     mHistory.Select(id);

@@ -14,6 +14,10 @@
 #include <functional>
 #include <memory>
 
+namespace BlockListRules {
+struct ToolbarEnabling;
+}
+
 class BlockListView;
 class BlockPropertyPanel;
 class Rm4InfoPanes;
@@ -44,6 +48,7 @@ public:
     using Block = Rm4Document::Block;
 
     explicit RM4Editor(QWidget *parent = nullptr);
+    ~RM4Editor() override;
 
     // Loads `text` (Shift-JIS bytes) as the document of the file at `path`
     // (empty: no file), titles the window and shows it.
@@ -199,6 +204,8 @@ private:
     void SetButton(QToolButton *button, bool enabled, const QImage &bright, const QImage &dimmed);
     Block BlockOfRow(int row) const;
     void ClearSelectionState();
+    // Up, Down and Delete.
+    void SetRowCommands(const BlockListRules::ToolbarEnabling &enabling);
     QString TitleFor(const QString &path) const;
     void RewriteRowOf(const Block &block);
     void WriteRowCells(QTreeWidgetItem *item, const Block &block);

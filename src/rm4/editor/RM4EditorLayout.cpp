@@ -269,6 +269,15 @@ void RM4Editor::BuildInfoArea()
     wspBlock->setSizes({414, kInfoHeight});
 }
 
+RM4Editor::~RM4Editor()
+{
+    // The controls are destroyed after this destructor, when the editor is
+    // no longer an RM4Editor, and some of them signal on their way (the
+    // block list's model resets): nothing they send may reach the editor.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 void RM4Editor::WireHandlers()
 {
     // Any change of the rows makes the facts kept about them out of date.

@@ -104,13 +104,14 @@ void RM4Editor::SetBlockPanel()
 {
     ApplyPB->setEnabled(false);
     const int rowIndex = lb->SelectionIndex();
-    const QList<int> rowIDs = CurrentRowFacts().IDs();
     QTreeWidgetItem *item = lb->Row(rowIndex);
+    BlockPP->setEnabled(item != nullptr);
     if (!item) {
-        BlockPanel::Show(mPanel, nullptr, nullptr, rowIDs);
+        BlockPanel::Show(mPanel, nullptr, nullptr, {});
         WritePanel();
         return;
     }
+    const QList<int> rowIDs = CurrentRowFacts().IDs();
     PanelRow row;
     row.mID = item->data(kColID, Qt::UserRole).toInt();
     row.mType = item->data(kColType, Qt::UserRole).toInt();

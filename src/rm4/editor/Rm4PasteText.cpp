@@ -1,6 +1,6 @@
 #include "rm4/editor/Rm4PasteText.h"
 
-#include "common/RealNumbers.h"
+#include "pose/PoseText.h"
 #include "rm4/editor/BlockPanelState.h"
 
 #include <QLocale>
@@ -49,10 +49,10 @@ void PutMoveLine(BlockPanelState &panel, const QString &line, const std::array<i
 {
     const QStringList fields = MoveFields(line);
     for (int servo = kFirstPanelServo; servo <= kLastPanelServo; ++servo) {
-        const QString &field = fields.at(servo - 1);
-        if (field.trimmed().compare(QStringLiteral("x"), Qt::CaseInsensitive) == 0)
+        const PastedServo field = ReadPoseField(fields.at(servo - 1));
+        if (!field.checked)
             continue;
-        const double angle = ReadNumber(field) - home.at(servo - 1);
+        const double angle = field.angle - home.at(servo - 1);
         panel.mServoRows[servo - kFirstPanelServo][0] = QString::number(angle, 'f', QLocale::FloatingPointShortest);
     }
     panel.mSpeed = fields.at(kMoveFieldCount - 1);

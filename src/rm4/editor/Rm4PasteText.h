@@ -20,8 +20,9 @@ QStringList Lines(const QString &text);
 QStringList MoveFields(const QString &line);
 
 // Puts a pose line into the POSE page of the property panel, which Apply
-// then writes into the block: each of servos 2 to 21 whose field is not "x"
-// gets the field's value less the servo's home angle (home[0] is servo 1)
+// then writes into the block: each of servos 2 to 21 whose field does not
+// leave it out (read as the pose editor reads it) gets the field's decimal
+// value less the servo's home angle (home[0] is servo 1)
 // in its ANGLE cell, and the move time field takes the time, in ms, as
 // written. Servos 1 and 22 to 24, powers and enable entries are not on the
 // page and keep their values.

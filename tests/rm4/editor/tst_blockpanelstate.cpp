@@ -166,6 +166,8 @@ private slots:
     void showsEachType_data();
     void showsEachType();
     void nextTargetsSkipStart();
+    void targetsNotOfferedAreShownAsTheyAre_data();
+    void targetsNotOfferedAreShownAsTheyAre();
     void compareAndApply_data();
     void compareAndApply();
     void appliedBlockShowsWithoutDifference_data();
@@ -266,18 +268,67 @@ void TestBlockPanelState::nextTargetsSkipStart()
     PanelRow row = RowOf(block);
     row.mNextTag = 4;
     row.mFalseTag = 1;
+    Jumps(block, {4, 1});
     Show(state, &row, &block, {1, 2, 3, 4, 5});
     QCOMPARE(state.mNextItems, (QStringList{"2", "3", "4", "5"}));
     QCOMPARE(state.mNextIndex, 2);
-    // A target on the START row is not offered: the first item shows.
-    QCOMPARE(state.mFalseItems, state.mNextItems);
-    QCOMPARE(state.mFalseIndex, 0);
+    // A target on the START row is not offered among the rows: it is shown
+    // as an item of its own.
+    QCOMPARE(state.mFalseItems, (QStringList{"2", "3", "4", "5", "1"}));
+    QCOMPARE(state.mFalseIndex, 4);
 
     // Any other type leaves the False pop-up as it was.
     MEditClass wait = MakeBlock(QStringLiteral("wait"));
     const PanelRow waitRow = RowOf(wait);
     Show(state, &waitRow, &wait, {1, 2, 3});
-    QCOMPARE(state.mFalseItems, (QStringList{"2", "3", "4", "5"}));
+    QCOMPARE(state.mFalseItems, (QStringList{"2", "3", "4", "5", "1"}));
+}
+
+void TestBlockPanelState::targetsNotOfferedAreShownAsTheyAre_data()
+{
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QList<int>>("jumps");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("falseShown");
+
+    QTest::newRow("False to START") << "comp" << QList<int>{8, 1} << "8" << "1";
+    QTest::newRow("False matches no block") << "comp" << QList<int>{8, -1} << "8" << "-1";
+    QTest::newRow("Next to START") << "pose" << QList<int>{1} << "1" << "";
+    QTest::newRow("Next matches no block") << "pose" << QList<int>{-1} << "-1" << "";
+    QTest::newRow("Next beyond the rows") << "wait" << QList<int>{42} << "42" << "";
+    QTest::newRow("Return, no jump, last by number") << "pose-return" << QList<int>{} << "21" << "";
+}
+
+// The panel shows what the block holds: nothing differs, and Apply after an
+// edit elsewhere leaves the jumps as they were.
+void TestBlockPanelState::targetsNotOfferedAreShownAsTheyAre()
+{
+    QFETCH(QString, block);
+    QFETCH(QList<int>, jumps);
+    MEditClass target = MakeBlock(block);
+    Jumps(target, jumps);
+    if (block == u"pose-return")
+        target.mID = 20;
+    BlockPanelState state = Shown(target);
+    QTEST(state.mNextItems.value(state.mNextIndex), "next");
+    if (target.mType == kBlockComp)
+        QTEST(state.mFalseItems.value(state.mFalseIndex), "falseShown");
+    QVERIFY(!Compare(state, target));
+
+    Edit(state, QStringLiteral("name=renamed"));
+    QVERIFY(Compare(state, target));
+    Apply(state, target);
+    QCOMPARE(target.mJumpID, jumps);
+    QCOMPARE(target.mNameUTF, QStringLiteral("renamed"));
+
+    // Choosing a listed row replaces the target; the next show offers the
+    // rows alone again.
+    Edit(state, QStringLiteral("next=5"));
+    Apply(state, target);
+    QCOMPARE(target.mJumpID.value(0), 5);
+    state = Shown(target);
+    QCOMPARE(state.mNextItems.size(), RowIDs().size() - 1);
+    QCOMPARE(state.mNextItems.value(state.mNextIndex), QStringLiteral("5"));
 }
 
 // Per block type: the edits on the panel, whether Apply becomes enabled,
@@ -334,10 +385,9 @@ void TestBlockPanelState::compareAndApply_data()
                                                    << QStringList{"jumps=", "return=1"};
     QTest::newRow("Return off adds no jump") << "pose-return" << QStringList{"return=0", "next=8"} << true
                                              << QStringList{"jumps=", "return=0"};
-    // The show offers no row for the empty Next tag of a Return block and
-    // selects the first listed ID, which is a difference.
-    QTest::newRow("Return block shown") << "pose-return" << QStringList{} << true
-                                        << QStringList{"jumps=2", "return=1"};
+    // A Return block without a jump shows the block after it by number.
+    QTest::newRow("Return block shown") << "pose-return" << QStringList{} << false
+                                        << QStringList{"jumps=", "return=1"};
 
     QTest::newRow("False to own ID + 1 removes it") << "comp" << QStringList{"false=8"} << true
                                                     << QStringList{"jumps=8"};
@@ -409,10 +459,7 @@ void TestBlockPanelState::appliedBlockShowsWithoutDifference()
         Edit(state, edit);
     QVERIFY(Compare(state, target));
     Apply(state, target);
-    // Return keeps no jump; the list shows an empty Next tag for it.
     BlockPanelState again = Shown(target);
-    if (target.mReturn)
-        Select(again.mNextItems, again.mNextIndex, QString::number(target.mID + 1));
     QVERIFY(!Compare(again, target));
 }
 

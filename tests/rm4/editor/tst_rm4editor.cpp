@@ -81,6 +81,8 @@ private slots:
     void deleteAsksAndRedirects();
     void deleteRemovesTheConfirmedBlockWhileTheOrderCheckRuns();
     void startAndEofAreNeverDeleted();
+    void panelAndRowCommandsFollowTheSelection_data();
+    void panelAndRowCommandsFollowTheSelection();
     void downAboveEofIsPutBackInOrder();
     void draggedStartGoesBackToTheTop();
     void newBlockGoesAboveEofAndIsSelected();
@@ -436,6 +438,54 @@ void TestRm4Editor::deleteRemovesTheConfirmedBlockWhileTheOrderCheckRuns()
     QCOMPARE(editor->mDoc.mBlock.last()->mType, 999);
 }
 
+void TestRm4Editor::panelAndRowCommandsFollowTheSelection_data()
+{
+    QTest::addColumn<bool>("byDelete");
+    QTest::newRow("after Delete") << true;
+    QTest::newRow("selection cleared") << false;
+}
+
+// With no row selected the panel shows no block and offers nothing to edit,
+// and the row commands are off; selecting a row shows it again.
+void TestRm4Editor::panelAndRowCommandsFollowTheSelection()
+{
+    QFETCH(bool, byDelete);
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("template.RM4")));
+    doc.AddNewBlock(10, QStringLiteral("WAIT"), nullptr);
+    RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), doc.NowSJIS()));
+    editor->lb->SelectOnly(2); // POSE 0, between END and WAIT
+    BlockPropertyPanel &p = *editor->BlockPP;
+    QCOMPARE(p.currentIndex(), 1);
+    QVERIFY(editor->UpBB->isEnabled() && editor->DownBB->isEnabled() && editor->DeleteBB->isEnabled());
+    if (byDelete)
+        editor->DeleteBB_Action();
+    else
+        editor->lb->clearSelection();
+
+    QCOMPARE(editor->lb->SelectionIndex(), -1);
+    QCOMPARE(editor->TypeLB->text(), QStringLiteral("Not Selected"));
+    QCOMPARE(p.currentIndex(), 0);
+    QVERIFY(!p.isEnabled());
+    for (QWidget *control : std::initializer_list<QWidget *>{editor->BlockNameEF, editor->NextPM, editor->ReturnCB,
+                                                              editor->ApplyPB, editor->IDNumLB})
+        QVERIFY(!control->isVisibleTo(editor));
+    QVERIFY(!editor->UpBB->isEnabled());
+    QVERIFY(!editor->DownBB->isEnabled());
+    QVERIFY(!editor->DeleteBB->isEnabled());
+    const int rows = editor->lb->RowCount();
+    editor->UpBB_Action();
+    editor->DeleteBB_Action();
+    QCOMPARE(editor->lb->RowCount(), rows);
+
+    editor->lb->SelectOnly(rows - 1); // WAIT
+    QCOMPARE(editor->TypeLB->text(), QStringLiteral("WAIT"));
+    QCOMPARE(p.currentIndex(), 7);
+    QVERIFY(p.isEnabled());
+    QVERIFY(editor->BlockNameEF->isVisibleTo(editor));
+    QVERIFY(editor->UpBB->isEnabled() && editor->DeleteBB->isEnabled());
+}
+
 void TestRm4Editor::startAndEofAreNeverDeleted()
 {
     RM4Editor *editor = Open(CardFile(QStringLiteral("PROG.RM4"), Fixture(QStringLiteral("minimal.RM4"))));
@@ -546,9 +596,9 @@ void TestRm4Editor::revertReselectsClampedRow()
     QCOMPARE(editor->mTarget, editor->mDoc.mBlock.at(3));
     QCOMPARE(editor->mDoc.NowSJIS(), Fixture(QStringLiteral("template.RM4")));
 
-    // With nothing selected the panel no longer shows a replaced block.
+    // With nothing selected the panel shows no block, before and after.
     editor->lb->clearSelection();
-    QCOMPARE(editor->BlockPP->currentIndex(), 1); // left as it was
+    QCOMPARE(editor->BlockPP->currentIndex(), 0);
     QVERIFY(editor->_FileRevert_Action());
     QCOMPARE(editor->mNowSelect, -1);
     QCOMPARE(editor->BlockPP->currentIndex(), 0);

@@ -314,7 +314,7 @@ void TestRm4EditorPanel::nameLosesLineBreaksAsTyped()
 }
 
 // Blocks of every type, saved and read back: showing one finds nothing to
-// apply, but for a target the pop-ups cannot show.
+// apply, even a new Compare block whose False exit leads to START.
 void TestRm4EditorPanel::everyTypeShowsWithoutDifference()
 {
     RM4Editor *editor = OpenTemplate();
@@ -329,11 +329,26 @@ void TestRm4EditorPanel::everyTypeShowsWithoutDifference()
     for (int row = 0; row < editor->lb->RowCount(); ++row) {
         editor->lb->SelectOnly(row);
         editor->CheckPanelTimer_Action();
-        // A new Compare block's False exit leads to START, which the False
-        // pop-up never offers: it shows the first listed ID, a difference.
-        const bool compare = editor->mTarget->mType == kBlockComp;
-        QCOMPARE(editor->mTarget->mJumpID.value(1, 1) == 1 && compare, editor->ApplyPB->isEnabled());
+        QVERIFY2(!editor->ApplyPB->isEnabled(), qPrintable(editor->lb->Row(row)->text(kColType)));
     }
+
+    // The Compare block: its False pop-up shows ID 1, and Apply after a
+    // rename keeps that jump.
+    int compRow = 0;
+    while (compRow < editor->lb->RowCount() && editor->lb->Row(compRow)->text(kColType) != u"Comp")
+        ++compRow;
+    editor->lb->SelectOnly(compRow);
+    BlockPropertyPanel &p = *editor->BlockPP;
+    QCOMPARE(p.FalsePM->currentText(), QStringLiteral("1"));
+    const QList<int> jumps = editor->mTarget->mJumpID;
+    QCOMPARE(jumps.value(1), 1);
+    editor->BlockNameEF->setPlainText(QStringLiteral("renamed"));
+    editor->CheckPanelTimer_Action();
+    QVERIFY(editor->ApplyPB->isEnabled());
+    QTest::mouseClick(editor->ApplyPB, Qt::LeftButton);
+    QCOMPARE(editor->mTarget->mJumpID, jumps);
+    QCOMPARE(editor->mTarget->mNameUTF, QStringLiteral("renamed"));
+    QCOMPARE(p.FalsePM->currentText(), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestRm4EditorPanel)

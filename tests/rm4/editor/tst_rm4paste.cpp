@@ -1,6 +1,8 @@
 #include "Rm4TestFiles.h"
 #include "SeamDoubles.h"
 #include "common/GlobalState.h"
+#include "motion/MotionScript.h"
+#include "pose/PoseText.h"
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/BlockPanelState.h"
 #include "rm4/editor/BlockRow.h"
@@ -48,6 +50,8 @@ private slots:
     void moveFieldsAreAlwaysTwentyFive();
     void numbersSaturateThenKeepTheirLowBits_data();
     void numbersSaturateThenKeepTheirLowBits();
+    void poseFieldsReadAsThePoseAndMotionEditorsReadThem_data();
+    void poseFieldsReadAsThePoseAndMotionEditorsReadThem();
     void namesAndPlayPaths();
 
     void poseLineBecomesANewPoseBlock();
@@ -115,7 +119,7 @@ void TestRm4Paste::numbersSaturateThenKeepTheirLowBits_data()
     QTest::newRow("negative") << "-20" << -40 << 65535;
     QTest::newRow("beyond 32 bits") << "99999999999" << int(qint16(99999999999LL - 20)) << int(quint16(4999999999LL));
     QTest::newRow("no exponent") << "1e5" << -19 << 0;
-    QTest::newRow("hexadecimal") << "&hFFFF" << int(qint16(65535 - 20)) << 3276;
+    QTest::newRow("hexadecimal: an angle is decimal, a time field is not") << "&hFFFF" << -20 << 3276;
     QTest::newRow("fraction rounds half away from zero") << "20.5" << 1 << 1;
     QTest::newRow("empty") << "" << -20 << 0;
 }
@@ -135,6 +139,43 @@ void TestRm4Paste::numbersSaturateThenKeepTheirLowBits()
     BlockPanel::Apply(panel, block);
     QTEST(int(block.mServo[2]), "servo2");
     QTEST(int(block.mSpeed), "ticks");
+}
+
+void TestRm4Paste::poseFieldsReadAsThePoseAndMotionEditorsReadThem_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("angle"); // servo 3's ANGLE cell; its home is 30
+    QTest::newRow("x") << "x" << "kept";
+    QTest::newRow("X") << "X" << "kept";
+    QTest::newRow("blank before x") << " x" << "-30";
+    QTest::newRow("blank after x") << "x " << "-30";
+    QTest::newRow("empty") << "" << "-30";
+    QTest::newRow("blank before a number") << " 130" << "100";
+    QTest::newRow("fraction") << "42.5" << "12.5";
+    QTest::newRow("hexadecimal is no number") << "&h10" << "-30";
+}
+
+// A pasted pose field means what it means to the pose editor's Paste and to
+// the motion script: "x" alone (either case, nothing trimmed) leaves the
+// servo out, anything else is its decimal number.
+void TestRm4Paste::poseFieldsReadAsThePoseAndMotionEditorsReadThem()
+{
+    QFETCH(QString, field);
+    const QString line = MoveLine(field, QStringLiteral("500"));
+    BlockPanelState panel;
+    panel.mServoRows[1][0] = QStringLiteral("kept");
+    Rm4PasteText::PutMoveLine(panel, line, Globals().HomeData);
+    QTEST(panel.mServoRows[1][0], "angle");
+
+    const PastedServo pose = ReadPoseTextServos(line).value(2);
+    const QStringList script = MotionScript::ArgumentFields(line);
+    QCOMPARE(!pose.checked, MotionScript::IsLeftOut(script.at(2)));
+    if (pose.checked) {
+        QCOMPARE(MotionScript::FieldNumber(script.at(2)), pose.angle);
+        QCOMPARE(panel.mServoRows[1][0].toDouble(), pose.angle - Globals().HomeData[2]);
+    } else {
+        QCOMPARE(panel.mServoRows[1][0], QStringLiteral("kept"));
+    }
 }
 
 void TestRm4Paste::namesAndPlayPaths()
