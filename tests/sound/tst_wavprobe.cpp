@@ -125,6 +125,10 @@ void TestWavProbe::realOutputOpensOnlyWavFiles()
     std::unique_ptr<Sound> sound = SoundOutput::Current().Open(wav);
     QVERIFY(sound);
     QVERIFY(!sound->IsPlaying());
+    // Qt's sample cache leaks the file of a sound destroyed while it still
+    // loads; let it finish so sanitizer runs stay clean.
+    QTRY_VERIFY(!sound->IsLoading());
+    QVERIFY(!sound->Failed());
 }
 
 void TestWavProbe::doubleRecordsWhatWasStarted()

@@ -188,6 +188,7 @@ private:
         bool IsPlaying() const override { return mRecord->playing; }
         void SetVolume(int percent) override { mRecord->volumes << percent; }
         bool Failed() const override { return mRecord->failed; }
+        bool IsLoading() const override { return false; }
 
     private:
         std::shared_ptr<Record> mRecord;

@@ -23,6 +23,7 @@ public:
     bool IsPlaying() const override { return mEffect.isPlaying(); }
     void SetVolume(int percent) override { mEffect.setVolume(std::clamp(percent, 0, 100) / 100.0); }
     bool Failed() const override { return mEffect.status() == QSoundEffect::Error; }
+    bool IsLoading() const override { return mEffect.status() == QSoundEffect::Loading; }
 
 private:
     QSoundEffect mEffect;

@@ -19,6 +19,8 @@ public:
     virtual void SetVolume(int percent) = 0;
     // True once the platform has given up loading the file.
     virtual bool Failed() const = 0;
+    // True while the platform is still reading the file.
+    virtual bool IsLoading() const = 0;
 };
 
 // Opens WAV files as sounds. Open gives none unless the path names a regular
