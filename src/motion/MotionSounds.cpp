@@ -2,6 +2,8 @@
 
 #include "common/seams/SoundOutput.h"
 
+#include <algorithm>
+
 namespace {
 
 // A sound still loading reports that it is not playing; give it this long
@@ -38,6 +40,12 @@ void MotionSounds::PlayNext()
     started.mSound->Play();
     started.mSince.start();
     mStarted.push_back(std::move(started));
+}
+
+bool MotionSounds::IsLoading() const
+{
+    return std::any_of(mUnstarted.begin(), mUnstarted.end(), [](const auto &s) { return s->IsLoading(); })
+        || std::any_of(mStarted.begin(), mStarted.end(), [](const Started &s) { return s.mSound->IsLoading(); });
 }
 
 void MotionSounds::ForgetEnded()

@@ -29,6 +29,8 @@ public:
     int UnstartedCount() const { return int(mUnstarted.size()); }
     // Sounds started and not yet known to have ended.
     int StartedCount() const { return int(mStarted.size()); }
+    // True while the platform is still reading one of the sounds.
+    bool IsLoading() const;
 
 private:
     struct Started

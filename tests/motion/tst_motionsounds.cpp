@@ -22,6 +22,9 @@ private slots:
         QVERIFY(!sounds.Open(dir.filePath("b.wav")));
         QVERIFY(!sounds.Open(dir.path()));
         QCOMPARE(sounds.UnstartedCount(), 1);
+        // Qt's sample cache leaks the file of a sound let go of while it
+        // still loads; let it finish so sanitizer runs stay clean.
+        QTRY_VERIFY(!sounds.IsLoading());
     }
 
     // A started sound is kept until it has played out.
