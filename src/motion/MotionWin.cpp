@@ -331,10 +331,7 @@ void MotionWin::ShowStep(int line, int length)
 
 void MotionWin::SendPacket(const QByteArray &packet)
 {
-    // A link that is up has its tester open.
-    ServoWin *tester = ServoWin::OpenInstance();
-    if (tester && Globals().Link->IsConnected())
-        tester->DoSend(packet);
+    ServoWin::SendOnLink(packet);
 }
 
 void MotionWin::StopWhenTheLinkGoesDown()

@@ -368,7 +368,7 @@ void PoseWin::TorqueON(int mode)
         servos.append({quint8(id), mode != 0});
     if (servos.isEmpty())
         return;
-    Send(ServoPacket::TorqueLong(servos));
+    ServoWin::SendOnLink(ServoPacket::TorqueLong(servos));
     // The label follows the link state.
     Globals().Link->TorqueSent(mode == 1);
 }
@@ -388,13 +388,7 @@ void PoseWin::MoveServo(double ms)
     }
     if (servos.isEmpty())
         return;
-    Send(ServoPacket::MoveLong(servos));
-}
-
-void PoseWin::Send(const QByteArray &packet)
-{
-    if (Globals().Link->IsConnected())
-        ServoWin::Instance()->DoSend(packet);
+    ServoWin::SendOnLink(ServoPacket::MoveLong(servos));
 }
 
 void PoseWin::WriteTorqueLabel(int mode)

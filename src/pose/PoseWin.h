@@ -159,9 +159,6 @@ private:
     void SettleNeckTurn(int turnPosition);
     // Ends a no-apply bracket: lets pending events run.
     void EndBulkChange();
-    // Hands a packet to the servo tester while the link is up; nothing goes
-    // out into a link that is down.
-    void Send(const QByteArray &packet);
     std::array<bool, kServoSlotCount> CheckedRows() const;
     // Re-limits the neck turn from the neck tilt's angle.
     void LimitNeckTurn();

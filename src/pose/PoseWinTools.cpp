@@ -12,12 +12,12 @@
 #include "common/seams/KeyboardState.h"
 #include "common/seams/UserMessages.h"
 #include "motion/MotionWin.h"
-#include "servo/ServoWin.h"
 #include "pose/Mirroring.h"
 #include "pose/NeckCoupling.h"
 #include "pose/PoseMath.h"
 #include "pose/PoseText.h"
 #include "pose/SitdownPose.h"
+#include "servo/ServoWin.h"
 #include "startup/UpDownArrows.h"
 
 #include <QAction>

@@ -136,7 +136,7 @@ ServoWin::ServoWin()
     // A new tester's port is closed, whatever an earlier one left behind.
     LinkState *link = Globals().Link.get();
     link->PortClosed();
-    link->SetBaudRate(BaudPM->currentText().trimmed().toInt());
+    link->SetBaudRate(ChosenBaudRate());
     mLinkControls = new LinkControls(PortPM, ConnectBtn);
     connect(link, &LinkState::LinkChanged, this, [this, link] { PagePanel1->setEnabled(link->IsConnected()); });
     link->SetPortsKeepingChoice(SerialPorts::Current().PortNames());
@@ -299,7 +299,7 @@ void ServoWin::WireControls()
 
     connect(PortPM, &QComboBox::currentIndexChanged, this, [this] { PortPM_Change(); });
     connect(BaudPM, &QComboBox::currentIndexChanged, this,
-            [this] { Globals().Link->SetBaudRate(BaudPM->currentText().trimmed().toInt()); });
+            [this] { Globals().Link->SetBaudRate(ChosenBaudRate()); });
     connect(ServoIdCB, &QComboBox::editTextChanged, this, [this] { ServoIdCB_TextChanged(); });
     connect(ServoIdCB, &QComboBox::currentIndexChanged, this, [this] { ServoIdCB_Change(); });
     // An inert menu of its own: a chosen row sets the servo, nothing more.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class LinkControls;
 class PictureButton;
 class PictureCanvas;
 class QCheckBox;
@@ -19,7 +20,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
-class LinkControls;
 class QStackedWidget;
 class SerialLink;
 class ledcv;
@@ -43,6 +43,9 @@ public:
     // command that asked, that the robot is not connected: a command that
     // needs the link then sends nothing.
     static bool LinkIsUp(QWidget *asker);
+    // Sends through the open tester while the link is up; nothing goes out
+    // into a link that is down.
+    static void SendOnLink(const QByteArray &packet);
 
     // The link.
     void DoConnect();
@@ -211,6 +214,8 @@ private:
     void SendShort(const std::function<QByteArray(quint8)> &build);
     void SendTorque(bool on);
     QList<QPushButton *> ShortPacketButtons() const;
+    // The rate chosen in the (hidden) baud-rate menu.
+    qint32 ChosenBaudRate() const;
 
     LinkControls *mLinkControls = nullptr;
 };

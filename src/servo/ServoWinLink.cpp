@@ -33,6 +33,14 @@ bool ServoWin::LinkIsUp(QWidget *asker)
     return false;
 }
 
+void ServoWin::SendOnLink(const QByteArray &packet)
+{
+    // A link that is up has its tester open.
+    ServoWin *tester = OpenInstance();
+    if (tester && Link().IsConnected())
+        tester->DoSend(packet);
+}
+
 void ServoWin::MakeSerialPortPopupMenu()
 {
     Link().SetPorts(SerialPorts::Current().PortNames());
@@ -46,6 +54,11 @@ void ServoWin::PortPM_Change()
     // While the port is open the menus keep showing it.
     if (!Link().ChoosePort(PortPM->itemData(row).toString()))
         mLinkControls->ShowChosenPort();
+}
+
+qint32 ServoWin::ChosenBaudRate() const
+{
+    return BaudPM->currentText().trimmed().toInt();
 }
 
 void ServoWin::PushButton11_Action() { MakeSerialPortPopupMenu(); }

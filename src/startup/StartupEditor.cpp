@@ -194,13 +194,13 @@ void StartupEditor::OpenPB_Action()
     // write another file's text into it.
     QByteArray bytes;
     if (!DocumentFiles::Current().ReadWhole(file, bytes)) {
-        RefuseFile(file, QStringLiteral("The file \"%1\" could not be read."));
+        ReportFileProblem(file, QStringLiteral("The file \"%1\" could not be read."));
         return;
     }
     const QString text = FromSJIS(bytes);
     // Not a settings file: taking it would blank every field without a word.
     if (StartupXml::Read(text).Missing.All()) {
-        RefuseFile(file, QStringLiteral("The file \"%1\" holds no startup settings."));
+        ReportFileProblem(file, QStringLiteral("The file \"%1\" holds no startup settings."));
         return;
     }
     mStartUpFile = file;
@@ -210,7 +210,7 @@ void StartupEditor::OpenPB_Action()
     SetStartupData(mStartUpData);
 }
 
-void StartupEditor::RefuseFile(const QString &file, const QString &message)
+void StartupEditor::ReportFileProblem(const QString &file, const QString &message)
 {
     UserMessages::Current().Beep();
     UserMessages::Current().ShowMessage(this, message.arg(QDir::toNativeSeparators(file)));
@@ -249,7 +249,7 @@ void StartupEditor::SavePB_Action()
         return;
     const QString text = StartupXml::Apply(mStartUpData, values);
     if (!DocumentFiles::Current().WriteWhole(mStartUpFile, ToSJIS(text))) {
-        RefuseFile(mStartUpFile, QStringLiteral("The file \"%1\" could not be written; it keeps its previous content."));
+        ReportFileProblem(mStartUpFile, QStringLiteral("The file \"%1\" could not be written; it keeps its previous content."));
         return;
     }
     mStartUpData = text;

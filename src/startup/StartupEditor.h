@@ -69,7 +69,7 @@ private:
     StartupValues FormValues() const;
     bool RefuseUnwritable(const QString &text, const QString &what);
     // Beeps and tells the user; message holds "%1" for the file's path.
-    void RefuseFile(const QString &file, const QString &message);
+    void ReportFileProblem(const QString &file, const QString &message);
 
     QPushButton *mOpenPB = nullptr;
     QPushButton *mSavePB = nullptr;
