@@ -20,6 +20,16 @@ inline constexpr int kLedPictKindCount = 3;
 
 std::shared_ptr<LinkState> MakeLinkState();
 
+// An RM4 block copied in an RM4 editor: a duplicate of it, and beside each of
+// its jumps the block that jump led to where it was copied (none when it led
+// to no block). Targets are held by block, not by ID: IDs change with every
+// delete and renumbering, and name other blocks in another program.
+struct CopiedBlock
+{
+    std::shared_ptr<MEditClass> mBlock;
+    QList<std::weak_ptr<MEditClass>> mJumpTargets;
+};
+
 // The state every window shares for the whole run, filled by InitGlobals.
 // Robot text goes through FromSJIS / ToSJIS (common/ShiftJis.h); program text
 // is QString throughout.
@@ -39,8 +49,8 @@ struct GlobalState
     // The serial link as every window shows it: the ports, the port the
     // next connect opens, the baud rate, up or down, the pose editor's torque.
     std::shared_ptr<LinkState> Link = MakeLinkState();
-    // Duplicate of the RM4 block last copied in any RM4 editor.
-    std::shared_ptr<MEditClass> BlockClipboard;
+    // The RM4 block last copied in any RM4 editor.
+    CopiedBlock BlockClipboard;
     // Native path of the card root (the folder holding STARTUP.XML); empty = none.
     QString HartFolder;
     // Folder of the RM4 program last opened or saved in this run; empty = none.

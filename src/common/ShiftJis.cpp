@@ -19,6 +19,23 @@ constexpr quint16 kUnwritable = 0xFFFF; // FF never leads a pair
 
 bool IsHalfWidthKana(unsigned char byte) { return byte >= 0xA1 && byte <= 0xDF; }
 
+// Input methods often give a neighbouring code point for a character the
+// robot's code page holds: each writes as that character (and reads back as
+// it). Reading is not affected.
+struct WrittenAs
+{
+    char16_t typed;
+    char16_t table;
+};
+constexpr WrittenAs kWrittenAs[] = {
+    {0x301C, 0xFF5E}, // WAVE DASH as FULLWIDTH TILDE
+    {0x2212, 0xFF0D}, // MINUS SIGN as FULLWIDTH HYPHEN-MINUS
+    {0x2016, 0x2225}, // DOUBLE VERTICAL LINE as PARALLEL TO
+    {0x00A2, 0xFFE0}, // CENT SIGN as its full-width form
+    {0x00A3, 0xFFE1}, // POUND SIGN as its full-width form
+    {0x00AC, 0xFFE2}, // NOT SIGN as its full-width form
+};
+
 // For every pair of bytes (first << 8 | second): the code unit it reads as,
 // or 0 when it is not a character.
 using DecodeTable = std::array<char16_t, 0x10000>;
@@ -72,6 +89,8 @@ std::unique_ptr<EncodeTable> BuildEncodeTable()
         if (pairs[pair] != 0)
             (*table)[pairs[pair]] = PairEntry(pair >> 8, pair & 0xFF);
     }
+    for (const WrittenAs &fold : kWrittenAs)
+        (*table)[fold.typed] = (*table)[fold.table];
     return table;
 }
 

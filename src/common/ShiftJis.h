@@ -16,6 +16,10 @@
 //   a private-use code point that writes back to those same bytes. Preferred
 //   is the code Windows writes: the lowest one outside the NEC-selected IBM
 //   rows ED/EE (so "∵" is 81 E6, "纊" is FA 5C, "Ⅰ" is 87 54).
+// - a few code points that input methods give for a character of the table
+//   (WAVE DASH for FULLWIDTH TILDE, MINUS SIGN for FULLWIDTH HYPHEN-MINUS,
+//   DOUBLE VERTICAL LINE for PARALLEL TO, and the cent, pound and not signs
+//   for their full-width forms) write as that character's code.
 // So FromSJIS followed by ToSJIS gives back every byte string unchanged.
 QString FromSJIS(QByteArrayView bytes);
 // The length of FromSJIS(bytes), counted without making the text.

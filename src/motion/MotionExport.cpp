@@ -1,5 +1,6 @@
 #include "motion/MotionExport.h"
 
+#include "common/AttributeText.h"
 #include "common/RealNumbers.h"
 #include "common/ShiftJis.h"
 #include "motion/MotionScript.h"
@@ -111,11 +112,12 @@ void AppendSoundBlock(QString &text, const QString &name)
 
 bool IsUsableSoundName(const QString &name)
 {
-    if (name.isEmpty() || !IsSJISWritable(name))
+    // The rule for every text of the file, and beyond it what a name in the
+    // voice folder may not hold.
+    if (name.isEmpty() || !AttributeText::Refused(name).isEmpty())
         return false;
     for (QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'\\' || c == u'¥' || c == u'"' || c == u'<'
-            || c == u'>')
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'\\' || c == u'¥' || c == u'<' || c == u'>')
             return false;
     }
     return true;
@@ -144,8 +146,11 @@ Plan MakePlan(const StepQueue &queue, const std::array<int, 24> &home)
                 plan.mRefusedName = name;
                 return plan;
             }
-            AppendSoundBlock(text, name);
-            plan.mCopies.append({source, name});
+            // The copy is named as the robot reads the program's name: a
+            // character typed as a neighbour of the table's one is that one.
+            const QString robotName = FromSJIS(ToSJIS(name));
+            AppendSoundBlock(text, robotName);
+            plan.mCopies.append({source, robotName});
             break;
         }
         default:

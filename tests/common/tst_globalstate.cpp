@@ -27,7 +27,7 @@ private slots:
         QCOMPARE(state.HomeData[23], 0);
         QVERIFY(state.MemMapLine.isEmpty());
         QVERIFY(state.LEDPict[2][63].isNull());
-        QVERIFY(!state.BlockClipboard);
+        QVERIFY(!state.BlockClipboard.mBlock);
     }
 };
 

@@ -6,8 +6,15 @@
 
 namespace {
 
+// Code points that input methods give for a character of the table, and
+// that character: each writes as it, and nothing reads as them.
+const std::pair<char16_t, char16_t> kWrittenAsTable[] = {
+    {0x301C, 0xFF5E}, {0x2212, 0xFF0D}, {0x2016, 0x2225}, {0x00A2, 0xFFE0}, {0x00A3, 0xFFE1}, {0x00AC, 0xFFE2},
+};
+
 // What each character writes, learnt from the reader alone: every single
-// byte and every two-byte code that reads as one character, plus "\\".
+// byte and every two-byte code that reads as one character, plus "\\" and
+// the code points above.
 // A character that two byte strings read as would make the codec lossy.
 QHash<char16_t, QByteArray> CodesFromReader()
 {
@@ -29,6 +36,8 @@ QHash<char16_t, QByteArray> CodesFromReader()
         }
     }
     codes.insert(u'\\', "\x5C");
+    for (const auto &[typed, table] : kWrittenAsTable)
+        codes.insert(typed, codes.value(table));
     return codes;
 }
 
@@ -77,6 +86,9 @@ private slots:
         QTest::newRow("IBM row") << QByteArray("\xFA\x5C") << QStringLiteral("纊");
         QTest::newRow("card path") << QByteArray("voice\x5C" "001a.wav") << QStringLiteral("voice¥001a.wav");
         QTest::newRow("kanji") << QByteArray("\x90\xAB\x8A\x69.LOG") << QStringLiteral("性格.LOG");
+        QTest::newRow("the table's tilde, minus and signs read as themselves")
+            << QByteArray("\x81\x60\x81\x7C\x81\x61\x81\x91\x81\x92\x81\xCA")
+            << QStringLiteral("\uFF5E\uFF0D\u2225\uFFE0\uFFE1\uFFE2");
         QTest::newRow("line ends") << QByteArray("a\r\nb\t") << QStringLiteral("a\r\nb\t");
         QTest::newRow("yen inside long ASCII runs")
             << QByteArray("voice\x5C" "dance\x5C" "step\x5C" "001a.wav and a little more\x5C")
@@ -111,6 +123,11 @@ private slots:
         QTest::newRow("roman one, not FA 4A") << QStringLiteral("Ⅰ") << QByteArray("\x87\x54");
         QTest::newRow("small roman one, not EE EF") << QStringLiteral("ⅰ") << QByteArray("\xFA\x40");
         QTest::newRow("not sign, not EE F9") << QStringLiteral("￢") << QByteArray("\x81\xCA");
+        QTest::newRow("wave dash as the full-width tilde") << QStringLiteral("a\u301Cb") << QByteArray("a\x81\x60" "b");
+        QTest::newRow("minus sign as the full-width hyphen-minus") << QStringLiteral("\u2212") << QByteArray("\x81\x7C");
+        QTest::newRow("double vertical line as parallel to") << QStringLiteral("\u2016") << QByteArray("\x81\x61");
+        QTest::newRow("cent, pound and not signs as their full-width forms")
+            << QStringLiteral("\u00A2\u00A3\u00AC") << QByteArray("\x81\x91\x81\x92\x81\xCA");
         QTest::newRow("unwritable") << QStringLiteral("a€b") << QByteArray("a?b");
         QTest::newRow("unwritable pair is one ?") << QStringLiteral("a😀b") << QByteArray("a?b");
         QTest::newRow("empty") << QString() << QByteArray();
@@ -306,9 +323,13 @@ private slots:
     }
 
     // Every character that can be written reads back as itself, so the
-    // table gives each character one preferred code.
+    // table gives each character one preferred code; a code point written
+    // as a character of the table reads back as that character.
     void everyWritableCharacterReadsBack()
     {
+        QHash<char16_t, char16_t> writtenAs;
+        for (const auto &[typed, table] : kWrittenAsTable)
+            writtenAs.insert(typed, table);
         for (char32_t code = 0; code < 0x10000; ++code) {
             const QChar character(static_cast<char16_t>(code));
             if (character.isSurrogate() || code == u'\\')
@@ -316,7 +337,7 @@ private slots:
             const QString text(character);
             if (!IsSJISWritable(text))
                 continue;
-            if (FromSJIS(ToSJIS(text)) != text)
+            if (FromSJIS(ToSJIS(text)) != QString(QChar(writtenAs.value(char16_t(code), char16_t(code)))))
                 QFAIL(qPrintable(QStringLiteral("U+%1 does not read back").arg(code, 4, 16, QLatin1Char('0'))));
         }
     }
@@ -327,6 +348,7 @@ private slots:
         QTest::addColumn<bool>("writable");
         QTest::newRow("ascii and kanji") << QStringLiteral("Pose 歩く ｱ ① ¥\\") << true;
         QTest::newRow("private-use byte") << FromSJIS("\xFF") << true;
+        QTest::newRow("what input methods give for the table's characters") << QStringLiteral("〜−‖¢£¬") << true;
         QTest::newRow("euro") << QStringLiteral("€") << false;
         QTest::newRow("heart") << QStringLiteral("❤") << false;
         QTest::newRow("emoji") << QStringLiteral("😀") << false;

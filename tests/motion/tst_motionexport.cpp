@@ -151,11 +151,30 @@ private slots:
         QVERIFY(plan.mCopies.isEmpty());
     }
 
-    void japaneseNameIsShiftJis()
+    // The program names the sound in Shift-JIS, and the copy in voice bears
+    // the name the robot reads there: a character that input methods give
+    // for one of the robot's table is written, and copied, as that one.
+    void namesAreWrittenAsTheRobotReadsThem_data()
     {
-        const auto plan = MotionExport::MakePlan(Compile("PLAY(/snd/声.wav,1)"), kHome);
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("copiedAs");
+        QTest::newRow("Japanese") << QStringLiteral("声.wav") << QByteArray("\x90\xBA.wav") << QStringLiteral("声.wav");
+        QTest::newRow("wave dash as the full-width tilde")
+            << QStringLiteral("a\u301Cb.wav") << QByteArray("a\x81\x60" "b.wav") << QStringLiteral("a\uFF5Eb.wav");
+        QTest::newRow("minus sign as the full-width hyphen-minus")
+            << QStringLiteral("a\u2212b.wav") << QByteArray("a\x81\x7C" "b.wav") << QStringLiteral("a\uFF0Db.wav");
+    }
+    void namesAreWrittenAsTheRobotReadsThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, written);
+        const auto plan = MotionExport::MakePlan(Compile("PLAY(/snd/" + name + ",1)"), kHome);
         QVERIFY(plan.mRefusedName.isEmpty());
-        QVERIFY(plan.mProgram.contains("<play filename=\"voice\\" + ToSJIS(u"声.wav") + "\"/>\r\n"));
+        QVERIFY(plan.mProgram.contains("<play filename=\"voice\\" + written + "\"/>\r\n"));
+        QCOMPARE(plan.mCopies.size(), 1);
+        QCOMPARE(plan.mCopies[0].mSource, "/snd/" + name);
+        QTEST(plan.mCopies[0].mName, "copiedAs");
     }
 
     // The files: copies into voice, the program, same file, replacing.

@@ -1,5 +1,6 @@
 #include "rm4/editor/BlockPanelState.h"
 
+#include "common/AttributeText.h"
 #include "common/GlobalState.h"
 #include "common/RealNumbers.h"
 #include "common/TextHelpers.h"
@@ -448,6 +449,21 @@ void Apply(const BlockPanelState &state, MEditClass &block)
     }
     default: break;
     }
+}
+
+QStringList RefusedTexts(const BlockPanelState &state, int type)
+{
+    QStringList refused;
+    AttributeText::CollectRefused(state.mName, refused);
+    switch (type) {
+    case kBlockCall:
+    case kBlockPlay:
+    case kBlockRead:
+    case kBlockWrite: AttributeText::CollectRefused(state.mFileName, refused); break;
+    case kBlockRem: AttributeText::CollectRefused(state.mComment, refused); break;
+    default: break;
+    }
+    return refused;
 }
 
 QString WithoutLineBreaks(QString text)

@@ -101,6 +101,12 @@ bool Compare(BlockPanelState &state, const MEditClass &block);
 // out again so its text and every jump address follow.
 void Apply(const BlockPanelState &state, MEditClass &block);
 
+// The characters a file cannot hold (AttributeText) in the text fields Apply
+// writes into a block of the type: the name, and the file of a Call, Play,
+// Read or Write block or the comment of a REM block. Empty: all can be
+// written.
+QStringList RefusedTexts(const BlockPanelState &state, int type);
+
 // The name field's filter: the text unchanged when it equals the block's
 // name (letter case ignored), else without CR LF, CR and LF.
 QString FilterName(const QString &text, const QString &blockName);

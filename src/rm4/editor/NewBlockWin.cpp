@@ -1,5 +1,7 @@
 #include "rm4/editor/NewBlockWin.h"
 
+#include "common/AttributeText.h"
+#include "common/seams/UserMessages.h"
 #include "rm4/editor/NewBlockTypes.h"
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/model/MEditClass.h"
@@ -96,6 +98,13 @@ void NewBlockWin::AddPB_Action()
     // Return reaches here only through the enabled default button.
     if (!AddPB->isEnabled())
         return;
+    // A name the file cannot hold adds nothing; the dialog stays open so
+    // that it can be corrected.
+    const QStringList refused = AttributeText::Refused(NameEF->text());
+    if (!refused.isEmpty()) {
+        UserMessages::Current().ShowMessage(this, AttributeText::RefusalMessage(refused));
+        return;
+    }
     mOK = true;
     if (mWin)
         mWin->AddNewBlock();

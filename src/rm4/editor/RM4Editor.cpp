@@ -17,6 +17,7 @@
 #include "rm4/editor/BlockListItem.h"
 #include "rm4/editor/BlockListRules.h"
 #include "rm4/editor/BlockListView.h"
+#include "rm4/editor/BlockPaste.h"
 #include "rm4/editor/BlockPropertyPanel.h"
 #include "rm4/editor/BlockRenumbering.h"
 #include "rm4/editor/BlockRow.h"
@@ -696,7 +697,7 @@ void RM4Editor::EnableMenuItems()
     in.mClipboardHasText = clip && clip->hasText();
     in.mClipboardText = in.mClipboardHasText ? clip->text() : QString();
     in.mClipboardHasBlock = clip && clip->hasFormat(kCopiedBlockType);
-    in.mBlockCopied = Globals().BlockClipboard != nullptr;
+    in.mBlockCopied = Globals().BlockClipboard.mBlock != nullptr;
     const auto out = BlockListRules::MenuFor(in);
     MenuBar1::Item(QStringLiteral("FileClose"))->setEnabled(true);
     MenuBar1::Item(QStringLiteral("FileRevert"))->setEnabled(out.mRevert);
@@ -717,7 +718,7 @@ bool RM4Editor::_EditCopy_Action()
 {
     if (!mTarget)
         return true;
-    Globals().BlockClipboard = std::shared_ptr<MEditClass>(mTarget->Duplicate());
+    Globals().BlockClipboard = BlockPaste::Copy(mDoc, *mTarget);
     auto *data = new QMimeData;
     data->setData(kCopiedBlockType, QByteArray::number(mTarget->mType));
     QApplication::clipboard()->setMimeData(data);
@@ -731,12 +732,10 @@ bool RM4Editor::_EditPaste_Action()
         PasteLines(clip->text());
         return true;
     }
-    if (!clip || !clip->hasFormat(kCopiedBlockType) || !Globals().BlockClipboard)
+    if (!clip || !clip->hasFormat(kCopiedBlockType) || !Globals().BlockClipboard.mBlock)
         return true;
-    Block pasted(Globals().BlockClipboard->Duplicate());
-    pasted->mID = mDoc.NextFreeID();
-    mDoc.mBlock.insert(mDoc.InsertIndexForNewBlock(), pasted);
-    ApplyBlockPos();
+    const Block pasted = BlockPaste::Paste(mDoc, Globals().BlockClipboard);
+    IsDirty(true);
     const int index = int(mDoc.mBlock.indexOf(pasted));
     {
         const QSignalBlocker quiet(lb);
@@ -771,7 +770,9 @@ bool RM4Editor::PasteTargetOfType(int type, const QString &newName)
 void RM4Editor::ApplyPastedPanel()
 {
     // As the Apply button does: write the panel into the block, rewrite its
-    // row and show it again.
+    // row and show it again; a text the file cannot hold applies nothing.
+    if (RefusePanelTexts())
+        return;
     ApplyBlockPanel();
     SetBlockToList(mTarget, -2);
     ApplyPB->setEnabled(false);

@@ -111,6 +111,9 @@ public:
     // controls and the card-relative file path.
     void CompBlockPanel();
     void ApplyBlockPanel();
+    // True, after one message naming them, when the panel's text fields hold
+    // characters the file cannot: then nothing may be applied.
+    bool RefusePanelTexts();
     void ApplyPB_Action();
     void CheckPanelTimer_Action();
     void SelectPB_Action();

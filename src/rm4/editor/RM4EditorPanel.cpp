@@ -3,6 +3,7 @@
 
 #include "rm4/editor/RM4Editor.h"
 
+#include "common/AttributeText.h"
 #include "common/FileTypes.h"
 #include "common/GlobalState.h"
 #include "common/seams/FileDialogs.h"
@@ -287,9 +288,18 @@ void RM4Editor::ApplyBlockPanel()
     MakeDebugList();
 }
 
+bool RM4Editor::RefusePanelTexts()
+{
+    const QStringList refused = BlockPanel::RefusedTexts(mPanel, mTarget ? mTarget->mType : -1);
+    if (refused.isEmpty())
+        return false;
+    UserMessages::Current().ShowMessage(this, AttributeText::RefusalMessage(refused));
+    return true;
+}
+
 void RM4Editor::ApplyPB_Action()
 {
-    if (!mTarget)
+    if (!mTarget || RefusePanelTexts())
         return;
     ApplyBlockPanel();
     SetBlockToList(mTarget, -2);

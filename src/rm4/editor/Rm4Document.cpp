@@ -382,15 +382,20 @@ int Rm4Document::InsertIndexForNewBlock() const
     return count;
 }
 
-Rm4Document::Block Rm4Document::AddNewBlock(int type, const QString &name, const Block &selected)
+int Rm4Document::NewBlockJumpID() const
 {
-    const int id = NextFreeID();
     int endID = 0;
     for (int i = 1; i < mBlock.size(); ++i) {
         if (mBlock.at(i)->mType == kBlockEnd)
             endID = mBlock.at(i)->mID;
     }
-    auto block = std::make_shared<MEditClass>(name, type, id, endID);
+    return endID;
+}
+
+Rm4Document::Block Rm4Document::AddNewBlock(int type, const QString &name, const Block &selected)
+{
+    const int id = NextFreeID();
+    auto block = std::make_shared<MEditClass>(name, type, id, NewBlockJumpID());
     if (selected) {
         if (!selected->mJumpID.isEmpty()) {
             block->mJumpID[0] = selected->mJumpID.at(0);

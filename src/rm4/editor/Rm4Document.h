@@ -61,6 +61,9 @@ public:
     int NextBlockID(const MEditClass &block) const;
     // Index in mBlock where a new block goes: above a final EOF block.
     int InsertIndexForNewBlock() const;
+    // The ID a new block's Next leads to: the last END block's, 0 when the
+    // program has none.
+    int NewBlockJumpID() const;
 
     // Makes a block of the type with its defaults and a new ID and places it
     // above a final EOF block, else last. With a selected block it is linked

@@ -21,16 +21,20 @@ private slots:
     void eachTypeAddsWithItsDefaultName();
     void typedNameIsKeptAsTyped_data();
     void typedNameIsKeptAsTyped();
+    void nameTheFileCannotHoldAddsNothing_data();
+    void nameTheFileCannotHoldAddsNothing();
     void cancelAddsNothingAndTheNextOpeningStartsAfresh();
     void escapeCancelsAndReturnWithStartDoesNothing();
 
 private:
     RM4Editor *mEditor = nullptr;
+    std::unique_ptr<RecordingUserMessages> mMessages;
 };
 
 void TestNewBlockWin::init()
 {
     ResetGlobals();
+    mMessages = std::make_unique<RecordingUserMessages>();
     mEditor = new RM4Editor;
     mEditor->ShowData(QString(), Fixture(QStringLiteral("template.RM4")));
 }
@@ -39,6 +43,7 @@ void TestNewBlockWin::cleanup()
 {
     delete mEditor;
     mEditor = nullptr;
+    mMessages.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -131,9 +136,12 @@ void TestNewBlockWin::typedNameIsKeptAsTyped_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("typed over the default") << 10 << "my wait";
-    QTest::newRow("empty") << 9 << "";
-    QTest::newRow("blanks at both ends") << 0 << "  pose  ";
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("typed over the default") << 10 << "my wait" << QByteArray("my wait");
+    QTest::newRow("empty") << 9 << "" << QByteArray();
+    QTest::newRow("blanks at both ends") << 0 << "  pose  " << QByteArray("  pose  ");
+    QTest::newRow("what input methods give, as the table's characters")
+        << 0 << "〜−‖" << QByteArray("\x81\x60\x81\x7C\x81\x61");
 }
 
 void TestNewBlockWin::typedNameIsKeptAsTyped()
@@ -148,6 +156,38 @@ void TestNewBlockWin::typedNameIsKeptAsTyped()
     mEditor->NewBB_Action();
     QCOMPARE(mEditor->mTarget->mType, type);
     QCOMPARE(mEditor->mTarget->mNameUTF, typed);
+    QFETCH(QByteArray, written);
+    QVERIFY(mEditor->mDoc.NowSJIS().contains("<block name=\"" + written + "\" type="));
+    QVERIFY(mMessages->mMessages.isEmpty());
+}
+
+void TestNewBlockWin::nameTheFileCannotHoldAddsNothing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("double quote") << "q\"uote" << "\"";
+    QTest::newRow("no Shift-JIS form") << "E€éZ" << "€ é";
+}
+
+// The dialog stays open with the name as typed, so that it can be mended.
+void TestNewBlockWin::nameTheFileCannotHoldAddsNothing()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, refused);
+    bool stillOpen = false;
+    QString shown;
+    AnswerNewBlockDialog([&](NewBlockWin *dialog) {
+        dialog->NameEF->setText(typed);
+        dialog->AddPB->click();
+        stillOpen = dialog->isVisible();
+        shown = dialog->NameEF->text();
+    });
+    mEditor->NewBB_Action();
+    QVERIFY(stillOpen);
+    QCOMPARE(shown, typed);
+    QCOMPARE(mEditor->lb->RowCount(), 3);
+    QCOMPARE(mMessages->mMessages,
+             QStringList{QStringLiteral("These characters cannot be written to the robot's file: ") + refused});
 }
 
 void TestNewBlockWin::cancelAddsNothingAndTheNextOpeningStartsAfresh()

@@ -57,6 +57,8 @@ private slots:
     void eyeColoursAndPatterns();
     void nameLosesLineBreaksAsTyped();
     void everyTypeShowsWithoutDifference();
+    void textsTheFileCannotHoldAreRefused_data();
+    void textsTheFileCannotHoldAreRefused();
 
 private:
     RM4Editor *OpenTemplate();
@@ -349,6 +351,65 @@ void TestRm4EditorPanel::everyTypeShowsWithoutDifference()
     QCOMPARE(editor->mTarget->mJumpID, jumps);
     QCOMPARE(editor->mTarget->mNameUTF, QStringLiteral("renamed"));
     QCOMPARE(p.FalsePM->currentText(), QStringLiteral("1"));
+}
+
+void TestRm4EditorPanel::textsTheFileCannotHoldAreRefused_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text"); // the file, or the REM comment
+    QTest::addColumn<QString>("refused"); // empty: applied
+    QTest::addColumn<QByteArrayList>("written"); // what the file holds once applied
+
+    QTest::newRow("name with a double quote") << int(kBlockPose) << "q\"uote" << "" << "\"" << QByteArrayList();
+    QTest::newRow("name without a Shift-JIS form") << int(kBlockPose) << "E€éZ" << "" << "€ é" << QByteArrayList();
+    QTest::newRow("REM comment, and the name too: one message")
+        << int(kBlockRem) << "€uro" << "say \"hi\" 😀" << "€ \" 😀" << QByteArrayList();
+    QTest::newRow("Call file") << int(kBlockCall) << "call" << "a\"b.RM4" << "\"" << QByteArrayList();
+    QTest::newRow("Play file") << int(kBlockPlay) << "play" << "voice¥é.wav" << "é" << QByteArrayList();
+    QTest::newRow("Read file") << int(kBlockRead) << "read" << "데이터.LOG" << "데 이 터" << QByteArrayList();
+    QTest::newRow("Write file") << int(kBlockWrite) << "write" << "€.LOG" << "€" << QByteArrayList();
+    QTest::newRow("what input methods give is written as the table's characters")
+        << int(kBlockRem) << "a〜b" << "1−2‖¢£¬" << ""
+        << QByteArrayList{"name=\"a\x81\x60" "b\"", "<comment data=\"1\x81\x7C" "2\x81\x61\x81\x91\x81\x92\x81\xCA\""};
+}
+
+// A text that the file cannot hold as typed is refused with one message
+// naming its characters; nothing of the panel is applied and the panel keeps
+// what was typed, to be corrected.
+void TestRm4EditorPanel::textsTheFileCannotHoldAreRefused()
+{
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, refused);
+    QFETCH(QByteArrayList, written);
+    RM4Editor *editor = OpenTemplate();
+    AddAndSelect(editor, type, QStringLiteral("new"));
+    const MEditClass before = *editor->mTarget;
+    const QByteArray document = editor->mDoc.NowSJIS();
+    BlockPropertyPanel &p = *editor->BlockPP;
+    editor->BlockNameEF->setPlainText(name);
+    (type == kBlockRem ? p.ComEF : p.FileNameEF)->setPlainText(text);
+    editor->CheckPanelTimer_Action();
+    QVERIFY(editor->ApplyPB->isEnabled());
+    editor->ApplyPB_Action();
+
+    if (refused.isEmpty()) {
+        QVERIFY(mMessages->mMessages.isEmpty());
+        QCOMPARE(editor->mTarget->mNameUTF, name);
+        for (const QByteArray &bytes : written)
+            QVERIFY2(editor->mDoc.NowSJIS().contains(bytes), bytes.constData());
+        return;
+    }
+    QCOMPARE(mMessages->mMessages,
+             QStringList{QStringLiteral("These characters cannot be written to the robot's file: ") + refused});
+    QCOMPARE(editor->mTarget->mNameUTF, before.mNameUTF);
+    QCOMPARE(editor->mTarget->mExecFile, before.mExecFile);
+    QCOMPARE(editor->mTarget->mComment, before.mComment);
+    QCOMPARE(editor->mDoc.NowSJIS(), document);
+    QCOMPARE(editor->BlockNameEF->toPlainText(), name);
+    QCOMPARE((type == kBlockRem ? p.ComEF : p.FileNameEF)->toPlainText(), text);
 }
 
 QTEST_MAIN(TestRm4EditorPanel)

@@ -7,6 +7,7 @@
 #include "rm4/editor/BlockPanelState.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/RM4Editor.h"
+#include "rm4/editor/Rm4Document.h"
 #include "rm4/editor/Rm4PasteText.h"
 #include "rm4/model/MEditClass.h"
 
@@ -35,6 +36,50 @@ void SetClipboardText(const QString &text)
     QApplication::clipboard()->setText(text);
 }
 
+// A program written from a short form, blocks numbered in order from 1:
+// "START>A" and "A>B" lead to the named block, "Q>B|C" is a Comp whose
+// False leads to C, "END" returns.
+QByteArray Program(const QStringList &blocks)
+{
+    const auto idOf = [&blocks](const QString &name) {
+        for (int i = 0; i < blocks.size(); ++i) {
+            if (blocks[i].section(u'>', 0, 0) == name)
+                return i + 1;
+        }
+        qFatal("no block %s", qPrintable(name));
+    };
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("template.RM4")));
+    doc.mBlock.resize(1);
+    for (int i = 0; i < blocks.size(); ++i) {
+        const QString name = blocks[i].section(u'>', 0, 0);
+        const QStringList targets = blocks[i].section(u'>', 1).split(u'|', Qt::SkipEmptyParts);
+        const int type = name == u"START" ? kBlockStart
+                         : name == u"END" ? kBlockEnd
+                         : targets.size() == 2 ? kBlockComp
+                                               : kBlockPose;
+        auto block = std::make_shared<MEditClass>(name, type, i + 1, targets.isEmpty() ? 0 : idOf(targets[0]));
+        if (type == kBlockComp)
+            block->mJumpID[1] = idOf(targets[1]);
+        if (type == kBlockEnd) {
+            block->mJump.clear();
+            block->mJumpID.clear();
+        }
+        doc.mBlock << block;
+    }
+    doc.ApplyBlockPos();
+    return doc.NowSJIS();
+}
+
+int RowNamed(RM4Editor *editor, const QString &name)
+{
+    for (int row = 0; row < editor->lb->RowCount(); ++row) {
+        if (editor->lb->Row(row)->text(kColName) == name)
+            return row;
+    }
+    return -1;
+}
+
 } // namespace
 
 // Pasting pose texts and play commands into an editor, and the reading of
@@ -61,6 +106,8 @@ private slots:
     void playLineBecomesASoundBlock();
     void playLineTakesTheSoundBelowTheCardRoot();
     void copiedBlockLeavesOnlyItsEntryAndPastesWithNewIDs();
+    void pastedJumpsKeepOnlyTargetsOfThisProgram_data();
+    void pastedJumpsKeepOnlyTargetsOfThisProgram();
 
 private:
     RM4Editor *mEditor = nullptr;
@@ -314,6 +361,96 @@ void TestRm4Paste::copiedBlockLeavesOnlyItsEntryAndPastesWithNewIDs()
     QCOMPARE(mEditor->mDoc.mBlock.at(5)->mJumpID, QList<qint32>{2});
     QCOMPARE(original->mJumpID, QList<qint32>{2});
     QCOMPARE(mEditor->mTarget, mEditor->mDoc.mBlock.at(5));
+}
+
+void TestRm4Paste::pastedJumpsKeepOnlyTargetsOfThisProgram_data()
+{
+    QTest::addColumn<QStringList>("source");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QStringList>("between"); // edits of the source between Copy and Paste
+    QTest::addColumn<QStringList>("target"); // empty: the source's own window
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("falseTarget"); // empty: no False jump
+
+    const QStringList abc{"START>A", "END", "A>B", "B>C", "C>END"}; // B's Next is ID 5
+    QTest::newRow("into a shorter program: not past its end")
+        << abc << "B" << QStringList() << QStringList{"START>X", "END", "X>END"} << "END" << "";
+    QTest::newRow("into a program where the ID becomes its own: no endless loop")
+        << abc << "B" << QStringList() << QStringList{"START>X", "END", "X>Y", "Y>END"} << "END" << "";
+    QTest::newRow("into a program where the ID is another block")
+        << abc << "B" << QStringList() << QStringList{"START>X", "END", "X>Y", "Y>Z", "Z>END"} << "END" << "";
+    QTest::newRow("a Comp into another program: Next and False")
+        << QStringList{"START>Q", "END", "Q>D|K", "D>E", "E>F", "F>G", "G>H", "H>I", "I>J", "J>K", "K>END"}
+        << "Q" << QStringList() << QStringList{"START>X", "END", "X>Y", "Y>END"} << "END" << "END";
+    QTest::newRow("within one window: the same block")
+        << abc << "B" << QStringList() << QStringList() << "C" << "";
+    QTest::newRow("within one window, after a delete and renumbering: still that block")
+        << abc << "B" << QStringList{"delete A", "renumber"} << QStringList() << "C" << "";
+    QTest::newRow("within one window, the target deleted")
+        << QStringList{"START>A", "END", "A>B", "B>C", "C>D", "D>END"} << "B" << QStringList{"delete C"}
+        << QStringList() << "END" << "";
+}
+
+// Copy in one window, Paste in another (or the same), and the saved text
+// read back: every jump on a section start, the pasted block's where the
+// rule puts them.
+void TestRm4Paste::pastedJumpsKeepOnlyTargetsOfThisProgram()
+{
+    QFETCH(QStringList, source);
+    QFETCH(QString, copied);
+    QFETCH(QStringList, between);
+    QFETCH(QStringList, target);
+    QFETCH(QString, next);
+    QFETCH(QString, falseTarget);
+
+    auto from = std::make_unique<RM4Editor>();
+    from->ShowData(QString(), Program(source));
+    std::unique_ptr<RM4Editor> other;
+    RM4Editor *into = from.get();
+    if (!target.isEmpty()) {
+        other = std::make_unique<RM4Editor>();
+        other->ShowData(QString(), Program(target));
+        into = other.get();
+    }
+    from->lb->SelectOnly(RowNamed(from.get(), copied));
+    from->_EditCopy_Action();
+    for (const QString &edit : between) {
+        if (edit.startsWith(u"delete ")) {
+            const int row = RowNamed(from.get(), edit.mid(7));
+            from->lb->SelectOnly(row);
+            from->DeleteBlock(row);
+        } else {
+            from->ReNumberBB1_Action();
+        }
+    }
+    const int rows = into->lb->RowCount();
+    into->_EditPaste_Action();
+    QCOMPARE(into->lb->RowCount(), rows + 1);
+    const auto pasted = into->mTarget;
+    QCOMPARE(pasted->mNameUTF, copied);
+    QCOMPARE(pasted->mJumpID.size(), falseTarget.isEmpty() ? 1 : 2);
+
+    Rm4Document saved;
+    saved.Load(into->mDoc.NowSJIS());
+    for (int i = 1; i < saved.mBlock.size(); ++i) {
+        const MEditClass &block = *saved.mBlock.at(i);
+        for (int j = 0; j < block.mJumpID.size(); ++j)
+            QVERIFY2(block.mJumpID.at(j) > 0, qPrintable(QStringLiteral("%1 jump %2 to 0x%3 is on no block")
+                                                             .arg(block.mNameUTF)
+                                                             .arg(j)
+                                                             .arg(block.mJump.at(j), 0, 16)));
+    }
+    // The pasted block is the last one; a saved jump ID is its target's place.
+    const MEditClass &read = *saved.mBlock.last();
+    QCOMPARE(read.mNameUTF, copied);
+    QCOMPARE(saved.mBlock.at(read.mJumpID.value(0))->mNameUTF, next);
+    const QTreeWidgetItem *row = into->lb->Row(rows);
+    QCOMPARE(row->text(kColNext), QStringLiteral("ID%1").arg(into->mDoc.mBlock.at(RowNamed(into, next) + 1)->mID));
+    if (!falseTarget.isEmpty()) {
+        QCOMPARE(saved.mBlock.at(read.mJumpID.value(1))->mNameUTF, falseTarget);
+        QCOMPARE(row->text(kColFalse),
+                 QStringLiteral("ID%1").arg(into->mDoc.mBlock.at(RowNamed(into, falseTarget) + 1)->mID));
+    }
 }
 
 QTEST_MAIN(TestRm4Paste)
