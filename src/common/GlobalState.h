@@ -22,8 +22,9 @@ std::shared_ptr<LinkState> MakeLinkState();
 
 // An RM4 block copied in an RM4 editor: a duplicate of it, and beside each of
 // its jumps the block that jump led to where it was copied (none when it led
-// to no block). Targets are held by block, not by ID: IDs change with every
-// delete and renumbering, and name other blocks in another program.
+// to no block). Targets are held by block, not by ID: renumbering changes
+// IDs, a deleted block's ID goes to the next new block, and in another
+// program the same IDs name other blocks.
 struct CopiedBlock
 {
     std::shared_ptr<MEditClass> mBlock;

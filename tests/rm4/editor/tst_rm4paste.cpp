@@ -105,6 +105,7 @@ private slots:
     void altWithAnotherTypeSelectedAddsABlock();
     void playLineBecomesASoundBlock();
     void playLineTakesTheSoundBelowTheCardRoot();
+    void playLineWithANameTheFileCannotHoldIsRefused();
     void copiedBlockLeavesOnlyItsEntryAndPastesWithNewIDs();
     void pastedJumpsKeepOnlyTargetsOfThisProgram_data();
     void pastedJumpsKeepOnlyTargetsOfThisProgram();
@@ -341,6 +342,22 @@ void TestRm4Paste::playLineTakesTheSoundBelowTheCardRoot()
     QCOMPARE(mEditor->lb->RowCount(), 4);
     QCOMPARE(mMessages->mBeeps, 1);
     QCOMPARE(pasted->mExecFile, QStringLiteral("voice\u00a5hello.wav"));
+}
+
+// The sound's path is a text of the file like a typed one: refused with the
+// one message, the new block keeps its default file.
+void TestRm4Paste::playLineWithANameTheFileCannotHoldIsRefused()
+{
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/startup.xml")), "<xml/>"));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/voice/caf\u00e9.wav")), "RIFF"));
+    SetClipboardText(QStringLiteral("Play(") + dir.filePath(QStringLiteral("card/voice/caf\u00e9.wav"))
+                     + QStringLiteral(",1000)"));
+    mEditor->_EditPaste_Action();
+    QCOMPARE(mEditor->lb->RowCount(), 4);
+    QCOMPARE(mEditor->mTarget->mExecFile, MEditClass(QString(), kBlockPlay, 1, 0).mExecFile);
+    QCOMPARE(mMessages->mMessages,
+             QStringList{QStringLiteral("These characters cannot be written to the robot's file: \u00e9")});
 }
 
 void TestRm4Paste::copiedBlockLeavesOnlyItsEntryAndPastesWithNewIDs()
