@@ -54,7 +54,8 @@ bool IsDecimalNumber(QStringView text)
 // one reader; "0x" is the robot's spelling of "&h".
 std::optional<double> WholeTextNumber(QStringView text, TypedSpelling spelling)
 {
-    const QStringView number = Trimmed(text);
+    // An address goes into the file as typed: no blanks around it.
+    const QStringView number = spelling == TypedSpelling::RobotHexAddress ? text : Trimmed(text);
     if (spelling != TypedSpelling::Number && IsPrefixedHex(number, u'0', u'x'))
         return ReadNumber(QString(QStringLiteral("&h") + number.mid(2).toString()));
     if (spelling == TypedSpelling::RobotHexAddress)

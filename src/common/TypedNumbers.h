@@ -40,7 +40,8 @@ struct TypedNumberField
 };
 
 // The stored value of a typed text, or nothing when the field refuses it.
-// Blanks and TABs around the number are allowed; any other character is not.
+// Blanks and TABs around the number are allowed (not around an address,
+// which is stored as typed); any other character is not.
 std::optional<qint64> ReadTypedNumber(QStringView text, const TypedNumberField &field);
 
 // What the field takes, as one sentence: "Move time: a whole number of

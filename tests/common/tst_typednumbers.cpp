@@ -59,6 +59,7 @@ private slots:
         QTest::newRow("address decimal") << kAddress << "3840" << refused;
         QTest::newRow("address &h") << kAddress << "&h0F00" << refused;
         QTest::newRow("address beyond") << kAddress << "0x10000" << refused;
+        QTest::newRow("address with blanks") << kAddress << " 0x0F00" << refused;
         QTest::newRow("address bare prefix") << kAddress << "0x" << refused;
     }
     void readTypedNumber()

@@ -420,8 +420,9 @@ void BlockPropertyPanel::BuildWaitPage(QWidget *page)
     auto &at = mPlacement;
     BlockPanelLB[13] = AddLabel(at, page, Indexed("BlockPanelLB", 13), QStringLiteral("Time"),
                                 InWindow(778, 152, 41, 20), LT, true);
+    // Wide enough for the longest time a WAIT block holds, 42949672940 ms.
     WaitTimeEF = AddField(at, page, QStringLiteral("WaitTimeEF"), QString(),
-                          InWindow(824, 151, 80, 22), LTR);
+                          InWindow(824, 151, 90, 22), LTR);
     WaitTimeEF->setAlignment(Qt::AlignRight);
     BlockPanelLB[14] = AddLabel(at, page, Indexed("BlockPanelLB", 14), QStringLiteral("ms"),
                                 InWindow(915, 151, 30, 20), LT, false);

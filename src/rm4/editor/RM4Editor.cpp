@@ -772,7 +772,8 @@ void RM4Editor::ApplyPastedPanel()
 {
     // As the Apply button does: write the panel into the block, rewrite its
     // row and show it again.
-    ApplyBlockPanel();
+    if (!ApplyBlockPanel())
+        return;
     SetBlockToList(mTarget, -2);
     ApplyPB->setEnabled(false);
     lb_Change();

@@ -110,7 +110,9 @@ public:
     // Block property panel (RM4EditorPanel.cpp): compare, apply, the LED
     // controls and the card-relative file path.
     void CompBlockPanel();
-    void ApplyBlockPanel();
+    // Writes the panel into the block unless an edited field is refused
+    // (then one message, nothing written); whether it wrote.
+    bool ApplyBlockPanel();
     void ApplyPB_Action();
     void CheckPanelTimer_Action();
     void SelectPB_Action();
