@@ -188,13 +188,21 @@ void TestRm4EditorPanel::waitTimeIsStoredInTicks()
 void TestRm4EditorPanel::aRefusedNumberAppliesNothing_data()
 {
     QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     const QString wait = QStringLiteral("Wait time: a whole number of milliseconds from 0 to 42949672940.");
-    QTest::newRow("WAIT abc, not 0 ms") << int(kBlockWait) << "abc" << wait;
-    QTest::newRow("WAIT 99999999999, not 2147483647 ticks") << int(kBlockWait) << "99999999999" << wait;
+    QTest::newRow("WAIT abc, not 0 ms") << int(kBlockWait) << "WaitTimeEF" << "abc" << wait;
+    QTest::newRow("WAIT 99999999999, not 2147483647 ticks")
+        << int(kBlockWait) << "WaitTimeEF" << "99999999999" << wait;
     QTest::newRow("POSE speed -700, not 0xffdd")
-        << int(kBlockPose) << "-700" << "Speed: a whole number of milliseconds from 0 to 1310700.";
+        << int(kBlockPose) << "PoseSpeedEF" << "-700" << "Speed: a whole number of milliseconds from 0 to 1310700.";
+    QTest::newRow("Compare constant abc, not 0")
+        << int(kBlockComp) << "CompVarTF(1)" << "abc"
+        << "Compare operand 2 constant: a whole number from -32768 to 65535.";
+    QTest::newRow("Calc result address 3840")
+        << int(kBlockCalc) << "CalcVarTF(2)" << "3840"
+        << "Calc result address: a memory address from 0x0000 to 0xFFFF, written with 0x.";
 }
 
 // One refused field: one message, and neither it nor the other edited
@@ -202,6 +210,7 @@ void TestRm4EditorPanel::aRefusedNumberAppliesNothing_data()
 void TestRm4EditorPanel::aRefusedNumberAppliesNothing()
 {
     QFETCH(int, type);
+    QFETCH(QString, control);
     QFETCH(QString, text);
     QFETCH(QString, message);
     RM4Editor *editor = OpenTemplate();
@@ -211,7 +220,8 @@ void TestRm4EditorPanel::aRefusedNumberAppliesNothing()
     const int row = editor->lb->SelectionIndex();
     const QString listed = editor->lb->Row(row)->text(kColSpeed) + editor->lb->Row(row)->text(kColName);
     editor->BlockNameEF->setText(QStringLiteral("renamed"));
-    QLineEdit *field = type == kBlockWait ? p.WaitTimeEF : p.PoseSpeedEF;
+    auto *field = p.findChild<QLineEdit *>(control);
+    QVERIFY(field);
     field->setText(text);
     editor->CheckPanelTimer_Action();
     editor->ApplyPB->click();
