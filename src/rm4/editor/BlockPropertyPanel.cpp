@@ -235,8 +235,9 @@ void BlockPropertyPanel::BuildPosePage(QWidget *page)
 
     BlockPanelLB[0] = AddLabel(mPlacement, page, Indexed("BlockPanelLB", 0), QStringLiteral("Speed"),
                                InWindow(824, 346, 40, 20), LB, true);
+    // Wide enough for the longest speed a POSE block holds, 1310700 ms.
     PoseSpeedEF = AddField(mPlacement, page, QStringLiteral("PoseSpeedEF"), QStringLiteral("500"),
-                           InWindow(872, 346, 50, 22), LRB);
+                           InWindow(866, 346, 58, 22), LRB);
     PoseSpeedEF->setAlignment(Qt::AlignRight);
     BlockPanelLB[15] = AddLabel(mPlacement, page, Indexed("BlockPanelLB", 15), QStringLiteral("ms"),
                                 InWindow(926, 346, 20, 20), RB, false);

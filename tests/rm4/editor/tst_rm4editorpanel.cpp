@@ -248,6 +248,7 @@ void TestRm4EditorPanel::theLongestTimesShowAsStored()
     QCOMPARE(listed, QStringLiteral("1310700ms"));
     QVERIFY(editor->lb->fontMetrics().horizontalAdvance(listed) + 8 <= editor->lb->columnWidth(kColSpeed));
     QCOMPARE(p.PoseSpeedEF->text(), QStringLiteral("1310700"));
+    QVERIFY(p.PoseSpeedEF->fontMetrics().horizontalAdvance(p.PoseSpeedEF->text()) + 8 <= p.PoseSpeedEF->width());
 
     AddAndSelect(editor, kBlockWait, QStringLiteral("wait"));
     p.WaitTimeEF->setText(QStringLiteral("42949672940"));
