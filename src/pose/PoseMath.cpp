@@ -86,7 +86,20 @@ quint16 MoveTimeUnits(double ms)
     return quint16(quint32(units) & 0xFFFFu);
 }
 
-double MoveTimeOfText(const QString &text) { return ReadDecimal(text); }
+const TypedNumberField &MoveTimeField()
+{
+    static const TypedNumberField field{QStringLiteral("Move time"), QStringLiteral("milliseconds"), 0, 0xFFFF,
+                                        TypedConversion::FloorSteps, 10};
+    return field;
+}
+
+std::optional<quint16> MoveTimeOfText(const QString &text)
+{
+    const std::optional<qint64> units = ReadTypedNumber(text, MoveTimeField());
+    if (!units)
+        return std::nullopt;
+    return quint16(*units);
+}
 
 QList<int> CheckedIds(const std::array<bool, kServoSlotCount> &checked)
 {

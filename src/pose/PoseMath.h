@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/GlobalState.h"
+#include "common/TypedNumbers.h"
 #include "pose/NeckCoupling.h"
 
 #include <QList>
@@ -59,8 +60,12 @@ int SteppedPosition(int slot, int position, int step, bool up, SliderRange range
 // its low 16 bits: the time field of a move.
 quint16 MoveTimeUnits(double ms);
 
-// The move time of the time field's text: its leading number, 0 without one.
-double MoveTimeOfText(const QString &text);
+// The time field: milliseconds, sent in 10 ms units as a 16-bit field.
+const TypedNumberField &MoveTimeField();
+
+// The time field of a move for the time field's text, or nothing when the
+// text is not a time a move can carry (TypedNumbers' rule).
+std::optional<quint16> MoveTimeOfText(const QString &text);
 
 // IDs (slot + 1) of the checked slots, in slot order.
 QList<int> CheckedIds(const std::array<bool, kServoSlotCount> &checked);

@@ -3,7 +3,9 @@
 #include "common/GlobalState.h"
 #include "common/LinkState.h"
 #include "common/Localize.h"
+#include "common/TypedNumbers.h"
 #include "common/seams/KeyboardState.h"
+#include "common/seams/UserMessages.h"
 #include "common/ui/UiFonts.h"
 #include "motion/MotionWin.h"
 #include "pose/PoseMath.h"
@@ -375,12 +377,33 @@ void PoseWin::TorqueON(int mode)
 
 void PoseWin::MoveServo()
 {
-    MoveServo(PoseMath::MoveTimeOfText(mvtEF->currentText()));
+    if (const std::optional<quint16> time = TypedMoveTime(true))
+        SendMove(*time);
 }
 
 void PoseWin::MoveServo(double ms)
 {
-    const quint16 time = PoseMath::MoveTimeUnits(ms);
+    SendMove(PoseMath::MoveTimeUnits(ms));
+}
+
+std::optional<quint16> PoseWin::TypedMoveTime(bool reportAgain)
+{
+    const QString text = mvtEF->currentText();
+    const std::optional<quint16> time = PoseMath::MoveTimeOfText(text);
+    if (time) {
+        mRefusedMoveTime.reset();
+        return time;
+    }
+    if (reportAgain || mRefusedMoveTime != text) {
+        UserMessages::Current().Beep();
+        UserMessages::Current().ShowMessage(this, TypedNumberRefusal(PoseMath::MoveTimeField()));
+    }
+    mRefusedMoveTime = text;
+    return std::nullopt;
+}
+
+void PoseWin::SendMove(quint16 time)
+{
     QList<ServoPacket::MoveEntry> servos;
     for (int id : PoseMath::CheckedIds(CheckedRows())) {
         const int angle = PoseMath::AngleOfPosition(id - 1, ServoSL(id - 1)->value());
@@ -412,8 +435,12 @@ void PoseWin::ApplyPB_Action()
 {
     if (!ServoWin::LinkIsUp(this))
         return;
+    // A time the move cannot carry sends nothing, not even the torque.
+    const std::optional<quint16> time = TypedMoveTime(true);
+    if (!time)
+        return;
     TorqueON(1);
-    MoveServo();
+    SendMove(*time);
 }
 
 void PoseWin::TorquePB_Action(int index)
@@ -424,7 +451,9 @@ void PoseWin::TorquePB_Action(int index)
 
 void PoseWin::Timer1_Action()
 {
-    MoveServo();
+    // Auto-apply fires on every slider step: a refused time is reported once.
+    if (const std::optional<quint16> time = TypedMoveTime(false))
+        SendMove(*time);
 }
 
 // ---------------------------------------------------------------- reading the angles

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class LinkControls;
 class QCheckBox;
@@ -100,7 +101,8 @@ public:
     // One torque packet for the checked rows (1 on, 0 off), then the label.
     void TorqueON(int mode);
     // One move packet for the checked rows, with the time field's time or
-    // the given milliseconds.
+    // the given milliseconds. A time field the move cannot carry sends
+    // nothing and says what the field takes.
     void MoveServo();
     void MoveServo(double ms);
     void WriteTorqueLabel(int mode);
@@ -160,6 +162,10 @@ private:
     // Ends a no-apply bracket: lets pending events run.
     void EndBulkChange();
     std::array<bool, kServoSlotCount> CheckedRows() const;
+    // The time field's 10 ms units; nothing when it is refused, after a
+    // message (only once for the same refused text unless reportAgain).
+    std::optional<quint16> TypedMoveTime(bool reportAgain);
+    void SendMove(quint16 time);
     // Re-limits the neck turn from the neck tilt's angle.
     void LimitNeckTurn();
 
@@ -175,5 +181,7 @@ private:
     // reply); the move they held back goes out once the read ends.
     bool mHoldAutoApply = false;
     bool mAutoApplyHeld = false;
+    // The time field's text last refused, so auto-apply reports it once.
+    std::optional<QString> mRefusedMoveTime;
     LinkControls *mLinkControls = nullptr;
 };

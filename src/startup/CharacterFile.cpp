@@ -23,3 +23,8 @@ std::optional<int> CharacterFromBytes(const QByteArray &bytes)
         return std::nullopt;
     return character + 1;
 }
+
+bool IsCharacterFile(const QByteArray &content)
+{
+    return content.size() == kCharacterFileSize;
+}

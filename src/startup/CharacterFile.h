@@ -11,6 +11,10 @@
 
 inline constexpr int kCharacterFileSize = 8;
 
+// Whether a file's whole content has the character file's size; any other
+// file is not one, whatever its name.
+bool IsCharacterFile(const QByteArray &content);
+
 // The eight bytes that store the choice (0 to 3).
 QByteArray CharacterFileBytes(int choice);
 

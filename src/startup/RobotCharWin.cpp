@@ -109,10 +109,20 @@ void RobotCharWin::PushButton3_Action()
         Fail(file, QStringLiteral("read"));
         return;
     }
-    // The choice lives in the first two bytes; the rest is never looked at.
-    const QByteArray bytes = input.read(2);
+    // One byte more than a character file holds tells a longer file apart.
+    const QByteArray bytes = input.read(kCharacterFileSize + 1);
     if (input.error() != QFile::NoError) {
         Fail(file, QStringLiteral("read"));
+        return;
+    }
+    // Any other file would become the Save target and be replaced by 8 bytes.
+    if (!IsCharacterFile(bytes)) {
+        UserMessages::Current().Beep();
+        UserMessages::Current().ShowMessage(
+            this, QStringLiteral("The file \"%1\" is not a character file: a character file is exactly "
+                                 "%2 bytes long. It was not loaded.")
+                      .arg(QDir::toNativeSeparators(file))
+                      .arg(kCharacterFileSize));
         return;
     }
     if (const auto choice = CharacterFromBytes(bytes))

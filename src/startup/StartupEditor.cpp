@@ -247,6 +247,12 @@ void StartupEditor::SavePB_Action()
     if (RefuseUnwritable(values.RobotName, QStringLiteral("robot name"))
         || RefuseUnwritable(values.InitialMotion, QStringLiteral("initial motion")))
         return;
+    // A value its field cannot hold writes nothing; the form keeps what was typed.
+    if (const std::optional<QString> refusal = StartupXml::Refusal(values)) {
+        UserMessages::Current().Beep();
+        UserMessages::Current().ShowMessage(this, *refusal);
+        return;
+    }
     const QString text = StartupXml::Apply(mStartUpData, values);
     if (!DocumentFiles::Current().WriteWhole(mStartUpFile, ToSJIS(text))) {
         ReportFileProblem(mStartUpFile, QStringLiteral("The file \"%1\" could not be written; it keeps its previous content."));

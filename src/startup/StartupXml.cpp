@@ -3,6 +3,7 @@
 #include "common/RealNumbers.h"
 #include "common/ShiftJis.h"
 #include "common/TextHelpers.h"
+#include "startup/OffsetRule.h"
 
 #include <QStringList>
 
@@ -57,9 +58,10 @@ qint32 ReadHexPattern(QStringView field)
     return ValInt(QStringLiteral("&h") + field.mid(2).toString());
 }
 
+// Read as the typed-number rule reads it, so "&h" means what Save accepted.
 qint32 TypedInteger(const QString &typed)
 {
-    return RoundToInt32(ReadDecimal(typed));
+    return RoundToInt32(ReadNumber(typed));
 }
 
 } // namespace
@@ -83,7 +85,7 @@ double ReadFileNumber(QStringView field)
 {
     field = SkipBlanks(field);
     if (IsHexField(field))
-        return ReadHexPattern(field);
+        return static_cast<quint32>(ReadHexPattern(field));
     return ReadDecimal(field);
 }
 
@@ -113,6 +115,34 @@ QString NameFromValue(const QString &value)
         bytes.append(static_cast<char>(ReadFileInteger(field) & 0xFF));
     }
     return FromSJIS(bytes);
+}
+
+const TypedNumberField &ControlCycleField()
+{
+    static const TypedNumberField field{QStringLiteral("Control cycle"), QStringLiteral("microseconds"), 0,
+                                        0xFFFFFFFFll, TypedConversion::Whole, 1,
+                                        TypedSpelling::NumberOrRobotHex};
+    return field;
+}
+
+TypedNumberField OffsetField(int row)
+{
+    return {QStringLiteral("Offset of ID%1").arg(row + 1), QString(), -kOffsetLimit, kOffsetLimit,
+            TypedConversion::Whole};
+}
+
+std::optional<QString> Refusal(const StartupValues &values)
+{
+    if (ToSJIS(values.RobotName).size() > kRobotNameBytes)
+        return QStringLiteral("Robot name: at most %1 bytes in Shift-JIS (%1 letters, or %2 Japanese "
+                              "characters).").arg(kRobotNameBytes).arg(kRobotNameBytes / 2);
+    if (!ReadTypedNumber(values.ControlCycle, ControlCycleField()))
+        return TypedNumberRefusal(ControlCycleField());
+    for (int row = 1; row <= kOffsetRowCount; ++row) {
+        if (!ReadTypedNumber(values.Offsets[row - 1], OffsetField(row)))
+            return TypedNumberRefusal(OffsetField(row));
+    }
+    return std::nullopt;
 }
 
 QString ControlCycleToValue(const QString &typed)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "common/TypedNumbers.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <array>
+#include <optional>
 
 // The five kinds of value the startup editor edits inside the robot card's
 // STARTUP.XML. The file is never parsed: each value is the text between a
@@ -61,8 +64,9 @@ QString OffsetStart(int row, bool upperCaseDigits);
 QString ValueEnd();
 
 // A number as the file holds it: blanks, TABs, CRs and LFs skipped, then
-// "0x" (either case) and hexadecimal digits, or a decimal number; the text
-// after it is ignored and a field without a number reads 0.
+// "0x" (either case) and hexadecimal digits (an unsigned 32-bit pattern), or
+// a decimal number; the text after it is ignored and a field without a
+// number reads 0.
 double ReadFileNumber(QStringView field);
 // The same as an integer: hexadecimal digits as a 32-bit pattern, a
 // decimal rounded half away from zero; both saturate.
@@ -73,6 +77,19 @@ qint32 ReadFileInteger(QStringView field);
 // read back as Shift-JIS, so a Japanese name round-trips.
 QString NameToValue(const QString &name);
 QString NameFromValue(const QString &value);
+
+// The name's room before the control cycle at 0x0040.
+inline constexpr int kRobotNameBytes = 32;
+
+// The typed fields Save takes: the control cycle (a whole number of
+// microseconds its 4-byte field holds) and the offsets (-999 to 999).
+const TypedNumberField &ControlCycleField();
+TypedNumberField OffsetField(int row);
+
+// What Save refuses first, as its message: a name longer than its 32 bytes,
+// a control cycle or an offset the typed-number rule refuses. Nothing when
+// the values may be written.
+std::optional<QString> Refusal(const StartupValues &values);
 
 // Control cycle: the number the typed text begins with (a file number, so
 // "0x411b" is understood too), in plain decimal without exponent.

@@ -137,24 +137,30 @@ private slots:
     void moveTime_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("units");
+        QTest::addColumn<int>("units"); // -1: refused
         QTest::newRow("400") << "400" << 40;
         QTest::newRow("455") << "455" << 45;
         QTest::newRow("99.9") << "99.9" << 9;
         QTest::newRow("1000") << "1000" << 100;
-        QTest::newRow("empty") << "" << 0;
-        QTest::newRow("words") << "fast" << 0;
-        QTest::newRow("-5 floors to -1") << "-5" << 0xFFFF;
-        QTest::newRow("700000 wraps") << "700000" << 0x1170;
-        QTest::newRow("655360 wraps to 0") << "655360" << 0;
-        QTest::newRow("huge saturates") << "99999999999999999999" << 0xFFFF;
-        QTest::newRow("inf is no number") << "inf" << 0;
+        QTest::newRow("&h hexadecimal") << "&h3E8" << 100;
+        QTest::newRow("655359 is the longest") << "655359" << 0xFFFF;
+        QTest::newRow("empty is refused") << "" << -1;
+        QTest::newRow("words are refused, not 0") << "fast" << -1;
+        QTest::newRow("abc is refused, not 0") << "abc" << -1;
+        QTest::newRow("-500 is refused, not 0") << "-500" << -1;
+        QTest::newRow("-5 is refused, not FFFF") << "-5" << -1;
+        QTest::newRow("700000 is refused, not wrapped") << "700000" << -1;
+        QTest::newRow("655360 is refused, not 0") << "655360" << -1;
+        QTest::newRow("99999999 is refused, not 38527") << "99999999" << -1;
+        QTest::newRow("huge is refused") << "99999999999999999999" << -1;
+        QTest::newRow("inf is no number") << "inf" << -1;
     }
     void moveTime()
     {
         QFETCH(QString, text);
         QFETCH(int, units);
-        QCOMPARE(int(MoveTimeUnits(MoveTimeOfText(text))), units);
+        const std::optional<quint16> time = MoveTimeOfText(text);
+        QCOMPARE(time ? int(*time) : -1, units);
     }
 
     void notANumberTime() { QCOMPARE(int(MoveTimeUnits(std::numeric_limits<double>::quiet_NaN())), 0); }

@@ -223,11 +223,10 @@ private slots:
         QTest::addColumn<QByteArray>("arrives");
         QTest::newRow("ID 1 and 24, 455 ms")
             << QList<int>{1, 24} << "455" << Hex("FAAF00001E0502 01 0000 2D00 18 0000 2D00 00");
-        QTest::newRow("ID 3 at its minimum, -5 ms")
-            << QList<int>{3} << "-5" << Hex("FAAF00001E0501 03 36FC FFFF D3");
-        QTest::newRow("ID 3, 700000 ms wraps")
-            << QList<int>{3} << "700000" << Hex("FAAF00001E0501 03 36FC 7011 B2");
-        QTest::newRow("ID 3, no number") << QList<int>{3} << "soon" << Hex("FAAF00001E0501 03 36FC 0000 D3");
+        QTest::newRow("ID 3 at its minimum, 99.9 ms")
+            << QList<int>{3} << "99.9" << Hex("FAAF00001E0501 03 36FC 0900 DA");
+        QTest::newRow("ID 3, the longest time")
+            << QList<int>{3} << "655359" << Hex("FAAF00001E0501 03 36FC FFFF D3");
     }
     void movePacketsFollowRowsAndTime()
     {
@@ -242,6 +241,60 @@ private slots:
         win->MoveServo();
         QVERIFY(Arrived(1));
         QCOMPARE(mBus->packets().at(0).bytes.toHex(' '), arrives.toHex(' '));
+    }
+
+    // A time the move field cannot carry (not a number, below 0, beyond the
+    // 16-bit field) sends nothing, torque included, and says once what the
+    // field takes; the whole poses keep their own 800 ms.
+    void aRefusedTimeSendsNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("time");
+        for (const char *command : {"Apply", "Auto slider", "Paste with Auto", "MoveServo"}) {
+            for (const char *time : {"abc", "-500", "99999999"})
+                QTest::addRow("%s, %s", command, time) << command << time;
+        }
+    }
+    void aRefusedTimeSendsNothing()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, time);
+        PoseWin *win = ConnectedPoseEditor({5});
+        win->ServoSL(4)->setValue(1600);
+        win->_EditCopy_Action();
+        win->ServoSL(4)->setValue(1500);
+        if (command.contains(QLatin1String("Auto"))) {
+            win->AutoApply->click();
+            QVERIFY(Arrived(1));
+            mBus->clearPackets();
+        }
+        win->mvtEF->setCurrentText(time);
+        if (command == QLatin1String("Apply")) {
+            win->ApplyPB->click();
+        } else if (command == QLatin1String("Auto slider")) {
+            win->ServoSL(4)->setValue(1700);
+            QTest::qWait(50);
+            win->ServoSL(4)->setValue(1800); // the same refused text: no second message
+        } else if (command == QLatin1String("Paste with Auto")) {
+            win->_EditPaste_Action();
+        } else {
+            win->MoveServo();
+        }
+        QVERIFY(!Arrived(1, kQuietWatchMs));
+        QCOMPARE(mMessages->mMessages,
+                 QStringList{QStringLiteral("Move time: a whole number of milliseconds from 0 to 655350.")});
+        QCOMPARE(win->TrqLv->text(), command.contains(QLatin1String("Auto")) ? QStringLiteral("Torque: ON")
+                                                                            : QStringLiteral("Torque: OFF"));
+    }
+
+    void homeKeepsItsOwnTimeWhateverTheField()
+    {
+        PoseWin *win = ConnectedPoseEditor({5});
+        win->mvtEF->setCurrentText(QStringLiteral("abc"));
+        win->HomePB_Action();
+        QVERIFY(Arrived(2));
+        QCOMPARE(mBus->packets().at(1).bytes.mid(10, 2), Hex("5000")); // 800 ms
+        QVERIFY(mMessages->mMessages.isEmpty());
     }
 
     void allRowsMakeTheLongestPackets()

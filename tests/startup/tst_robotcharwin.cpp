@@ -23,6 +23,8 @@ private slots:
     void loadSetsChoiceAndSaveTarget_data();
     void loadSetsChoiceAndSaveTarget();
     void cancelledLoadKeepsTheTarget();
+    void loadRefusesAnyOtherFile_data();
+    void loadRefusesAnyOtherFile();
     void unreadableFileIsReported();
     void failedSaveKeepsTheFile();
     void reopenedWindowStartsAfresh();
@@ -133,12 +135,10 @@ void TestRobotCharWin::loadSetsChoiceAndSaveTarget_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("after");
-    QTest::newRow("not set over Optimistic") << QByteArray::fromHex("00ff") << 3 << 0;
+    QTest::newRow("not set over Optimistic") << QByteArray::fromHex("00ff000000000000") << 3 << 0;
     QTest::newRow("flag 7, Normal") << QByteArray::fromHex("0701000000000000") << 0 << 2;
     QTest::newRow("unknown character") << QByteArray::fromHex("0103000000000000") << 1 << 1;
-    QTest::newRow("empty file") << QByteArray() << 2 << 2;
-    QTest::newRow("one byte") << QByteArray::fromHex("00") << 3 << 3;
-    QTest::newRow("longer file") << QByteArray::fromHex("0102aabbccddeeff0011") << 0 << 3;
+    QTest::newRow("reserved bytes not looked at") << QByteArray::fromHex("0102aabbccddeeff") << 0 << 3;
 }
 
 void TestRobotCharWin::loadSetsChoiceAndSaveTarget()
@@ -171,6 +171,43 @@ void TestRobotCharWin::cancelledLoadKeepsTheTarget()
     QTest::mouseClick(window->PushButton3(), Qt::LeftButton);
     QCOMPARE(window->mCharFile, path);
     QCOMPARE(Checked(window), 1);
+}
+
+void TestRobotCharWin::loadRefusesAnyOtherFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("one byte") << QByteArray::fromHex("00");
+    QTest::newRow("two bytes") << QByteArray::fromHex("0102");
+    QTest::newRow("nine bytes") << QByteArray::fromHex("0102aabbccddeeff00");
+    QTest::newRow("a 4 KB program") << QByteArray(4096, 'x');
+}
+
+// A file of any other size is not loaded: it says so, naming the file, and
+// the choice and the Save target stay, so Save cannot overwrite that file.
+void TestRobotCharWin::loadRefusesAnyOtherFile()
+{
+    QFETCH(QByteArray, bytes);
+    RobotCharWin *window = RobotCharWin::Instance();
+    const QString target = CardFile(QStringLiteral("CHAR.LOG"), QByteArray::fromHex("0102000000000000"));
+    mDialogs->mAnswers = {target};
+    QTest::mouseClick(window->PushButton3(), Qt::LeftButton);
+    QCOMPARE(Checked(window), 3);
+
+    const QString other = CardFile(QStringLiteral("MAIN.LOG"), bytes);
+    mDialogs->mAnswers = {other};
+    QTest::mouseClick(window->PushButton3(), Qt::LeftButton);
+    QCOMPARE(mMessages->mMessages,
+             QStringList{QStringLiteral("The file \"%1\" is not a character file: a character file is exactly "
+                                        "8 bytes long. It was not loaded.")
+                             .arg(QDir::toNativeSeparators(other))});
+    QCOMPARE(Checked(window), 3);
+    QCOMPARE(window->mCharFile, target);
+
+    QTest::mouseClick(window->CharRb(1), Qt::LeftButton);
+    QTest::mouseClick(window->PushButton2(), Qt::LeftButton);
+    QCOMPARE(ReadFile(other), bytes);
+    QCOMPARE(ReadFile(target), QByteArray::fromHex("0100000000000000"));
 }
 
 void TestRobotCharWin::unreadableFileIsReported()

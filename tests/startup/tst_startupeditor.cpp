@@ -37,6 +37,8 @@ private slots:
     void fileWithoutSettingsIsRefused_data();
     void fileWithoutSettingsIsRefused();
     void nameShiftJisCannotWriteIsRefused();
+    void saveRefusesWhatItsFieldsCannotHold_data();
+    void saveRefusesWhatItsFieldsCannotHold();
     void referFillsThePathBelowTheCard();
     void resizingMovesOnlyDefault();
     void reopenedWindowStartsAfresh();
@@ -396,6 +398,59 @@ void TestStartupEditor::nameShiftJisCannotWriteIsRefused()
     editor->InitFileEf()->setText(QStringLiteral("motion/\u00e9.RM4"));
     QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
     QCOMPARE(mMessages->mMessages.size(), 2);
+    QCOMPARE(ReadFile(CardPath(QStringLiteral("STARTUP.XML"))), bytes);
+}
+
+void TestStartupEditor::saveRefusesWhatItsFieldsCannotHold_data()
+{
+    QTest::addColumn<QString>("field"); // name, cycle, or the offset row's number
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: saved
+    const QString cycle =
+        QStringLiteral("Control cycle: a whole number of microseconds from 0 to 4294967295.");
+    const QString name =
+        QStringLiteral("Robot name: at most 32 bytes in Shift-JIS (32 letters, or 16 Japanese characters).");
+    QTest::newRow("cycle abc, not 0") << "cycle" << "abc" << cycle;
+    QTest::newRow("cycle empty") << "cycle" << "" << cycle;
+    QTest::newRow("cycle with a unit") << "cycle" << "16667 us" << cycle;
+    QTest::newRow("cycle fraction") << "cycle" << "16667.25" << cycle;
+    QTest::newRow("cycle negative") << "cycle" << "-1" << cycle;
+    QTest::newRow("cycle beyond 4 bytes") << "cycle" << "4294967296" << cycle;
+    QTest::newRow("cycle largest") << "cycle" << "4294967295" << "";
+    QTest::newRow("cycle robot hex") << "cycle" << "0x411b" << "";
+    QTest::newRow("offset xyz, not 0") << "3" << "xyz" << "Offset of ID4: a whole number from -999 to 999.";
+    QTest::newRow("offset empty") << "20" << "" << "Offset of ID21: a whole number from -999 to 999.";
+    QTest::newRow("offset number then letters")
+        << "1" << "12abc" << "Offset of ID2: a whole number from -999 to 999.";
+    QTest::newRow("offset &h") << "1" << "&h10" << "";
+    QTest::newRow("name of 40 letters, not into the cycle") << "name" << QString(40, u'r') << name;
+    QTest::newRow("name of 17 Japanese characters") << "name" << QString(17, u'ロ') << name;
+    QTest::newRow("name of 32 letters") << "name" << QString(32, u'r') << "";
+    QTest::newRow("name of 16 Japanese characters") << "name" << QString(16, u'ロ') << "";
+}
+
+// A refused value writes nothing and every field keeps what was typed.
+void TestStartupEditor::saveRefusesWhatItsFieldsCannotHold()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    const QByteArray bytes = StartupFixture();
+    StartupEditor *editor = LoadCardFile(bytes);
+    QLineEdit *edited = field == u"name"    ? editor->RbNameEf()
+                        : field == u"cycle" ? editor->FqEf()
+                                            : editor->SvEf(field.toInt());
+    editor->SvEf(5)->setText(QStringLiteral("31"));
+    edited->setText(typed);
+    QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
+    QCOMPARE(edited->text(), typed);
+    QCOMPARE(editor->SvEf(5)->text(), QStringLiteral("31"));
+    if (message.isEmpty()) {
+        QVERIFY(mMessages->mMessages.isEmpty());
+        QVERIFY(ReadFile(CardPath(QStringLiteral("STARTUP.XML"))) != bytes);
+        return;
+    }
+    QCOMPARE(mMessages->mMessages, QStringList{message});
     QCOMPARE(ReadFile(CardPath(QStringLiteral("STARTUP.XML"))), bytes);
 }
 

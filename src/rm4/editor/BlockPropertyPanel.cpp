@@ -235,8 +235,9 @@ void BlockPropertyPanel::BuildPosePage(QWidget *page)
 
     BlockPanelLB[0] = AddLabel(mPlacement, page, Indexed("BlockPanelLB", 0), QStringLiteral("Speed"),
                                InWindow(824, 346, 40, 20), LB, true);
+    // Wide enough for the longest speed a POSE block holds, 1310700 ms.
     PoseSpeedEF = AddField(mPlacement, page, QStringLiteral("PoseSpeedEF"), QStringLiteral("500"),
-                           InWindow(872, 346, 50, 22), LRB);
+                           InWindow(866, 346, 58, 22), LRB);
     PoseSpeedEF->setAlignment(Qt::AlignRight);
     BlockPanelLB[15] = AddLabel(mPlacement, page, Indexed("BlockPanelLB", 15), QStringLiteral("ms"),
                                 InWindow(926, 346, 20, 20), RB, false);
@@ -420,8 +421,9 @@ void BlockPropertyPanel::BuildWaitPage(QWidget *page)
     auto &at = mPlacement;
     BlockPanelLB[13] = AddLabel(at, page, Indexed("BlockPanelLB", 13), QStringLiteral("Time"),
                                 InWindow(778, 152, 41, 20), LT, true);
+    // Wide enough for the longest time a WAIT block holds, 42949672940 ms.
     WaitTimeEF = AddField(at, page, QStringLiteral("WaitTimeEF"), QString(),
-                          InWindow(824, 151, 80, 22), LTR);
+                          InWindow(824, 151, 90, 22), LTR);
     WaitTimeEF->setAlignment(Qt::AlignRight);
     BlockPanelLB[14] = AddLabel(at, page, Indexed("BlockPanelLB", 14), QStringLiteral("ms"),
                                 InWindow(915, 151, 30, 20), LT, false);

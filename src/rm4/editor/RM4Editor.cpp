@@ -770,10 +770,9 @@ bool RM4Editor::PasteTargetOfType(int type, const QString &newName)
 void RM4Editor::ApplyPastedPanel()
 {
     // As the Apply button does: write the panel into the block, rewrite its
-    // row and show it again; a text the file cannot hold applies nothing.
-    if (RefusePanelTexts())
+    // row and show it again; a refused field applies nothing.
+    if (!ApplyBlockPanel())
         return;
-    ApplyBlockPanel();
     SetBlockToList(mTarget, -2);
     ApplyPB->setEnabled(false);
     lb_Change();

@@ -110,10 +110,10 @@ public:
     // Block property panel (RM4EditorPanel.cpp): compare, apply, the LED
     // controls and the card-relative file path.
     void CompBlockPanel();
-    void ApplyBlockPanel();
-    // True, after one message naming them, when the panel's text fields hold
-    // characters the file cannot: then nothing may be applied.
-    bool RefusePanelTexts();
+    // Writes the panel into the block unless a field is refused (a text the
+    // file cannot hold, or an edited number the block cannot): then one
+    // message and nothing written. Whether it wrote.
+    bool ApplyBlockPanel();
     void ApplyPB_Action();
     void CheckPanelTimer_Action();
     void SelectPB_Action();

@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kToolbarHeight = 34;
@@ -171,7 +173,10 @@ void RM4Editor::BuildListArea()
                          QStringLiteral("Speed"), QStringLiteral("W")});
     QHeaderView *header = lb->header();
     header->setStretchLastSection(false);
-    const int widths[kBlockColumnCount] = {40, 45, 110, 50, 50, 0, 22, 22, 22, 55, 22};
+    int widths[kBlockColumnCount] = {40, 45, 110, 50, 50, 0, 22, 22, 22, 55, 22};
+    // The longest speed a POSE block holds is listed whole, never cut short.
+    const int longestSpeed = lb->fontMetrics().horizontalAdvance(QStringLiteral("1310700ms")) + 12;
+    widths[kColSpeed] = std::max(widths[kColSpeed], longestSpeed);
     for (int column = 0; column < kBlockColumnCount; ++column) {
         if (column == kColData) {
             header->setSectionResizeMode(column, QHeaderView::Stretch);

@@ -3,12 +3,12 @@
 
 #include "rm4/editor/RM4Editor.h"
 
-#include "common/AttributeText.h"
 #include "common/FileTypes.h"
 #include "common/GlobalState.h"
 #include "common/seams/FileDialogs.h"
 #include "common/seams/UserMessages.h"
 #include "rm4/editor/BlockListView.h"
+#include "rm4/editor/BlockPanelChecks.h"
 #include "rm4/editor/BlockPropertyPanel.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/CardRoot.h"
@@ -276,32 +276,29 @@ void RM4Editor::CompBlockPanel()
     ApplyPB->setEnabled(differs);
 }
 
-void RM4Editor::ApplyBlockPanel()
+bool RM4Editor::ApplyBlockPanel()
 {
     if (!mTarget)
-        return;
+        return false;
+    // The edited fields are checked first: one refused field applies nothing.
+    if (const std::optional<QString> refusal = BlockPanel::Refusal(mPanel, *mTarget)) {
+        UserMessages::Current().Beep();
+        UserMessages::Current().ShowMessage(this, *refusal);
+        return false;
+    }
     BlockPanel::Apply(mPanel, *mTarget);
     // The block is regenerated before positions are measured, so its new
     // length moves every jump address with it.
     mDoc.ApplyBlockPosAfterChange(*mTarget);
     IsDirty(true);
     MakeDebugList();
-}
-
-bool RM4Editor::RefusePanelTexts()
-{
-    const QStringList refused = BlockPanel::RefusedTexts(mPanel, mTarget ? mTarget->mType : -1);
-    if (refused.isEmpty())
-        return false;
-    UserMessages::Current().ShowMessage(this, AttributeText::RefusalMessage(refused));
     return true;
 }
 
 void RM4Editor::ApplyPB_Action()
 {
-    if (!mTarget || RefusePanelTexts())
+    if (!ApplyBlockPanel())
         return;
-    ApplyBlockPanel();
     SetBlockToList(mTarget, -2);
     ApplyPB->setEnabled(false);
     // Selecting the same row again shows the block as it is now stored.

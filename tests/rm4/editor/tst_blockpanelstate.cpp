@@ -1,6 +1,7 @@
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
 #include "common/TextHelpers.h"
+#include "rm4/editor/BlockPanelChecks.h"
 #include "rm4/editor/BlockPanelState.h"
 #include "rm4/editor/CardRoot.h"
 #include "rm4/editor/EyeLeds.h"
@@ -46,9 +47,9 @@ MEditClass MakeBlock(const QString &kind)
         block.UpdateLEDColors();
         Jumps(block, kind == QLatin1String("pose") ? QList<int>{9} : QList<int>{});
         block.mReturn = kind == QLatin1String("pose-return");
-    } else if (kind == QLatin1String("wait")) {
+    } else if (kind.startsWith(QLatin1String("wait"))) {
         block.mType = kBlockWait;
-        block.mWaitData = 50;
+        block.mWaitData = kind == QLatin1String("wait-negative") ? -1 : 50;
         Jumps(block, {8});
     } else if (kind == QLatin1String("rem")) {
         block.mType = kBlockRem;
@@ -68,6 +69,11 @@ MEditClass MakeBlock(const QString &kind)
         block.mCalcType = 3;
         block.mCalcOpeNum = kind == QLatin1String("calc-xor") ? 8 : kind == QLatin1String("calc-odd") ? 12 : 1;
         block.mCalcOpeStr = GetCalcString(block.mCalcOpeNum);
+        Jumps(block, {8});
+    } else if (kind == QLatin1String("read")) {
+        block.mType = kBlockRead;
+        block.mExecFile = QStringLiteral("DATA.BIN");
+        block.mCalcVar[2] = QStringLiteral("0x0F00");
         Jumps(block, {8});
     } else if (kind == QLatin1String("call")) {
         block.mType = kBlockCall;
@@ -124,6 +130,11 @@ void Edit(BlockPanelState &state, const QString &edit)
     else if (key == u"kind0") { state.mCalcVarType[0] = value.toInt(); CalcKindChanged(state, 0); }
     else if (key == u"kind1") { state.mCalcVarType[1] = value.toInt(); CalcKindChanged(state, 1); }
     else if (key == u"calcVar0") state.mCalcVar[0] = value;
+    else if (key == u"calcVar1") state.mCalcVar[1] = value;
+    else if (key == u"calcVar2") state.mCalcVar[2] = value;
+    else if (key == u"compVar0") state.mCompVar[0] = value;
+    else if (key == u"compVar1") state.mCompVar[1] = value;
+    else if (key == u"rwVar") state.mRWVar = value;
     else if (key == u"busy1") state.mBusyWait[1] = value == u"1";
     else if (key == u"mouth") state.mLeds.SetMouth(value == u"1");
     else QFAIL(qPrintable(QStringLiteral("unknown edit ") + key));
@@ -170,6 +181,8 @@ private slots:
     void targetsNotOfferedAreShownAsTheyAre();
     void compareAndApply_data();
     void compareAndApply();
+    void refusedNumbers_data();
+    void refusedNumbers();
     void appliedBlockShowsWithoutDifference_data();
     void appliedBlockShowsWithoutDifference();
     void nameFilter();
@@ -436,6 +449,75 @@ void TestBlockPanelState::compareAndApply()
     for (const QString &field : expect)
         QCOMPARE(field.section(u'=', 0, 0) + u'=' + Field(target, field.section(u'=', 0, 0)), field);
     QCOMPARE(target.mJump.size(), target.mJumpID.size());
+}
+
+// The check before Apply: an edited number the block cannot hold is refused
+// with the message of its field; an empty message means Apply may write.
+void TestBlockPanelState::refusedNumbers_data()
+{
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("message");
+    const QString wait = QStringLiteral("Wait time: a whole number of milliseconds from 0 to 42949672940.");
+    const QString speed = QStringLiteral("Speed: a whole number of milliseconds from 0 to 1310700.");
+    const QString angle = QStringLiteral("Servo 2 ANGLE: a whole number from -32768 to 32767.");
+    const QString address = QStringLiteral(": a memory address from 0x0000 to 0xFFFF, written with 0x.");
+    const QString constant = QStringLiteral(" constant: a whole number from -32768 to 65535.");
+
+    QTest::newRow("WAIT abc, not 0") << "wait" << QStringList{"wait=abc"} << wait;
+    QTest::newRow("WAIT empty") << "wait" << QStringList{"wait="} << wait;
+    QTest::newRow("WAIT -20") << "wait" << QStringList{"wait=-20"} << wait;
+    QTest::newRow("WAIT 99999999999, not saturated") << "wait" << QStringList{"wait=99999999999"} << wait;
+    QTest::newRow("WAIT 1e5") << "wait" << QStringList{"wait=1e5"} << wait;
+    QTest::newRow("WAIT 1010 floors") << "wait" << QStringList{"wait=1010"} << "";
+    QTest::newRow("WAIT &hFFFF") << "wait" << QStringList{"wait=&hFFFF"} << "";
+    QTest::newRow("WAIT longest") << "wait" << QStringList{"wait=42949672959"} << "";
+    QTest::newRow("WAIT unedited negative") << "wait-negative" << QStringList{"name=n"} << "";
+
+    QTest::newRow("speed -700, not 0xffdd") << "pose" << QStringList{"speed=-700"} << speed;
+    QTest::newRow("speed 1310720") << "pose" << QStringList{"speed=1310720"} << speed;
+    QTest::newRow("speed x") << "pose" << QStringList{"speed=x"} << speed;
+    QTest::newRow("speed 1310719") << "pose" << QStringList{"speed=1310719"} << "";
+    QTest::newRow("servo 99999999999") << "pose" << QStringList{"servo2=99999999999"} << angle;
+    QTest::newRow("servo 1e5") << "pose" << QStringList{"servo2=1e5"} << angle;
+    QTest::newRow("servo -32768.4 rounds in") << "pose" << QStringList{"servo2=-32768.4"} << "";
+    QTest::newRow("power abc")
+        << "pose" << QStringList{"power2=abc"} << "Servo 2 PWR: a whole number from -32768 to 32767.";
+    QTest::newRow("first refused field only")
+        << "pose" << QStringList{"speed=-1", "servo2=x"} << speed;
+
+    QTest::newRow("Compare constant abc") << "comp" << QStringList{"compVar1=abc"}
+                                          << "Compare operand 2" + constant;
+    QTest::newRow("Compare constant 65535") << "comp" << QStringList{"compVar1=65535"} << "";
+    QTest::newRow("Compare constant -32769") << "comp" << QStringList{"compVar1=-32769"}
+                                             << "Compare operand 2" + constant;
+    QTest::newRow("Compare address decimal") << "comp" << QStringList{"compVar0=3840"}
+                                             << "Compare operand 1 address" + address;
+    QTest::newRow("Compare kind turns the constant into an address")
+        << "comp" << QStringList{"compKind=1", "size1=2"} << "Compare operand 2 address" + address;
+    QTest::newRow("Compare kind with an address")
+        << "comp" << QStringList{"compKind=1", "compVar1=0x0f02", "size1=2"} << "";
+    QTest::newRow("Compare size 8") << "comp" << QStringList{"compKind=1", "compVar1=0x0f02", "size1=8"}
+                                    << "Compare operand 2 size: a whole number of bytes from 1 to 4.";
+    QTest::newRow("Calc constant 1.5") << "calc" << QStringList{"calcVar1=1.5"} << "Calc operand 2" + constant;
+    QTest::newRow("Calc constant &hFFFF") << "calc" << QStringList{"calcVar1=&hFFFF"} << "";
+    QTest::newRow("Calc result address 0x10000") << "calc" << QStringList{"calcVar2=0x10000"}
+                                                 << "Calc result address" + address;
+    QTest::newRow("Calc operand 2 unused without an operator")
+        << "calc" << QStringList{"calcOpe=0", "calcVar0=0x0F01", "kind0=1", "calcVar1=abc"} << "";
+    QTest::newRow("Read address abc") << "read" << QStringList{"rwVar=abc"} << "Read/Write address" + address;
+}
+
+void TestBlockPanelState::refusedNumbers()
+{
+    QFETCH(QString, block);
+    QFETCH(QStringList, edits);
+    QFETCH(QString, message);
+    const MEditClass target = MakeBlock(block);
+    BlockPanelState state = Shown(target);
+    for (const QString &edit : edits)
+        Edit(state, edit);
+    QCOMPARE(Refusal(state, target).value_or(QString()), message);
 }
 
 // Apply, then show the block again: the panel no longer differs.

@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 // Every resolved jump of the document points at a section start in the
@@ -52,6 +54,9 @@ private slots:
     void cleanup();
     void poseEditsApplyWithTrueAddresses();
     void waitTimeIsStoredInTicks();
+    void aRefusedNumberAppliesNothing_data();
+    void aRefusedNumberAppliesNothing();
+    void theLongestTimesShowAsStored();
     void calcOperatorAndPickList();
     void selectedFileIsShownBelowTheCardRoot();
     void eyeColoursAndPatterns();
@@ -182,6 +187,81 @@ void TestRm4EditorPanel::waitTimeIsStoredInTicks()
     VerifyAddressesTrue(editor->mDoc);
 }
 
+void TestRm4EditorPanel::aRefusedNumberAppliesNothing_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString wait = QStringLiteral("Wait time: a whole number of milliseconds from 0 to 42949672940.");
+    QTest::newRow("WAIT abc, not 0 ms") << int(kBlockWait) << "WaitTimeEF" << "abc" << wait;
+    QTest::newRow("WAIT 99999999999, not 2147483647 ticks")
+        << int(kBlockWait) << "WaitTimeEF" << "99999999999" << wait;
+    QTest::newRow("POSE speed -700, not 0xffdd")
+        << int(kBlockPose) << "PoseSpeedEF" << "-700" << "Speed: a whole number of milliseconds from 0 to 1310700.";
+    QTest::newRow("Compare constant abc, not 0")
+        << int(kBlockComp) << "CompVarTF(1)" << "abc"
+        << "Compare operand 2 constant: a whole number from -32768 to 65535.";
+    QTest::newRow("Calc result address 3840")
+        << int(kBlockCalc) << "CalcVarTF(2)" << "3840"
+        << "Calc result address: a memory address from 0x0000 to 0xFFFF, written with 0x.";
+}
+
+// One refused field: one message, and neither it nor the other edited
+// field reaches the block, its list row or the document.
+void TestRm4EditorPanel::aRefusedNumberAppliesNothing()
+{
+    QFETCH(int, type);
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    RM4Editor *editor = OpenTemplate();
+    AddAndSelect(editor, type, QStringLiteral("block"));
+    BlockPropertyPanel &p = *editor->BlockPP;
+    const QByteArray document = editor->mDoc.NowSJIS();
+    const int row = editor->lb->SelectionIndex();
+    const QString listed = editor->lb->Row(row)->text(kColSpeed) + editor->lb->Row(row)->text(kColName);
+    editor->BlockNameEF->setText(QStringLiteral("renamed"));
+    auto *field = p.findChild<QLineEdit *>(control);
+    QVERIFY(field);
+    field->setText(text);
+    editor->CheckPanelTimer_Action();
+    editor->ApplyPB->click();
+    QCOMPARE(mMessages->mMessages, QStringList{message});
+    QCOMPARE(editor->mDoc.NowSJIS(), document);
+    QCOMPARE(editor->mTarget->mNameUTF, QStringLiteral("block"));
+    QCOMPARE(editor->lb->Row(row)->text(kColSpeed) + editor->lb->Row(row)->text(kColName), listed);
+    QCOMPARE(field->text(), text);
+    QVERIFY(editor->ApplyPB->isEnabled());
+}
+
+// The largest times the fields take are stored, listed and shown whole.
+void TestRm4EditorPanel::theLongestTimesShowAsStored()
+{
+    RM4Editor *editor = OpenTemplate();
+    BlockPropertyPanel &p = *editor->BlockPP;
+    AddAndSelect(editor, kBlockPose, QStringLiteral("pose"));
+    p.PoseSpeedEF->setText(QStringLiteral("1310700"));
+    editor->CheckPanelTimer_Action();
+    editor->ApplyPB->click();
+    QCOMPARE(editor->mTarget->mSpeed, quint16(0xFFFF));
+    const int row = editor->lb->SelectionIndex();
+    const QString listed = editor->lb->Row(row)->text(kColSpeed);
+    QCOMPARE(listed, QStringLiteral("1310700ms"));
+    QVERIFY(editor->lb->fontMetrics().horizontalAdvance(listed) + 8 <= editor->lb->columnWidth(kColSpeed));
+    QCOMPARE(p.PoseSpeedEF->text(), QStringLiteral("1310700"));
+    QVERIFY(p.PoseSpeedEF->fontMetrics().horizontalAdvance(p.PoseSpeedEF->text()) + 8 <= p.PoseSpeedEF->width());
+
+    AddAndSelect(editor, kBlockWait, QStringLiteral("wait"));
+    p.WaitTimeEF->setText(QStringLiteral("42949672940"));
+    editor->CheckPanelTimer_Action();
+    editor->ApplyPB->click();
+    QCOMPARE(editor->mTarget->mWaitData, std::numeric_limits<qint32>::max());
+    QCOMPARE(p.WaitTimeEF->text(), QStringLiteral("42949672940"));
+    QVERIFY(p.WaitTimeEF->fontMetrics().horizontalAdvance(p.WaitTimeEF->text()) + 8 <= p.WaitTimeEF->width());
+    QVERIFY(mMessages->mMessages.isEmpty());
+}
+
 void TestRm4EditorPanel::calcOperatorAndPickList()
 {
     RM4Editor *editor = OpenTemplate();
@@ -212,7 +292,15 @@ void TestRm4EditorPanel::calcOperatorAndPickList()
     p.CalcOpePM->setCurrentIndex(8);
     editor->CheckPanelTimer_Action();
     QVERIFY(editor->ApplyPB->isEnabled());
+    // With an operator, operand 1 is read from memory: the new block's
+    // constant 5 is no address, so Apply refuses it until one is given.
     editor->ApplyPB->click();
+    QCOMPARE(mMessages->mMessages, QStringList{QStringLiteral(
+                 "Calc operand 1 address: a memory address from 0x0000 to 0xFFFF, written with 0x.")});
+    QCOMPARE(editor->mTarget->mCalcOpeNum, 0);
+    p.CalcVarTF[0]->setText(QStringLiteral("0x0F00"));
+    editor->ApplyPB->click();
+    QCOMPARE(editor->mTarget->mCalcVar[0], QStringLiteral("0x0F00"));
     QCOMPARE(editor->mTarget->mCalcOpeNum, 8);
     QCOMPARE(editor->mTarget->mCalcType, 4);
     QCOMPARE(editor->mTarget->mCalcVar[1], QStringLiteral("0x0B43"));

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <optional>
+
+// The one rule for numbers the user types into a field that the robot or
+// its card will use: the whole text must be one number, and the integer the
+// field stores from it must lie in the stored field's range. Anything else is
+// refused with one message, worded the same way in every window, that names
+// the field and says what it takes. A text the field takes gives exactly the
+// value the field gave before the rule (ReadNumber, then the field's
+// conversion), so decimals and "&h" keep working.
+
+// How the typed number becomes the stored integer.
+enum class TypedConversion {
+    Whole,      // only a whole number is taken, as it stands
+    Rounded,    // rounded half away from zero
+    FloorSteps, // Floor(number / Step): a time typed in ms, stored in ticks
+};
+
+// How the number may be written.
+enum class TypedSpelling {
+    Number,           // decimal, or "&h" and hexadecimal digits
+    NumberOrRobotHex, // also "0x" and hexadecimal digits, as the robot's files write them
+    RobotHexAddress,  // only "0x" and hexadecimal digits: a memory address
+};
+
+struct TypedNumberField
+{
+    QString Name;     // as the message names it: "Move time"
+    QString Unit;     // plural unit of the typed number, or empty: "milliseconds"
+    qint64 Minimum;   // the smallest and largest stored value
+    qint64 Maximum;
+    TypedConversion Conversion = TypedConversion::Whole;
+    int Step = 1;     // typed units per stored unit, for FloorSteps
+    TypedSpelling Spelling = TypedSpelling::Number;
+};
+
+// The stored value of a typed text, or nothing when the field refuses it.
+// Blanks and TABs around the number are allowed (not around an address,
+// which is stored as typed); any other character is not.
+std::optional<qint64> ReadTypedNumber(QStringView text, const TypedNumberField &field);
+
+// What the field takes, as one sentence: "Move time: a whole number of
+// milliseconds from 0 to 655350." The range is in typed units.
+QString TypedNumberRefusal(const TypedNumberField &field);
