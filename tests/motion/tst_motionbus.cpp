@@ -112,6 +112,7 @@ private slots:
         connect(win->mEF, &QPlainTextEdit::cursorPositionChanged, win, [&] {
             if (!unplugged && win->mEF->textCursor().selectedText() == second) {
                 unplugged = true;
+                mBus->waitForPackets(1); // the first step's packet is in
                 mBus->unplug();
             }
         });

@@ -433,6 +433,8 @@ private slots:
                 QTest::qWait(30); // auto-apply's 10 ms wait runs out after each step
             }
             slider->setSliderDown(false);
+            QTRY_COMPARE_WITH_TIMEOUT(mMessages->mMessages.size(), drag, kPatienceMs);
+            QTest::qWait(kQuietWatchMs);
             QCOMPARE(mMessages->mMessages, QStringList(drag, Localize::kRobotNotConnected()));
         }
         win->ServoUD_Up(4);
