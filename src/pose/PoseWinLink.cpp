@@ -33,6 +33,8 @@ void PoseWin::WireLink()
 {
     AnswerTimer.setSingleShot(true);
     AnswerTimer.setInterval(kAnswerWaitMs);
+    // The whole wait, not up to 5% less.
+    AnswerTimer.setTimerType(Qt::PreciseTimer);
     connect(&AnswerTimer, &QTimer::timeout, this, &PoseWin::AnswerTimer_Action);
     // Each drag may be told once that the link is down. Its last step may
     // still wait to be applied as the slider is let go: with the link down

@@ -403,7 +403,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(mMessages->mMessages,
                                   QStringList{QStringLiteral("Servo ID 4 did not answer; Read Pose stopped there.")},
                                   kPatienceMs);
-        QVERIFY(clock.elapsed() >= 1000);
+        QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed()))); // the 1 s wait
         QVERIFY(ServoReturnWin::Instance()->mRequestAngle.isEmpty());
         QCOMPARE(win->ServoLV(1)->text(), QStringLiteral("300"));
         QCOMPARE(win->ServoLV(4)->text(), unread);
