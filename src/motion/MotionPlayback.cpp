@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -32,12 +33,14 @@ MotionPlayback::MotionPlayback(StepQueue &queue, Host &host, Clock clock)
 
 void MotionPlayback::StopTimers()
 {
+    mRunning = false;
     Timer1.stop();
     Timer2.stop();
 }
 
 void MotionPlayback::StartDelay()
 {
+    mRunning = true;
     mDue = mClock() + kStartDelay * kNsPerMs;
     Timer1.start(kStartDelay);
 }
@@ -53,8 +56,11 @@ void MotionPlayback::Timer1_Action()
 
 void MotionPlayback::Timer2_Action()
 {
-    if (mQueue.IsEmpty())
+    if (mQueue.IsEmpty()) {
+        if (std::exchange(mRunning, false))
+            mHost.PlaybackEnded();
         return;
+    }
     const StepQueue::Step step = mQueue.TakeFirst();
     mHost.ShowStep(step.mLine, step.mLLen);
     // A wait below 0 means "at once": the next step follows promptly.
@@ -63,6 +69,10 @@ void MotionPlayback::Timer2_Action()
         mHost.PlayNextSound();
     else
         mHost.SendPacket(step.mPacket);
+    // The step may have stopped this run (a link lost inside the send) or
+    // started another: then its schedule is no longer this run's to keep.
+    if (!mRunning || Timer1.isActive() || Timer2.isActive())
+        return;
 
     const qint64 now = mClock();
     if (now - mDue > kCatchUpLimit * kNsPerMs)

@@ -27,6 +27,8 @@ public:
         virtual void SendPacket(const QByteArray &packet) = 0;
         // Start the sound of the next Play step.
         virtual void PlayNextSound() = 0;
+        // The last step's wait is over: the run has ended by itself.
+        virtual void PlaybackEnded() {}
     };
 
     // Monotonic time in nanoseconds.
@@ -39,7 +41,8 @@ public:
 
     MotionPlayback(StepQueue &queue, Host &host, Clock clock = {});
 
-    // Both timers off: a playback in progress stops where it is.
+    // Both timers off: a playback in progress stops where it is, also from
+    // inside a step (the step then arms nothing).
     void StopTimers();
     // Arms Timer1 for the start delay.
     void StartDelay();
@@ -49,7 +52,9 @@ public:
     // The wait Timer2 applies before the next step: 300 ms until the first
     // step ever taken, then the last step's wait, also into the next run.
     int StepPeriod() const { return mStepPeriod; }
-    bool IsRunning() const { return Timer1.isActive() || Timer2.isActive(); }
+    // From the start until Stop or the last step's wait is over; also while
+    // a step is being taken, when neither timer is pending.
+    bool IsRunning() const { return mRunning; }
 
     QTimer Timer1;
     QTimer Timer2;
@@ -61,5 +66,6 @@ private:
     Host &mHost;
     Clock mClock;
     int mStepPeriod = kFirstStepPeriod;
+    bool mRunning = false;
     qint64 mDue = 0; // when the next timer action is due, ns
 };

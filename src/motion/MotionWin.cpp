@@ -297,6 +297,7 @@ void MotionWin::StartPB_Action()
         mSound.DropUnstarted();
         return;
     }
+    mPlaybackUsesLink = mQueue.HasPackets();
     StopPB->setEnabled(true);
     mPlayback.StartDelay();
 }
@@ -305,6 +306,7 @@ void MotionWin::StopPB_Action()
 {
     StopPB->setEnabled(false);
     mPlayback.StopTimers();
+    UnselectStepLine();
 }
 
 void MotionWin::SelectStepLine(int line, int length)
@@ -324,9 +326,30 @@ void MotionWin::SelectStepLine(int line, int length)
     mEF->verticalScrollBar()->setValue(top.firstLineNumber());
 }
 
+void MotionWin::UnselectStepLine()
+{
+    QTextCursor cursor = mEF->textCursor();
+    // A selection the user has made since is the user's own.
+    const bool stepLineSelected = cursor.hasSelection() && cursor.selectionStart() == mStepLineStart
+                                  && cursor.selectionEnd() == mStepLineEnd;
+    mStepLineStart = mStepLineEnd = -1;
+    if (!stepLineSelected)
+        return;
+    cursor.setPosition(cursor.selectionEnd());
+    mEF->setTextCursor(cursor);
+}
+
 void MotionWin::ShowStep(int line, int length)
 {
     SelectStepLine(line, length);
+    const QTextCursor shown = mEF->textCursor();
+    mStepLineStart = shown.selectionStart();
+    mStepLineEnd = shown.selectionEnd();
+}
+
+void MotionWin::PlaybackEnded()
+{
+    UnselectStepLine();
 }
 
 void MotionWin::SendPacket(const QByteArray &packet)
@@ -336,8 +359,10 @@ void MotionWin::SendPacket(const QByteArray &packet)
 
 void MotionWin::StopWhenTheLinkGoesDown()
 {
-    // The steps left would go out into nothing.
-    if (!Globals().Link->IsConnected() && mPlayback.IsRunning())
+    // The steps left would go out into nothing. A run of sounds alone does
+    // not use the link, so no change of it (a port opened, a link lost)
+    // stops that run.
+    if (mPlaybackUsesLink && mPlayback.IsRunning() && !Globals().Link->IsConnected())
         StopPB_Action();
 }
 

@@ -104,12 +104,16 @@ private:
     // Selects the step's line, kept inside the text, and scrolls it to be
     // the fifth line shown.
     void SelectStepLine(int line, int length);
+    // Once playback is over its line stays shown, but the cursor goes to the
+    // line's end: a line written next is inserted, replacing nothing.
+    void UnselectStepLine();
     void StopWhenTheLinkGoesDown();
 
     // MotionPlayback::Host
     void ShowStep(int line, int length) override;
     void SendPacket(const QByteArray &packet) override;
     void PlayNextSound() override;
+    void PlaybackEnded() override;
 
     // MotionFileList::Host
     QString EditorText() const override;
@@ -128,5 +132,10 @@ private:
     MotionSounds mSound;
     MotionCompiler mCompiler;
     MotionPlayback mPlayback;
+    // The run sends packets, so it needs the link; sounds alone do not.
+    bool mPlaybackUsesLink = false;
+    // Where the last step's line was selected, until playback is over.
+    int mStepLineStart = -1;
+    int mStepLineEnd = -1;
     MotionFileList mFileList;
 };

@@ -12,7 +12,6 @@
 #include "pose/RobotPicture.h"
 #include "servo/LinkControls.h"
 #include "servo/ServoPacket.h"
-#include "servo/ServoReturnWin.h"
 #include "servo/ServoWin.h"
 #include "startup/UpDownArrows.h"
 
@@ -29,8 +28,6 @@ namespace {
 constexpr int kTextPixels = 11;
 constexpr int kAutoApplyMs = 10;
 constexpr int kNeckCheckMs = 100;
-// Row of the servo tester's request menu that asks for RAM 42 to 59.
-constexpr int kRequestPresentPositionRow = 3;
 
 // Left edges of check box, slider, arrows and label in each row group.
 struct Columns
@@ -110,6 +107,7 @@ PoseWin::PoseWin()
     CreateControls();
     WireControls();
     WireTools();
+    WireLink();
     for (int slot = 0; slot < kServoSlotCount; ++slot) {
         ServoCB_Open(slot);
         ServoSL_Open(slot);
@@ -451,84 +449,10 @@ void PoseWin::TorquePB_Action(int index)
 
 void PoseWin::Timer1_Action()
 {
-    // Auto-apply fires on every slider step: a refused time is reported once.
+    // Auto-apply fires on every slider step: a link that is down and a
+    // refused time are each reported once, not at every step.
+    if (!AutoApplyLinkIsUp())
+        return;
     if (const std::optional<quint16> time = TypedMoveTime(false))
         SendMove(*time);
-}
-
-// ---------------------------------------------------------------- reading the angles
-
-void PoseWin::ReadAnglePB_Action()
-{
-    DoRequestAngle();
-}
-
-void PoseWin::DoRequestAngle()
-{
-    if (!ServoWin::LinkIsUp(this))
-        return;
-    ServoReturnWin *readBack = ServoReturnWin::Instance();
-    readBack->hide();
-    readBack->mRequestAngle = PoseMath::CheckedIds(CheckedRows());
-    mAutoApplyHeld = false;
-    if (!readBack->mRequestAngle.isEmpty())
-        DoReadAngle(0, 0);
-}
-
-void PoseWin::DoReadAngle(int id, int angle)
-{
-    ServoReturnWin *readBack = ServoReturnWin::Instance();
-    const bool moreToRead = !readBack->mRequestAngle.isEmpty();
-    if (PoseMath::IsAcceptedAnswer(id, angle)) {
-        mHoldAutoApply = moreToRead;
-        SetServoValue(id, angle);
-        mHoldAutoApply = false;
-    }
-    if (!moreToRead) {
-        if (mAutoApplyHeld && AutoApply->isChecked())
-            Timer1.start();
-        mAutoApplyHeld = false;
-        return;
-    }
-    const int next = readBack->mRequestAngle.constFirst();
-    ServoWin *tester = ServoWin::Instance();
-    tester->ServoIdCB->setCurrentText(QString::number(next));
-    tester->RequestPM->setCurrentIndex(kRequestPresentPositionRow);
-    tester->mSid = next;
-    tester->DoReturnRequest();
-}
-
-// ---------------------------------------------------------------- link controls
-
-void PoseWin::PortPM_Open()
-{
-    ServoWin::Instance()->MakeSerialPortPopupMenu();
-}
-
-void PoseWin::PortPM_Change()
-{
-    const int row = PortPM->currentIndex();
-    if (row < 0)
-        return;
-    // Read before reaching the tester: a tester opened afresh rebuilds the list.
-    const QString port = PortPM->itemData(row).toString();
-    ServoWin::Instance();
-    LinkState &link = *Globals().Link;
-    // A fresh list without that port leaves the choice as the rebuild made it.
-    if (link.Ports().contains(port) && !link.ChoosePort(port))
-        mLinkControls->ShowChosenPort();
-}
-
-void PoseWin::ConnectBtn_Action()
-{
-    ServoWin *tester = ServoWin::Instance();
-    if (tester->mConnected)
-        tester->DoDisconnect();
-    else
-        tester->DoConnect();
-}
-
-void PoseWin::PushButton1_Action()
-{
-    ServoWin::Instance()->MakeSerialPortPopupMenu();
 }

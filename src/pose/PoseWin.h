@@ -111,6 +111,9 @@ public:
     // Takes one answer of the read and asks the next queued servo; (0, 0)
     // only starts the read.
     void DoReadAngle(int id, int angle);
+    // The awaited answer has not come in time: ends the read and says which
+    // servo did not answer.
+    void AnswerTimer_Action();
 
     // Set only around bulk slider changes that send one move themselves:
     // while set, a slider change only updates its angle label.
@@ -139,6 +142,8 @@ public:
     // Auto-apply (10 ms) and the neck check (100 ms), both single-shot.
     QTimer Timer1;
     QTimer Timer2;
+    // How long an angle read waits for each servo's answer, single-shot.
+    QTimer AnswerTimer;
 
 protected:
     // The pose and motion editors share one open flag, so they close together.
@@ -153,6 +158,7 @@ private:
     void CreateNeckControls(QWidget *content);
     void WireControls();
     void WireTools();
+    void WireLink();
     // Puts every slider at the given angles inside one no-apply bracket,
     // then sends torque on and an 800 ms move.
     void ApplyWholePose(const std::array<int, kServoSlotCount> &angles);
@@ -168,6 +174,10 @@ private:
     void SendMove(quint16 time);
     // Re-limits the neck turn from the neck tilt's angle.
     void LimitNeckTurn();
+    // Whether auto-apply may send. With the link down it tells the user so,
+    // once for a whole slider drag rather than at each step of it.
+    bool AutoApplyLinkIsUp();
+    bool SliderBeingDragged() const;
 
     std::array<QCheckBox *, kServoSlotCount> mServoCB{};
     std::array<QSlider *, kServoSlotCount> mServoSL{};
@@ -183,5 +193,7 @@ private:
     bool mAutoApplyHeld = false;
     // The time field's text last refused, so auto-apply reports it once.
     std::optional<QString> mRefusedMoveTime;
+    // The drag under way has been told that the link is down.
+    bool mLinkDownToldInDrag = false;
     LinkControls *mLinkControls = nullptr;
 };

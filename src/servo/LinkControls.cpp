@@ -11,6 +11,7 @@
 LinkControls::LinkControls(QComboBox *portMenu, QAbstractButton *connectButton)
     : QObject(portMenu), mPortMenu(portMenu), mConnectButton(connectButton)
 {
+    connect(connectButton, &QObject::destroyed, this, [this] { mConnectButton = nullptr; });
     LinkState *link = Globals().Link.get();
     connect(link, &LinkState::PortsChanged, this, &LinkControls::ShowPorts);
     connect(link, &LinkState::ChosenPortChanged, this, &LinkControls::ShowChosenPort);
@@ -39,6 +40,7 @@ void LinkControls::ShowChosenPort()
 void LinkControls::ShowLink()
 {
     const LinkState &link = *Globals().Link;
-    mConnectButton->setText(link.IsConnected() ? Localize::kDisconnect() : Localize::kConnect());
+    if (mConnectButton)
+        mConnectButton->setText(link.IsConnected() ? Localize::kDisconnect() : Localize::kConnect());
     mPortMenu->setEnabled(!link.IsPortOpen());
 }

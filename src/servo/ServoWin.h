@@ -41,10 +41,11 @@ public:
 
     // True while the link is up. Otherwise tells the user, once for the
     // command that asked, that the robot is not connected: a command that
-    // needs the link then sends nothing.
+    // needs the link then sends nothing. Whether the link is up is asked of
+    // the shared link state alone; no window keeps a copy.
     static bool LinkIsUp(QWidget *asker);
-    // Sends through the open tester while the link is up; nothing goes out
-    // into a link that is down.
+    // Sends through the tester while the link is up; nothing goes out into
+    // a link that is down.
     static void SendOnLink(const QByteArray &packet);
 
     // The link.
@@ -123,7 +124,6 @@ public:
     // Ticks (60 a second) of the TEST/SET timing; tests replace the clock.
     std::function<qint64()> mTickCount;
 
-    bool mConnected = false;
     int mSid = 1;
     int mRequest = 0;
     QList<quint8> mIDs = QList<quint8>(6, 0);

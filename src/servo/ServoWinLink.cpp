@@ -35,10 +35,10 @@ bool ServoWin::LinkIsUp(QWidget *asker)
 
 void ServoWin::SendOnLink(const QByteArray &packet)
 {
-    // A link that is up has its tester open.
-    ServoWin *tester = OpenInstance();
-    if (tester && Link().IsConnected())
-        tester->DoSend(packet);
+    // A link that is up has its tester open: the tester takes the link down
+    // as it closes.
+    if (Link().IsConnected())
+        Instance()->DoSend(packet);
 }
 
 void ServoWin::MakeSerialPortPopupMenu()
@@ -65,7 +65,7 @@ void ServoWin::PushButton11_Action() { MakeSerialPortPopupMenu(); }
 
 void ServoWin::ConnectBtn_Action()
 {
-    if (mConnected)
+    if (Link().IsConnected())
         DoDisconnect();
     else
         DoConnect();
@@ -90,18 +90,16 @@ void ServoWin::DoDisconnect() { ConnectedTimer.start(); }
 
 void ServoWin::ConnectedTimer_Action()
 {
-    if (mConnected) {
+    if (Link().IsConnected()) {
         MySerial->Close();
         PortClosed();
     } else if (MySerial->IsOpen()) {
-        mConnected = true;
         Link().LinkUp();
     }
 }
 
 void ServoWin::PortClosed()
 {
-    mConnected = false;
     Link().PortClosed();
 }
 

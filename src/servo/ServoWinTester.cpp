@@ -4,6 +4,8 @@
 
 #include "servo/ServoWin.h"
 
+#include "common/GlobalState.h"
+#include "common/LinkState.h"
 #include "common/Localize.h"
 #include "common/seams/Browser.h"
 #include "common/seams/UserMessages.h"
@@ -81,7 +83,7 @@ bool ServoWin::testBtn_MouseDown()
     mTest = 0;
     mSetID = false;
     mMdTime = mTickCount();
-    if (mConnected)
+    if (Globals().Link->IsConnected())
         return true;
     UserMessages::Current().Beep();
     testBtn->ShowReleased(true);
@@ -109,6 +111,10 @@ void ServoWin::testBtn_MouseUp()
 
 void ServoWin::PushButton12_Action()
 {
+    // With the link down no servo can answer: say so, rather than send the
+    // user looking for a wiring fault.
+    if (!LinkIsUp(this))
+        return;
     mCheckID = true;
     DoCheckID();
 }

@@ -2,6 +2,7 @@
 #include "OpenWindows.h"
 #include "SeamDoubles.h"
 #include "SimulatedServoBus.h"
+#include "TesterOnBus.h"
 #include "WavFixture.h"
 
 #include "app/AboutWin.h"
@@ -273,12 +274,7 @@ void TestWindowFit::AddEveryType(RM4Editor *editor)
 // The tester connected to the simulated bus, without the wait of a real connect.
 ServoWin *TestWindowFit::ConnectedTester()
 {
-    ServoWin *tester = ServoWin::Instance();
-    tester->PortPM->setCurrentIndex(tester->PortPM->findData(mBus->slavePath()));
-    tester->DoConnect();
-    tester->ConnectedTimer.stop();
-    tester->ConnectedTimer_Action();
-    return tester;
+    return TesterOnBus::ConnectedOnBus(*mBus);
 }
 
 QWidget *TestWindowFit::Open(const QString &state)

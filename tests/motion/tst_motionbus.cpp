@@ -3,8 +3,11 @@
 #include "MotionTestLines.h"
 #include "SeamDoubles.h"
 #include "SimulatedServoBus.h"
+#include "TesterOnBus.h"
+#include "WavFixture.h"
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
+#include "common/LinkState.h"
 #include "common/Localize.h"
 #include "pose/PoseWin.h"
 #include "servo/ServoWin.h"
@@ -12,6 +15,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -36,6 +40,7 @@ private slots:
         mBus = std::make_unique<SimulatedServoBus>(QMap<quint8, qint16>{{2, 0}, {3, 0}});
         qputenv("KESTROVA_SERIAL_PORTS", mBus->slavePath().toLocal8Bit());
         mMessages = std::make_unique<RecordingUserMessages>();
+        mSounds = std::make_unique<RecordingSoundOutput>();
     }
 
     void cleanup()
@@ -45,6 +50,7 @@ private slots:
             if (window)
                 window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        mSounds.reset();
         mMessages.reset();
         mBus.reset();
     }
@@ -53,11 +59,7 @@ private slots:
     // servos end where the script sent them.
     void scriptPlaysOnTheBus()
     {
-        ServoWin *tester = ServoWin::Instance();
-        tester->PortPM->setCurrentIndex(tester->PortPM->findData(mBus->slavePath()));
-        tester->DoConnect();
-        tester->ConnectedTimer.stop();
-        tester->ConnectedTimer_Action();
+        TesterOnBus::ConnectedOnBus(*mBus);
         MotionWin *win = MotionWin::Instance();
         win->mEF->setPlainText(QStringList{ServoLine("TorqueON", {{2, "1"}, {3, "1"}}),
                                            MoveLine({{2, "-250"}}, "500"), MoveLine({{3, "100"}}, "200")}
@@ -92,9 +94,80 @@ private slots:
         QCOMPARE(mMessages->mMessages, QStringList{Localize::kRobotNotConnected()});
     }
 
+    // The adapter goes away as a step starts, so the link is found down
+    // inside that step's send: playback ends there. No further packet or
+    // sound, Stop disabled, and only the one message of the lost link.
+    void aLinkLostInsideAStepEndsPlayback()
+    {
+        QTemporaryDir dir;
+        const QString sound = dir.filePath("a.wav");
+        QVERIFY(WritePcmWav(sound));
+        TesterOnBus::ConnectedOnBus(*mBus);
+        MotionWin *win = MotionWin::Instance();
+        const QString second = ServoLine("TorqueOFF", {{2, "0"}});
+        win->mEF->setPlainText(QStringList{ServoLine("TorqueON", {{2, "1"}}), second, "PLAY(" + sound + ",0)",
+                                           ServoLine("TorqueON", {{3, "1"}})}
+                                   .join('\n'));
+        bool unplugged = false;
+        connect(win->mEF, &QPlainTextEdit::cursorPositionChanged, win, [&] {
+            if (!unplugged && win->mEF->textCursor().selectedText() == second) {
+                unplugged = true;
+                mBus->waitForPackets(1); // the first step's packet is in
+                mBus->unplug();
+            }
+        });
+        win->StartPB->click();
+        QTRY_VERIFY_WITH_TIMEOUT(unplugged, kPatienceMs);
+        QVERIFY(!Globals().Link->IsConnected());
+        QVERIFY(!win->StopPB->isEnabled());
+        QVERIFY(!win->Timer1().isActive() && !win->Timer2().isActive());
+        QTest::qWait(300);
+        QVERIFY(!mSounds->Find(sound) || mSounds->Find(sound)->plays == 0);
+        QCOMPARE(mBus->packets().size(), 1);
+        QCOMPARE(mMessages->mMessages.size(), 1);
+        QVERIFY(mMessages->mMessages.at(0).contains(mBus->slavePath()));
+    }
+
+    // A script of sounds alone does not use the link: neither opening the
+    // port nor losing the link stops it.
+    void soundsAlonePlayOnThroughLinkChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("Connect pressed") << QStringLiteral("connect");
+        QTest::newRow("the link lost") << QStringLiteral("unplug");
+    }
+    void soundsAlonePlayOnThroughLinkChanges()
+    {
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        QStringList sounds, lines;
+        for (const char *name : {"a.wav", "b.wav", "c.wav"}) {
+            sounds << dir.filePath(name);
+            QVERIFY(WritePcmWav(sounds.last()));
+        }
+        lines << "PLAY(" + sounds[0] + ",0)" << "PLAY(" + sounds[1] + ",800)" << "PLAY(" + sounds[2] + ",0)";
+        ServoWin *tester = change == QLatin1String("unplug") ? TesterOnBus::ConnectedOnBus(*mBus)
+                                                             : TesterOnBus::OnBus(*mBus);
+        MotionWin *win = MotionWin::Instance();
+        win->mEF->setPlainText(lines.join('\n'));
+        win->StartPB->click();
+        QTRY_VERIFY_WITH_TIMEOUT(mSounds->Find(sounds[1]) && mSounds->Find(sounds[1])->plays == 1, kPatienceMs);
+        if (change == QLatin1String("connect")) {
+            tester->ConnectBtn->click();
+            QVERIFY(Globals().Link->IsPortOpen());
+        } else {
+            mBus->unplug();
+            QTRY_VERIFY_WITH_TIMEOUT(!Globals().Link->IsConnected(), kPatienceMs);
+        }
+        QVERIFY(win->StopPB->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(mSounds->Find(sounds[2]) && mSounds->Find(sounds[2])->plays == 1, kPatienceMs);
+        QVERIFY(win->StopPB->isEnabled());
+    }
+
 private:
     std::unique_ptr<SimulatedServoBus> mBus;
     std::unique_ptr<RecordingUserMessages> mMessages;
+    std::unique_ptr<RecordingSoundOutput> mSounds;
 };
 
 QTEST_MAIN(TestMotionBus)

@@ -2,12 +2,15 @@
 
 #include "MotionTestLines.h"
 #include "SeamDoubles.h"
+#include "SimulatedServoBus.h"
+#include "TesterOnBus.h"
 #include "WavFixture.h"
 #include "app/MenuBar1.h"
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
 #include "common/LinkState.h"
 #include "pose/PoseWin.h"
+#include "servo/ServoWin.h"
 
 #include <QAction>
 #include <QFile>
@@ -20,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -36,13 +41,8 @@ void Write(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-// Playback steps only with the link up; these tests watch the window, so
-// the link is marked up without a port (the packets go nowhere).
-void MarkLinkUp()
-{
-    Globals().Link->PortOpened(QStringLiteral("no robot"));
-    Globals().Link->LinkUp();
-}
+// Generous: the machine may be busy; nothing waits this long when right.
+constexpr int kPatienceMs = 10000;
 
 bool Enabled(const char *item)
 {
@@ -68,9 +68,18 @@ private:
     RecordingUserMessages *mMessages = nullptr;
     ScriptedFileDialogs *mDialogs = nullptr;
     RecordingSoundOutput *mSounds = nullptr;
+    // Servo steps play only with the link up: the tester connects to it.
+    std::unique_ptr<SimulatedServoBus> mBus;
+
+    void ConnectToTheBus() { TesterOnBus::ConnectedOnBus(*mBus); }
 
 private slots:
-    void initTestCase() { InitGlobals(); }
+    void initTestCase()
+    {
+        InitGlobals();
+        mBus = std::make_unique<SimulatedServoBus>(QMap<quint8, qint16>{{1, 0}});
+        qputenv("KESTROVA_SERIAL_PORTS", mBus->slavePath().toLocal8Bit());
+    }
 
     void init()
     {
@@ -88,8 +97,9 @@ private slots:
             win->close();
         if (PoseWin *pose = PoseWin::OpenInstance())
             pose->close();
+        if (ServoWin *tester = ServoWin::OpenInstance())
+            tester->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Globals().Link->PortClosed();
         delete mSounds;
         delete mDialogs;
         delete mMessages;
@@ -189,15 +199,14 @@ private slots:
         QVERIFY(mWin->StopPB->isEnabled()); // unchanged
     }
 
-    // Each step selects its line and shows it as the fifth line; the
-    // highlight stays after the run for Pose (Apply).
+    // Each step selects its line and shows it as the fifth line.
     void playbackSelectsAndScrolls()
     {
         QStringList lines;
         for (int i = 1; i <= 100; ++i)
             lines << ServoLine("TorqueON", {{i % 24 + 1, "1"}});
         mWin->mEF->setPlainText(lines.join('\n'));
-        MarkLinkUp();
+        ConnectToTheBus();
         mWin->StartPB->click();
         QVERIFY(mWin->StopPB->isEnabled());
         QVERIFY(mWin->Timer1().isActive());
@@ -221,7 +230,7 @@ private slots:
     void playbackSelectionIsClamped()
     {
         mWin->mEF->setPlainText(QStringList(3, ServoLine("TorqueOFF", {})).join('\n'));
-        MarkLinkUp();
+        ConnectToTheBus();
         mWin->StartPB->click();
         mWin->Timer1_Action();
         mWin->mEF->setPlainText("ab");
@@ -231,6 +240,40 @@ private slots:
         mWin->Timer2_Action();
         mWin->Timer2_Action();
         QCOMPARE(mWin->mEF->textCursor().position(), 2);
+    }
+
+    // When playback ends or is stopped, its last line stays in view but is
+    // no longer selected: the cursor sits at the line's end, so a line
+    // written next is inserted there and replaces nothing.
+    void playbackLeavesItsLastLineUnselected_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("ended") << false;
+        QTest::newRow("stopped") << true;
+    }
+    void playbackLeavesItsLastLineUnselected()
+    {
+        QFETCH(bool, stop);
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first.wav");
+        const QString second = dir.filePath("second.wav");
+        QVERIFY(WritePcmWav(first) && WritePcmWav(second));
+        const QString played = "PLAY(" + first + ",0)\nPLAY(" + second + (stop ? ",60000)" : ",0)");
+        mWin->mEF->setPlainText(played + "\n\n");
+        mWin->StartPB->click();
+        QTRY_VERIFY_WITH_TIMEOUT(mSounds->Find(second) && mSounds->Find(second)->plays == 1, kPatienceMs);
+        if (stop) {
+            QVERIFY(mWin->Timer2().isActive());
+            mWin->StopPB->click();
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!mWin->Timer2().isActive(), kPatienceMs);
+        }
+        const QTextCursor cursor = mWin->mEF->textCursor();
+        QVERIFY(!cursor.hasSelection());
+        QCOMPARE(cursor.position(), played.size());
+        mWin->TorquePB(1)->click();
+        const QString text = mWin->mEF->toPlainText();
+        QVERIFY2(text.startsWith(played + "TorqueON("), qPrintable(text));
     }
 
     // A Play step starts its sound through the sound output; a started

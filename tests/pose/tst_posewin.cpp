@@ -5,6 +5,7 @@
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
 #include "common/LinkState.h"
+#include "common/Localize.h"
 #include "pose/PoseWin.h"
 #include "startup/UpDownArrows.h"
 #include "servo/ServoReturnWin.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -427,20 +429,71 @@ private slots:
         QVERIFY(win->isVisible());
     }
 
-    // A servo that does not answer stops the read; pressing again restarts it.
-    void aSilentServoStopsTheRead()
+    // A servo that does not answer ends the read once its time is up, with
+    // one message naming it: the sliders read keep their values, nothing
+    // more is asked or sent, the link stays up, and a new press starts over.
+    void aSilentServoIsToldAndEndsTheRead_data()
     {
+        QTest::addColumn<bool>("autoApply");
+        QTest::newRow("Auto off") << false;
+        QTest::newRow("Auto on: the half-read pose is not sent") << true;
+    }
+    void aSilentServoIsToldAndEndsTheRead()
+    {
+        QFETCH(bool, autoApply);
         PoseWin *win = ConnectedPoseEditor({2, 4, 5});
-        win->DoRequestAngle();
+        if (autoApply) {
+            win->AutoApply->click();
+            QVERIFY(Arrived(1));
+            mBus->clearPackets();
+        }
+        const QString unread = win->ServoLV(4)->text();
+        QElapsedTimer clock;
+        clock.start();
+        win->ReadAnglePB->click();
         QVERIFY(Arrived(2));
-        QVERIFY(!Arrived(3, kQuietWatchMs));
-        QCOMPARE(ServoReturnWin::Instance()->mRequestAngle, (QList<int>{4, 5}));
-        QCOMPARE(ServoWin::Instance()->mSid, 4);
+        QCOMPARE(mBus->packets().at(1).bytes, Hex("FAAF04090000010C"));
+        QTRY_COMPARE_WITH_TIMEOUT(mMessages->mMessages,
+                                  QStringList{QStringLiteral("Servo ID 4 did not answer; Read Pose stopped there.")},
+                                  kPatienceMs);
+        QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed()))); // the 1 s wait
+        QVERIFY(ServoReturnWin::Instance()->mRequestAngle.isEmpty());
         QCOMPARE(win->ServoLV(1)->text(), QStringLiteral("300"));
+        QCOMPARE(win->ServoLV(4)->text(), unread);
+        QVERIFY(!Arrived(3, kQuietWatchMs));
+        QCOMPARE(mMessages->mMessages.size(), 1);
+        QVERIFY(Globals().Link->IsConnected());
+
         mBus->clearPackets();
-        win->DoRequestAngle();
+        win->ReadAnglePB->click();
         QVERIFY(Arrived(2));
         QCOMPARE(mBus->packets().at(0).bytes, Hex("FAAF02090000010A"));
+    }
+
+    // With Auto on and the link down, a slider drag says once that the
+    // robot is not connected, however many steps it moves; each further
+    // drag or arrow click says it again.
+    void autoWithTheLinkDownSaysSoOncePerDrag()
+    {
+        PoseWin *win = PoseWin::Instance();
+        win->ServoCB(4)->setChecked(true);
+        win->AutoApply->setChecked(true); // left on from a link that was up
+        QSlider *slider = win->ServoSL(4);
+        for (int drag = 1; drag <= 2; ++drag) {
+            slider->setSliderDown(true);
+            for (int step = 0; step < 5; ++step) {
+                slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                QTest::qWait(30); // auto-apply's 10 ms wait runs out after each step
+            }
+            slider->setSliderDown(false);
+            QTRY_COMPARE_WITH_TIMEOUT(mMessages->mMessages.size(), drag, kPatienceMs);
+            QTest::qWait(kQuietWatchMs);
+            QCOMPARE(mMessages->mMessages, QStringList(drag, Localize::kRobotNotConnected()));
+        }
+        win->ServoUD_Up(4);
+        QTRY_COMPARE_WITH_TIMEOUT(mMessages->mMessages.size(), 3, kPatienceMs);
+        QVERIFY(!Arrived(1, kQuietWatchMs));
+        QCOMPARE(mMessages->mMessages.size(), 3);
     }
 
     // ------------------------------------------------------------ link controls
@@ -466,7 +519,7 @@ private slots:
         win->ConnectBtn_Action();
         tester->ConnectedTimer.stop();
         tester->ConnectedTimer_Action();
-        QVERIFY(!tester->mConnected);
+        QVERIFY(!Globals().Link->IsConnected());
         QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Connect"));
         win->PushButton1->click(); // Scan: first port in both menus
         QCOMPARE(win->PortPM->currentIndex(), 0);

@@ -4,8 +4,10 @@
 #include "SimulatedServoBus.h"
 
 #include "common/GlobalState.h"
+#include "common/LinkState.h"
 #include "motion/MotionWin.h"
 #include "pose/PoseWin.h"
+#include "servo/SerialLink.h"
 #include "servo/ServoReturnWin.h"
 #include "servo/ServoWin.h"
 
@@ -192,6 +194,35 @@ private slots:
         QVERIFY(!Arrived(2, kQuietWatchMs));
     }
 
+    // The link state is the one truth: once it reports the link down, every
+    // window acts on that, whatever the tester last did itself.
+    void everyWindowAsksTheLinkState_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::newRow("the tester's Connect") << QStringLiteral("connectT");
+        QTest::newRow("the pose editor's Connect") << QStringLiteral("connectP");
+        QTest::newRow("TEST/SET") << QStringLiteral("testSet");
+    }
+    void everyWindowAsksTheLinkState()
+    {
+        QFETCH(QString, press);
+        PoseWin *pose = PoseWin::Instance();
+        Do(QStringLiteral("connectT"));
+        Globals().Link->PortClosed();
+        QCOMPARE(pose->ConnectBtn->text(), QStringLiteral("Connect"));
+        if (press == QLatin1String("testSet")) {
+            ServoWin *tester = ServoWin::Instance();
+            QVERIFY(!tester->testBtn_MouseDown());
+            QCOMPARE(mMessages->mBeeps, 1);
+            QVERIFY(!tester->CheckServoTimer.isActive());
+        } else {
+            // The caption offers Connect, so the press connects.
+            Do(press);
+            QVERIFY(Globals().Link->IsConnected());
+            QVERIFY(ServoWin::Instance()->MySerial->IsOpen());
+        }
+    }
+
 private:
     void Complete()
     {
@@ -242,7 +273,8 @@ private:
         } else if (step == QLatin1String("unplug")) {
             ServoWin *tester = ServoWin::Instance();
             mBus->unplug();
-            QTRY_VERIFY_WITH_TIMEOUT(!tester->mConnected, kPatienceMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!Globals().Link->IsConnected(), kPatienceMs);
+            QVERIFY(!tester->MySerial->IsOpen());
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         }
@@ -253,7 +285,8 @@ private:
     {
         const ServoWin *tester = ServoWin::OpenInstance();
         const PoseWin *pose = PoseWin::OpenInstance();
-        const bool up = tester && tester->mConnected;
+        const bool up = Globals().Link->IsConnected();
+        QVERIFY2(!up || (tester && tester->MySerial->IsOpen()), "a link up without its port");
         const QString caption = up ? QStringLiteral("Disconnect") : QStringLiteral("Connect");
         const QByteArray where = "after " + after.toLatin1();
         if (tester) {

@@ -96,19 +96,19 @@ private slots:
 
         win->ConnectBtn->click();
         QVERIFY(win->MySerial->IsOpen());
-        QVERIFY(!win->mConnected);
+        QVERIFY(!Globals().Link->IsConnected());
         QVERIFY(win->ConnectedTimer.isActive());
         QCOMPARE(win->ConnectedTimer.interval(), 1500);
-        QTRY_VERIFY_WITH_TIMEOUT(win->mConnected, kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Globals().Link->IsConnected(), kPatienceMs);
         QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Disconnect"));
         QVERIFY(win->PagePanel1->isEnabled());
 
         win->ConnectBtn->click();
-        QVERIFY(win->mConnected);
+        QVERIFY(Globals().Link->IsConnected());
         QVERIFY(win->MySerial->IsOpen());
         win->DoSend(ServoPacket::TorqueOn(1)); // still goes out while disconnecting
         QVERIFY(mBus->waitForPackets(1));
-        QTRY_VERIFY_WITH_TIMEOUT(!win->mConnected, kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!Globals().Link->IsConnected(), kPatienceMs);
         QVERIFY(!win->MySerial->IsOpen());
         QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Connect"));
         QVERIFY(!win->PagePanel1->isEnabled());
@@ -121,7 +121,7 @@ private slots:
         Globals().Link->ChoosePort(QStringLiteral("/dev/kestrova-none"));
         win->ConnectBtn_Action();
         QCOMPARE(mMessages->mMessages, QStringList{QStringLiteral("Open error...")});
-        QVERIFY(!win->mConnected);
+        QVERIFY(!Globals().Link->IsConnected());
         QVERIFY(!win->ConnectedTimer.isActive());
 
         Globals().Link->ChoosePort(QString()); // no port chosen
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(win->MySerial->IsOpen());
         QVERIFY(win->ConnectedTimer.isActive());
         win->ConnectedTimer_Action();
-        QVERIFY(win->mConnected);
+        QVERIFY(Globals().Link->IsConnected());
     }
 
     // The second open closes the port the first one opened before it fails,
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(mMessages->mMessages, QStringList{QStringLiteral("Open error...")});
         QVERIFY(!win->MySerial->IsOpen());
         QVERIFY(!win->ConnectedTimer.isActive());
-        QVERIFY(!win->mConnected);
+        QVERIFY(!Globals().Link->IsConnected());
         QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Connect"));
         QVERIFY(!win->PagePanel1->isEnabled());
         QVERIFY(win->PortPM->isEnabled());
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(win->ConnectedTimer.isActive());
         win->ConnectedTimer.stop();
         win->ConnectedTimer_Action();
-        QVERIFY(win->mConnected);
+        QVERIFY(Globals().Link->IsConnected());
         QCOMPARE(mMessages->mMessages.size(), 1);
     }
 
@@ -283,7 +283,7 @@ private slots:
     {
         ServoWin *win = ConnectedTester();
         mBus->unplug();
-        QTRY_VERIFY_WITH_TIMEOUT(!win->mConnected, kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!Globals().Link->IsConnected(), kPatienceMs);
         QVERIFY(!win->MySerial->IsOpen());
         QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Connect"));
         QVERIFY(!win->PagePanel1->isEnabled());
@@ -326,6 +326,25 @@ private slots:
         QVERIFY(ports.isEnabled());
         win->PushButton11_Action(); // down: Scan chooses the first port again
         QCOMPARE(ports.currentIndex(), 0);
+    }
+
+    // A window may make its Connect button before its port menu, so the
+    // button can go first: the menu goes on following the link, and nothing
+    // reaches for the button that is gone.
+    void linkControlsDoNotNeedTheMenuMadeFirst()
+    {
+        ServoWin *win = ServoWin::Instance();
+        QWidget window;
+        auto *connectButton = new QPushButton(&window);
+        auto *ports = new QComboBox(&window);
+        new LinkControls(ports, connectButton);
+        delete connectButton;
+        win->PortPM->setCurrentIndex(win->PortPM->findData(mBus->slavePath()));
+        win->DoConnect();
+        win->ConnectedTimer_Action();
+        QVERIFY(Globals().Link->IsConnected());
+        QVERIFY(!ports->isEnabled());
+        QCOMPARE(ports->currentText(), mBus->slavePath());
     }
 
     void closingTheTesterClosesThePort()

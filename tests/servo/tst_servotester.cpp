@@ -348,6 +348,20 @@ private slots:
         QVERIFY(!win->CheckServoTimer.isActive());
     }
 
+    // With the link down the ID check asks no servo and blames no wiring:
+    // it says the robot is not connected, as the other commands do.
+    void checkIdWithTheLinkDownSaysTheRobotIsNotConnected()
+    {
+        ServoWin *win = Tester({{1, 0}});
+        win->PushButton12->click();
+        QCOMPARE(mMessages->mMessages, QStringList{Localize::kRobotNotConnected()});
+        QVERIFY(!win->CheckServoTimer.isActive());
+        QTest::qWait(kQuietWatchMs);
+        QCOMPARE(mMessages->mMessages.size(), 1);
+        QCOMPARE(mMessages->mBeeps, 0);
+        QVERIFY(!mBus->waitForPackets(1, 0));
+    }
+
     void checkIdWithoutAnswerReports()
     {
         ServoWin *win = ConnectedTester({{1, 0}});

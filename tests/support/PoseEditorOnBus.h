@@ -3,6 +3,7 @@
 #include "OpenWindows.h"
 #include "SeamDoubles.h"
 #include "SimulatedServoBus.h"
+#include "TesterOnBus.h"
 
 #include "common/InitGlobals.h"
 #include "pose/PoseWin.h"
@@ -51,11 +52,7 @@ inline bool PacketsArrived(SimulatedServoBus &bus, int count, int timeoutMs = kP
 inline PoseWin *ConnectedPoseEditor(SimulatedServoBus &bus, const QList<int> &ids)
 {
     PoseWin *win = PoseWin::Instance();
-    ServoWin *tester = ServoWin::Instance();
-    tester->PortPM->setCurrentIndex(tester->PortPM->findData(bus.slavePath()));
-    tester->DoConnect();
-    tester->ConnectedTimer.stop();
-    tester->ConnectedTimer_Action();
+    TesterOnBus::ConnectedOnBus(bus);
     for (int slot = 0; slot < 24; ++slot)
         win->ServoCB(slot)->setChecked(ids.contains(slot + 1));
     win->Timer1.stop();

@@ -202,14 +202,28 @@ void SimulatedServoBus::inject(const QByteArray &bytes)
 
 void SimulatedServoBus::unplug()
 {
-    std::lock_guard lock(mMutex);
-    if (mMaster >= 0) {
-        ::close(mMaster);
-        mMaster = -1;
-    }
-    // Without a master the program's next read of the slave fails.
+    std::unique_lock lock(mMutex);
+    if (mMaster < 0)
+        return;
+    // The bus thread closes the master between two polls: a close while it
+    // polls would leave the master alive until that poll ends, and the line
+    // would hang up some time later instead of now.
+    mUnplugWanted = true;
+    const char wake = 0;
+    [[maybe_unused]] const ssize_t ignored = ::write(mWakePipe[1], &wake, 1);
+    mUnplugged.wait(lock, [this] { return mMaster < 0; });
+}
+
+// Called with the mutex held, by the bus thread.
+void SimulatedServoBus::closeMaster()
+{
+    ::close(mMaster);
+    mMaster = -1;
+    mUnplugWanted = false;
+    // Without a master the program's next read or write of the slave fails.
     ::close(mSlaveKeeper);
     mSlaveKeeper = ::open("/dev/null", O_RDONLY);
+    mUnplugged.notify_all();
 }
 
 SimulatedServoBus::Servo *SimulatedServoBus::servo(quint8 id)
@@ -243,6 +257,17 @@ void SimulatedServoBus::run()
         const int ready = ::poll(fds, master >= 0 ? 2 : 1, 10);
         if (mStop)
             break;
+        if (ready > 0 && (fds[0].revents & POLLIN)) {
+            char wake;
+            [[maybe_unused]] const ssize_t ignored = ::read(mWakePipe[0], &wake, 1);
+        }
+        {
+            std::lock_guard lock(mMutex);
+            if (mUnplugWanted) {
+                closeMaster();
+                continue;
+            }
+        }
         if (ready > 0 && master >= 0 && (fds[1].revents & POLLIN)) {
             const ssize_t got = ::read(master, buffer, sizeof buffer);
             if (got > 0) {

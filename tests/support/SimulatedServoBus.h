@@ -71,7 +71,8 @@ public:
     void setWireBaud(int baud);
     // Sends bytes from the bus as if a device had put them on the line.
     void inject(const QByteArray &bytes);
-    // The device goes away: the pseudo-terminal's master side is closed.
+    // The device goes away: the pseudo-terminal's master side is closed, and
+    // the line has hung up by the time this returns.
     void unplug();
 
 private:
@@ -82,6 +83,7 @@ private:
     void finishPacket(const QByteArray &bytes);
     void applyPacket(const QByteArray &bytes);
     void writeToLine(const QByteArray &bytes);
+    void closeMaster();
     QByteArray replyFor(quint8 id, quint8 flag);
     void updatePosition(Servo &servo, qint64 now) const;
     Servo *servo(quint8 id);
@@ -95,6 +97,8 @@ private:
 
     mutable std::mutex mMutex;
     mutable std::condition_variable mArrived;
+    std::condition_variable mUnplugged;
+    bool mUnplugWanted = false;
     QList<Packet> mPackets;
     QMap<quint8, std::shared_ptr<Servo>> mServos;
     QByteArray mPending;
