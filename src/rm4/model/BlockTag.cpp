@@ -12,21 +12,24 @@ bool IsBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
+bool IsPlainInteger(QStringView text)
+{
+    const QStringView digits = text.startsWith(u'-') ? text.sliced(1) : text;
+    if (digits.isEmpty())
+        return false;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
 // A numeric attribute's value is written as the number it reads as: a value
-// that lost its closing quote ("740 />") keeps only its number.
+// that lost its closing quote ("740 />") keeps only its number. A plain
+// integer stays as read, leading zeros and all.
 QString NumberText(QStringView value)
 {
-    static const auto isPlainInteger = [](QStringView text) {
-        const QStringView digits = text.startsWith(u'-') ? text.sliced(1) : text;
-        if (digits.isEmpty())
-            return false;
-        for (const QChar c : digits) {
-            if (!c.isDigit() || c.unicode() > 0x7f)
-                return false;
-        }
-        return true;
-    };
-    if (value.isEmpty() || isPlainInteger(value))
+    if (value.isEmpty() || IsPlainInteger(value))
         return value.toString();
     return QString::number(ReadNumber(value, false));
 }
