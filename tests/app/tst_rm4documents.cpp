@@ -3,6 +3,7 @@
 
 #include "app/WindowMenu.h"
 #include "common/GlobalState.h"
+#include "rm4/editor/BlockListView.h"
 #include "rm4/editor/CardRoot.h"
 #include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/NewRm4Template.h"
@@ -248,7 +249,8 @@ private slots:
         QVERIFY(WindowMenuEntries().isEmpty());
     }
 
-    // Nothing in these is a section after the header or the end marker.
+    // Nothing in these is a header alone, nor a section after the header or
+    // the end marker.
     void fileHoldingNoProgramIsRefused_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -260,8 +262,6 @@ private slots:
         QTest::newRow("random bytes") << noise;
         QTest::newRow("empty lines") << QByteArray("\r\n\r\n\r\n");
         QTest::newRow("a byte-order mark and a line") << QByteArray("\xEF\xBB\xBFtext\r\n");
-        QTest::newRow("a header alone")
-            << QByteArray("<medit>\r\n\t<format data=\"1\"/>\r\n</medit>\r\n\r\n\r\n");
         QTest::newRow("a block not set apart from the header")
             << QByteArray("<medit>\r\n\t<format data=\"1\"/>\r\n</medit>\r\n<medit>\r\n\t<block name=\"\" "
                           "type=\"3\" xpos=\"5\"/>\r\n</medit>\r\n");
@@ -287,15 +287,22 @@ private slots:
         QCOMPARE(file.readAll(), text);
     }
 
-    void emptyFileOpensAsANewProgram_data()
+    void emptyFileOrHeaderAloneOpens_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("no bytes") << QByteArray();
-        QTest::newRow("a byte-order mark alone") << QByteArray("\xEF\xBB\xBF");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("no bytes") << QByteArray() << 3 << NewRM4Text();
+        QTest::newRow("a byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << 3 << NewRM4Text();
+        // What the editor saves once the last block is deleted: an empty
+        // program, saved back unchanged.
+        const QByteArray header = "<medit>\r\n\t<format data=\"1\"/>\r\n</medit>\r\n\r\n\r\n";
+        QTest::newRow("a header alone") << header << 0 << header;
     }
-    void emptyFileOpensAsANewProgram()
+    void emptyFileOrHeaderAloneOpens()
     {
-        // Its first save is a program whose every jump leads to a block.
+        // An empty file opens as a new program; either first save is a
+        // program whose every jump leads to a block.
         QFETCH(QByteArray, text);
         RecordingUserMessages messages;
         const QString path = Path("card/NEW.RM4");
@@ -304,18 +311,20 @@ private slots:
         QVERIFY(editor);
         QVERIFY(messages.mMessages.isEmpty());
         QCOMPARE(editor->FilePath(), path);
+        QTEST(editor->lb->RowCount(), "rows");
         QVERIFY(editor->_FileSave_Action());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray saved = file.readAll();
-        QCOMPARE(saved, NewRM4Text());
+        QTEST(saved, "saved");
         Rm4Document doc;
         doc.Load(saved);
-        QCOMPARE(doc.mBlock.size(), 4);
         for (int k = 1; k < doc.mBlock.size(); ++k) {
             for (const int target : std::as_const(doc.mBlock.at(k)->mJumpID))
                 QVERIFY(target >= 1);
         }
+        QVERIFY(editor->_FileRevert_Action());
+        QVERIFY(messages.mMessages.isEmpty());
     }
 
     void revertToAFileNoLongerAProgramKeepsTheDocument()

@@ -87,9 +87,10 @@ void FinishLoadedBlock(MEditClass &block, bool last)
 
 void Rm4Document::Load(const QByteArray &sjisText)
 {
-    // Jump addresses count the bytes of the CR LF text without a mark in
-    // front: a file converted by a text editor or a transfer is read as that.
-    mDataSJIS = Rm4Sections::AsWritten(sjisText);
+    // A file converted by a text editor or a transfer is read as its CR LF
+    // text without a mark in front.
+    QList<Rm4Sections::Shift> shifts;
+    mDataSJIS = Rm4Sections::AsWritten(sjisText, &shifts);
     mBlock.clear();
 
     QList<QByteArray> pieces = Rm4Sections::Split(mDataSJIS);
@@ -122,27 +123,67 @@ void Rm4Document::Load(const QByteArray &sjisText)
         FinishLoadedBlock(*block, k == last);
     }
 
-    // A jump names the first section starting at its address, -1 for none.
     mLoadedPos.clear();
     mLoadedPos.reserve(positions.size());
-    QHash<int, int> sectionAt;
-    sectionAt.reserve(positions.size());
-    for (int k = 0; k < positions.size(); ++k) {
-        mLoadedPos << positions.at(k);
-        if (!sectionAt.contains(positions.at(k)))
-            sectionAt.insert(positions.at(k), k);
-    }
-    for (int k = 1; k < mBlock.size(); ++k) {
-        MEditClass &block = *mBlock.at(k);
-        block.mJumpID.clear();
-        block.mJumpID.reserve(block.mJump.size());
-        for (const auto address : block.mJump)
-            block.mJumpID.append(sectionAt.value(int(address), -1));
-    }
+    for (const int position : std::as_const(positions))
+        mLoadedPos << position;
+    MapJumpsToSections(positions, shifts);
 
     LayOutBlocks();
     mEverSaved = false;
     mSaved.clear();
+}
+
+namespace {
+
+// The index of the first section starting at each position.
+QHash<int, int> SectionsAt(const QList<int> &positions)
+{
+    QHash<int, int> sectionAt;
+    sectionAt.reserve(positions.size());
+    for (int k = 0; k < positions.size(); ++k) {
+        if (!sectionAt.contains(positions.at(k)))
+            sectionAt.insert(positions.at(k), k);
+    }
+    return sectionAt;
+}
+
+} // namespace
+
+void Rm4Document::MapJumpsToSections(const QList<int> &positions, const QList<Rm4Sections::Shift> &shifts)
+{
+    // The jumps of a file whose line ends are not all CR LF were measured
+    // either on its bytes as they stand (a program that wrote them so) or on
+    // its CR LF text (a text editor converted a saved file): the reading
+    // under which more of them lead to a section is the file's. A jump
+    // names the first section starting at its address, -1 for none.
+    const QHash<int, int> written = SectionsAt(positions);
+    QHash<int, int> asRead;
+    if (!shifts.isEmpty()) {
+        QList<int> readPositions;
+        readPositions.reserve(positions.size());
+        for (const int position : positions)
+            readPositions << int(Rm4Sections::OffsetAsRead(shifts, position));
+        asRead = SectionsAt(readPositions);
+        qsizetype writtenHits = 0;
+        qsizetype readHits = 0;
+        for (int k = 1; k < mBlock.size(); ++k) {
+            for (const auto address : std::as_const(mBlock.at(k)->mJump)) {
+                writtenHits += written.contains(address) ? 1 : 0;
+                readHits += asRead.contains(address) ? 1 : 0;
+            }
+        }
+        if (readHits <= writtenHits)
+            asRead.clear();
+    }
+    const QHash<int, int> &sectionAt = asRead.isEmpty() ? written : asRead;
+    for (int k = 1; k < mBlock.size(); ++k) {
+        MEditClass &block = *mBlock.at(k);
+        block.mJumpID.clear();
+        block.mJumpID.reserve(block.mJump.size());
+        for (const auto address : std::as_const(block.mJump))
+            block.mJumpID.append(sectionAt.value(int(address), -1));
+    }
 }
 
 void Rm4Document::ApplyBlockPos()

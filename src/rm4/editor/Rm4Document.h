@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rm4/editor/Rm4Sections.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -89,6 +91,10 @@ public:
     QList<Block> mBlock;
 
 private:
+    // Fills every block's jump IDs from its addresses: the sections loaded
+    // at `positions` (offsets in the CR LF text), which stood where the
+    // shifts say in the file's own bytes.
+    void MapJumpsToSections(const QList<int> &positions, const QList<Rm4Sections::Shift> &shifts);
     // Positions from the blocks' present texts, then every jump address
     // resolved: written in place where the block allows it, else by
     // regenerating the block.

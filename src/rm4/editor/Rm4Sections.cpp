@@ -1,14 +1,17 @@
 #include "rm4/editor/Rm4Sections.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Rm4Sections {
 
 namespace {
 
 constexpr QByteArrayView kByteOrderMark{"\xEF\xBB\xBF"};
 
-// Whether the text holds a CR or an LF that is not part of a CR LF.
+// Whether the text holds a line end other than a plain CR LF.
 template <typename Text>
-bool HasLoneLineEnd(const Text &text)
+bool HasOtherLineEnd(const Text &text)
 {
     const auto *chars = text.constData();
     const qsizetype size = text.size();
@@ -24,11 +27,14 @@ bool HasLoneLineEnd(const Text &text)
     return false;
 }
 
-// Every CR LF kept, every lone CR and lone LF made CR LF.
+// Every line end made CR LF: a run of CRs before an LF is one line end (a
+// CR LF text that a program wrote once more in text mode gained a CR before
+// every LF), a lone CR or a lone LF another. Where a line end changes
+// length, the shift from the new text to the old one is recorded.
 template <typename Text>
-Text CrLfOnly(const Text &text)
+Text CrLfOnly(const Text &text, QList<Shift> *shifts = nullptr, qsizetype shiftBefore = 0)
 {
-    if (!HasLoneLineEnd(text))
+    if (!HasOtherLineEnd(text))
         return text;
     const auto *chars = text.constData();
     const qsizetype size = text.size();
@@ -37,14 +43,23 @@ Text CrLfOnly(const Text &text)
     out.reserve(size + size / 16);
     for (qsizetype i = 0; i < size; ++i) {
         const Char c = chars[i];
-        if (c == u'\r' || c == u'\n') {
-            out.append(Char(u'\r'));
-            out.append(Char(u'\n'));
-            if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n')
-                ++i;
-        } else {
+        if (c != u'\r' && c != u'\n') {
             out.append(c);
+            continue;
         }
+        qsizetype length = 1;
+        if (c == u'\r') {
+            qsizetype next = i;
+            while (next < size && chars[next] == u'\r')
+                ++next;
+            if (next < size && chars[next] == u'\n')
+                length = next + 1 - i;
+        }
+        out.append(Char(u'\r'));
+        out.append(Char(u'\n'));
+        i += length - 1;
+        if (shifts && length != 2)
+            shifts->append({out.size(), shiftBefore + i + 1 - out.size()});
     }
     return out;
 }
@@ -68,13 +83,15 @@ QByteArray EndMarkerAfterGap()
 
 } // namespace
 
-QByteArray AsWritten(const QByteArray &text)
+QByteArray AsWritten(const QByteArray &text, QList<Shift> *shifts)
 {
     // Each save of a text that kept a second mark would be shorter again.
     const qsizetype marks = LeadingMarks(text);
+    if (shifts && marks > 0)
+        shifts->append({0, marks});
     // No Shift-JIS trail byte is a CR or an LF, so bytes can be replaced:
     // a line end a text editor left alone among CR LF ones is one too.
-    QByteArray out = CrLfOnly(marks > 0 ? text.sliced(marks) : text);
+    QByteArray out = CrLfOnly(marks > 0 ? text.sliced(marks) : text, shifts, marks);
     // Every written section ends with its line end; a last line without one
     // would gain it only on the next save, and a final "<medit>" would not
     // be seen as a section.
@@ -88,10 +105,26 @@ bool HoldsNothing(const QByteArray &text)
     return LeadingMarks(text) == text.size();
 }
 
+qsizetype OffsetAsRead(const QList<Shift> &shifts, qsizetype written)
+{
+    // The last shift recorded at or before the offset applies.
+    const auto after = std::upper_bound(shifts.cbegin(), shifts.cend(), written,
+                                        [](qsizetype offset, const Shift &shift) { return offset < shift.from; });
+    return after == shifts.cbegin() ? written : written + std::prev(after)->by;
+}
+
 bool HoldsProgram(const QByteArray &asWritten)
 {
     // Split finds a second piece exactly where one of these stands.
-    return asWritten.contains(Separator) || asWritten.contains(EndMarkerAfterGap());
+    if (asWritten.contains(Separator) || asWritten.contains(EndMarkerAfterGap()))
+        return true;
+    // The header alone, as the editor writes a program whose last block was
+    // deleted: one "<medit>" ... "</medit>" section and empty lines after it.
+    QByteArrayView header(asWritten);
+    while (header.endsWith("\r\n"))
+        header.chop(2);
+    return header.startsWith("<medit>\r\n") && header.endsWith("\r\n</medit>")
+           && header.indexOf("<medit>", 1) < 0;
 }
 
 namespace {

@@ -14,19 +14,34 @@ inline constexpr QByteArrayView Separator{"\r\n\r\n<medit>\r\n"};
 // The end-marker line, which is also the whole text of an EOF section.
 inline constexpr QByteArrayView EndMarker{"<wait size=\"1\" adr=\"0x0b43\"/>"};
 
+// Where the text as written and the text as read part: from the written
+// offset `from` on, the same byte stood `by` bytes further in the text read
+// (until the next shift).
+struct Shift
+{
+    qsizetype from = 0;
+    qsizetype by = 0;
+};
+
 // The text as a save writes it: the UTF-8 byte-order marks at its start
-// dropped, every lone LF or CR made CR LF, and a last line without a line
-// end given CR LF. Jump addresses count the bytes of the CR LF text, so a
-// file a text editor converted, wholly or in part, finds its sections again.
-QByteArray AsWritten(const QByteArray &text);
+// dropped, every other line end made CR LF (a run of CRs before an LF is
+// one line end, a lone CR or LF another), and a last line without a line
+// end given CR LF. A file a text editor converted, wholly or in part, thus
+// finds its sections again. With shifts, each place where the written text
+// moves against the text read is recorded, in ascending order.
+QByteArray AsWritten(const QByteArray &text, QList<Shift> *shifts = nullptr);
+
+// The offset in the text read of a byte at `written` in the text as written.
+qsizetype OffsetAsRead(const QList<Shift> &shifts, qsizetype written);
 
 // A file of no bytes but byte-order marks: it opens as a new program.
 bool HoldsNothing(const QByteArray &text);
 
 // Whether a text (as written) holds an RM4 program: after its header, at
 // least one more section, a block's or the end marker's, set apart by two
-// empty lines. Anything else (text of another kind, random bytes, a header
-// alone) has no block to show, and a save would make it program text.
+// empty lines; or a header alone, the empty program. Anything else (text
+// of another kind, random bytes) has no program to show, and a save would
+// make it program text.
 bool HoldsProgram(const QByteArray &asWritten);
 
 // Cuts a document into its pieces: piece 0 is the header, every later piece
@@ -39,7 +54,7 @@ QList<QByteArray> Split(const QByteArray &text);
 // Empty when the name holds no ".RM4", so no backup could replace the file.
 QString BackupName(const QString &fileName);
 
-// Every CR LF, lone CR and lone LF turned into CR LF.
+// Every line end turned into CR LF, by the rule of AsWritten.
 QString WithCrLf(const QString &text);
 
 } // namespace Rm4Sections

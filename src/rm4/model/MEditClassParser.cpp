@@ -4,11 +4,11 @@
 
 #include "common/ShiftJis.h"
 #include "common/TextHelpers.h"
+#include "rm4/model/BlockTag.h"
 #include "rm4/model/BlockTextReading.h"
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 namespace {
 
@@ -39,88 +39,6 @@ qint32 FindSection(const QByteArray &fileText, const QByteArray &blockText, qsiz
 {
     const qsizetype found = fileText.indexOf(blockText, std::max<qsizetype>(from, 0));
     return found < 0 ? -1 : qint32(found);
-}
-
-struct BlockTag
-{
-    QString name;
-    QString type;
-    // From the x position up to the quotation mark that closes the tag.
-    QString positions;
-    // What follows the tag on its line, kept as read.
-    QString tail;
-    // The tag's extent in the section: from "<block" to its line end.
-    qsizetype from = -1;
-    qsizetype to = -1;
-};
-
-// Where the tag closes: the first ">" outside the attribute values, looked
-// for from inside the x position's value. -1 when the line has none.
-qsizetype TagClose(QStringView fromInsideValue)
-{
-    bool inValue = true;
-    for (qsizetype i = 0; i < fromInsideValue.size(); ++i) {
-        if (fromInsideValue[i] == u'"')
-            inValue = !inValue;
-        else if (fromInsideValue[i] == u'>' && !inValue)
-            return i;
-    }
-    return -1;
-}
-
-// The block tag's attributes, read from the tag's own line only: a tag
-// another writer closed by " />", or a name that holds attribute text, must
-// not take its values from the lines after it.
-BlockTag ReadBlockTag(const QString &section)
-{
-    static const QString kTagStart = QStringLiteral("<block name=\"");
-    BlockTag tag;
-    const qsizetype start = FindIgnoringCase(section, kTagStart);
-    if (start < 0)
-        return tag;
-    QStringView line = WithinLine(QStringView(section).mid(start + kTagStart.size()));
-    tag.from = start;
-    tag.to = start + kTagStart.size() + line.size();
-
-    // A name holding a quotation mark is cut where one is followed by a blank.
-    qsizetype nameEnd = line.indexOf(u"\" ");
-    if (nameEnd < 0)
-        nameEnd = line.indexOf(u'"');
-    if (nameEnd < 0)
-        nameEnd = line.size();
-    tag.name = line.left(nameEnd).toString();
-    const QStringView attributes = line.mid(nameEnd);
-
-    const auto valueFrom = [&attributes](QStringView marker) -> std::optional<QStringView> {
-        const qsizetype at = FindIgnoringCase(attributes, marker);
-        if (at < 0)
-            return std::nullopt;
-        return attributes.mid(at + marker.size());
-    };
-    if (const auto type = valueFrom(u" type=\"")) {
-        const qsizetype end = type->indexOf(u'"');
-        tag.type = (end < 0 ? *type : type->left(end)).toString();
-    }
-    if (const auto positions = valueFrom(u"\" xpos=\"")) {
-        const qsizetype end = FindIgnoringCase(*positions, kElementEnd);
-        if (end >= 0) {
-            tag.positions = positions->left(end).toString();
-            tag.tail = positions->mid(end + kElementEnd.size()).toString();
-            return tag;
-        }
-        // Closed by " />", by ">" or not at all: the tag is written "/> again.
-        const qsizetype close = TagClose(*positions);
-        QStringView value = close < 0 ? positions->trimmed() : positions->left(close).trimmed();
-        if (close >= 0)
-            tag.tail = positions->mid(close + 1).toString();
-        if (value.endsWith(u'/'))
-            value.chop(1);
-        value = value.trimmed();
-        if (value.endsWith(u'"'))
-            value.chop(1);
-        tag.positions = value.toString();
-    }
-    return tag;
 }
 
 // The section without its block tag's line: the name, the attributes and

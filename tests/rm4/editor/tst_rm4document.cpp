@@ -2,9 +2,11 @@
 #include "common/ShiftJis.h"
 #include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/Rm4Document.h"
+#include "rm4/editor/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,8 +71,13 @@ private slots:
     void otherLineEndsLoadAsCrLf();
     void damagedFilesSaveAsTheirCrLfProgram_data();
     void damagedFilesSaveAsTheirCrLfProgram();
+    void damagedHeadersKeepEveryJumpOnItsSection_data();
+    void damagedHeadersKeepEveryJumpOnItsSection();
     void damagedBlocksSaveTheSameTwice_data();
     void damagedBlocksSaveTheSameTwice();
+    void headerAloneIsAnEmptyProgram();
+    void everySaveReadsBackTheSame_data();
+    void everySaveReadsBackTheSame();
 };
 
 void TestRm4Document::canonicalFilesComeBackByteForByte_data()
@@ -478,6 +485,281 @@ QList<int> TypesOf(const Rm4Document &doc)
     return types;
 }
 
+// The template's START -> POSE 0 -> END, then the end marker.
+QByteArray TemplateWithEof()
+{
+    return Fixture(QStringLiteral("template.RM4")) + kEof;
+}
+
+// The text with the line ends of lines first..last (0-based) replaced; a
+// line keeps whatever line end it had outside that range.
+QByteArray WithLineEnds(const QByteArray &text, int first, int last, const QByteArray &end)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    QByteArray out;
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        QByteArray line = lines.at(i);
+        const bool crLf = line.endsWith('\r');
+        if (crLf)
+            line.chop(1);
+        out += line + (i >= first && i <= last ? end : crLf ? QByteArray("\r\n") : QByteArray("\n"));
+    }
+    return out + lines.last();
+}
+
+// Loads the text, saves, loads what was saved and saves again.
+QByteArray SavedTwice(const QByteArray &text, QByteArray *firstSave, QList<int> *types)
+{
+    Rm4Document first;
+    first.Load(text);
+    *firstSave = first.NowSJIS();
+    *types = TypesOf(first);
+    Rm4Document second;
+    second.Load(*firstSave);
+    return second.NowSJIS();
+}
+
+// Where the sections of a saved text begin: the header at 0, each section
+// after the two empty lines before its "<medit>" line, and the end marker.
+QList<qint64> SectionStarts(const QByteArray &saved)
+{
+    QList<qint64> starts{0};
+    const QByteArray separator = "\r\n\r\n<medit>\r\n";
+    for (qsizetype hit = saved.indexOf(separator); hit >= 0; hit = saved.indexOf(separator, hit + 4))
+        starts << hit + 4;
+    const qsizetype marker = saved.lastIndexOf("\r\n\r\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n");
+    if (marker >= 0 && marker + 4 > starts.last())
+        starts << marker + 4;
+    return starts;
+}
+
+// Every jump element of a saved text leads to the first byte of a section.
+void VerifyJumpsLandOnSections(const QByteArray &saved)
+{
+    const QList<qint64> starts = SectionStarts(saved);
+    const QByteArray element = "<jump adr=\"";
+    for (qsizetype at = saved.indexOf(element); at >= 0; at = saved.indexOf(element, at + 1)) {
+        const qsizetype from = at + element.size();
+        const QByteArray digits = saved.mid(from, saved.indexOf('"', from) - from);
+        bool ok = false;
+        const qint64 address = digits.toLongLong(&ok, 16);
+        QVERIFY2(ok && starts.contains(address), saved.mid(at, 40).constData());
+    }
+}
+
+struct NamedText
+{
+    const char *name;
+    QByteArray text;
+};
+
+struct SavedText
+{
+    const char *name;
+    QByteArray text;
+    QByteArray saved; // what the first save writes
+};
+
+struct SettlingText
+{
+    const char *name;
+    QByteArray text;
+    QList<int> types;
+    QByteArrayList kept;
+    QByteArrayList absent;
+};
+
+QList<SettlingText> DamagedPrograms()
+{
+    // START jumps to END at 0x00a9; its tag is one byte longer than written.
+    QByteArray blankClose = kHeader
+                            + "<medit>\r\n\t<block name=\"\" type=\"3\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" "
+                              "redarrow=\"0\" />\r\n</medit>\r\n<jump adr=\"0x000000a9\"/>\r\n\r\n\r\n"
+                            + kEnd + kEof;
+    QByteArray pose = Fixture(QStringLiteral("template.RM4"));
+    pose.replace("name=\"POSE 0\"", "name=\"x type=\"4\"");
+    const QByteArray bareComp = "<medit>\r\n\t<block name=\"c\" type=\"1\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" "
+                                "redarrow=\"6\"/>\r\n</medit>\r\n";
+    const QByteArray stray = "<medit>\r\n\t<note>keep me</note>\r\n</medit>\r\n";
+    return {
+        {"tag closed by a blank and />", blankClose, {-1, 3, 4, 999},
+         {"redarrow=\"0\"/>\r\n</medit>\r\n<jump adr=\"0x000000a8\"/>\r\n\r\n\r\n<medit>"}, {"/>\"/>", "0x000000a9"}},
+        {"name holding a type attribute", pose, {-1, 3, 4, 0},
+         {"name=\"x type=\"4\" type=\"0\" xpos=\"491\"", "\t0x0000,0x0064,0x0000,0x0064", "0x00aa,0x004b"}, {}},
+        {"Comp without operands or jumps", kHeader + kStart + bareComp + "\r\n\r\n" + kEnd + kEof,
+         {-1, 3, 1, 4, 999}, {bareComp + "\r\n\r\n<medit>"}, {"varcalc", "<jump"}},
+        {"last section without a block tag", kHeader + kStart + kEnd + stray, {-1, 3, 4, -1}, {stray}, {"0x0b43"}},
+        {"last section without a block tag, no final line end", kHeader + kStart + kEnd + stray.chopped(2),
+         {-1, 3, 4, -1}, {stray}, {"0x0b43"}},
+        {"empty file", QByteArray(), {-1}, {}, {}},
+        {"<medit> alone", QByteArray("<medit>"), {-1}, {"<medit>"}, {}},
+        {"ends in an empty line and <medit>", kHeader + kStart + kEnd.chopped(2) + "<medit>", {-1, 3, 4, -1},
+         {"<return/>\r\n\r\n\r\n<medit>"}, {"0x0b43"}},
+        {"end marker without a final line end", kHeader + kStart + kEnd + kEof.chopped(6), {-1, 3, 4, 999}, {kEof},
+         {}},
+    };
+}
+
+QList<NamedText> OtherLineEnds()
+{
+    const QByteArray crLf = Fixture(QStringLiteral("template.RM4"));
+    return {
+        {"LF only", QByteArray(crLf).replace("\r\n", "\n")},
+        {"CR only", QByteArray(crLf).replace("\r\n", "\r")},
+        {"byte-order mark", "\xEF\xBB\xBF" + crLf},
+        {"byte-order mark and LF only", "\xEF\xBB\xBF" + QByteArray(crLf).replace("\r\n", "\n")},
+    };
+}
+
+// Files a text editor or a transfer touched after a save of this program;
+// their jumps were measured on the CR LF text.
+QList<NamedText> DamagedLineEnds()
+{
+    // Lines 9, 10 are the gap after START, 31, 32 the gap before the end
+    // marker, 34, 35 the end of the file.
+    const QByteArray crLf = TemplateWithEof();
+    const QByteArray mark = "\xEF\xBB\xBF";
+    return {
+        {"a lone LF in the gap after a section", WithLineEnds(crLf, 9, 9, "\n")},
+        {"a lone CR in the gap after a section", WithLineEnds(crLf, 10, 10, "\r")},
+        {"a lone CR in the gap before the end marker", WithLineEnds(crLf, 31, 31, "\r")},
+        {"a lone LF before the end marker", WithLineEnds(crLf, 32, 32, "\n")},
+        {"one block and its gap in LF, as an editor left it", WithLineEnds(crLf, 5, 10, "\n")},
+        {"LF and CR lines among CR LF ones", WithLineEnds(WithLineEnds(crLf, 3, 4, "\n"), 15, 16, "\r")},
+        {"LF CR taken as two line ends",
+         QByteArray(crLf).replace("0x00000121\"/>\r\n\r\n\r\n", "0x00000121\"/>\r\n\n\r")},
+        {"two byte-order marks", mark + mark + crLf},
+        {"three byte-order marks, LF only", mark + mark + mark + QByteArray(crLf).replace("\r\n", "\n")},
+        // CR CR LF is what a program writing a CR LF text in text mode leaves.
+        {"a stray CR before the line end of the last block's speed line",
+         QByteArray(crLf).replace("0x000a</mem_w>\r\n", "0x000a</mem_w>\r\r\n")},
+        {"every line end written as CR CR LF", QByteArray(crLf).replace("\r\n", "\r\r\n")},
+        {"every line end written as CR CR CR LF", QByteArray(crLf).replace("\r\n", "\r\r\r\n")},
+    };
+}
+
+// Headers whose line ends were never CR LF: their jumps were measured on
+// the bytes as they stand, and a save that writes the header in CR LF moves
+// every section after it.
+QList<SavedText> DamagedHeaders()
+{
+    const QByteArray crLf = TemplateWithEof();
+    const auto movedBy = [&crLf](const QByteArray &header, int shift) {
+        QByteArray text = QByteArray(crLf).replace(kHeader.chopped(4), header);
+        text.replace("0x00000121", "0x" + QByteArray::number(0x121 + shift, 16).rightJustified(8, '0'));
+        return text.replace("0x000000a8", "0x" + QByteArray::number(0xa8 + shift, 16).rightJustified(8, '0'));
+    };
+    return {
+        {"header in LF only", movedBy("<medit>\n\t<format data=\"1\"/>\n</medit>\n", -3), crLf},
+        {"a lone CR and a lone LF in the header", movedBy("<medit>\r\n\t<format data=\"1\"/>\r<\n/medit>\r\n", 0),
+         movedBy("<medit>\r\n\t<format data=\"1\"/>\r\n<\r\n/medit>\r\n", 2)},
+    };
+}
+
+// What follows a block's tag on its line is kept, its "<" written "&lt;";
+// a tag value without its closing quote ends with the number it holds.
+QList<SavedText> DamagedBlocks()
+{
+    // The damaged block is the last one, so no address before it moves.
+    const QByteArray poseTag = "redarrow=\"6\"/>\r\n</medit>\r\n<mem_w";
+    const QByteArray pose = TemplateWithEof();
+    const auto tagTail = [&](const QByteArray &tail, const QByteArray &close = "/>") {
+        return QByteArray(pose).replace(poseTag, "redarrow=\"6\"" + close + tail + poseTag.mid(14));
+    };
+    const auto tailKept = [&](const QByteArray &tail) {
+        return QByteArray(pose).replace(poseTag, "redarrow=\"6\"/>" + QByteArray(tail).replace("<", "&lt;")
+                                                     + poseTag.mid(14));
+    };
+    const QByteArray poseAttributes = "ypos=\"740\" bluearrow=\"6\" redarrow=\"6\"/>";
+    const auto poseTagAs = [&](const QByteArray &attributes) {
+        return QByteArray(pose).replace(poseAttributes, attributes);
+    };
+
+    // START, END, the block jumping to END, and the end marker.
+    const int endAt = int(kHeader.size() + kStart.size());
+    const auto program = [&](int type, const std::function<void(MEditClass &)> &fill) {
+        MEditClass block(QStringLiteral("B"), type, 3, 2);
+        block.mTypeXYpos = QStringLiteral("\" type=\"%1\" xpos=\"5\" ypos=\"5\" bluearrow=\"6\" redarrow=\"6\"/>")
+                               .arg(type);
+        fill(block);
+        block.mJump = QList<qint32>(block.mJump.size(), endAt);
+        return kHeader + kStart + kEnd + ToSJIS(block.MakeBlockData()) + "\r\n\r\n" + kEof;
+    };
+    const auto unclosed = [](QByteArray text, const QByteArray &value) {
+        return text.replace(value + "\"/>", value);
+    };
+    const QByteArray read = program(kBlockRead, [](MEditClass &b) {
+        b.mExecFile = QStringLiteral("DATA.LOG");
+        b.mCalcVar[2] = QStringLiteral("0x0ff2");
+    });
+    const QByteArray call = program(kBlockCall, [](MEditClass &b) { b.mExecFile = QStringLiteral("SUB.RM4"); });
+    const QByteArray calc = program(kBlockCalc, [](MEditClass &b) {
+        b.mCalcType = 1; // a constant, written without its operator
+        b.mCalcVar[0] = QStringLiteral("3");
+        b.mCalcVar[2] = QStringLiteral("0x0f00");
+        b.mCalcSize[2] = 2;
+    });
+    const QByteArray comp = program(kBlockComp, [](MEditClass &b) {
+        b.mCalcType = 1;
+        b.mCalcOpeNum = 2;
+        b.mCalcVar[0] = QStringLiteral("0x0f04");
+        b.mCalcVar[1] = QStringLiteral("12");
+        b.mCalcSize[0] = 2;
+        b.mJump = {0, 0};
+    });
+    // A START whose tag line holds the jump a program once wrote there.
+    const QByteArray startTag = "redarrow=\"0\"/>\r\n</medit>";
+    const QByteArray startTail = " <jump adr=\"0x00000010\"/>";
+    return {
+        {"a POSE image marker after the tag", tagTail(" <mem_w size=\"2\" adr=\"0x0a00\">", ">"),
+         tailKept(" <mem_w size=\"2\" adr=\"0x0a00\">")},
+        {"a POSE image marker after the closed tag", tagTail(" <MEM_W size=\"2\" adr=\"0x0a00\">"),
+         tailKept(" <MEM_W size=\"2\" adr=\"0x0a00\">")},
+        {"a jump after the tag", tagTail(" <jump adr=\"0x00000010\"/>"), tailKept(" <jump adr=\"0x00000010\"/>")},
+        {"an open jump after the tag", tagTail(" <jump adr=\""), tailKept(" <jump adr=\"")},
+        {"a wait and a return after the tag", tagTail("<return/><wait size=\"1\" adr=\"0x0b43\"/>"),
+         tailKept("<return/><wait size=\"1\" adr=\"0x0b43\"/>")},
+        {"a jump after the tag of a block that is not the last",
+         QByteArray(pose)
+             .replace(startTag, "redarrow=\"0\"/>" + startTail + "\r\n</medit>")
+             .replace("0x00000121", "0x0000013a")
+             .replace("0x000000a8", "0x000000c1"),
+         QByteArray(pose)
+             .replace(startTag, "redarrow=\"0\"/> &lt;jump adr=\"0x00000010\"/>\r\n</medit>")
+             .replace("0x00000121", "0x0000013d")
+             .replace("0x000000a8", "0x000000c4")},
+        {"a jump after the tag of a block kept as read",
+         QByteArray(pose)
+             .replace(startTag, "redarrow=\"0\"/>" + startTail + "\r\n</medit>")
+             .replace("name=\"\" type=\"3\" ", "name=\"\" ")
+             .replace("0x00000121", "0x00000131")
+             .replace("0x000000a8", "0x000000b8"),
+         QByteArray(pose)
+             .replace(startTag, "redarrow=\"0\"/> &lt;jump adr=\"0x00000010\"/>\r\n</medit>")
+             .replace("name=\"\" type=\"3\" ", "name=\"\" ")
+             .replace("0x00000121", "0x00000134")
+             .replace("0x000000a8", "0x000000bb")},
+        {"a tag value never closed", poseTagAs("ypos=\"740 />"), poseTagAs("ypos=\"740\"/>")},
+        {"a tag value never closed, then a jump", poseTagAs("ypos=\"740 <jump adr=\"0x10\"/>"),
+         poseTagAs("ypos=\"740\"/> &lt;jump adr=\"0x10\"/>")},
+        {"a tag value closed by >", poseTagAs("ypos=\"740>"), poseTagAs("ypos=\"740\"/>")},
+        {"a Read address without its closing quote", unclosed(read, "adr=\"0x0ff2"), read},
+        {"a Call file name without its closing quote", unclosed(call, "SUB.RM4"), call},
+        {"a Calc result address without its closing quote", unclosed(calc, "<mem_w size=\"2\" adr=\"0x0f00"), calc},
+        {"a Comp operand address without its closing quote", unclosed(comp, "<mem_r size=\"2\" adr=\"0x0f04"), comp},
+        {"a Comp constant without its closing quote", unclosed(comp, "<const data=\"12"), comp},
+    };
+}
+
+// A program of a header and one POSE block, without START or end marker;
+// the POSE jumps to itself.
+QByteArray HeaderAndOnePose()
+{
+    const QByteArray crLf = Fixture(QStringLiteral("template.RM4"));
+    QByteArray text = kHeader + crLf.mid(crLf.indexOf("<medit>\r\n\t<block name=\"POSE 0\""));
+    return text.replace("0x000000a8", "0x0000002c");
+}
+
 } // namespace
 
 void TestRm4Document::damagedProgramsSettleAfterOneSave_data()
@@ -486,47 +768,8 @@ void TestRm4Document::damagedProgramsSettleAfterOneSave_data()
     QTest::addColumn<QList<int>>("types");
     QTest::addColumn<QByteArrayList>("kept");
     QTest::addColumn<QByteArrayList>("absent");
-
-    // START jumps to END at 0x00a9; its tag is one byte longer than written.
-    QByteArray blankClose = kHeader
-                            + "<medit>\r\n\t<block name=\"\" type=\"3\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" "
-                              "redarrow=\"0\" />\r\n</medit>\r\n<jump adr=\"0x000000a9\"/>\r\n\r\n\r\n"
-                            + kEnd + kEof;
-    QTest::newRow("tag closed by a blank and />")
-        << blankClose << QList<int>{-1, 3, 4, 999}
-        << QByteArrayList{"redarrow=\"0\"/>\r\n</medit>\r\n<jump adr=\"0x000000a8\"/>\r\n\r\n\r\n<medit>"}
-        << QByteArrayList{"/>\"/>", "0x000000a9"};
-
-    QByteArray pose = Fixture(QStringLiteral("template.RM4"));
-    pose.replace("name=\"POSE 0\"", "name=\"x type=\"4\"");
-    QTest::newRow("name holding a type attribute")
-        << pose << QList<int>{-1, 3, 4, 0}
-        << QByteArrayList{"name=\"x type=\"4\" type=\"0\" xpos=\"491\"", "\t0x0000,0x0064,0x0000,0x0064", "0x00aa,0x004b"}
-        << QByteArrayList{};
-
-    const QByteArray bareComp = "<medit>\r\n\t<block name=\"c\" type=\"1\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" "
-                                "redarrow=\"6\"/>\r\n</medit>\r\n";
-    QTest::newRow("Comp without operands or jumps")
-        << kHeader + kStart + bareComp + "\r\n\r\n" + kEnd + kEof << QList<int>{-1, 3, 1, 4, 999}
-        << QByteArrayList{bareComp + "\r\n\r\n<medit>"} << QByteArrayList{"varcalc", "<jump"};
-
-    const QByteArray stray = "<medit>\r\n\t<note>keep me</note>\r\n</medit>\r\n";
-    QTest::newRow("last section without a block tag")
-        << kHeader + kStart + kEnd + stray << QList<int>{-1, 3, 4, -1} << QByteArrayList{stray}
-        << QByteArrayList{"0x0b43"};
-    QTest::newRow("last section without a block tag, no final line end")
-        << kHeader + kStart + kEnd + stray.chopped(2) << QList<int>{-1, 3, 4, -1} << QByteArrayList{stray}
-        << QByteArrayList{"0x0b43"};
-
-    QTest::newRow("empty file") << QByteArray() << QList<int>{-1} << QByteArrayList{} << QByteArrayList{};
-    QTest::newRow("<medit> alone") << QByteArray("<medit>") << QList<int>{-1} << QByteArrayList{"<medit>"}
-                                   << QByteArrayList{};
-    QTest::newRow("ends in an empty line and <medit>")
-        << kHeader + kStart + kEnd.chopped(2) + "<medit>" << QList<int>{-1, 3, 4, -1}
-        << QByteArrayList{"<return/>\r\n\r\n\r\n<medit>"} << QByteArrayList{"0x0b43"};
-    QTest::newRow("end marker without a final line end")
-        << kHeader + kStart + kEnd + kEof.chopped(6) << QList<int>{-1, 3, 4, 999}
-        << QByteArrayList{kEof} << QByteArrayList{};
+    for (const SettlingText &row : DamagedPrograms())
+        QTest::newRow(row.name) << row.text << row.types << row.kept << row.absent;
 }
 
 void TestRm4Document::damagedProgramsSettleAfterOneSave()
@@ -556,11 +799,8 @@ void TestRm4Document::damagedProgramsSettleAfterOneSave()
 void TestRm4Document::otherLineEndsLoadAsCrLf_data()
 {
     QTest::addColumn<QByteArray>("text");
-    const QByteArray crLf = Fixture(QStringLiteral("template.RM4"));
-    QTest::newRow("LF only") << QByteArray(crLf).replace("\r\n", "\n");
-    QTest::newRow("CR only") << QByteArray(crLf).replace("\r\n", "\r");
-    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + crLf;
-    QTest::newRow("byte-order mark and LF only") << "\xEF\xBB\xBF" + QByteArray(crLf).replace("\r\n", "\n");
+    for (const NamedText &row : OtherLineEnds())
+        QTest::newRow(row.name) << row.text;
 }
 
 void TestRm4Document::otherLineEndsLoadAsCrLf()
@@ -576,50 +816,11 @@ void TestRm4Document::otherLineEndsLoadAsCrLf()
     QCOMPARE(doc.NowSJIS(), Fixture(QStringLiteral("template.RM4")));
 }
 
-namespace {
-
-// The text with the line ends of lines first..last (0-based) replaced.
-QByteArray WithLineEnds(const QByteArray &crLf, int first, int last, const QByteArray &end)
-{
-    QList<QByteArray> lines = crLf.split('\n');
-    QByteArray text;
-    for (int i = 0; i + 1 < lines.size(); ++i)
-        text += lines.at(i).chopped(1) + (i >= first && i <= last ? end : QByteArray("\r\n"));
-    return text + lines.last();
-}
-
-// Loads the text, saves, loads what was saved and saves again.
-QByteArray SavedTwice(const QByteArray &text, QByteArray *firstSave, QList<int> *types)
-{
-    Rm4Document first;
-    first.Load(text);
-    *firstSave = first.NowSJIS();
-    *types = TypesOf(first);
-    Rm4Document second;
-    second.Load(*firstSave);
-    return second.NowSJIS();
-}
-
-} // namespace
-
 void TestRm4Document::damagedFilesSaveAsTheirCrLfProgram_data()
 {
     QTest::addColumn<QByteArray>("text");
-    // START -> POSE 0 -> END, then the end marker: lines 9, 10 are the gap
-    // after START, 31, 32 the gap before the end marker, 34, 35 the end.
-    const QByteArray crLf = Fixture(QStringLiteral("template.RM4")) + kEof;
-    const QByteArray mark = "\xEF\xBB\xBF";
-    QTest::newRow("a lone LF in the gap after a section") << WithLineEnds(crLf, 9, 9, "\n");
-    QTest::newRow("a lone CR in the gap after a section") << WithLineEnds(crLf, 10, 10, "\r");
-    QTest::newRow("a lone CR in the gap before the end marker") << WithLineEnds(crLf, 31, 31, "\r");
-    QTest::newRow("a lone LF before the end marker") << WithLineEnds(crLf, 32, 32, "\n");
-    QTest::newRow("one block and its gap in LF, as an editor left it") << WithLineEnds(crLf, 5, 10, "\n");
-    QTest::newRow("LF and CR lines among CR LF ones")
-        << WithLineEnds(WithLineEnds(crLf, 3, 4, "\n"), 15, 16, "\r");
-    QTest::newRow("LF CR taken as two line ends")
-        << QByteArray(crLf).replace("0x00000121\"/>\r\n\r\n\r\n", "0x00000121\"/>\r\n\n\r");
-    QTest::newRow("two byte-order marks") << mark + mark + crLf;
-    QTest::newRow("three byte-order marks, LF only") << mark + mark + mark + QByteArray(crLf).replace("\r\n", "\n");
+    for (const NamedText &row : DamagedLineEnds())
+        QTest::newRow(row.name) << row.text;
 }
 
 void TestRm4Document::damagedFilesSaveAsTheirCrLfProgram()
@@ -627,79 +828,42 @@ void TestRm4Document::damagedFilesSaveAsTheirCrLfProgram()
     // A file a text editor touched loads as the sections its CR LF form has,
     // so the first save gives back that program and is final.
     QFETCH(QByteArray, text);
-    const QByteArray crLf = Fixture(QStringLiteral("template.RM4")) + kEof;
     QByteArray firstSave;
     QList<int> types;
     const QByteArray secondSave = SavedTwice(text, &firstSave, &types);
     QCOMPARE(types, (QList<int>{-1, 3, 4, 0, 999}));
-    QCOMPARE(firstSave, crLf);
+    QCOMPARE(firstSave, TemplateWithEof());
     QCOMPARE(secondSave, firstSave);
+}
+
+void TestRm4Document::damagedHeadersKeepEveryJumpOnItsSection_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("saved");
+    for (const SavedText &row : DamagedHeaders())
+        QTest::newRow(row.name) << row.text << row.saved;
+}
+
+void TestRm4Document::damagedHeadersKeepEveryJumpOnItsSection()
+{
+    // The header is written in CR LF; every section after it moves, and
+    // every jump with it.
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, saved);
+    Rm4Document doc;
+    doc.Load(text);
+    QCOMPARE(TypesOf(doc), (QList<int>{-1, 3, 4, 0, 999}));
+    QCOMPARE(doc.mBlock.at(1)->mJumpID, QList<qint32>{3});
+    QCOMPARE(doc.mBlock.at(3)->mJumpID, QList<qint32>{2});
+    QCOMPARE(doc.NowSJIS(), saved);
 }
 
 void TestRm4Document::damagedBlocksSaveTheSameTwice_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QByteArray>("saved"); // what the first save writes
-
-    // The damaged block is the last one, so no address before it moves.
-    const QByteArray poseTag = "redarrow=\"6\"/>\r\n</medit>\r\n<mem_w";
-    const QByteArray pose = Fixture(QStringLiteral("template.RM4")) + kEof;
-    const auto tagTail = [&](const QByteArray &tail, const QByteArray &close = "/>") {
-        return QByteArray(pose).replace(poseTag, "redarrow=\"6\"" + close + tail + poseTag.mid(14));
-    };
-    const auto tailKept = [&](const QByteArray &tail) {
-        return QByteArray(pose).replace(poseTag, "redarrow=\"6\"/>" + tail + poseTag.mid(14));
-    };
-    QTest::newRow("a POSE image marker after the tag")
-        << tagTail(" <mem_w size=\"2\" adr=\"0x0a00\">", ">") << tailKept(" <mem_w size=\"2\" adr=\"0x0a00\">");
-    QTest::newRow("a POSE image marker after the closed tag")
-        << tagTail(" <MEM_W size=\"2\" adr=\"0x0a00\">") << tailKept(" <MEM_W size=\"2\" adr=\"0x0a00\">");
-    QTest::newRow("a jump after the tag") << tagTail(" <jump adr=\"0x00000010\"/>")
-                                          << tailKept(" <jump adr=\"0x00000010\"/>");
-    QTest::newRow("an open jump after the tag") << tagTail(" <jump adr=\"") << tailKept(" <jump adr=\"");
-    QTest::newRow("a wait and a return after the tag") << tagTail("<return/><wait size=\"1\" adr=\"0x0b43\"/>")
-                                                       << tailKept("<return/><wait size=\"1\" adr=\"0x0b43\"/>");
-
-    // START, END, the block jumping to END, and the end marker.
-    const int endAt = int(kHeader.size() + kStart.size());
-    const auto program = [&](int type, const std::function<void(MEditClass &)> &fill) {
-        MEditClass block(QStringLiteral("B"), type, 3, 2);
-        block.mTypeXYpos = QStringLiteral("\" type=\"%1\" xpos=\"5\" ypos=\"5\" bluearrow=\"6\" redarrow=\"6\"/>")
-                               .arg(type);
-        fill(block);
-        block.mJump = QList<qint32>(block.mJump.size(), endAt);
-        return kHeader + kStart + kEnd + ToSJIS(block.MakeBlockData()) + "\r\n\r\n" + kEof;
-    };
-    const auto unclosed = [](QByteArray text, const QByteArray &value) {
-        return text.replace(value + "\"/>", value);
-    };
-    const QByteArray read = program(kBlockRead, [](MEditClass &b) {
-        b.mExecFile = QStringLiteral("DATA.LOG");
-        b.mCalcVar[2] = QStringLiteral("0x0ff2");
-    });
-    QTest::newRow("a Read address without its closing quote")
-        << unclosed(read, "adr=\"0x0ff2") << read;
-    const QByteArray call = program(kBlockCall, [](MEditClass &b) { b.mExecFile = QStringLiteral("SUB.RM4"); });
-    QTest::newRow("a Call file name without its closing quote") << unclosed(call, "SUB.RM4") << call;
-    const QByteArray calc = program(kBlockCalc, [](MEditClass &b) {
-        b.mCalcType = 1; // a constant, written without its operator
-        b.mCalcVar[0] = QStringLiteral("3");
-        b.mCalcVar[2] = QStringLiteral("0x0f00");
-        b.mCalcSize[2] = 2;
-    });
-    QTest::newRow("a Calc result address without its closing quote")
-        << unclosed(calc, "<mem_w size=\"2\" adr=\"0x0f00") << calc;
-    const QByteArray comp = program(kBlockComp, [](MEditClass &b) {
-        b.mCalcType = 1;
-        b.mCalcOpeNum = 2;
-        b.mCalcVar[0] = QStringLiteral("0x0f04");
-        b.mCalcVar[1] = QStringLiteral("12");
-        b.mCalcSize[0] = 2;
-        b.mJump = {0, 0};
-    });
-    QTest::newRow("a Comp operand address without its closing quote")
-        << unclosed(comp, "<mem_r size=\"2\" adr=\"0x0f04") << comp;
-    QTest::newRow("a Comp constant without its closing quote") << unclosed(comp, "<const data=\"12") << comp;
+    QTest::addColumn<QByteArray>("saved");
+    for (const SavedText &row : DamagedBlocks())
+        QTest::newRow(row.name) << row.text << row.saved;
 }
 
 void TestRm4Document::damagedBlocksSaveTheSameTwice()
@@ -713,6 +877,72 @@ void TestRm4Document::damagedBlocksSaveTheSameTwice()
     const QByteArray secondSave = SavedTwice(text, &firstSave, &types);
     QCOMPARE(firstSave, saved);
     QCOMPARE(secondSave, firstSave);
+}
+
+void TestRm4Document::headerAloneIsAnEmptyProgram()
+{
+    // Deleting the only block leaves the header alone: a program still.
+    Rm4Document doc;
+    doc.Load(HeaderAndOnePose());
+    QCOMPARE(TypesOf(doc), (QList<int>{-1, 0}));
+    doc.RedirectJumpsAway(*doc.mBlock.at(1));
+    doc.mBlock.removeAt(1);
+    doc.ApplyBlockOrder();
+    const QByteArray saved = doc.NowSJIS();
+    QCOMPARE(saved, kHeader);
+    QVERIFY(Rm4Sections::HoldsProgram(Rm4Sections::AsWritten(saved)));
+
+    Rm4Document reopened;
+    reopened.Load(saved);
+    QCOMPARE(TypesOf(reopened), QList<int>{-1});
+    QCOMPARE(reopened.NowSJIS(), saved);
+    reopened.AddNewBlock(kBlockStart, QStringLiteral("START"), nullptr);
+    reopened.AddNewBlock(kBlockPose, QStringLiteral("POSE"), reopened.mBlock.at(1));
+    QCOMPARE(TypesOf(reopened), (QList<int>{-1, 3, 0}));
+    VerifyJumpsLandOnSections(reopened.NowSJIS());
+    VerifyAddressesTrue(reopened);
+}
+
+void TestRm4Document::everySaveReadsBackTheSame_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QDirIterator files(QStringLiteral(KESTROVA_FIXTURES), {QStringLiteral("*.rm4")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    QStringList paths;
+    while (files.hasNext())
+        paths << files.next();
+    paths.sort();
+    QVERIFY(paths.size() >= 5);
+    for (const QString &path : std::as_const(paths)) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::addRow("fixture %s", qPrintable(QDir(QStringLiteral(KESTROVA_FIXTURES)).relativeFilePath(path)))
+            << file.readAll();
+    }
+    for (const SettlingText &row : DamagedPrograms())
+        QTest::addRow("damaged program: %s", row.name) << row.text;
+    for (const NamedText &row : OtherLineEnds())
+        QTest::addRow("other line ends: %s", row.name) << row.text;
+    for (const NamedText &row : DamagedLineEnds())
+        QTest::addRow("damaged line ends: %s", row.name) << row.text;
+    for (const SavedText &row : DamagedHeaders())
+        QTest::addRow("damaged header: %s", row.name) << row.text;
+    for (const SavedText &row : DamagedBlocks())
+        QTest::addRow("damaged block: %s", row.name) << row.text;
+    QTest::newRow("a header and one POSE") << HeaderAndOnePose();
+    QTest::newRow("a header alone") << kHeader;
+}
+
+void TestRm4Document::everySaveReadsBackTheSame()
+{
+    // The first save of any file is final, and every jump it writes leads
+    // to a section.
+    QFETCH(QByteArray, text);
+    QByteArray firstSave;
+    QList<int> types;
+    const QByteArray secondSave = SavedTwice(text, &firstSave, &types);
+    QCOMPARE(secondSave, firstSave);
+    VerifyJumpsLandOnSections(firstSave);
 }
 
 QTEST_APPLESS_MAIN(TestRm4Document)

@@ -12,6 +12,7 @@ private slots:
     void backupName_data();
     void backupName();
     void lineEndsBecomeCrLf();
+    void offsetsAsRead();
 };
 
 void TestRm4Sections::split_data()
@@ -69,8 +70,19 @@ void TestRm4Sections::backupName()
 
 void TestRm4Sections::lineEndsBecomeCrLf()
 {
-    QCOMPARE(Rm4Sections::WithCrLf(QStringLiteral("a\rb\nc\r\nd\n\r")),
-             QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\n"));
+    // CRs before an LF are one line end; CRs alone are one each.
+    QCOMPARE(Rm4Sections::WithCrLf(QStringLiteral("a\rb\nc\r\nd\n\re\r\r\nf\r\r")),
+             QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\ne\r\nf\r\n\r\n"));
+}
+
+void TestRm4Sections::offsetsAsRead()
+{
+    QList<Rm4Sections::Shift> shifts;
+    const QByteArray written = Rm4Sections::AsWritten("\xEF\xBB\xBF<a>\n<b>\r\r\n<c>", &shifts);
+    QCOMPARE(written, QByteArray("<a>\r\n<b>\r\n<c>\r\n"));
+    QCOMPARE(Rm4Sections::OffsetAsRead(shifts, 0), 3);
+    QCOMPARE(Rm4Sections::OffsetAsRead(shifts, written.indexOf("<b>")), 7);
+    QCOMPARE(Rm4Sections::OffsetAsRead(shifts, written.indexOf("<c>")), 13);
 }
 
 QTEST_APPLESS_MAIN(TestRm4Sections)

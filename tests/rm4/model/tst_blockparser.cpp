@@ -381,11 +381,20 @@ private slots:
                                              << 0 << "\" type=\"0\" xpos=\"1\"/>";
         QTest::newRow("double-byte name") << QString::fromUtf8("<block name=\"歩く\" type=\"10\" xpos=\"7\"/>")
                                           << QString::fromUtf8("歩く") << 10 << "\" type=\"10\" xpos=\"7\"/>";
-        // What follows the tag on its line stays with the tag, as read.
+        // What follows the tag on its line stays with the tag, no element in it.
         QTest::newRow("a marker after the tag") << "<block name=\"A\" type=\"0\" xpos=\"4\"> <mem_w size=\"2\" adr=\"0x0a00\">"
-                                                << "A" << 0 << "\" type=\"0\" xpos=\"4\"/> <mem_w size=\"2\" adr=\"0x0a00\">";
+                                                << "A" << 0 << "\" type=\"0\" xpos=\"4\"/> &lt;mem_w size=\"2\" adr=\"0x0a00\">";
         QTest::newRow("a jump after the closed tag") << "<block name=\"S\" type=\"3\" xpos=\"1\"/> <jump adr=\"0x00000010\"/>"
-                                                     << "S" << 3 << "\" type=\"3\" xpos=\"1\"/> <jump adr=\"0x00000010\"/>";
+                                                     << "S" << 3 << "\" type=\"3\" xpos=\"1\"/> &lt;jump adr=\"0x00000010\"/>";
+        // The tag is closed once, its numbers written as numbers.
+        QTest::newRow("a value never closed") << "<block name=\"P\" type=\"0\" xpos=\"491\" ypos=\"740 />" << "P" << 0
+                                              << "\" type=\"0\" xpos=\"491\" ypos=\"740\"/>";
+        QTest::newRow("a value never closed, the tag neither") << "<block name=\"P\" type=\"0\" xpos=\"491\" ypos=\"740"
+                                                               << "P" << 0 << "\" type=\"0\" xpos=\"491\" ypos=\"740\"/>";
+        QTest::newRow("a number with text after it") << "<block name=\"P\" type=\"0\" xpos=\"12 ab\" redarrow=\"0006\"/>"
+                                                     << "P" << 0 << "\" type=\"0\" xpos=\"12\" redarrow=\"0006\"/>";
+        QTest::newRow("text that is no attribute") << "<block name=\"P\" type=\"0\" xpos=\"1\" ypos=\"2\" <x>\"/>"
+                                                   << "P" << 0 << "\" type=\"0\" xpos=\"1\" ypos=\"2\"/> &lt;x>\"/>";
     }
 
     void blockTag()

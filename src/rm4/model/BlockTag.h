@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The tag line of a block section,
+//   <block name="N" type="T" xpos="X" ypos="Y" bluearrow="B" redarrow="R"/>
+// read from its own line only: a tag another writer closed by " />", left
+// open, or followed by more text must not take its values from the lines
+// after it.
+struct BlockTag
+{
+    QString name;
+    QString type;
+    // The attributes from the x position on as they are written again,
+    // between `" xpos="` and the `"/>` that closes the tag: each name as
+    // read, the numbers (x, y and the arrows) as numbers.
+    QString positions;
+    // What followed the tag on its line, as it is written again (TailText).
+    QString tail;
+    // The tag's line in the section: from "<block" to its line end.
+    qsizetype from = -1;
+    qsizetype to = -1;
+};
+
+BlockTag ReadBlockTag(const QString &section);
+
+// Text after a block's tag on its line is kept, but nothing in it may be
+// read as an element: the block's data is on the lines below, and an
+// element kept there (a jump with an address no layout updates, a wait)
+// would be taken by the robot or by the next load. So every "<" in it is
+// written "&lt;", which no reader takes for an element; a text written so
+// holds no "<" and is written again unchanged.
+QString TailText(QStringView tail);
