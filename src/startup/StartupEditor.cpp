@@ -255,7 +255,8 @@ void StartupEditor::SavePB_Action()
     }
     const QString text = StartupXml::Apply(mStartUpData, values);
     if (!DocumentFiles::Current().WriteWhole(mStartUpFile, ToSJIS(text))) {
-        ReportFileProblem(mStartUpFile, QStringLiteral("The file \"%1\" could not be written; it keeps its previous content."));
+        ReportFileProblem(mStartUpFile,
+                          QStringLiteral("The file \"%1\" could not be written; it keeps its previous content."));
         return;
     }
     mStartUpData = text;

@@ -123,8 +123,8 @@ void CheckCalc(Checker &checker, const BlockPanelState &state, const MEditClass 
     }
 }
 
-} // namespace
-
+// The typed numbers alone: speed, servo angles and powers, wait time, and
+// the Compare, Calc and Read/Write constants, addresses and sizes.
 std::optional<QString> NumberRefusal(const BlockPanelState &state, const MEditClass &block)
 {
     Checker checker;
@@ -144,6 +144,8 @@ std::optional<QString> NumberRefusal(const BlockPanelState &state, const MEditCl
     }
     return checker.mRefusal;
 }
+
+} // namespace
 
 std::optional<QString> Refusal(const BlockPanelState &state, const MEditClass &block)
 {

@@ -10,12 +10,9 @@ struct BlockPanelState;
 namespace BlockPanel {
 
 // The check Apply makes before it writes anything: the message for the texts
-// the file cannot hold, else for the first edited number the block cannot hold, or nothing when the panel may be
-// applied. A field that still shows what the block holds is never refused.
+// the file cannot hold, else for the first edited number the block cannot
+// hold; nothing when the panel may be applied. A number field that still
+// shows what the block holds is never refused.
 std::optional<QString> Refusal(const BlockPanelState &state, const MEditClass &block);
-
-// The typed numbers alone: speed, servo angles and powers, wait time, and
-// the Compare, Calc and Read/Write constants, addresses and sizes.
-std::optional<QString> NumberRefusal(const BlockPanelState &state, const MEditClass &block);
 
 } // namespace BlockPanel

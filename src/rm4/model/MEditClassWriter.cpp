@@ -108,27 +108,22 @@ VarcalcValues VariableForm(qint32 size, const QString &data, const QString &addr
 
 // A section kept as read still jumps where its targets now are: each jump
 // element's address takes the block's jump of the same place, in the fixed
-// width the writer uses. The tag's line holds none of the block's data: no
-// element after the tag's own is read from it (TailText). Every other
-// character stays as read.
+// width the writer uses. The tag's line holds none of the block's data: its
+// text after the tag's own "<" is written as TailText writes it, so no jump
+// element is found there. Every other character stays as read.
 QString KeptTextWithJumps(const QString &kept, const QList<qint32> &jumps)
 {
     static const QString kJumpElement = QStringLiteral("<jump adr=\"");
     static const QString kElementEnd = QStringLiteral("\"/>");
     QString text = kept;
     const BlockTag tag = ReadBlockTag(text);
-    qsizetype tagLineEnd = -1;
     if (tag.from >= 0) {
-        const QString afterTagStart = TailText(QStringView(text).sliced(tag.from + 1, tag.to - tag.from - 1));
-        text.replace(tag.from + 1, tag.to - tag.from - 1, afterTagStart);
-        tagLineEnd = tag.from + 1 + afterTagStart.size();
+        const qsizetype afterTagStart = tag.from + 1;
+        text.replace(afterTagStart, tag.to - afterTagStart,
+                     TailText(QStringView(text).sliced(afterTagStart, tag.to - afterTagStart)));
     }
     qsizetype element = FindIgnoringCase(text, kJumpElement);
-    for (qsizetype k = 0; element >= 0 && k < jumps.size();) {
-        if (element >= tag.from && element < tagLineEnd) {
-            element = FindIgnoringCase(text, kJumpElement, tagLineEnd);
-            continue;
-        }
+    for (qsizetype k = 0; element >= 0 && k < jumps.size(); ++k) {
         const qsizetype from = element + kJumpElement.size();
         const qsizetype next = FindIgnoringCase(text, kJumpElement, from);
         const qsizetype end = FindIgnoringCase(text, kElementEnd, from);
@@ -139,7 +134,6 @@ QString KeptTextWithJumps(const QString &kept, const QList<qint32> &jumps)
         } else {
             element = next;
         }
-        ++k;
     }
     return text;
 }
