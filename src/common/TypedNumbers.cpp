@@ -56,11 +56,17 @@ std::optional<double> WholeTextNumber(QStringView text, TypedSpelling spelling)
 {
     // An address goes into the file as typed: no blanks around it.
     const QStringView number = spelling == TypedSpelling::RobotHexAddress ? text : Trimmed(text);
-    if (spelling != TypedSpelling::Number && IsPrefixedHex(number, u'0', u'x'))
-        return ReadNumber(QString(QStringLiteral("&h") + number.mid(2).toString()));
-    if (spelling == TypedSpelling::RobotHexAddress)
-        return std::nullopt;
-    if (IsPrefixedHex(number, u'&', u'h') || IsDecimalNumber(number))
+    const bool robotHex = spelling != TypedSpelling::Number && IsPrefixedHex(number, u'0', u'x');
+    const bool typedHex = spelling != TypedSpelling::RobotHexAddress && IsPrefixedHex(number, u'&', u'h');
+    if (robotHex || typedHex) {
+        const double value = ReadNumber(robotHex ? QStringLiteral("&h") + number.mid(2).toString() : number);
+        // Hexadecimal has no sign: the reader gives 16 digits from 8 on as
+        // their negative 64-bit pattern, a number that no field holds.
+        if (value < 0)
+            return std::nullopt;
+        return value;
+    }
+    if (spelling != TypedSpelling::RobotHexAddress && IsDecimalNumber(number))
         return ReadNumber(number);
     return std::nullopt;
 }

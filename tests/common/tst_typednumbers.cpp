@@ -48,12 +48,18 @@ private slots:
         QTest::newRow("angle rounds") << kAngle << "-12.5" << std::optional<qint64>(-13);
         QTest::newRow("angle lowest") << kAngle << "-32768" << std::optional<qint64>(-32768);
         QTest::newRow("angle beyond") << kAngle << "32768" << refused;
+        // Hexadecimal has no sign: 16 digits are a number beyond every field,
+        // never the negative value of their 64-bit pattern.
+        QTest::newRow("angle &h of 64 bits, not -1") << kAngle << "&hFFFFFFFFFFFFFFFF" << refused;
+        QTest::newRow("angle &h beyond 64 bits") << kAngle << "&h1FFFFFFFFFFFFFFFF" << refused;
+        QTest::newRow("angle &h7FFF") << kAngle << "&h7FFF" << std::optional<qint64>(32767);
         QTest::newRow("cycle decimal") << kCycle << "16667" << std::optional<qint64>(16667);
         QTest::newRow("cycle robot hex") << kCycle << "0x411b" << std::optional<qint64>(16667);
         QTest::newRow("cycle largest") << kCycle << "4294967295" << std::optional<qint64>(4294967295);
         QTest::newRow("cycle fraction") << kCycle << "16.5" << refused;
         QTest::newRow("cycle beyond 4 bytes") << kCycle << "4294967296" << refused;
         QTest::newRow("cycle letters") << kCycle << "abc" << refused;
+        QTest::newRow("cycle 0x of 64 bits, not -1") << kCycle << "0xFFFFFFFFFFFFFFFF" << refused;
         QTest::newRow("address") << kAddress << "0x0F00" << std::optional<qint64>(0x0F00);
         QTest::newRow("address lower case") << kAddress << "0x0b43" << std::optional<qint64>(0x0B43);
         QTest::newRow("address decimal") << kAddress << "3840" << refused;
