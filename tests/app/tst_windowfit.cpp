@@ -196,7 +196,6 @@ private slots:
 private:
     void States();
     QWidget *Open(const QString &state);
-    ServoWin *ConnectedTester();
     RM4Editor *OpenTemplate();
     void AddEveryType(RM4Editor *editor);
     void ExpectNoProblems(const QString &state, const QStringList &problems);
@@ -271,25 +270,19 @@ void TestWindowFit::AddEveryType(RM4Editor *editor)
     }
 }
 
-// The tester connected to the simulated bus, without the wait of a real connect.
-ServoWin *TestWindowFit::ConnectedTester()
-{
-    return TesterOnBus::ConnectedOnBus(*mBus);
-}
-
 QWidget *TestWindowFit::Open(const QString &state)
 {
     if (state == QLatin1String("tool palette"))
         return ToolWin::Instance();
     if (state.startsWith(QLatin1String("servo tester"))) {
-        return state.endsWith(QLatin1String("connected")) ? ConnectedTester() : ServoWin::Instance();
+        return state.endsWith(QLatin1String("connected")) ? TesterOnBus::ConnectedOnBus(*mBus) : ServoWin::Instance();
     }
     if (state == QLatin1String("read-back"))
         return ServoReturnWin::Instance();
     if (state.startsWith(QLatin1String("pose editor"))) {
         PoseWin *pose = PoseWin::Instance();
         if (state.endsWith(QLatin1String("connected"))) {
-            ConnectedTester();
+            TesterOnBus::ConnectedOnBus(*mBus);
             pose->TorquePB_Action(1);
         }
         return pose;

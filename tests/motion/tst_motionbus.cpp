@@ -121,7 +121,7 @@ private slots:
         QVERIFY(!Globals().Link->IsConnected());
         QVERIFY(!win->StopPB->isEnabled());
         QVERIFY(!win->Timer1().isActive() && !win->Timer2().isActive());
-        QTest::qWait(300);
+        QTest::qWait(TesterOnBus::kQuietWatchMs);
         QVERIFY(!mSounds->Find(sound) || mSounds->Find(sound)->plays == 0);
         QCOMPARE(mBus->packets().size(), 1);
         QCOMPARE(mMessages->mMessages.size(), 1);

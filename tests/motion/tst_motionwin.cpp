@@ -8,9 +8,7 @@
 #include "app/MenuBar1.h"
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
-#include "common/LinkState.h"
 #include "pose/PoseWin.h"
-#include "servo/ServoWin.h"
 
 #include <QAction>
 #include <QFile>
@@ -71,8 +69,6 @@ private:
     // Servo steps play only with the link up: the tester connects to it.
     std::unique_ptr<SimulatedServoBus> mBus;
 
-    void ConnectToTheBus() { TesterOnBus::ConnectedOnBus(*mBus); }
-
 private slots:
     void initTestCase()
     {
@@ -97,8 +93,7 @@ private slots:
             win->close();
         if (PoseWin *pose = PoseWin::OpenInstance())
             pose->close();
-        if (ServoWin *tester = ServoWin::OpenInstance())
-            tester->close();
+        TesterOnBus::CloseTesterWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete mSounds;
         delete mDialogs;
@@ -206,7 +201,7 @@ private slots:
         for (int i = 1; i <= 100; ++i)
             lines << ServoLine("TorqueON", {{i % 24 + 1, "1"}});
         mWin->mEF->setPlainText(lines.join('\n'));
-        ConnectToTheBus();
+        TesterOnBus::ConnectedOnBus(*mBus);
         mWin->StartPB->click();
         QVERIFY(mWin->StopPB->isEnabled());
         QVERIFY(mWin->Timer1().isActive());
@@ -230,7 +225,7 @@ private slots:
     void playbackSelectionIsClamped()
     {
         mWin->mEF->setPlainText(QStringList(3, ServoLine("TorqueOFF", {})).join('\n'));
-        ConnectToTheBus();
+        TesterOnBus::ConnectedOnBus(*mBus);
         mWin->StartPB->click();
         mWin->Timer1_Action();
         mWin->mEF->setPlainText("ab");
