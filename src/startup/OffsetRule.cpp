@@ -6,7 +6,7 @@
 
 std::optional<QString> OffsetReplacement(const QString &text)
 {
-    const double number = ReadDecimal(text);
+    const double number = ReadNumber(text);
     const qint64 limited = std::clamp<qint64>(RoundHalfAwayFromZero(number), -kOffsetLimit, kOffsetLimit);
     if (number == static_cast<double>(limited))
         return std::nullopt;
@@ -15,5 +15,5 @@ std::optional<QString> OffsetReplacement(const QString &text)
 
 QString SteppedOffset(const QString &text, int delta)
 {
-    return QString::number(static_cast<qint64>(RoundToInt32(ReadDecimal(text))) + delta);
+    return QString::number(static_cast<qint64>(RoundToInt32(ReadNumber(text))) + delta);
 }

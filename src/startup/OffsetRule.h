@@ -5,7 +5,8 @@
 #include <optional>
 
 // The rule that keeps a servo offset field within -999 to 999, and the
-// arrows beside it.
+// arrows beside it. Both read the field's number as Save does, so "&h3E8"
+// is 1000 here too.
 
 inline constexpr int kOffsetLimit = 999;
 

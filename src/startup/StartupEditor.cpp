@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace {
@@ -138,6 +139,9 @@ void StartupEditor::CreateControls()
     connect(mSavePB, &QPushButton::clicked, this, &StartupEditor::SavePB_Action);
     connect(mDefaultPB, &QPushButton::clicked, this, &StartupEditor::DefaultPB_Action);
     connect(mInitFilePB, &QPushButton::clicked, this, &StartupEditor::InitFilePB_Action);
+    // A file's attenuator beyond the items shows the nearest one; picking
+    // that item must still write it.
+    connect(mVolPm, &QComboBox::activated, this, [this] { mAttenuatorPicked = true; });
 }
 
 void StartupEditor::CreateServoRows()
@@ -208,6 +212,13 @@ void StartupEditor::OpenPB_Action()
     mSavePB->setEnabled(true);
     mInitFilePB->setEnabled(true);
     SetStartupData(mStartUpData);
+    TakeFormAsShown();
+}
+
+void StartupEditor::TakeFormAsShown()
+{
+    mShownValues = FormValues();
+    mAttenuatorPicked = false;
 }
 
 void StartupEditor::ReportFileProblem(const QString &file, const QString &message)
@@ -244,22 +255,25 @@ void StartupEditor::SavePB_Action()
     if (mStartUpFile.isEmpty())
         return;
     const StartupValues values = FormValues();
-    if (RefuseUnwritable(values.RobotName, QStringLiteral("robot name"))
-        || RefuseUnwritable(values.InitialMotion, QStringLiteral("initial motion")))
+    StartupChanges changed = StartupXml::Changes(mShownValues, values);
+    changed.Attenuator = changed.Attenuator || mAttenuatorPicked;
+    if ((changed.RobotName && RefuseUnwritable(values.RobotName, QStringLiteral("robot name")))
+        || (changed.InitialMotion && RefuseUnwritable(values.InitialMotion, QStringLiteral("initial motion"))))
         return;
     // A value its field cannot hold writes nothing; the form keeps what was typed.
-    if (const std::optional<QString> refusal = StartupXml::Refusal(values)) {
+    if (const std::optional<QString> refusal = StartupXml::Refusal(values, changed)) {
         UserMessages::Current().Beep();
         UserMessages::Current().ShowMessage(this, *refusal);
         return;
     }
-    const QString text = StartupXml::Apply(mStartUpData, values);
+    const QString text = StartupXml::Apply(mStartUpData, values, changed);
     if (!DocumentFiles::Current().WriteWhole(mStartUpFile, ToSJIS(text))) {
         ReportFileProblem(mStartUpFile,
                           QStringLiteral("The file \"%1\" could not be written; it keeps its previous content."));
         return;
     }
     mStartUpData = text;
+    TakeFormAsShown();
 }
 
 void StartupEditor::DefaultPB_Action()
@@ -276,8 +290,13 @@ void StartupEditor::SetStartupData(const QString &text)
     mFqEf->setText(reading.Values.ControlCycle);
     mVolPm->setCurrentIndex(reading.Values.Attenuator);
     mInitFileEf->setText(reading.Values.InitialMotion);
-    for (int row = 1; row <= kOffsetRowCount; ++row)
+    // An offset is shown as the text holds it, even beyond the limits: the
+    // limits are for what the user types, and a value nobody touched is
+    // saved as it was read.
+    for (int row = 1; row <= kOffsetRowCount; ++row) {
+        const QSignalBlocker asRead(mSvEf[row]);
         mSvEf[row]->setText(reading.Values.Offsets[row - 1]);
+    }
 }
 
 void StartupEditor::SvEf_TextChange(int index)

@@ -67,6 +67,8 @@ private:
     void CreateServoRows();
     void SetTabOrder();
     StartupValues FormValues() const;
+    // The form as the file now holds it: what later edits are told from.
+    void TakeFormAsShown();
     bool RefuseUnwritable(const QString &text, const QString &what);
     // Beeps and tells the user; message holds "%1" for the file's path.
     void ReportFileProblem(const QString &file, const QString &message);
@@ -90,4 +92,10 @@ private:
     std::array<QLineEdit *, kOffsetRowCount + 1> mSvEf{};
     std::array<UpDownArrows *, kOffsetRowCount + 1> mSvUd{};
     QPushButton *mSvPb = nullptr;
+
+    // The values as shown once the file was read (or saved), and whether the
+    // user picked an attenuator item since: Save checks and writes only what
+    // differs from them, so a value nobody touched keeps its bytes.
+    StartupValues mShownValues;
+    bool mAttenuatorPicked = false;
 };

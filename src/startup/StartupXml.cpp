@@ -8,18 +8,17 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 
-bool StartupMissing::Any() const
+bool StartupFlags::Any() const
 {
     return RobotName || ControlCycle || Attenuator || InitialMotion
-           || std::any_of(Offsets.begin(), Offsets.end(), [](bool missing) { return missing; });
+           || std::any_of(Offsets.begin(), Offsets.end(), [](bool flag) { return flag; });
 }
 
-bool StartupMissing::All() const
+bool StartupFlags::All() const
 {
     return RobotName && ControlCycle && Attenuator && InitialMotion
-           && std::all_of(Offsets.begin(), Offsets.end(), [](bool missing) { return missing; });
+           && std::all_of(Offsets.begin(), Offsets.end(), [](bool flag) { return flag; });
 }
 
 namespace StartupXml {
@@ -58,10 +57,9 @@ qint32 ReadHexPattern(QStringView field)
     return ValInt(QStringLiteral("&h") + field.mid(2).toString());
 }
 
-// Read as the typed-number rule reads it, so "&h" means what Save accepted.
-qint32 TypedInteger(const QString &typed)
+bool NameFits(const QString &name)
 {
-    return RoundToInt32(ReadNumber(typed));
+    return ToSJIS(name).size() <= kRobotNameBytes;
 }
 
 } // namespace
@@ -131,33 +129,38 @@ TypedNumberField OffsetField(int row)
             TypedConversion::Whole};
 }
 
-std::optional<QString> Refusal(const StartupValues &values)
+StartupChanges Changes(const StartupValues &shown, const StartupValues &values)
 {
-    if (ToSJIS(values.RobotName).size() > kRobotNameBytes)
+    StartupChanges changed;
+    changed.RobotName = values.RobotName != shown.RobotName;
+    changed.ControlCycle = values.ControlCycle != shown.ControlCycle;
+    changed.Attenuator = values.Attenuator != shown.Attenuator;
+    changed.InitialMotion = values.InitialMotion != shown.InitialMotion;
+    for (int at = 0; at < kOffsetRowCount; ++at)
+        changed.Offsets[at] = values.Offsets[at] != shown.Offsets[at];
+    return changed;
+}
+
+std::optional<QString> Refusal(const StartupValues &values, const StartupChanges &changed)
+{
+    if (changed.RobotName && !NameFits(values.RobotName))
         return QStringLiteral("Robot name: at most %1 bytes in Shift-JIS (%1 letters, or %2 Japanese "
                               "characters).").arg(kRobotNameBytes).arg(kRobotNameBytes / 2);
-    if (!ReadTypedNumber(values.ControlCycle, ControlCycleField()))
+    if (changed.ControlCycle && !ControlCycleToValue(values.ControlCycle))
         return TypedNumberRefusal(ControlCycleField());
     for (int row = 1; row <= kOffsetRowCount; ++row) {
-        if (!ReadTypedNumber(values.Offsets[row - 1], OffsetField(row)))
+        if (changed.Offsets[row - 1] && !OffsetToWord(values.Offsets[row - 1]))
             return TypedNumberRefusal(OffsetField(row));
     }
     return std::nullopt;
 }
 
-QString ControlCycleToValue(const QString &typed)
+std::optional<QString> ControlCycleToValue(const QString &typed)
 {
-    double number = ReadFileNumber(typed);
-    if (number == 0)
-        number = 0; // no "-0"
-    if (number == std::trunc(number) && std::abs(number) < 1e15)
-        return QString::number(static_cast<qint64>(number));
-    QString text = QString::number(number, 'f', 6);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
+    const std::optional<qint64> cycle = ReadTypedNumber(typed, ControlCycleField());
+    if (!cycle)
+        return std::nullopt;
+    return QString::number(*cycle);
 }
 
 QString AttenuatorToValue(int index)
@@ -174,9 +177,13 @@ int AttenuatorFromValue(const QString &value, bool *clamped)
     return index;
 }
 
-QString OffsetToWord(const QString &typed)
+std::optional<QString> OffsetToWord(const QString &typed)
 {
-    return AddHex16(TypedInteger(typed), QStringLiteral("0x"));
+    // Every row's field takes the same range; its name only tells the row.
+    const std::optional<qint64> offset = ReadTypedNumber(typed, OffsetField(1));
+    if (!offset)
+        return std::nullopt;
+    return AddHex16(static_cast<qint32>(*offset), QStringLiteral("0x"));
 }
 
 qint16 OffsetFromWord(QStringView word)
@@ -234,35 +241,34 @@ StartupReading Read(const QString &text)
     return reading;
 }
 
-QString Apply(const QString &text, const StartupValues &values)
+QString Apply(const QString &text, const StartupValues &values, const StartupChanges &changed)
 {
     QString result = text;
     const QString end = ValueEnd();
 
-    const QString name = GetTagValue(result, RobotNameStart(), end);
-    if (NameFromValue(name) != values.RobotName)
+    if (changed.RobotName && NameFits(values.RobotName))
         SetTagValue(result, RobotNameStart(), end, NameToValue(values.RobotName));
 
-    const QString cycle = GetTagValue(result, ControlCycleStart(), end);
-    if (cycle.isEmpty() || ReadFileNumber(cycle) != ReadFileNumber(values.ControlCycle))
-        SetTagValue(result, ControlCycleStart(), end, ControlCycleToValue(values.ControlCycle));
+    if (changed.ControlCycle) {
+        if (const std::optional<QString> cycle = ControlCycleToValue(values.ControlCycle))
+            SetTagValue(result, ControlCycleStart(), end, *cycle);
+    }
 
-    // Compared unclamped, so a number beyond the items is saved as the item shown.
-    const QString attenuator = GetTagValue(result, AttenuatorStart(), end);
-    if (attenuator.isEmpty() || ReadFileInteger(attenuator) != values.Attenuator)
+    if (changed.Attenuator)
         SetTagValue(result, AttenuatorStart(), end, AttenuatorToValue(values.Attenuator));
 
-    const QString motion = GetTagValue(result, InitialMotionStart(), InitialMotionEnd());
-    if (motion != values.InitialMotion)
+    if (changed.InitialMotion)
         SetTagValue(result, InitialMotionStart(), InitialMotionEnd(), values.InitialMotion);
 
     for (int row = 1; row <= kOffsetRowCount; ++row) {
+        if (!changed.Offsets[row - 1])
+            continue;
+        const std::optional<QString> word = OffsetToWord(values.Offsets[row - 1]);
+        if (!word)
+            continue;
         const QString start = OffsetStart(row, false);
         const QString block = GetTagValue(result, start, end);
-        const QString &typed = values.Offsets[row - 1];
-        if (OffsetFromWord(SixthField(block)) == static_cast<qint16>(TypedInteger(typed) & 0xFFFF))
-            continue;
-        const QString rebuilt = WithSixthField(block, OffsetToWord(typed));
+        const QString rebuilt = WithSixthField(block, *word);
         if (rebuilt != block)
             SetTagValue(result, start, end, rebuilt);
     }

@@ -27,9 +27,8 @@ struct StartupValues
     std::array<QString, kOffsetRowCount> Offsets;
 };
 
-// Which values the text lacks: no start marker, or nothing between the
-// markers. The window shows such a value empty (or 0) and refuses to save.
-struct StartupMissing
+// One flag per value: which values a text lacks, or which the user changed.
+struct StartupFlags
 {
     bool RobotName = false;
     bool ControlCycle = false;
@@ -38,9 +37,16 @@ struct StartupMissing
     std::array<bool, kOffsetRowCount> Offsets{};
 
     bool Any() const;
-    // The text holds none of the five values: no settings file at all.
     bool All() const;
 };
+
+// Values with no start marker, or nothing between the markers. The window
+// shows such a value empty (or 0) and refuses to save; a text that lacks all
+// five is no settings file at all.
+using StartupMissing = StartupFlags;
+// Values the user changed since the file was read: the only ones Save checks
+// and writes.
+using StartupChanges = StartupFlags;
 
 struct StartupReading
 {
@@ -86,14 +92,20 @@ inline constexpr int kRobotNameBytes = 32;
 const TypedNumberField &ControlCycleField();
 TypedNumberField OffsetField(int row);
 
-// What Save refuses first, as its message: a name longer than its 32 bytes,
-// a control cycle or an offset the typed-number rule refuses. Nothing when
-// the values may be written.
-std::optional<QString> Refusal(const StartupValues &values);
+// Which values differ from those the window showed when the file was read.
+// Texts are compared as they stand, never re-read as numbers, so a value the
+// user left alone is neither checked nor rewritten, whatever it holds.
+StartupChanges Changes(const StartupValues &shown, const StartupValues &values);
 
-// Control cycle: the number the typed text begins with (a file number, so
-// "0x411b" is understood too), in plain decimal without exponent.
-QString ControlCycleToValue(const QString &typed);
+// What Save refuses first among the changed values, as its message: a name
+// longer than its 32 bytes, a control cycle or an offset the typed-number
+// rule refuses. Nothing when they may be written.
+std::optional<QString> Refusal(const StartupValues &values, const StartupChanges &changed);
+
+// Control cycle: the stored value of the typed text, read by the typed-number
+// rule that Save checks it with ("&h411B", "0x411b" and " 16667 " all give
+// "16667"); nothing when the rule refuses it.
+std::optional<QString> ControlCycleToValue(const QString &typed);
 
 // Attenuator: "0x000" and the item's index; reading brings a number outside
 // 0 to 7 to the nearer item.
@@ -101,8 +113,10 @@ QString AttenuatorToValue(int index);
 int AttenuatorFromValue(const QString &value, bool *clamped = nullptr);
 
 // Offsets: the sixth word of a servo's block, a signed 16-bit number as
-// "0x" and four lower-case hexadecimal digits of its two's complement.
-QString OffsetToWord(const QString &typed);
+// "0x" and four lower-case hexadecimal digits of its two's complement. The
+// typed text is read by the offset's typed-number rule; nothing when the
+// rule refuses it.
+std::optional<QString> OffsetToWord(const QString &typed);
 qint16 OffsetFromWord(QStringView word);
 // The block's sixth comma-separated field (empty with fewer fields).
 QString SixthField(const QString &block);
@@ -114,9 +128,9 @@ QString WithSixthField(const QString &block, const QString &word);
 // The values and missing flags found in a settings text.
 StartupReading Read(const QString &text);
 
-// The text with each value that differs from what the text holds written
-// between its markers. A value that means what the text already holds is
-// left as it stands, so bytes nobody edited are written back unchanged.
-QString Apply(const QString &text, const StartupValues &values);
+// The text with each changed value written between its markers. A value
+// the user did not change keeps its bytes, and one its rule refuses is not
+// written (Refusal tells it first).
+QString Apply(const QString &text, const StartupValues &values, const StartupChanges &changed);
 
 } // namespace StartupXml

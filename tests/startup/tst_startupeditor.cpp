@@ -10,9 +10,62 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Where a value stands in a settings file: from its start marker to the end
+// of its end marker, found ignoring case as the editor finds them.
+struct ValueSpan
+{
+    qsizetype Begin = -1;
+    qsizetype End = -1;
+};
+
+ValueSpan FindValue(const QByteArray &bytes, const QString &start, const QString &end)
+{
+    const QByteArray lower = bytes.toLower();
+    ValueSpan span;
+    span.Begin = lower.indexOf(start.toLower().toLatin1());
+    if (span.Begin < 0)
+        qFatal("no such marker");
+    span.End = lower.indexOf(end.toLower().toLatin1(), span.Begin + start.size()) + end.size();
+    return span;
+}
+
+ValueSpan OffsetSpan(const QByteArray &bytes, int row)
+{
+    return FindValue(bytes, StartupXml::OffsetStart(row, false), StartupXml::ValueEnd());
+}
+
+// The file with the sixth word of a row's block replaced.
+QByteArray WithSixthWord(QByteArray bytes, int row, const QByteArray &word)
+{
+    const ValueSpan span = OffsetSpan(bytes, row);
+    qsizetype first = bytes.indexOf('>', span.Begin) + 1;
+    for (int comma = 0; comma < 5; ++comma)
+        first = bytes.indexOf(',', first) + 1;
+    return bytes.replace(first, bytes.indexOf(',', first) - first, word);
+}
+
+QByteArray WithValue(QByteArray bytes, const QString &start, const QByteArray &value)
+{
+    const ValueSpan span = FindValue(bytes, start, StartupXml::ValueEnd());
+    const qsizetype first = span.Begin + start.size();
+    return bytes.replace(first, span.End - StartupXml::ValueEnd().size() - first, value);
+}
+
+QByteArray WithCycle(const QByteArray &bytes, const QByteArray &value)
+{
+    return WithValue(bytes, StartupXml::ControlCycleStart(), value);
+}
+
+} // namespace
 
 // The startup editor window driven through its controls, offscreen.
 class TestStartupEditor : public QObject
@@ -26,8 +79,15 @@ private slots:
     void untouchedControlCycleKeepsItsBytes_data();
     void untouchedControlCycleKeepsItsBytes();
     void typedOffsetChangesExactlyThatWord();
+    void typedNumberIsWrittenAsItsValue_data();
+    void typedNumberIsWrittenAsItsValue();
+    void fileValueNeverBlocksAnotherEdit_data();
+    void fileValueNeverBlocksAnotherEdit();
+    void attenuatorBeyondTheItemsIsKeptUntilPicked();
+    void seededEditsChangeOnlyTheEditedValue_data();
+    void seededEditsChangeOnlyTheEditedValue();
     void offsetFieldsKeepTheirLimits();
-    void loadedWordBeyondTheLimitIsShownAndSavedClamped();
+    void loadedWordBeyondTheLimitIsKeptUntilEdited();
     void missingValueDisablesSaveUntilAFullLoad();
     void defaultFillsTheFormOnly();
     void defaultThenSaveWritesOnlyTheValues();
@@ -45,6 +105,10 @@ private slots:
 
 private:
     StartupEditor *LoadCardFile(const QByteArray &bytes);
+    QLineEdit *TypedField(StartupEditor *editor, const QString &field) const;
+    // Loads the file, types into one field and presses Save.
+    void SaveTyped(const QByteArray &file, const QString &field, const QString &typed);
+    QByteArray SavedFile() const { return ReadFile(CardPath(QStringLiteral("STARTUP.XML"))); }
     QString CardPath(const QString &name) const { return mDir->filePath(QStringLiteral("card/") + name); }
 
     std::unique_ptr<QTemporaryDir> mDir;
@@ -79,6 +143,26 @@ StartupEditor *TestStartupEditor::LoadCardFile(const QByteArray &bytes)
     mDialogs->mAnswers = {path};
     QTest::mouseClick(editor->OpenPB(), Qt::LeftButton);
     return editor;
+}
+
+// "name", "cycle", "motion", or the offset row's number.
+QLineEdit *TestStartupEditor::TypedField(StartupEditor *editor, const QString &field) const
+{
+    if (field == u"name")
+        return editor->RbNameEf();
+    if (field == u"cycle")
+        return editor->FqEf();
+    if (field == u"motion")
+        return editor->InitFileEf();
+    return editor->SvEf(field.toInt());
+}
+
+void TestStartupEditor::SaveTyped(const QByteArray &file, const QString &field, const QString &typed)
+{
+    StartupEditor *editor = LoadCardFile(file);
+    QVERIFY(editor->SavePB()->isEnabled());
+    TypedField(editor, field)->setText(typed);
+    QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
 }
 
 void TestStartupEditor::opensWithInitialContents()
@@ -175,6 +259,245 @@ void TestStartupEditor::typedOffsetChangesExactlyThatWord()
     QVERIFY(bytes.lastIndexOf("adr=\"0x1140\"", diff.First) > bytes.lastIndexOf("adr=\"0x1100\"", diff.First));
 }
 
+void TestStartupEditor::typedNumberIsWrittenAsItsValue_data()
+{
+    QTest::addColumn<QString>("field"); // cycle, or the offset row's number
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("written"); // the value, or the offset's sixth word
+    QTest::newRow("cycle decimal") << "cycle" << "16668" << QByteArray("16668");
+    QTest::newRow("cycle &h") << "cycle" << "&h411C" << QByteArray("16668");
+    QTest::newRow("cycle &H, lower-case digits") << "cycle" << "&H411c" << QByteArray("16668");
+    QTest::newRow("cycle &h411B is the file's 16667, not 0") << "cycle" << "&h411B" << QByteArray("16667");
+    QTest::newRow("cycle 0x") << "cycle" << "0x411c" << QByteArray("16668");
+    QTest::newRow("cycle 0X") << "cycle" << "0X411C" << QByteArray("16668");
+    QTest::newRow("cycle blanks around decimal") << "cycle" << " 16668\t" << QByteArray("16668");
+    QTest::newRow("cycle blanks around &h") << "cycle" << "\t&h411C " << QByteArray("16668");
+    QTest::newRow("cycle blanks around 0x") << "cycle" << "  0x411c  " << QByteArray("16668");
+    QTest::newRow("cycle largest as &h") << "cycle" << "&hFFFFFFFF" << QByteArray("4294967295");
+    QTest::newRow("offset decimal") << "1" << "26" << QByteArray("0x001a");
+    QTest::newRow("offset negative") << "5" << "-21" << QByteArray("0xffeb");
+    QTest::newRow("offset &h") << "1" << "&h1A" << QByteArray("0x001a");
+    QTest::newRow("offset blanks around decimal") << "5" << "\t-21 " << QByteArray("0xffeb");
+    QTest::newRow("offset blanks around &h") << "1" << " \t&h1a " << QByteArray("0x001a");
+    QTest::newRow("offset &h at the limit") << "20" << "&h3E7" << QByteArray("0x03e7");
+    // The field's rule reads it as Save does: 1000 is brought to the limit.
+    QTest::newRow("offset &h beyond the limit") << "20" << "&h3E8" << QByteArray("0x03e7");
+}
+
+// What the check lets through is written as the number it read, and only
+// there: every other byte of the file stays.
+void TestStartupEditor::typedNumberIsWrittenAsItsValue()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, written);
+    const QByteArray bytes = StartupFixture();
+    SaveTyped(bytes, field, typed);
+    QCOMPARE(mMessages->mMessages, QStringList());
+    QCOMPARE(SavedFile(), field == u"cycle" ? WithCycle(bytes, written)
+                                            : WithSixthWord(bytes, field.toInt(), written));
+}
+
+void TestStartupEditor::fileValueNeverBlocksAnotherEdit_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("saved"); // empty: refused, the file stays
+    QTest::addColumn<QString>("message");
+
+    const QByteArray fixture = StartupFixture();
+    const QString cycleRule = QStringLiteral("Control cycle: a whole number of microseconds from 0 to 4294967295.");
+    const QString nameRule =
+        QStringLiteral("Robot name: at most 32 bytes in Shift-JIS (32 letters, or 16 Japanese characters).");
+
+    const QByteArray fraction = WithCycle(fixture, "16666.7");
+    QTest::newRow("cycle 16666.7, ID2 edited") << fraction << "1" << "26"
+                                               << WithSixthWord(fraction, 1, "0x001a") << "";
+    QTest::newRow("cycle 16666.7 typed again") << fraction << "cycle" << "16666.7" << fraction << "";
+    QTest::newRow("cycle 16666.7 edited to a fraction") << fraction << "cycle" << "16666.8" << QByteArray()
+                                                        << cycleRule;
+    QTest::newRow("cycle 16666.7 edited to a whole number") << fraction << "cycle" << "16667" << fixture << "";
+
+    const QByteArray unit = WithCycle(fixture, "16667 us");
+    QTest::newRow("cycle with a unit, name edited")
+        << unit << "name" << "Robo" << WithValue(unit, StartupXml::RobotNameStart(), "0x52,0x6f,0x62,0x6f") << "";
+
+    const QByteArray longName = WithValue(fixture, StartupXml::RobotNameStart(),
+                                          QByteArray("0x72,").repeated(39) + "0x72");
+    QTest::newRow("name of 40 bytes, cycle edited")
+        << longName << "cycle" << "&h411C" << WithCycle(longName, "16668") << "";
+    QTest::newRow("name of 40 bytes edited to 41") << longName << "name" << QString(41, u'r') << QByteArray()
+                                                   << nameRule;
+    QTest::newRow("name of 40 bytes edited to 32")
+        << longName << "name" << QString(32, u'r')
+        << WithValue(fixture, StartupXml::RobotNameStart(), QByteArray("0x72,").repeated(31) + "0x72") << "";
+
+    const QByteArray beyond = WithSixthWord(fixture, 9, "0x04b0");
+    QTest::newRow("ID10 at 1200, ID2 edited") << beyond << "1" << "26" << WithSixthWord(beyond, 1, "0x001a")
+                                              << "";
+    const QByteArray below = WithSixthWord(fixture, 9, "0xfc18");
+    QTest::newRow("ID10 at -1000, cycle edited") << below << "cycle" << "16668" << WithCycle(below, "16668")
+                                                 << "";
+    QTest::newRow("ID10 at 1200 typed again") << beyond << "9" << "1200" << beyond << "";
+
+    const QByteArray odd = WithValue(fixture, StartupXml::RobotNameStart(), "0x6B, 0x65 ,0x73,");
+    QTest::newRow("name in other spelling, ID2 edited") << odd << "1" << "26" << WithSixthWord(odd, 1, "0x001a")
+                                                        << "";
+}
+
+// A value the file holds is checked and rewritten only once the user edits
+// it: an edit elsewhere saves, and the value keeps its bytes.
+void TestStartupEditor::fileValueNeverBlocksAnotherEdit()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, message);
+    SaveTyped(file, field, typed);
+    QCOMPARE(mMessages->mMessages, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(SavedFile(), saved.isEmpty() ? file : saved);
+}
+
+// The pop-up shows a file's 9 as its last item, 7. Left alone it keeps the
+// file's 0x0009; picked by the user, even back to 7, it writes 0x0007.
+void TestStartupEditor::attenuatorBeyondTheItemsIsKeptUntilPicked()
+{
+    const QByteArray bytes = WithValue(StartupFixture(), StartupXml::AttenuatorStart(), "0x0009");
+    StartupEditor *editor = LoadCardFile(bytes);
+    QCOMPARE(editor->VolPm()->currentIndex(), 7);
+    editor->SvEf(1)->setText(QStringLiteral("26"));
+    QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
+    const QByteArray edited = WithSixthWord(bytes, 1, "0x001a");
+    QCOMPARE(SavedFile(), edited);
+
+    QTest::keyClick(editor->VolPm(), Qt::Key_Up);
+    QTest::keyClick(editor->VolPm(), Qt::Key_Down);
+    QCOMPARE(editor->VolPm()->currentIndex(), 7);
+    QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
+    QCOMPARE(SavedFile(), WithValue(edited, StartupXml::AttenuatorStart(), "0x0007"));
+    QCOMPARE(mMessages->mMessages, QStringList());
+}
+
+void TestStartupEditor::seededEditsChangeOnlyTheEditedValue_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("seed 33") << 33u;
+    QTest::newRow("seed 2026") << 2026u;
+    QTest::newRow("seed 90210") << 90210u;
+}
+
+// Settings files in many spellings, each value the editor reads written in a
+// form the file may hold (odd blanks, fractions, values beyond the limits,
+// upper-case markers). Loaded and saved unedited, the file keeps its bytes;
+// with one value edited in any form its field takes, only the bytes of that
+// value change, it reads back as typed, and a second load and save keeps
+// the new bytes.
+void TestStartupEditor::seededEditsChangeOnlyTheEditedValue()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const auto pick = [&random](const auto &forms) { return forms[random.bounded(int(std::size(forms)))]; };
+    const QByteArray cycles[] = {"16667", "16666.7", " 16667 ", "\r\n\t16667\r\n", "0x411b", "16667 us",
+                                 "\x81\x40" "16667", "4294967296"};
+    const QByteArray names[] = {"0x6b,0x65,0x73", "0x6B,0x65", "0x6b, 0x65 ,0x73,", "107,101",
+                                QByteArray("0x72,").repeated(39) + "0x72", "0x83,0x8d,0x83,0x7b",
+                                "\r\n\t0x6b,0x65\r\n"};
+    const QByteArray attenuators[] = {"0x0003", "0x3", "3", "0x0009", " 0x0005", "-1"};
+    const QByteArray motions[] = {"a.RM4", "motion/x y.RM4", "\x83\x8d.RM4"};
+    const QByteArray words[] = {"0x04b0", "0xfc18", "0xFED4", "-300", " 0x0019 ", "25", "0x1fed4", "\r\n\t0x0019"};
+    const QString blanks[] = {"", " ", "\t", " \t"};
+    const QString japanese = QStringLiteral("ロボット歩く起動");
+
+    for (int round = 0; round < 40; ++round) {
+        QByteArray bytes = StartupFixture();
+        if (random.bounded(2))
+            bytes = WithCycle(bytes, pick(cycles));
+        if (random.bounded(2))
+            bytes = WithValue(bytes, StartupXml::RobotNameStart(), pick(names));
+        if (random.bounded(2))
+            bytes = WithValue(bytes, StartupXml::AttenuatorStart(), pick(attenuators));
+        if (random.bounded(2)) {
+            const ValueSpan span = FindValue(bytes, StartupXml::InitialMotionStart(), StartupXml::InitialMotionEnd());
+            const qsizetype first = span.Begin + StartupXml::InitialMotionStart().size();
+            bytes.replace(first, span.End - StartupXml::InitialMotionEnd().size() - first, pick(motions));
+        }
+        for (int row = 1; row <= kOffsetRowCount; ++row) {
+            if (random.bounded(4) == 0)
+                bytes = WithSixthWord(bytes, row, pick(words));
+            if (random.bounded(4) == 0) {
+                const QByteArray marker = StartupXml::OffsetStart(row, false).toLatin1();
+                bytes.replace(marker, StartupXml::OffsetStart(row, true).toLatin1());
+            }
+        }
+
+        StartupEditor *editor = LoadCardFile(bytes);
+        QVERIFY(editor->SavePB()->isEnabled());
+        QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
+        QCOMPARE(SavedFile(), bytes);
+
+        // One value, edited in a form its field takes.
+        ValueSpan span;
+        std::function<bool(const StartupValues &)> readsAsTyped;
+        const int kind = random.bounded(5);
+        if (kind == 0) {
+            QString name;
+            const bool letters = random.bounded(2);
+            for (int count = 1 + random.bounded(letters ? 32 : 16); count > 0; --count)
+                name += letters ? QChar(u'a' + random.bounded(26)) : japanese[random.bounded(japanese.size())];
+            editor->RbNameEf()->setText(name);
+            span = FindValue(bytes, StartupXml::RobotNameStart(), StartupXml::ValueEnd());
+            readsAsTyped = [name](const StartupValues &read) { return read.RobotName == name; };
+        } else if (kind == 1) {
+            const quint32 cycle = random.bounded(200000u);
+            const QString hex = QString::number(cycle, 16);
+            const QString forms[] = {QString::number(cycle), QStringLiteral("&h") + hex.toUpper(),
+                                     QStringLiteral("&H") + hex, QStringLiteral("0x") + hex};
+            editor->FqEf()->setText(pick(blanks) + pick(forms) + pick(blanks));
+            span = FindValue(bytes, StartupXml::ControlCycleStart(), StartupXml::ValueEnd());
+            readsAsTyped = [cycle](const StartupValues &read) { return read.ControlCycle == QString::number(cycle); };
+        } else if (kind == 2) {
+            const int index = editor->VolPm()->currentIndex();
+            const bool up = index == 7 || (index > 0 && random.bounded(2));
+            QTest::keyClick(editor->VolPm(), up ? Qt::Key_Up : Qt::Key_Down);
+            const int picked = index + (up ? -1 : 1);
+            span = FindValue(bytes, StartupXml::AttenuatorStart(), StartupXml::ValueEnd());
+            readsAsTyped = [picked](const StartupValues &read) { return read.Attenuator == picked; };
+        } else if (kind == 3) {
+            const QString motion = QStringLiteral("motion/m%1.RM4").arg(random.bounded(1000));
+            editor->InitFileEf()->setText(motion);
+            span = FindValue(bytes, StartupXml::InitialMotionStart(), StartupXml::InitialMotionEnd());
+            readsAsTyped = [motion](const StartupValues &read) { return read.InitialMotion == motion; };
+        } else {
+            const int row = 1 + random.bounded(kOffsetRowCount);
+            const int offset = int(random.bounded(1999)) - 999;
+            const QString typed = offset >= 0 && random.bounded(2)
+                                      ? QStringLiteral("&h") + QString::number(offset, 16)
+                                      : QString::number(offset);
+            editor->SvEf(row)->setText(pick(blanks) + typed + pick(blanks));
+            span = OffsetSpan(bytes, row);
+            readsAsTyped = [row, offset](const StartupValues &read) {
+                return read.Offsets[row - 1] == QString::number(offset);
+            };
+        }
+        QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
+        QCOMPARE(mMessages->mMessages, QStringList());
+
+        const QByteArray saved = SavedFile();
+        const ByteDiff diff = DiffBytes(bytes, saved);
+        if (diff.First >= 0) {
+            QVERIFY2(diff.First >= span.Begin && diff.First + diff.Old.size() <= span.End,
+                     qPrintable(QStringLiteral("round %1 changed bytes outside the edited value").arg(round)));
+        }
+        QVERIFY2(readsAsTyped(StartupXml::Read(FromSJIS(saved)).Values), qPrintable(QString::number(round)));
+
+        LoadCardFile(saved);
+        QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
+        QCOMPARE(SavedFile(), saved);
+    }
+}
+
 void TestStartupEditor::offsetFieldsKeepTheirLimits()
 {
     StartupEditor *editor = StartupEditor::Instance();
@@ -206,18 +529,21 @@ void TestStartupEditor::offsetFieldsKeepTheirLimits()
     QCOMPARE(editor->SvEf(19)->text(), QStringLiteral("0"));
 }
 
-void TestStartupEditor::loadedWordBeyondTheLimitIsShownAndSavedClamped()
+// The field shows the file's word as it stands; the limits come in with the
+// first edit, and only then is the word rewritten.
+void TestStartupEditor::loadedWordBeyondTheLimitIsKeptUntilEdited()
 {
-    QByteArray bytes = StartupFixture();
-    const qsizetype block = bytes.indexOf("adr=\"0x1200\"");
-    QCOMPARE(bytes.mid(bytes.indexOf(",0x0104,", block), 8), QByteArray(",0x0104,"));
-    bytes.replace(bytes.indexOf(",0x0104,", block), 8, ",0x04b0,");
+    const QByteArray bytes = WithSixthWord(StartupFixture(), 8, "0x04b0");
     StartupEditor *editor = LoadCardFile(bytes);
+    QCOMPARE(editor->SvEf(8)->text(), QStringLiteral("1200"));
+    QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
+    QCOMPARE(SavedFile(), bytes);
+
+    QTest::mouseClick(editor->SvUd(8)->DownButton(), Qt::LeftButton);
     QCOMPARE(editor->SvEf(8)->text(), QStringLiteral("999"));
     QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
-    QByteArray expected = bytes;
-    expected.replace(expected.indexOf(",0x04b0,", block), 8, ",0x03e7,");
-    QCOMPARE(ReadFile(CardPath(QStringLiteral("STARTUP.XML"))), expected);
+    QCOMPARE(SavedFile(), WithSixthWord(bytes, 8, "0x03e7"));
+    QCOMPARE(mMessages->mMessages, QStringList());
 }
 
 void TestStartupEditor::missingValueDisablesSaveUntilAFullLoad()
@@ -437,9 +763,7 @@ void TestStartupEditor::saveRefusesWhatItsFieldsCannotHold()
     QFETCH(QString, message);
     const QByteArray bytes = StartupFixture();
     StartupEditor *editor = LoadCardFile(bytes);
-    QLineEdit *edited = field == u"name"    ? editor->RbNameEf()
-                        : field == u"cycle" ? editor->FqEf()
-                                            : editor->SvEf(field.toInt());
+    QLineEdit *edited = TypedField(editor, field);
     editor->SvEf(5)->setText(QStringLiteral("31"));
     edited->setText(typed);
     QTest::mouseClick(editor->SavePB(), Qt::LeftButton);

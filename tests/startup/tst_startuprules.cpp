@@ -35,6 +35,9 @@ void TestStartupRules::offsetRule_data()
     QTest::newRow("lone minus") << "-" << "-";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("fraction beyond the limit") << "999.6" << "999";
+    // Read as Save reads it: "&h" is a number here too.
+    QTest::newRow("&h beyond the limit") << "&h3E8" << "999";
+    QTest::newRow("&h below the limit, blank before") << " &h3E7" << " &h3E7";
 }
 
 void TestStartupRules::offsetRule()
@@ -58,6 +61,8 @@ void TestStartupRules::stepping_data()
     QTest::newRow("up at the limit") << "999" << 1 << "999";
     QTest::newRow("down at the limit") << "-999" << -1 << "-999";
     QTest::newRow("fraction") << "2.5abc" << -1 << "2";
+    QTest::newRow("&h, not letters") << "&h10" << 1 << "17";
+    QTest::newRow("&h at the limit") << "&h3E7" << 1 << "999";
 }
 
 void TestStartupRules::stepping()

@@ -20,7 +20,24 @@ QByteArray FixtureBlock(const QByteArray &bytes, int row)
     return bytes.mid(at, bytes.indexOf("</mem_w>", at) - at);
 }
 
+// The text Save writes after edit changes the values read from it.
+template <typename Edit>
+QString Saved(const QString &text, Edit edit)
+{
+    const StartupValues shown = StartupXml::Read(text).Values;
+    StartupValues values = shown;
+    edit(values);
+    return StartupXml::Apply(text, values, StartupXml::Changes(shown, values));
+}
+
+QString Unedited(const QString &text)
+{
+    return Saved(text, [](StartupValues &) {});
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 // The settings text's five values: reading, the codecs and the in-place edit.
 class TestStartupXml : public QObject
@@ -151,25 +168,33 @@ void TestStartupXml::nameCodec()
 void TestStartupXml::offsetWords_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("word");
-    QTest::addColumn<int>("readBack");
-    QTest::newRow("25") << "25" << "0x0019" << 25;
-    QTest::newRow("-300") << "-300" << "0xfed4" << -300;
-    QTest::newRow("-1") << "-1" << "0xffff" << -1;
-    QTest::newRow("0") << "0" << "0x0000" << 0;
-    QTest::newRow("999") << "999" << "0x03e7" << 999;
-    QTest::newRow("number then letters") << "12abc" << "0x000c" << 12;
-    QTest::newRow("letters") << "abc" << "0x0000" << 0;
-    QTest::newRow("half rounds away from zero") << "-2.5" << "0xfffd" << -3;
+    QTest::addColumn<std::optional<QString>>("word"); // nothing: refused
+    const std::optional<QString> refused;
+    QTest::newRow("25") << "25" << std::optional<QString>("0x0019");
+    QTest::newRow("-300") << "-300" << std::optional<QString>("0xfed4");
+    QTest::newRow("-1") << "-1" << std::optional<QString>("0xffff");
+    QTest::newRow("0") << "0" << std::optional<QString>("0x0000");
+    QTest::newRow("999") << "999" << std::optional<QString>("0x03e7");
+    QTest::newRow("&h") << "&h3E7" << std::optional<QString>("0x03e7");
+    QTest::newRow("blanks around") << " \t-300 " << std::optional<QString>("0xfed4");
+    // Never the leading number of a text the rule refuses.
+    QTest::newRow("number then letters, not 12") << "12abc" << refused;
+    QTest::newRow("letters, not 0") << "abc" << refused;
+    QTest::newRow("empty, not 0") << "" << refused;
+    QTest::newRow("fraction, not rounded") << "-2.5" << refused;
+    QTest::newRow("beyond the limit") << "1000" << refused;
+    QTest::newRow("&h beyond the limit") << "&h3E8" << refused;
+    QTest::newRow("0x, the file's spelling of a 16-bit pattern") << "0xfed4" << refused;
 }
 
 void TestStartupXml::offsetWords()
 {
     QFETCH(QString, typed);
-    QFETCH(QString, word);
-    QFETCH(int, readBack);
+    QFETCH(std::optional<QString>, word);
     QCOMPARE(StartupXml::OffsetToWord(typed), word);
-    QCOMPARE(int(StartupXml::OffsetFromWord(word)), readBack);
+    if (word)
+        QCOMPARE(int(StartupXml::OffsetFromWord(*word)),
+                 int(ReadTypedNumber(typed, StartupXml::OffsetField(1)).value()));
     // Other spellings the file may hold.
     QCOMPARE(int(StartupXml::OffsetFromWord(u"0xFED4")), -300);
     QCOMPARE(int(StartupXml::OffsetFromWord(u"\r\n\t0x0019")), 25);
@@ -181,15 +206,23 @@ void TestStartupXml::offsetWords()
 void TestStartupXml::controlCycleValue_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("value");
-    QTest::newRow("whole number") << "16667" << "16667";
-    QTest::newRow("with a unit") << "16667 us" << "16667";
-    QTest::newRow("empty") << "" << "0";
-    QTest::newRow("not a number") << "fast" << "0";
-    QTest::newRow("hexadecimal") << "0x411b" << "16667";
-    QTest::newRow("fraction") << "16667.25" << "16667.25";
-    QTest::newRow("minus zero") << "-0" << "0";
-    QTest::newRow("beyond 32 bits") << "4294967296" << "4294967296";
+    QTest::addColumn<std::optional<QString>>("value"); // nothing: refused
+    const std::optional<QString> refused;
+    QTest::newRow("whole number") << "16667" << std::optional<QString>("16667");
+    QTest::newRow("&h") << "&h411B" << std::optional<QString>("16667");
+    QTest::newRow("&H, lower-case digits") << "&H411b" << std::optional<QString>("16667");
+    QTest::newRow("0x") << "0x411b" << std::optional<QString>("16667");
+    QTest::newRow("0X") << "0X411B" << std::optional<QString>("16667");
+    QTest::newRow("blanks around a decimal") << " 16667\t" << std::optional<QString>("16667");
+    QTest::newRow("blanks around &h") << "\t&h411B " << std::optional<QString>("16667");
+    QTest::newRow("blanks around 0x") << "  0x411b  " << std::optional<QString>("16667");
+    QTest::newRow("largest, as &h") << "&hFFFFFFFF" << std::optional<QString>("4294967295");
+    QTest::newRow("minus zero") << "-0" << std::optional<QString>("0");
+    QTest::newRow("with a unit") << "16667 us" << refused;
+    QTest::newRow("empty") << "" << refused;
+    QTest::newRow("not a number") << "fast" << refused;
+    QTest::newRow("fraction") << "16667.25" << refused;
+    QTest::newRow("beyond 32 bits") << "4294967296" << refused;
 }
 
 void TestStartupXml::controlCycleValue()
@@ -248,17 +281,16 @@ void TestStartupXml::unchangedValuesLeaveTheFileByteForByte()
     QCOMPARE(reading.Values.RobotName, QStringLiteral("kestrel"));
     QCOMPARE(reading.Values.InitialMotion, QStringLiteral("motion/起動_歩く.RM4"));
     QCOMPARE(reading.Values.Offsets[2], QStringLiteral("-300"));
-    QCOMPARE(ToSJIS(StartupXml::Apply(text, reading.Values)), bytes);
+    QCOMPARE(ToSJIS(Unedited(text)), bytes);
 
     // Bytes that are no Shift-JIS at all survive too, beside an edited value.
     QByteArray odd = bytes;
     odd.replace("#  ADR2A", "#\x80\xfd\xa0\x81 ADR2A");
     const QString oddText = FromSJIS(odd);
-    StartupValues values = StartupXml::Read(oddText).Values;
-    values.Offsets[0] = QStringLiteral("26");
     QByteArray expected = odd;
     expected.replace(",0x0019,", ",0x001a,");
-    QCOMPARE(ToSJIS(StartupXml::Apply(oddText, values)), expected);
+    QCOMPARE(ToSJIS(Saved(oddText, [](StartupValues &values) { values.Offsets[0] = QStringLiteral("26"); })),
+             expected);
 }
 
 void TestStartupXml::controlCycleShowsWhatTheFileRuleReads_data()
@@ -293,16 +325,16 @@ void TestStartupXml::controlCycleShowsWhatTheFileRuleReads()
     QCOMPARE(StartupXml::ReadFileNumber(GetTagValue(text, StartupXml::ControlCycleStart(), StartupXml::ValueEnd())),
              number);
     // Nobody edited it: the saved bytes are the loaded ones.
-    QCOMPARE(ToSJIS(StartupXml::Apply(text, values)), bytes);
+    QCOMPARE(ToSJIS(Unedited(text)), bytes);
 }
 
 void TestStartupXml::oneOffsetChangesExactlyThatWord()
 {
     const QByteArray bytes = StartupFixture();
     const QString text = FromSJIS(bytes);
-    StartupValues values = StartupXml::Read(text).Values;
-    values.Offsets[4] = QStringLiteral("-21"); // ID6, -20 in the file
-    const QByteArray saved = ToSJIS(StartupXml::Apply(text, values));
+    // ID6, -20 in the file.
+    const QByteArray saved =
+        ToSJIS(Saved(text, [](StartupValues &values) { values.Offsets[4] = QStringLiteral("-21"); }));
 
     QByteArray expected = bytes;
     const QByteArray block = FixtureBlock(bytes, 5);
@@ -317,9 +349,8 @@ void TestStartupXml::nameChangesOnlyTheNameBytes()
 {
     const QByteArray bytes = StartupFixture();
     const QString text = FromSJIS(bytes);
-    StartupValues values = StartupXml::Read(text).Values;
-    values.RobotName = QStringLiteral("ロボ");
-    const QByteArray saved = ToSJIS(StartupXml::Apply(text, values));
+    const QByteArray saved =
+        ToSJIS(Saved(text, [](StartupValues &values) { values.RobotName = QStringLiteral("ロボ"); }));
     QByteArray expected = bytes;
     expected.replace("0x6b,0x65,0x73,0x74,0x72,0x65,0x6c</mem_w>", "0x83,0x8d,0x83,0x7b</mem_w>");
     QCOMPARE(saved, expected);
@@ -336,18 +367,19 @@ void TestStartupXml::changedValuesAreWrittenInTheEditorsForm()
                          + Block(3, "\r\n\t0,0,0,0,0,0xfed4,0,0\r\n", true) + "\r\n"
                          + Block(8, "\r\n\t0,0,0,0,0,0x04b0,0,0\r\n", true) + "\r\n"
                          + untouched;
-    StartupValues values = StartupXml::Read(text).Values;
-    values.RobotName = QStringLiteral("Robo");
-    values.ControlCycle = QStringLiteral("16667 us"); // the same number: left alone
-    values.Attenuator = 5;
-    values.Offsets[2] = QStringLiteral("-1");
-    values.Offsets[7] = QStringLiteral("999"); // as the window shows 1200
     QString expected = text;
     expected.replace("0x72,0x6f,0x62,0x6f,0x74,0x34", "0x52,0x6f,0x62,0x6f")
+        .replace(">16667<", ">16668<")
         .replace("0x0003", "0x0005")
         .replace("adr=\"0x10C0\">\r\n\t0,0,0,0,0,0xfed4", "adr=\"0x10c0\">\r\n\t0,0,0,0,0,0xffff")
         .replace("adr=\"0x1200\">\r\n\t0,0,0,0,0,0x04b0", "adr=\"0x1200\">\r\n\t0,0,0,0,0,0x03e7");
-    const QString saved = StartupXml::Apply(text, values);
+    const QString saved = Saved(text, [](StartupValues &values) {
+        values.RobotName = QStringLiteral("Robo");
+        values.ControlCycle = QStringLiteral("&h411C");
+        values.Attenuator = 5;
+        values.Offsets[2] = QStringLiteral("-1");
+        values.Offsets[7] = QStringLiteral("999"); // 1200 in the file
+    });
     QCOMPARE(saved, expected);
     // An untouched block keeps its upper-case marker and words.
     QVERIFY(saved.contains(untouched));
@@ -363,9 +395,12 @@ void TestStartupXml::missingValuesAreNotAdded()
     values.Attenuator = 7; // the file's 9 as the window shows it
     values.InitialMotion = QStringLiteral("a.RM4");
     values.Offsets.fill(QStringLiteral("5"));
+    StartupChanges all;
+    all.RobotName = all.ControlCycle = all.Attenuator = all.InitialMotion = true;
+    all.Offsets.fill(true);
     // An empty value between present markers is filled, as the tag helpers do;
     // values whose markers are absent stay absent.
-    QCOMPARE(StartupXml::Apply(text, values), StartupXml::RobotNameStart() + "0x52,0x6f</mem_w>\r\n"
+    QCOMPARE(StartupXml::Apply(text, values, all), StartupXml::RobotNameStart() + "0x52,0x6f</mem_w>\r\n"
                                                   + StartupXml::AttenuatorStart() + "0x0007</mem_w>\r\n");
 }
 
