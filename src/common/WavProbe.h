@@ -14,7 +14,9 @@ struct WavFormat
     int sampleRate = 0;
     int bitsPerSample = 0;
     bool isFloat = false;
-    quint32 dataBytes = 0; // as the data chunk declares it
+    bool isExtensible = false; // the format chunk's extensible form
+    quint32 dataBytes = 0;     // as the data chunk declares it
+    qint64 dataOffset = 0;     // where the samples start in the file
 };
 
 // Reads a RIFF/WAVE header: the first "fmt " chunk must describe integer PCM
@@ -26,3 +28,14 @@ std::optional<WavFormat> ProbeWav(QIODevice &device);
 // The same for a file, which must be a regular file (never a folder, a pipe
 // or a device, which could block or never end).
 std::optional<WavFormat> ProbeWavFile(const QString &path);
+
+// Qt's own WAV reader takes plain integer PCM only; float samples and the
+// extensible form fail to load there.
+bool QtReadsWav(const WavFormat &format);
+
+// The sound of a WAV that Qt's reader does not take, as a plain PCM WAV that
+// it does: 32-bit float samples become 16-bit integers (scaled by 32767,
+// rounded, held to full scale; not a number is silence), extensible integer
+// PCM keeps its samples. Reads the samples the data chunk declares, as far
+// as the device holds them. None when the device holds no playable WAV.
+std::optional<QByteArray> PlainPcmWav(QIODevice &device);

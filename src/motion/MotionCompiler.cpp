@@ -1,7 +1,9 @@
 #include "motion/MotionCompiler.h"
 
 #include "common/RealNumbers.h"
+#include "common/TypedNumbers.h"
 #include "motion/MotionScript.h"
+#include "pose/PoseMath.h"
 #include "servo/ServoPacket.h"
 
 #include <QDir>
@@ -19,6 +21,22 @@ constexpr int kTorqueWait = 10;
 // Angle changes beyond this many tenths of a degree already ask for the
 // longest move time; capping keeps the arithmetic within 64 bits.
 constexpr double kLargestAngleChange = 1e12;
+
+// Whether the packet's move time (10 ms units in 16 bits) holds ms, by the
+// one rule for a move time that the pose editor's time field follows too.
+bool PacketHoldsMoveTime(qint64 ms)
+{
+    const TypedNumberField &field = PoseMath::MoveTimeField();
+    return ms >= 0 && ms / field.Step <= field.Maximum;
+}
+
+QString MoveTimeRefusal(int line, bool raised)
+{
+    const QString why = raised ? QStringLiteral(": its angle change needs a longer move than a Move time can give")
+                               : QString();
+    return QStringLiteral("Line %1 cannot be sent%2. %3")
+        .arg(QString::number(line), why, TypedNumberRefusal(PoseMath::MoveTimeField()));
+}
 
 } // namespace
 
@@ -51,10 +69,18 @@ MotionCompiler::Result MotionCompiler::MakePacketInit(const QString &script, Ste
             step.mPeriod = kTorqueWait;
             step.mPacket = TorquePacket(line, 0);
             break;
-        case Command::Move:
+        case Command::Move: {
+            // A time the packet cannot hold would be sent cut to 16 bits and
+            // carried on as the next run's start delay: refused instead.
+            const double written = FieldNumber(Field(ArgumentFields(line), kServoFields + 1));
+            if (written < 0 || !PacketHoldsMoveTime(RoundHalfAwayFromZero(written)))
+                return {false, MoveTimeRefusal(step.mLine, false), step.mLine};
             step.mPeriod = CalcPeriod(line);
+            if (!PacketHoldsMoveTime(step.mPeriod))
+                return {false, MoveTimeRefusal(step.mLine, true), step.mLine};
             step.mPacket = MovePacket(line, step.mPeriod);
             break;
+        }
         case Command::Play: {
             const QString path = PlayPath(line);
             if (!QDir::isAbsolutePath(path) || !mOpensAsSound(path))

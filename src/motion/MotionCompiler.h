@@ -20,7 +20,9 @@ public:
     struct Result
     {
         bool mOK = true;
-        QString mMessage; // "Command Error..." or "Sound file is not found..."
+        // "Command Error...", "Sound file is not found..." or, for a Move
+        // time the packet cannot hold, the line and what a Move time takes.
+        QString mMessage;
         int mLine = 0;    // the failing line, from 1
     };
 

@@ -5,13 +5,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
 class RealScriptFiles final : public MotionFileList::Files
 {
 public:
-    std::optional<QString> Read(const QString &path) override
+    std::optional<QByteArray> Read(const QString &path) override
     {
         QFile file(path);
         if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
@@ -19,13 +22,54 @@ public:
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             return std::nullopt;
-        return QString::fromUtf8(bytes);
+        return bytes;
     }
-    bool Write(const QString &path, const QString &text) override
-    {
-        return WriteWholeFile(path, text.toUtf8());
-    }
+    bool Write(const QString &path, const QByteArray &bytes) override { return WriteWholeFile(path, bytes); }
 };
+
+// The line end a text uses most: CR LF, CR or LF (LF when it has none).
+QString MostUsedLineEnd(const QString &text)
+{
+    const qsizetype crLf = text.count(QLatin1String("\r\n"));
+    const qsizetype cr = text.count(QLatin1Char('\r')) - crLf;
+    const qsizetype lf = text.count(QLatin1Char('\n')) - crLf;
+    if (crLf > 0 && crLf >= cr && crLf >= lf)
+        return QStringLiteral("\r\n");
+    if (cr > lf)
+        return QStringLiteral("\r");
+    return QStringLiteral("\n");
+}
+
+bool IsLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator;
+}
+
+// Where each character of shown (and its end) starts in file, the editor
+// having shown every line end of file (CR LF, CR, LF or U+2029) as one LF;
+// empty when shown is not file so shown.
+QList<qsizetype> ShownToFile(const QString &shown, const QString &file)
+{
+    QList<qsizetype> at;
+    at.reserve(shown.size() + 1);
+    qsizetype j = 0;
+    for (QChar c : shown) {
+        at.append(j);
+        if (j >= file.size())
+            return {};
+        if (c == u'\n' && IsLineEnd(file[j])) {
+            j += file[j] == u'\r' && j + 1 < file.size() && file[j + 1] == u'\n' ? 2 : 1;
+        } else if (c == file[j] && !IsLineEnd(c)) {
+            ++j;
+        } else {
+            return {};
+        }
+    }
+    if (j != file.size())
+        return {};
+    at.append(j);
+    return at;
+}
 
 } // namespace
 
@@ -48,7 +92,7 @@ QString MotionFileList::NewEntryName() const
 void MotionFileList::MakeNewData()
 {
     const int row = int(mRows.size());
-    mRows.append({NewEntryName(), QString(), QString(), false});
+    mRows.append({NewEntryName(), QString(), QString(), false, QString(), std::nullopt});
     mHost.AppendRow(mRows.last().mName);
     mHost.SelectRow(row);
 }
@@ -58,25 +102,66 @@ void MotionFileList::OpenData(const QString &path)
     const QString file = path.isEmpty() ? mHost.AskOpenFile() : path;
     if (file.isEmpty())
         return;
-    const std::optional<QString> text = mFiles->Read(file);
-    if (!text) {
+    const std::optional<QByteArray> bytes = mFiles->Read(file);
+    if (!bytes) {
         mHost.ReportNotRead(file);
         return;
     }
+    // Shown as UTF-8, another encoding's text would be saved with U+FFFD in
+    // place of its characters, also on lines the user never touched.
+    const std::optional<QString> text = ScriptText(*bytes);
+    if (!text) {
+        mHost.ReportNotUtf8(file);
+        return;
+    }
     const int row = int(mRows.size());
-    mRows.append({QFileInfo(file).fileName(), file, *text, false});
+    mRows.append({QFileInfo(file).fileName(), file, *text, false, *text, std::nullopt});
     mHost.AppendRow(mRows.last().mName);
     mHost.SelectRow(row);
 }
 
-bool MotionFileList::WriteRow(int row, const QString &path, const QString &text)
+std::optional<QString> MotionFileList::ScriptText(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError() || text.toUtf8() != bytes)
+        return std::nullopt;
+    return text;
+}
+
+QString MotionFileList::TextToWrite(const Row &row, const QString &editorText) const
+{
+    const QString lineEnd = MostUsedLineEnd(row.mFileText);
+    const QList<qsizetype> at =
+        row.mFileTextShown ? ShownToFile(*row.mFileTextShown, row.mFileText) : QList<qsizetype>();
+    if (at.isEmpty())
+        return QString(editorText).replace(QLatin1Char('\n'), lineEnd);
+    // Around the part the user changed, the file keeps its own bytes; line
+    // ends typed are the file's usual ones.
+    const QString &shown = *row.mFileTextShown;
+    const qsizetype shorter = std::min(shown.size(), editorText.size());
+    qsizetype head = 0;
+    while (head < shorter && shown[head] == editorText[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && shown[shown.size() - 1 - tail] == editorText[editorText.size() - 1 - tail])
+        ++tail;
+    const QString typed = editorText.mid(head, editorText.size() - head - tail);
+    return row.mFileText.left(at[head]) + QString(typed).replace(QLatin1Char('\n'), lineEnd)
+        + row.mFileText.mid(at[shown.size() - tail]);
+}
+
+bool MotionFileList::WriteRow(int row, const QString &path, const QString &editorText)
 {
     Row &entry = mRows[row];
-    if (!mFiles->Write(path, text)) {
+    const QString text = TextToWrite(entry, editorText);
+    if (!mFiles->Write(path, text.toUtf8())) {
         entry.mUnsaved = true;
         mHost.ReportNotWritten(path);
         return false;
     }
+    entry.mFileText = text;
+    entry.mFileTextShown = editorText;
     entry.mUnsaved = false;
     entry.mFile = path;
     entry.mName = QFileInfo(path).fileName();
@@ -142,5 +227,8 @@ void MotionFileList::ChangeData(int newRow)
     // The editor may hand back the text with other line ends (a CR LF file
     // reads back with LF): what it holds now is the unchanged state, so a
     // file that is only viewed is never rewritten.
+    const bool fileTextShown = !row.mFileTextShown && row.mHeldText == row.mFileText && !row.mFile.isEmpty();
     row.mHeldText = mHost.EditorText();
+    if (fileTextShown)
+        row.mFileTextShown = row.mHeldText;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -13,15 +14,15 @@
 class MotionFileList
 {
 public:
-    // Reading and writing script files whole, as UTF-8 without conversion.
+    // Reading and writing script files whole, byte for byte.
     class Files
     {
     public:
         virtual ~Files() = default;
-        virtual std::optional<QString> Read(const QString &path) = 0;
+        virtual std::optional<QByteArray> Read(const QString &path) = 0;
         // Replaces the file; false when it could not be written (the old
         // file is then intact).
-        virtual bool Write(const QString &path, const QString &text) = 0;
+        virtual bool Write(const QString &path, const QByteArray &bytes) = 0;
     };
 
     // What the list needs of its window.
@@ -42,6 +43,8 @@ public:
         virtual QString AskSaveFile(const QString &proposedName) = 0;
         virtual void ReportNotWritten(const QString &path) = 0;
         virtual void ReportNotRead(const QString &path) = 0;
+        // The file is not UTF-8 text: it is not opened, so never written.
+        virtual void ReportNotUtf8(const QString &path) = 0;
     };
 
     struct Row
@@ -52,6 +55,11 @@ public:
         // A write of this row failed: it still counts as changed, so the
         // next leave or save tries again.
         bool mUnsaved = false;
+        // The text in the row's file as read or last written, and the same
+        // as the editor shows it (its line ends made LF), once it has been
+        // shown: a text saved unchanged is written back byte for byte.
+        QString mFileText;
+        std::optional<QString> mFileTextShown;
     };
 
     // Script files come through a reader and writer of real files by default.
@@ -75,8 +83,16 @@ public:
     int mTargetNum = -1;
     QString mTargetFile;
 
+    // The text of a script file's bytes: UTF-8 that gives back the same
+    // bytes when written again (an initial byte-order mark is kept), or none.
+    static std::optional<QString> ScriptText(const QByteArray &bytes);
+
 private:
-    bool WriteRow(int row, const QString &path, const QString &text);
+    bool WriteRow(int row, const QString &path, const QString &editorText);
+    // What a row's editor text is written as: the file's own text when the
+    // editor holds it unchanged, else the editor's text with the line ends
+    // the file has throughout.
+    QString TextToWrite(const Row &row, const QString &editorText) const;
 
     Host &mHost;
     Files *mFiles;

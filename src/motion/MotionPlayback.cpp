@@ -57,8 +57,7 @@ void MotionPlayback::Timer1_Action()
 void MotionPlayback::Timer2_Action()
 {
     if (mQueue.IsEmpty()) {
-        if (std::exchange(mRunning, false))
-            mHost.PlaybackEnded();
+        mRunning = false;
         return;
     }
     const StepQueue::Step step = mQueue.TakeFirst();

@@ -27,8 +27,6 @@ public:
         virtual void SendPacket(const QByteArray &packet) = 0;
         // Start the sound of the next Play step.
         virtual void PlayNextSound() = 0;
-        // The last step's wait is over: the run has ended by itself.
-        virtual void PlaybackEnded() {}
     };
 
     // Monotonic time in nanoseconds.

@@ -112,7 +112,7 @@ void MotionWin::_CreateControls0()
     mEF->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     mEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Playback's line stays highlighted while the focus is on a button.
+    // A selection stays highlighted while the focus is on a button.
     QPalette palette = mEF->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
@@ -187,6 +187,8 @@ void MotionWin::WireControls()
     connect(SoundPB, &QPushButton::clicked, this, &MotionWin::SoundPB_Action);
     // Shortcuts act on what the menu would show.
     connect(mEF, &QPlainTextEdit::textChanged, this, [] { MenuBar1::Get().RefreshEnabling(); });
+    // After a run, a line the user goes to is the line Pose (Apply) takes.
+    connect(mEF, &QPlainTextEdit::cursorPositionChanged, this, &MotionWin::ClearStepLineUnlessPlaying);
 }
 
 bool MotionWin::eventFilter(QObject *watched, QEvent *event)
@@ -255,12 +257,23 @@ void MotionWin::SoundPB_Action()
     DoReadPose(MotionLines::PlayLine(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }
 
+QString MotionWin::PoseApplyText() const
+{
+    const QTextCursor cursor = mEF->textCursor();
+    QString text;
+    if (cursor.hasSelection())
+        text = cursor.selectedText();
+    else if (mStepLine.hasSelection())
+        text = mStepLine.selectedText();
+    else
+        text = cursor.block().text();
+    // A cursor's selection ends its lines with U+2029.
+    return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
 void MotionWin::PosePB1_Action()
 {
-    // The text cursor's selection ends its lines with U+2029.
-    QString selection = mEF->textCursor().selectedText();
-    selection.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    if (const auto settings = MotionLines::ReadPoseApply(selection, Globals().ServoDirection))
+    if (const auto settings = MotionLines::ReadPoseApply(PoseApplyText(), Globals().ServoDirection))
         MotionPoseLink::Apply(*settings);
 }
 
@@ -270,7 +283,8 @@ bool MotionWin::MakePacketInit()
 {
     mPlayback.StopTimers();
     mSound.DropUnstarted();
-    const QString held = mEF->toPlainText();
+    ClearStepLine();
+    const QString held = EditorText();
     const QString script = MotionScript::NormalizeLineEnds(held);
     if (script != held)
         mEF->setPlainText(script);
@@ -306,50 +320,46 @@ void MotionWin::StopPB_Action()
 {
     StopPB->setEnabled(false);
     mPlayback.StopTimers();
-    UnselectStepLine();
 }
 
-void MotionWin::SelectStepLine(int line, int length)
+void MotionWin::ShowStepLine(int line, int length)
 {
     QTextDocument *doc = mEF->document();
     const int end = doc->characterCount() - 1;
     const QTextBlock block = doc->findBlockByNumber(line - 1);
     const int from = block.isValid() ? block.position() : end;
-    QTextCursor cursor(doc);
-    cursor.setPosition(from);
-    cursor.setPosition(std::clamp(from + length, from, end), QTextCursor::KeepAnchor);
-    mEF->setTextCursor(cursor);
+    mStepLine = QTextCursor(doc);
+    mStepLine.setPosition(from);
+    mStepLine.setPosition(std::clamp(from + length, from, end), QTextCursor::KeepAnchor);
+
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = mStepLine;
+    mark.format.setBackground(mEF->palette().color(QPalette::Active, QPalette::Highlight));
+    mark.format.setForeground(mEF->palette().color(QPalette::Active, QPalette::HighlightedText));
+    mEF->setExtraSelections({mark});
 
     QTextBlock top = doc->findBlockByNumber(std::max(0, line - 5));
     if (!top.isValid())
         top = doc->lastBlock();
     mEF->verticalScrollBar()->setValue(top.firstLineNumber());
+    emit StepLineShown(line);
 }
 
-void MotionWin::UnselectStepLine()
+void MotionWin::ClearStepLine()
 {
-    QTextCursor cursor = mEF->textCursor();
-    // A selection the user has made since is the user's own.
-    const bool stepLineSelected = cursor.hasSelection() && cursor.selectionStart() == mStepLineStart
-                                  && cursor.selectionEnd() == mStepLineEnd;
-    mStepLineStart = mStepLineEnd = -1;
-    if (!stepLineSelected)
-        return;
-    cursor.setPosition(cursor.selectionEnd());
-    mEF->setTextCursor(cursor);
+    mStepLine = QTextCursor();
+    mEF->setExtraSelections({});
+}
+
+void MotionWin::ClearStepLineUnlessPlaying()
+{
+    if (!mPlayback.IsRunning())
+        ClearStepLine();
 }
 
 void MotionWin::ShowStep(int line, int length)
 {
-    SelectStepLine(line, length);
-    const QTextCursor shown = mEF->textCursor();
-    mStepLineStart = shown.selectionStart();
-    mStepLineEnd = shown.selectionEnd();
-}
-
-void MotionWin::PlaybackEnded()
-{
-    UnselectStepLine();
+    ShowStepLine(line, length);
 }
 
 void MotionWin::SendPacket(const QByteArray &packet)
@@ -392,11 +402,13 @@ void MotionWin::flb_DropObject(const QStringList &paths)
 
 QString MotionWin::EditorText() const
 {
-    return mEF->toPlainText();
+    // The raw text: the plain one would turn no-break spaces into spaces.
+    return mEF->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
 void MotionWin::SetEditorText(const QString &text)
 {
+    ClearStepLine();
     mEF->setPlainText(text);
 }
 
@@ -447,6 +459,13 @@ void MotionWin::ReportNotRead(const QString &path)
     UserMessages::Current().ShowMessage(this, QFileInfo(path).fileName() + QStringLiteral(" cannot be read..."));
 }
 
+void MotionWin::ReportNotUtf8(const QString &path)
+{
+    UserMessages::Current().ShowMessage(
+        this, QFileInfo(path).fileName()
+                  + QStringLiteral(" is not UTF-8 text: it was not opened, so nothing is written to it..."));
+}
+
 // --- The test export --------------------------------------------------------------
 
 void MotionWin::MakeTempSdMotion()
@@ -464,8 +483,8 @@ void MotionWin::MakeTempSdMotion()
         return;
     }
     const MotionExport::Plan plan = MotionExport::MakePlan(mQueue, Globals().HomeData);
-    // The export consumes the queue; its last step's line stays selected.
-    SelectStepLine(mQueue.mLine.last(), mQueue.mLLen.last());
+    // The export consumes the queue; its last step's line stays marked.
+    ShowStepLine(mQueue.mLine.last(), mQueue.mLLen.last());
     mQueue.Clear();
     mSound.DropUnstarted();
     if (!plan.mRefusedName.isEmpty()) {

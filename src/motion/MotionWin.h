@@ -9,6 +9,8 @@
 #include "motion/StepQueue.h"
 #include "rm4/editor/AnchoredPlacement.h"
 
+#include <QTextCursor>
+
 #include <array>
 
 class QLabel;
@@ -76,6 +78,12 @@ public:
 
     const MotionFileList &FileList() const { return mFileList; }
 
+signals:
+    // A step of playback or of the export has marked its line (from 1).
+    void StepLineShown(int line);
+
+public:
+
     QPushButton *PosePB = nullptr;
     QPlainTextEdit *mEF = nullptr;
     QPushButton *StartPB = nullptr;
@@ -101,19 +109,22 @@ protected:
 private:
     void _CreateControls0();
     void WireControls();
-    // Selects the step's line, kept inside the text, and scrolls it to be
-    // the fifth line shown.
-    void SelectStepLine(int line, int length);
-    // Once playback is over its line stays shown, but the cursor goes to the
-    // line's end: a line written next is inserted, replacing nothing.
-    void UnselectStepLine();
+    // Marks the step's line, kept inside the text, drawn like a selection
+    // but apart from the user's cursor and selection, and scrolls it to be
+    // the fifth line shown. The mark stays after the run as the line Pose
+    // (Apply) takes, until the user moves the cursor.
+    void ShowStepLine(int line, int length);
+    void ClearStepLine();
+    void ClearStepLineUnlessPlaying();
+    // The text Pose (Apply) reads: the user's selection, else the step line
+    // still marked, else the cursor's line.
+    QString PoseApplyText() const;
     void StopWhenTheLinkGoesDown();
 
     // MotionPlayback::Host
     void ShowStep(int line, int length) override;
     void SendPacket(const QByteArray &packet) override;
     void PlayNextSound() override;
-    void PlaybackEnded() override;
 
     // MotionFileList::Host
     QString EditorText() const override;
@@ -126,6 +137,7 @@ private:
     QString AskSaveFile(const QString &proposedName) override;
     void ReportNotWritten(const QString &path) override;
     void ReportNotRead(const QString &path) override;
+    void ReportNotUtf8(const QString &path) override;
 
     std::array<QPushButton *, 2> mTorquePB{};
     AnchoredPlacement mPlacement{QSize(750, 420)};
@@ -134,8 +146,7 @@ private:
     MotionPlayback mPlayback;
     // The run sends packets, so it needs the link; sounds alone do not.
     bool mPlaybackUsesLink = false;
-    // Where the last step's line was selected, until playback is over.
-    int mStepLineStart = -1;
-    int mStepLineEnd = -1;
+    // The step line marked; it follows edits of the text around it.
+    QTextCursor mStepLine;
     MotionFileList mFileList;
 };

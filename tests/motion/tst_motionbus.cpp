@@ -12,7 +12,11 @@
 #include "pose/PoseWin.h"
 #include "servo/ServoWin.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QSlider>
+#include <QTextBlock>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -41,6 +45,7 @@ private slots:
         qputenv("KESTROVA_SERIAL_PORTS", mBus->slavePath().toLocal8Bit());
         mMessages = std::make_unique<RecordingUserMessages>();
         mSounds = std::make_unique<RecordingSoundOutput>();
+        mDialogs = std::make_unique<ScriptedFileDialogs>();
     }
 
     void cleanup()
@@ -50,6 +55,7 @@ private slots:
             if (window)
                 window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        mDialogs.reset();
         mSounds.reset();
         mMessages.reset();
         mBus.reset();
@@ -104,13 +110,13 @@ private slots:
         QVERIFY(WritePcmWav(sound));
         TesterOnBus::ConnectedOnBus(*mBus);
         MotionWin *win = MotionWin::Instance();
-        const QString second = ServoLine("TorqueOFF", {{2, "0"}});
-        win->mEF->setPlainText(QStringList{ServoLine("TorqueON", {{2, "1"}}), second, "PLAY(" + sound + ",0)",
+        win->mEF->setPlainText(QStringList{ServoLine("TorqueON", {{2, "1"}}), ServoLine("TorqueOFF", {{2, "0"}}),
+                                           "PLAY(" + sound + ",0)",
                                            ServoLine("TorqueON", {{3, "1"}})}
                                    .join('\n'));
         bool unplugged = false;
-        connect(win->mEF, &QPlainTextEdit::cursorPositionChanged, win, [&] {
-            if (!unplugged && win->mEF->textCursor().selectedText() == second) {
+        connect(win, &MotionWin::StepLineShown, win, [&](int line) {
+            if (!unplugged && line == 2) {
                 unplugged = true;
                 mBus->waitForPackets(1); // the first step's packet is in
                 mBus->unplug();
@@ -164,10 +170,162 @@ private slots:
         QVERIFY(win->StopPB->isEnabled());
     }
 
+    // Keys typed while the script plays go where the user put the cursor,
+    // one letter after each step: no step takes the cursor or selection,
+    // no line of the script is replaced, and the run sends what was compiled.
+    void typingDuringPlaybackGoesToTheCursor_data()
+    {
+        QTest::addColumn<int>("from");  // the user's selection, in the script
+        QTest::addColumn<int>("to");
+        const int lineLength = int(PlaybackScript().at(0).size()) + 1;
+        QTest::newRow("cursor at the end") << -1 << -1;
+        QTest::newRow("cursor at the start") << 0 << 0;
+        QTest::newRow("cursor inside line 3") << 2 * lineLength + 5 << 2 * lineLength + 5;
+        QTest::newRow("a word of line 2 selected") << lineLength << lineLength + 4;
+    }
+    void typingDuringPlaybackGoesToTheCursor()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        TesterOnBus::ConnectedOnBus(*mBus);
+        MotionWin *win = MotionWin::Instance();
+        const QString script = PlaybackScript().join('\n');
+        win->mEF->setPlainText(script);
+        if (from < 0)
+            from = to = int(script.size());
+        win->StartPB->click();
+        // The user clicks into the script once the run is under way.
+        QTRY_VERIFY_WITH_TIMEOUT(!mBus->packets().isEmpty(), kPatienceMs);
+        QTextCursor cursor = win->mEF->textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        win->mEF->setTextCursor(cursor);
+        const QString typed = "HELLO";
+        for (int i = 0; i < typed.size(); ++i) {
+            QTRY_VERIFY_WITH_TIMEOUT(mBus->packets().size() > i + 1, kPatienceMs);
+            QVERIFY(win->StopPB->isEnabled());
+            QTest::keyClick(win->mEF, typed[i].toLatin1());
+        }
+        const QString expected = script.left(from) + typed + script.mid(to);
+        QCOMPARE(win->mEF->toPlainText(), expected);
+        QCOMPARE(win->mEF->textCursor().position(), from + int(typed.size()));
+        QTRY_VERIFY_WITH_TIMEOUT(mBus->packets().size() == PlaybackScript().size(), kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!win->Timer2().isActive(), kPatienceMs);
+        QCOMPARE(mBus->packets().last().bytes.toHex(' '), QByteArray("fa af 00 00 1e 05 01 02 64 00 1e 00 62"));
+        QCOMPARE(win->mEF->toPlainText(), expected);
+    }
+
+    // After a run that ended or was stopped, Pose (Apply) takes the last
+    // line played (or, once the user has gone to another line, the
+    // cursor's line), while ON, OFF, Pose (Read) and Sound insert at the
+    // cursor and never replace the line played.
+    void poseApplyAfterPlayback_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<int>("clickedLine"); // 0: none
+        QTest::addColumn<int>("appliedLine");
+        QTest::newRow("ended") << false << 0 << 3;
+        QTest::newRow("stopped") << true << 0 << 3;
+        QTest::newRow("ended, then line 2 clicked") << false << 2 << 2;
+    }
+    void poseApplyAfterPlayback()
+    {
+        QFETCH(bool, stop);
+        QFETCH(int, clickedLine);
+        QFETCH(int, appliedLine);
+        TesterOnBus::ConnectedOnBus(*mBus);
+        MotionWin *win = MotionWin::Instance();
+        const QStringList lines{ServoLine("TorqueON", {{2, "1"}, {3, "1"}}), MoveLine({{2, "-100"}, {3, "100"}}, "300"),
+                                MoveLine({{2, "150"}, {3, "-50"}}, stop ? "60000" : "300")};
+        const QString script = lines.join('\n') + '\n';
+        win->mEF->setPlainText(script);
+        win->mEF->moveCursor(QTextCursor::End);
+        win->StartPB->click();
+        QTRY_VERIFY_WITH_TIMEOUT(mBus->packets().size() == 3, kPatienceMs);
+        if (stop) {
+            QVERIFY(win->Timer2().isActive());
+            win->StopPB->click();
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!win->Timer2().isActive(), kPatienceMs);
+        }
+        if (clickedLine > 0) {
+            const QRect line = win->mEF->cursorRect(
+                QTextCursor(win->mEF->document()->findBlockByNumber(clickedLine - 1)));
+            QTest::mouseClick(win->mEF->viewport(), Qt::LeftButton, {}, line.center() + QPoint(20, 0));
+            QCOMPARE(win->mEF->textCursor().blockNumber(), clickedLine - 1);
+        }
+        const int at = win->mEF->textCursor().position();
+
+        win->PosePB1->click();
+        QVERIFY(PoseWin::IsOpen());
+        PoseWin *pose = PoseWin::Instance();
+        const QMap<int, int> angles = appliedLine == 3 ? QMap<int, int>{{2, 150}, {3, -50}}
+                                                       : QMap<int, int>{{2, -100}, {3, 100}};
+        for (int slot = 0; slot < 24; ++slot) {
+            QCOMPARE(pose->ServoCB(slot)->isChecked(), angles.contains(slot + 1));
+            if (angles.contains(slot + 1))
+                QCOMPARE(pose->ServoSL(slot)->value(),
+                         angles[slot + 1] * Globals().ServoDirection[size_t(slot)] + 1500);
+        }
+
+        const QString poseText = pose->MakeTextPoseData();
+        mDialogs->mAnswers << "/card/voice/a.wav";
+        win->TorquePB(1)->click();
+        win->TorquePB(0)->click();
+        win->PosePB->click();
+        win->SoundPB->click();
+        const QString inserted = ServoLine("TorqueON", {{2, "1"}, {3, "1"}}) + '\n'
+            + ServoLine("TorqueOFF", {{2, "0"}, {3, "0"}}) + '\n' + poseText + "\nPLAY(/card/voice/a.wav,1000)\n";
+        QCOMPARE(win->mEF->toPlainText(), script.left(at) + inserted + script.mid(at));
+    }
+
+    // A Move time the packet (10 ms units in 16 bits) cannot hold stops the
+    // compile with a message naming the line: nothing is sent, and the next
+    // script starts after the usual delay.
+    void aMoveTimeThePacketCannotHoldIsRefused_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::newRow("700000") << QStringLiteral("700000");
+        QTest::newRow("99999999999") << QStringLiteral("99999999999");
+    }
+    void aMoveTimeThePacketCannotHoldIsRefused()
+    {
+        QFETCH(QString, time);
+        TesterOnBus::ConnectedOnBus(*mBus);
+        MotionWin *win = MotionWin::Instance();
+        win->mEF->setPlainText(ServoLine("TorqueON", {{2, "1"}}) + "\n\n" + MoveLine({{2, "100"}}, time));
+        win->StartPB->click();
+        QCOMPARE(mMessages->mMessages,
+                 QStringList{"Line 3 cannot be sent. Move time: a whole number of milliseconds from 0 to 655350."});
+        QVERIFY(!win->Timer1().isActive() && !win->Timer2().isActive());
+        QVERIFY(!win->StopPB->isEnabled());
+        QTest::qWait(TesterOnBus::kQuietWatchMs);
+        QVERIFY(mBus->packets().isEmpty());
+
+        win->mEF->setPlainText(MoveLine({{2, "100"}}, "200"));
+        QElapsedTimer started;
+        started.start();
+        win->StartPB->click();
+        QTRY_VERIFY_WITH_TIMEOUT(mBus->packets().size() == 1, kPatienceMs);
+        QVERIFY2(started.elapsed() >= 1300, qPrintable(QString::number(started.elapsed())));
+        QCOMPARE(mBus->packets().first().bytes.toHex(' '), QByteArray("fa af 00 00 1e 05 01 02 64 00 14 00 68"));
+        QCOMPARE(mMessages->mMessages.size(), 1);
+    }
+
 private:
+    // Moves of ID 2, one line each, 300 ms apart.
+    static QStringList PlaybackScript()
+    {
+        QStringList lines;
+        for (int i = 0; i < 8; ++i)
+            lines << MoveLine({{2, i % 2 ? "100" : "0"}}, "300");
+        return lines;
+    }
+
     std::unique_ptr<SimulatedServoBus> mBus;
     std::unique_ptr<RecordingUserMessages> mMessages;
     std::unique_ptr<RecordingSoundOutput> mSounds;
+    std::unique_ptr<ScriptedFileDialogs> mDialogs;
 };
 
 QTEST_MAIN(TestMotionBus)

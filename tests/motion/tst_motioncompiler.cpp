@@ -75,7 +75,6 @@ private slots:
         QTest::newRow("T is never lowered")
             << MoveLine({{1, "100"}}, "1000") << MoveBytes({{1, 100}}, 100) << 1000;
         QTest::newRow("all x") << MoveLine({}, "700") << QByteArray::fromHex("FAAF00001E050000") << 700;
-        QTest::newRow("all x, negative time becomes 1") << MoveLine({}, "-5") << QByteArray::fromHex("FAAF00001E050000") << 1;
         QTest::newRow("no change, T 0 stays 0") << MoveLine({{1, "0"}}, "0") << MoveBytes({{1, 0}}, 0) << 0;
         // 1 whole degree: (8 + 3) / 3 = 3.67 rounds to 4; 1.5 degrees round to 2: 19 / 3 -> 6.
         QTest::newRow("F = 1 rounds half away") << MoveLine({{1, "10"}}, "0") << MoveBytes({{1, 10}}, 0) << 4;
@@ -97,8 +96,12 @@ private slots:
         QTest::newRow("arguments end at ')'") << "Move(1,2)3,4" << MoveBytes(cut, 0) << 0;
         QTest::newRow("lower-case move") << ("move" + MoveLine({{5, "40"}}, "200").mid(4))
                                          << MoveBytes({{5, 40}}, 20) << 200;
-        QTest::newRow("move time over 16 bits wraps")
-            << MoveLine({{1, "0"}}, "700000") << MoveBytes({{1, 0}}, 70000 & 0xFFFF) << 700000;
+        QTest::newRow("longest move time 655350")
+            << MoveLine({{1, "0"}}, "655350") << MoveBytes({{1, 0}}, 0xFFFF) << 655350;
+        QTest::newRow("655359 ms is still 65535 units")
+            << MoveLine({{1, "0"}}, "655359") << MoveBytes({{1, 0}}, 0xFFFF) << 655359;
+        QTest::newRow("a time raised to the limit is sent")
+            << MoveLine({{1, "2457590"}}, "0") << MoveBytes({{1, 2457590 & 0xFFFF}}, 65535) << 655358;
     }
     void oneLine()
     {
@@ -190,6 +193,24 @@ private slots:
             << "PLAY(" + kSound + ")" << "Sound file is not found..." << 1;
         QTest::newRow("relative path") << "PLAY(a.wav,1000)" << "Sound file is not found..." << 1;
         QTest::newRow("no parenthesis") << "Play" << "Sound file is not found..." << 1;
+
+        // A Move time the packet (10 ms units in 16 bits) cannot hold.
+        const QString moveTime = " Move time: a whole number of milliseconds from 0 to 655350.";
+        const QString torque = ServoLine("TorqueON", {{1, "1"}});
+        QTest::newRow("700000 ms") << MoveLine({{1, "0"}}, "700000") << "Line 1 cannot be sent." + moveTime << 1;
+        QTest::newRow("99999999999 ms, on line 3")
+            << torque + "\n\n" + MoveLine({{1, "0"}}, "99999999999") << "Line 3 cannot be sent." + moveTime << 3;
+        QTest::newRow("655360 ms") << MoveLine({}, "655360") << "Line 1 cannot be sent." + moveTime << 1;
+        QTest::newRow("655359.5 ms rounds past the limit")
+            << MoveLine({}, "655359.5") << "Line 1 cannot be sent." + moveTime << 1;
+        QTest::newRow("negative time") << MoveLine({}, "-5") << "Line 1 cannot be sent." + moveTime << 1;
+        QTest::newRow("the bad Move after a good one")
+            << MoveLine({{1, "0"}}, "100") + "\n" + MoveLine({{1, "0"}}, "1000000000")
+            << "Line 2 cannot be sent." + moveTime << 2;
+        QTest::newRow("raised past the limit by the angle change")
+            << MoveLine({{1, "2457600"}}, "100")
+            << "Line 1 cannot be sent: its angle change needs a longer move than a Move time can give." + moveTime
+            << 1;
     }
     void errors()
     {

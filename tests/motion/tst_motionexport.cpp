@@ -115,7 +115,7 @@ private slots:
         QTest::newRow("decimal rounds half away") << "-2.5" << "30" << QByteArray("0xFFFD") << QByteArray("0x0002");
         QTest::newRow("blank then number") << " 16" << "10" << QByteArray("0x0010") << QByteArray("0x0001");
         QTest::newRow("number then blank goes home") << "16 " << "9" << QByteArray("0x0000") << QByteArray("0x0000");
-        QTest::newRow("speed keeps 16 bits") << "1" << "1400000" << QByteArray("0x0001") << QByteArray("0x1170");
+        QTest::newRow("speed of the longest move time") << "1" << "655350" << QByteArray("0x0001") << QByteArray("0x8000");
     }
     void wordsAndSpeed()
     {

@@ -17,7 +17,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
@@ -42,6 +44,13 @@ void Write(const QString &path, const QByteArray &bytes)
 // Generous: the machine may be busy; nothing waits this long when right.
 constexpr int kPatienceMs = 10000;
 
+// The step line marked apart from the user's selection, "" when none.
+QString MarkedLine(const QPlainTextEdit *editor)
+{
+    const QList<QTextEdit::ExtraSelection> marks = editor->extraSelections();
+    return marks.size() == 1 ? marks.first().cursor.selectedText() : QString();
+}
+
 bool Enabled(const char *item)
 {
     MenuBar1::Get().RefreshEnabling();
@@ -54,6 +63,31 @@ QStringList RowNames(QListWidget *list)
     for (int i = 0; i < list->count(); ++i)
         names << list->item(i)->text();
     return names;
+}
+
+// The byte offset in a script file of a position in the editor's text, where
+// each line end of the file (CR LF, CR or LF) is one character.
+qsizetype FileOffset(const QString &fileText, qsizetype editorPosition)
+{
+    qsizetype at = 0;
+    for (qsizetype shown = 0; shown < editorPosition; ++shown) {
+        if (fileText[at] == u'\r' && at + 1 < fileText.size() && fileText[at + 1] == u'\n')
+            ++at;
+        ++at;
+    }
+    return fileText.left(at).toUtf8().size();
+}
+
+// Types text as the user would, also characters no key of a test keyboard
+// has; a line end is the Return key.
+void Type(QWidget *widget, const QString &text)
+{
+    for (QChar c : text) {
+        if (c == u'\n')
+            QTest::keyClick(widget, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 } // namespace
@@ -211,8 +245,8 @@ private slots:
             mWin->Timer2().stop();
             mWin->Timer2_Action();
         }
-        const QTextCursor cursor = mWin->mEF->textCursor();
-        QCOMPARE(cursor.selectedText(), lines[29]);
+        QCOMPARE(MarkedLine(mWin->mEF), lines[29]);
+        QVERIFY(!mWin->mEF->textCursor().hasSelection());
         QCOMPARE(mWin->mEF->verticalScrollBar()->value(), 30 - 5);
         QVERIFY(mWin->Timer2().isActive());
         mWin->StopPB->click();
@@ -220,8 +254,8 @@ private slots:
         QVERIFY(!mWin->Timer2().isActive());
     }
 
-    // Lines deleted while playing: the selection stays inside the text and
-    // the first lines scroll to the top.
+    // Lines deleted while playing: the marked line stays inside the text
+    // and the first lines scroll to the top.
     void playbackSelectionIsClamped()
     {
         mWin->mEF->setPlainText(QStringList(3, ServoLine("TorqueOFF", {})).join('\n'));
@@ -230,23 +264,25 @@ private slots:
         mWin->Timer1_Action();
         mWin->mEF->setPlainText("ab");
         mWin->Timer2_Action();
-        QCOMPARE(mWin->mEF->textCursor().selectedText(), QString("ab"));
+        QCOMPARE(MarkedLine(mWin->mEF), QString("ab"));
         QCOMPARE(mWin->mEF->verticalScrollBar()->value(), 0);
         mWin->Timer2_Action();
         mWin->Timer2_Action();
-        QCOMPARE(mWin->mEF->textCursor().position(), 2);
+        const QList<QTextEdit::ExtraSelection> marks = mWin->mEF->extraSelections();
+        QCOMPARE(marks.size(), 1);
+        QCOMPARE(marks.first().cursor.position(), 2);
     }
 
-    // When playback ends or is stopped, its last line stays in view but is
-    // no longer selected: the cursor sits at the line's end, so a line
-    // written next is inserted there and replaces nothing.
-    void playbackLeavesItsLastLineUnselected_data()
+    // When playback ends or is stopped, its last line stays marked, and the
+    // cursor stays where the user left it: a line written next is inserted
+    // there and replaces nothing.
+    void playbackLeavesItsLastLineMarked_data()
     {
         QTest::addColumn<bool>("stop");
         QTest::newRow("ended") << false;
         QTest::newRow("stopped") << true;
     }
-    void playbackLeavesItsLastLineUnselected()
+    void playbackLeavesItsLastLineMarked()
     {
         QFETCH(bool, stop);
         QTemporaryDir dir;
@@ -255,6 +291,7 @@ private slots:
         QVERIFY(WritePcmWav(first) && WritePcmWav(second));
         const QString played = "PLAY(" + first + ",0)\nPLAY(" + second + (stop ? ",60000)" : ",0)");
         mWin->mEF->setPlainText(played + "\n\n");
+        mWin->mEF->moveCursor(QTextCursor::End);
         mWin->StartPB->click();
         QTRY_VERIFY_WITH_TIMEOUT(mSounds->Find(second) && mSounds->Find(second)->plays == 1, kPatienceMs);
         if (stop) {
@@ -265,10 +302,11 @@ private slots:
         }
         const QTextCursor cursor = mWin->mEF->textCursor();
         QVERIFY(!cursor.hasSelection());
-        QCOMPARE(cursor.position(), played.size());
+        QCOMPARE(cursor.position(), played.size() + 2);
+        QCOMPARE(MarkedLine(mWin->mEF), "PLAY(" + second + (stop ? ",60000)" : ",0)"));
         mWin->TorquePB(1)->click();
         const QString text = mWin->mEF->toPlainText();
-        QVERIFY2(text.startsWith(played + "TorqueON("), qPrintable(text));
+        QVERIFY2(text.startsWith(played + "\n\nTorqueON("), qPrintable(text));
     }
 
     // A Play step starts its sound through the sound output; a started
@@ -323,7 +361,8 @@ private slots:
         QVERIFY(program.contains("<play filename=\"voice\\a.wav\"/>\r\n"));
         QCOMPARE(ReadAll(dir.filePath("voice/a.wav")), ReadAll(sound));
         QVERIFY(mWin->mQueue.IsEmpty());
-        QCOMPARE(mWin->mEF->textCursor().selectedText(), "PLAY(" + sound + ",1000)");
+        QCOMPARE(MarkedLine(mWin->mEF), "PLAY(" + sound + ",1000)");
+        QVERIFY(!mWin->mEF->textCursor().hasSelection());
     }
 
     void exportRefusesAName()
@@ -385,6 +424,112 @@ private slots:
         mWin->BevelButton1->click();
         QCOMPARE(ReadAll(path), QByteArray("TorqueON()\r\nTorqueOFF()\r\n"));
         QVERIFY(mDialogs->mSuggested.isEmpty());
+    }
+
+    void exportRefusesAMoveTimeThePacketCannotHold()
+    {
+        QTemporaryDir dir;
+        mWin->mEF->setPlainText(MoveLine({{2, "-250"}}, "500") + "\n" + MoveLine({{2, "0"}}, "700000"));
+        mDialogs->mAnswers << dir.path();
+        mWin->MakeTempSdMotion();
+        QCOMPARE(mMessages->mMessages,
+                 QStringList{"Line 2 cannot be sent. Move time: a whole number of milliseconds from 0 to 655350."});
+        QCOMPARE(mDialogs->mAnswers.size(), 1); // no folder was asked for
+        QVERIFY(!QFile::exists(dir.filePath("tempsdmotion.RM4")));
+    }
+
+    // A script file that is not UTF-8 is refused with its name, by Open and
+    // by a drop alike, and nothing is ever written to it.
+    void notUtf8ScriptIsRefused_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("Open") << false;
+        QTest::newRow("dropped") << true;
+    }
+    void notUtf8ScriptIsRefused()
+    {
+        QFETCH(bool, dropped);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("sjis.txt");
+        const QByteArray bytes = "TorqueON()\r\nPLAY(/card/voice/\x82\xa0\x82\xa2.wav,1000)\r\n";
+        Write(path, bytes);
+        if (dropped) {
+            mWin->flb_DropObject({path});
+        } else {
+            mDialogs->mAnswers << path;
+            mWin->BevelButton2->click();
+        }
+        QCOMPARE(mMessages->mMessages,
+                 QStringList{"sjis.txt is not UTF-8 text: it was not opened, so nothing is written to it..."});
+        QCOMPARE(RowNames(mWin->flb), QStringList{"Untitled1.txt"});
+        QTest::keyClicks(mWin->mEF, "Move(1)");
+        mDialogs->mAnswers << dir.filePath("mine.txt");
+        mWin->BevelButton1->click();
+        mWin->flb->setCurrentRow(0);
+        QCOMPARE(ReadAll(path), bytes);
+        QCOMPARE(ReadAll(dir.filePath("mine.txt")), QByteArray("Move(1)"));
+    }
+
+    // Script files through the real editor: saved unchanged, every byte is
+    // kept; after seeded edits typed at random places, the file is its old
+    // bytes with just what was typed (its line ends the file's usual ones),
+    // and saving it again changes nothing.
+    void scriptFilesKeepEveryByte_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("lineEnd"); // what a typed line end becomes
+        const QByteArray script = "TorqueON(x,1,1)\nMove(0,-250,100,500)\nPLAY(/card/voice/a.wav,1000)\n";
+        QTest::newRow("LF") << script << QByteArray("\n");
+        QByteArray crLf = script;
+        QTest::newRow("CR LF") << crLf.replace("\n", "\r\n") << QByteArray("\r\n");
+        QByteArray cr = script;
+        QTest::newRow("CR") << cr.replace('\n', '\r') << QByteArray("\r");
+        QTest::newRow("byte-order mark, CR LF") << "\xef\xbb\xbf" + crLf << QByteArray("\r\n");
+        QTest::newRow("no line end at the end") << script.chopped(1) << QByteArray("\n");
+        QTest::newRow("mixed line ends")
+            << QByteArray("TorqueON()\r\nMove(1)\nMove(2)\r\nMove(3)\rMove(4)\r\n") << QByteArray("\r\n");
+        QTest::newRow("no-break space, line separator, tab, kana, emoji")
+            << QString("PLAY(/card/voice/\u3042\u00a0b.wav,1000)\nMove(1,\t2)\u2028x\n\U0001F916\n").toUtf8()
+            << QByteArray("\n");
+    }
+    void scriptFilesKeepEveryByte()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, lineEnd);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("script.txt");
+        Write(path, bytes);
+        mDialogs->mAnswers << path;
+        mWin->BevelButton2->click();
+        QCOMPARE(mWin->flb->currentRow(), 1);
+        mWin->SaveBB->click();
+        QCOMPARE(ReadAll(path).toHex(' '), bytes.toHex(' '));
+        mWin->flb->setCurrentRow(0);
+        mWin->flb->setCurrentRow(1);
+        QCOMPARE(ReadAll(path).toHex(' '), bytes.toHex(' '));
+
+        const QStringList typed{"Move(1,2)", "x", "TorqueOFF()\nMove(3)", "\u3044", "5,6"};
+        QRandomGenerator random(quint32(qHash(QString::fromLatin1(QTest::currentDataTag()))));
+        QByteArray expected = bytes;
+        for (int round = 0; round < 6; ++round) {
+            const QString text = typed[random.bounded(int(typed.size()))];
+            // The byte-order mark is a character of the text, as the editor holds it.
+            const QString fileText =
+                QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(expected);
+            const int position = random.bounded(int(mWin->mEF->document()->characterCount()));
+            QTextCursor cursor = mWin->mEF->textCursor();
+            cursor.setPosition(position);
+            mWin->mEF->setTextCursor(cursor);
+            Type(mWin->mEF, text);
+            const qsizetype at = FileOffset(fileText, position);
+            expected = expected.left(at) + text.toUtf8().replace("\n", lineEnd) + expected.mid(at);
+            mWin->flb->setCurrentRow(0);
+            QCOMPARE(ReadAll(path).toHex(' '), expected.toHex(' '));
+            mWin->flb->setCurrentRow(1);
+            mWin->SaveBB->click();
+            QCOMPARE(ReadAll(path).toHex(' '), expected.toHex(' '));
+        }
+        QVERIFY(mMessages->mMessages.isEmpty());
     }
 
     void droppedFilesOpenInOrder()

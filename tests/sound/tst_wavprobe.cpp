@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 #include <sys/stat.h>
 
 namespace {
@@ -43,6 +45,10 @@ private slots:
     void probesHeaders();
     void probesOnlyRegularFiles();
     void realOutputOpensOnlyWavFiles();
+    void floatAndExtensibleFilesPlay_data();
+    void floatAndExtensibleFilesPlay();
+    void plainPcmCopies_data();
+    void plainPcmCopies();
     void doubleRecordsWhatWasStarted();
 };
 
@@ -129,6 +135,74 @@ void TestWavProbe::realOutputOpensOnlyWavFiles()
     // loads; let it finish so sanitizer runs stay clean.
     QTRY_VERIFY(!sound->IsLoading());
     QVERIFY(!sound->Failed());
+}
+
+// Qt reads plain integer PCM only: these play from a plain PCM copy. Silence
+// of a quarter second each.
+void TestWavProbe::floatAndExtensibleFilesPlay_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QList<float> silence(2000, 0.0f);
+    QTest::newRow("float, 16-byte format, no fact chunk") << FloatWavBytes(silence);
+    QTest::newRow("float, 18-byte format and a fact chunk") << FloatWavBytes(silence, true);
+    QTest::newRow("extensible float") << extensibleWav(3, 32);
+    QTest::newRow("extensible 16-bit PCM") << extensibleWav(1, 16);
+}
+
+void TestWavProbe::floatAndExtensibleFilesPlay()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("a.wav");
+    QVERIFY(WriteFixtureFile(wav, bytes));
+    std::unique_ptr<Sound> sound = SoundOutput::Current().Open(wav);
+    QVERIFY(sound);
+    QTRY_VERIFY(!sound->IsLoading());
+    QVERIFY(!sound->Failed());
+    sound->Play();
+    QTRY_VERIFY(sound->IsPlaying() || sound->Failed());
+    QVERIFY(!sound->Failed());
+}
+
+void TestWavProbe::plainPcmCopies_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QByteArray>("samples");
+    QByteArray expected;
+    for (qint16 v : {0, 16384, -16384, 32767, -32767, 32767, -32767, 0, 0, 1})
+        expected.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("float: scaled, rounded half away, held to full scale, NaN silent")
+        << FloatWavBytes({0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f, -7.5f, nan, 1e-9f, 3.0e-5f}) << 16 << expected;
+    QByteArray cut = FloatWavBytes({0.5f, 0.5f});
+    cut.chop(3);
+    QTest::newRow("float, data cut short: what is there") << cut << 16 << expected.mid(2, 2);
+    const QByteArray pcm = extensibleWav(1, 16);
+    QTest::newRow("extensible PCM keeps its samples") << pcm << 16 << pcm.mid(68);
+    QTest::newRow("extensible 8-bit PCM") << extensibleWav(1, 8) << 8 << extensibleWav(1, 8).mid(68);
+}
+
+void TestWavProbe::plainPcmCopies()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, bits);
+    QFETCH(QByteArray, samples);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const std::optional<QByteArray> copy = PlainPcmWav(buffer);
+    QVERIFY(copy);
+    QBuffer copied(const_cast<QByteArray *>(&*copy));
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    const std::optional<WavFormat> format = ProbeWav(copied);
+    QVERIFY(format);
+    QVERIFY(QtReadsWav(*format));
+    QCOMPARE(format->bitsPerSample, bits);
+    QCOMPARE(format->channels, 1);
+    QCOMPARE(format->sampleRate, 8000);
+    QCOMPARE(format->dataOffset, qint64(44));
+    QCOMPARE(copy->mid(44).toHex(' '), samples.toHex(' '));
+    QCOMPARE(format->dataBytes, quint32(samples.size()));
 }
 
 void TestWavProbe::doubleRecordsWhatWasStarted()

@@ -3,7 +3,10 @@
 #include "Seam.h"
 #include "common/WavProbe.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSoundEffect>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -16,7 +19,12 @@ namespace {
 class QtSound final : public Sound
 {
 public:
-    explicit QtSound(const QString &path) { mEffect.setSource(QUrl::fromLocalFile(path)); }
+    // converted: the sound rewritten for Qt's reader, kept as long as the
+    // sound is, or none when Qt reads the file at path itself.
+    QtSound(const QString &path, std::unique_ptr<QTemporaryFile> converted) : mConverted(std::move(converted))
+    {
+        mEffect.setSource(QUrl::fromLocalFile(mConverted ? mConverted->fileName() : path));
+    }
     ~QtSound() override { mEffect.stop(); }
     void Play() override { mEffect.play(); }
     void Stop() override { mEffect.stop(); }
@@ -26,17 +34,37 @@ public:
     bool IsLoading() const override { return mEffect.status() == QSoundEffect::Loading; }
 
 private:
+    std::unique_ptr<QTemporaryFile> mConverted;
     QSoundEffect mEffect;
 };
+
+// Float and extensible WAV files, rewritten as plain PCM in a temporary file.
+std::unique_ptr<QTemporaryFile> PlainPcmCopy(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const std::optional<QByteArray> pcm = PlainPcmWav(file);
+    auto copy = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("kestrova-XXXXXX.wav")));
+    if (!pcm || !copy->open() || copy->write(*pcm) != pcm->size() || !copy->flush())
+        return nullptr;
+    return copy;
+}
 
 class QtSoundOutput final : public SoundOutput
 {
 public:
     std::unique_ptr<Sound> Open(const QString &path) override
     {
-        if (!ProbeWavFile(path))
+        const std::optional<WavFormat> format = ProbeWavFile(path);
+        if (!format)
             return nullptr;
-        return std::make_unique<QtSound>(path);
+        if (QtReadsWav(*format))
+            return std::make_unique<QtSound>(path, nullptr);
+        std::unique_ptr<QTemporaryFile> converted = PlainPcmCopy(path);
+        if (!converted)
+            return nullptr;
+        return std::make_unique<QtSound>(path, std::move(converted));
     }
 };
 

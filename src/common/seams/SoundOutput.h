@@ -25,7 +25,8 @@ public:
 
 // Opens WAV files as sounds. Open gives none unless the path names a regular
 // file whose header probes as a playable PCM WAV (see WavProbe.h), so callers
-// can keep Play disabled instead of failing silently later.
+// can keep Play disabled instead of failing silently later. Float and
+// extensible files play from a plain PCM copy, as Qt reads no other kind.
 class SoundOutput
 {
 public:
