@@ -116,17 +116,18 @@ QString KeptTextWithJumps(const QString &kept, const QList<qint32> &jumps)
 {
     QString text = kept;
     BlockTag tag = ReadBlockTag(text);
-    if (tag.from < 0)
-        return text;
-    text.replace(tag.tailFrom, tag.to - tag.tailFrom,
-                 TailText(QStringView(text).sliced(tag.tailFrom, tag.to - tag.tailFrom)));
-    tag = ReadBlockTag(text);
+    if (tag.from >= 0) {
+        text.replace(tag.tailFrom, tag.to - tag.tailFrom,
+                     TailText(QStringView(text).sliced(tag.tailFrom, tag.to - tag.tailFrom)));
+        tag = ReadBlockTag(text);
+    }
     // The addresses are read without the tag's line; written from the last
     // one back, so the offsets of those before stay true.
     const QList<JumpValue> values = JumpValues(SectionData(text, tag));
     for (qsizetype k = std::min(values.size(), jumps.size()) - 1; k >= 0; --k) {
         const JumpValue &value = values.at(k);
-        const qsizetype from = value.from <= tag.from ? value.from : value.from + (tag.to - tag.from);
+        const qsizetype from =
+            tag.from < 0 || value.from <= tag.from ? value.from : value.from + (tag.to - tag.from);
         QString address = AddHex32(quint32(jumps[k]), kHexPrefix);
         if (!value.closed)
             address += QLatin1String("\"/>");

@@ -35,6 +35,8 @@ private slots:
     void jumpIntoTheMiddleOfASectionMatchesNoBlock();
     void lastSectionOfUnknownTypeIsKept();
     void middleSectionWithoutBlockTagIsKept();
+    void keptSectionsFollowTheirTargets_data();
+    void keptSectionsFollowTheirTargets();
     void endMarkerBecomesEofBlock();
     void addAfterReturnBlockKeepsAddressesTrue();
     void addWithoutSelectionGoesToEndAndAboveEof();
@@ -71,6 +73,7 @@ void TestRm4Document::canonicalFilesComeBackByteForByte_data()
     QTest::newRow("template") << "template.RM4";
     QTest::newRow("program with EOF") << "minimal.RM4";
     QTest::newRow("double-byte name") << "double-byte-start.RM4";
+    QTest::newRow("five blocks jumping back and forth") << "five-blocks.RM4";
 }
 
 void TestRm4Document::canonicalFilesComeBackByteForByte()
@@ -165,6 +168,39 @@ void TestRm4Document::middleSectionWithoutBlockTagIsKept()
     QCOMPARE(doc.mBlock.size(), 5);
     QCOMPARE(doc.mBlock.at(2)->GetType(), QStringLiteral("Unknown -1"));
     QVERIFY(doc.NowSJIS().contains(stray));
+    VerifyAddressesTrue(doc);
+}
+
+void TestRm4Document::keptSectionsFollowTheirTargets_data()
+{
+    // A section the writer cannot regenerate, put before END and jumping to
+    // POSE 0; the addresses of the file are measured with it in place.
+    QTest::addColumn<QByteArray>("kept");
+    QTest::newRow("a section without a block tag") << QByteArray("<medit>\r\n\t<note>keep me</note>\r\n</medit>\r\n");
+    QTest::newRow("a block of an unknown type")
+        << QByteArray("<medit>\r\n\t<block name=\"x\" type=\"11\" xpos=\"1\"/>\r\n</medit>\r\n");
+    QTest::newRow("a block of an unknown type, its name holding <")
+        << QByteArray("<medit>\r\n\t<block name=\"a<b\" type=\"11\" xpos=\"1\"/>\r\n</medit>\r\n");
+}
+
+void TestRm4Document::keptSectionsFollowTheirTargets()
+{
+    QFETCH(QByteArray, kept);
+    const QByteArray section = kept + JumpLine(0x121) + "\r\n";
+    const int shift = int(section.size()) + 4;
+    QByteArray bytes = Fixture(QStringLiteral("template.RM4"));
+    bytes.insert(168, section + "\r\n\r\n");
+    bytes.replace(JumpLine(0x121), JumpLine(0x121 + shift));
+    bytes.replace(JumpLine(0xa8), JumpLine(0xa8 + shift));
+    Rm4Document doc;
+    doc.Load(bytes);
+    QCOMPARE(doc.mBlock.at(2)->mJumpID, QList<qint32>{4});
+    // START grows, and every section after it moves.
+    doc.mBlock.at(1)->mNameUTF = QStringLiteral("START");
+    doc.ApplyBlockPos();
+    const QByteArray saved = doc.NowSJIS();
+    QVERIFY(saved.contains(kept + JumpLine(doc.mBlock.at(4)->mPos)));
+    VerifyJumpsLandOnSections(saved);
     VerifyAddressesTrue(doc);
 }
 
