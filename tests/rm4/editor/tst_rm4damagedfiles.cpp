@@ -27,6 +27,16 @@ void TestRm4DamagedFiles::loneCrsKeepEveryJump_data()
     for (const QString &fixture : {QStringLiteral("five-blocks.RM4"), QStringLiteral("template.RM4")}) {
         for (const NamedProgram &file : LoneCrFiles(Fixture(fixture)))
             QTest::addRow("%s, %s", qPrintable(fixture), file.name.constData()) << fixture << file.text;
+        for (int first = 1; first <= 3; ++first) {
+            const QList<QByteArray> lines = Fixture(fixture).split('\n');
+            QByteArray text;
+            for (int line = 0; line < lines.size(); ++line) {
+                const bool lastLine = line + 1 == lines.size();
+                text += (line + 1) % 3 == first % 3 && !lastLine ? lines.at(line) : lines.at(line) + (lastLine ? "" : "\n");
+            }
+            QTest::addRow("%s, every third line from line %d ending in a lone CR", qPrintable(fixture), first)
+                << fixture << text;
+        }
     }
 }
 
@@ -95,6 +105,12 @@ void TestRm4DamagedFiles::mutatedProgramsSettle_data()
         QByteArray("<medit>\r\n\t<block name=\"a\x00"
                    "b\" type=\"3\" xpos=\"1\"/>\r\n</medit>\r\n<jump adr=\"0x0000002c\"/>\r\n",
                    85),
+        QByteArray("<medit>\r\n\t<block name=\"a\" type=\"11\" xpos=\"1<block name=\"b\" type=\"4\" xpos=\"2\"/>\r\n"
+                   "</medit>\r\n<jump adr=\"0x0000002c\"/>\r\n"),
+        QByteArray("<medit>\r\n\t<block name=\"a\x00"
+                   "<b\" type=\"11\" xpos=\"1\"/>\r\n</medit>\r\n<jump adr=\"0x0000002c\"/>\r\n",
+                   87),
+        QByteArray("<medit>\r\nm<jump adr=\"<block name=\"/>\r<block name=\"<\" type=\"12\" xpos=\"3\"/>\r\n"),
     };
     for (const QByteArray &shape : shapes) {
         const QByteArray shown = CNotation(shape.left(40));
