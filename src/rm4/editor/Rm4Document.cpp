@@ -87,10 +87,30 @@ void FinishLoadedBlock(MEditClass &block, bool last)
 
 void Rm4Document::Load(const QByteArray &sjisText)
 {
+    // A run of CRs before an LF is read both ways when the file holds one.
+    // The reading under which more jumps lead to a section is the file's;
+    // with as many, the one that finds more blocks and end markers (a lone
+    // CR before the empty lines above one); a tie keeps the run one line end.
+    const ReadingWeight weight = ReadSections(sjisText, Rm4Sections::CrRun::OneLineEnd);
+    if (Rm4Sections::HasCrRun(sjisText)) {
+        Rm4Document loneCrs;
+        if (loneCrs.ReadSections(sjisText, Rm4Sections::CrRun::LoneCrs) > weight) {
+            mDataSJIS = std::move(loneCrs.mDataSJIS);
+            mLoadedPos = std::move(loneCrs.mLoadedPos);
+            mBlock = std::move(loneCrs.mBlock);
+        }
+    }
+    LayOutBlocks();
+    mEverSaved = false;
+    mSaved.clear();
+}
+
+Rm4Document::ReadingWeight Rm4Document::ReadSections(const QByteArray &sjisText, Rm4Sections::CrRun runs)
+{
     // A file converted by a text editor or a transfer is read as its CR LF
     // text without a mark in front.
     QList<Rm4Sections::Shift> shifts;
-    mDataSJIS = Rm4Sections::AsWritten(sjisText, &shifts);
+    mDataSJIS = Rm4Sections::AsWritten(sjisText, &shifts, runs);
     mBlock.clear();
 
     QList<QByteArray> pieces = Rm4Sections::Split(mDataSJIS);
@@ -127,11 +147,10 @@ void Rm4Document::Load(const QByteArray &sjisText)
     mLoadedPos.reserve(positions.size());
     for (const int position : std::as_const(positions))
         mLoadedPos << position;
-    MapJumpsToSections(positions, shifts);
-
-    LayOutBlocks();
-    mEverSaved = false;
-    mSaved.clear();
+    qsizetype known = 0;
+    for (const Block &block : std::as_const(mBlock))
+        known += (block->mType >= kBlockPose && block->mType <= kBlockWait) || block->mType == kBlockEof ? 1 : 0;
+    return {MapJumpsToSections(positions, shifts), known};
 }
 
 namespace {
@@ -150,7 +169,7 @@ QHash<int, int> SectionsAt(const QList<int> &positions)
 
 } // namespace
 
-void Rm4Document::MapJumpsToSections(const QList<int> &positions, const QList<Rm4Sections::Shift> &shifts)
+qsizetype Rm4Document::MapJumpsToSections(const QList<int> &positions, const QList<Rm4Sections::Shift> &shifts)
 {
     // The jumps of a file whose line ends are not all CR LF were measured
     // either on its bytes as they stand (a program that wrote them so) or on
@@ -158,6 +177,15 @@ void Rm4Document::MapJumpsToSections(const QList<int> &positions, const QList<Rm
     // under which more of them lead to a section is the file's. A jump
     // names the first section starting at its address, -1 for none.
     const QHash<int, int> written = SectionsAt(positions);
+    const auto hitsOf = [this](const QHash<int, int> &sectionAt) {
+        qsizetype hits = 0;
+        for (int k = 1; k < mBlock.size(); ++k) {
+            for (const auto address : std::as_const(mBlock.at(k)->mJump))
+                hits += sectionAt.contains(address) ? 1 : 0;
+        }
+        return hits;
+    };
+    qsizetype hits = hitsOf(written);
     QHash<int, int> asRead;
     if (!shifts.isEmpty()) {
         QList<int> readPositions;
@@ -165,16 +193,11 @@ void Rm4Document::MapJumpsToSections(const QList<int> &positions, const QList<Rm
         for (const int position : positions)
             readPositions << int(Rm4Sections::OffsetAsRead(shifts, position));
         asRead = SectionsAt(readPositions);
-        qsizetype writtenHits = 0;
-        qsizetype readHits = 0;
-        for (int k = 1; k < mBlock.size(); ++k) {
-            for (const auto address : std::as_const(mBlock.at(k)->mJump)) {
-                writtenHits += written.contains(address) ? 1 : 0;
-                readHits += asRead.contains(address) ? 1 : 0;
-            }
-        }
-        if (readHits <= writtenHits)
+        const qsizetype readHits = hitsOf(asRead);
+        if (readHits <= hits)
             asRead.clear();
+        else
+            hits = readHits;
     }
     const QHash<int, int> &sectionAt = asRead.isEmpty() ? written : asRead;
     for (int k = 1; k < mBlock.size(); ++k) {
@@ -184,6 +207,7 @@ void Rm4Document::MapJumpsToSections(const QList<int> &positions, const QList<Rm
         for (const auto address : std::as_const(block.mJump))
             block.mJumpID.append(sectionAt.value(int(address), -1));
     }
+    return hits;
 }
 
 void Rm4Document::ApplyBlockPos()

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class MEditClass;
 
@@ -91,10 +92,17 @@ public:
     QList<Block> mBlock;
 
 private:
+    // How well a reading of a file fits it: the jumps that lead to a
+    // section, then the sections of a known type.
+    using ReadingWeight = std::pair<qsizetype, qsizetype>;
+    // Reads the sections and blocks of the text, its CR runs read as told,
+    // and maps their jumps.
+    ReadingWeight ReadSections(const QByteArray &sjisText, Rm4Sections::CrRun runs);
     // Fills every block's jump IDs from its addresses: the sections loaded
     // at `positions` (offsets in the CR LF text), which stood where the
-    // shifts say in the file's own bytes.
-    void MapJumpsToSections(const QList<int> &positions, const QList<Rm4Sections::Shift> &shifts);
+    // shifts say in the file's own bytes. Returns how many jumps lead to a
+    // section.
+    qsizetype MapJumpsToSections(const QList<int> &positions, const QList<Rm4Sections::Shift> &shifts);
     // Positions from the blocks' present texts, then every jump address
     // resolved: written in place where the block allows it, else by
     // regenerating the block.

@@ -27,12 +27,11 @@ bool HasOtherLineEnd(const Text &text)
     return false;
 }
 
-// Every line end made CR LF: a run of CRs before an LF is one line end (a
-// CR LF text that a program wrote once more in text mode gained a CR before
-// every LF), a lone CR or a lone LF another. Where a line end changes
-// length, the shift from the new text to the old one is recorded.
+// Every line end made CR LF, a run of CRs before an LF read as `runs` says,
+// a lone CR or a lone LF one line end. Where a line end changes length, the
+// shift from the new text to the old one is recorded.
 template <typename Text>
-Text CrLfOnly(const Text &text, QList<Shift> *shifts = nullptr, qsizetype shiftBefore = 0)
+Text CrLfOnly(const Text &text, CrRun runs, QList<Shift> *shifts = nullptr, qsizetype shiftBefore = 0)
 {
     if (!HasOtherLineEnd(text))
         return text;
@@ -48,7 +47,9 @@ Text CrLfOnly(const Text &text, QList<Shift> *shifts = nullptr, qsizetype shiftB
             continue;
         }
         qsizetype length = 1;
-        if (c == u'\r') {
+        if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n') {
+            length = 2;
+        } else if (c == u'\r' && runs == CrRun::OneLineEnd) {
             qsizetype next = i;
             while (next < size && chars[next] == u'\r')
                 ++next;
@@ -83,7 +84,7 @@ QByteArray EndMarkerAfterGap()
 
 } // namespace
 
-QByteArray AsWritten(const QByteArray &text, QList<Shift> *shifts)
+QByteArray AsWritten(const QByteArray &text, QList<Shift> *shifts, CrRun runs)
 {
     // Each save of a text that kept a second mark would be shorter again.
     const qsizetype marks = LeadingMarks(text);
@@ -91,13 +92,18 @@ QByteArray AsWritten(const QByteArray &text, QList<Shift> *shifts)
         shifts->append({0, marks});
     // No Shift-JIS trail byte is a CR or an LF, so bytes can be replaced:
     // a line end a text editor left alone among CR LF ones is one too.
-    QByteArray out = CrLfOnly(marks > 0 ? text.sliced(marks) : text, shifts, marks);
+    QByteArray out = CrLfOnly(marks > 0 ? text.sliced(marks) : text, runs, shifts, marks);
     // Every written section ends with its line end; a last line without one
     // would gain it only on the next save, and a final "<medit>" would not
     // be seen as a section.
     if (!out.isEmpty() && !out.endsWith("\r\n"))
         out += "\r\n";
     return out;
+}
+
+bool HasCrRun(const QByteArray &text)
+{
+    return text.contains("\r\r\n");
 }
 
 bool HoldsNothing(const QByteArray &text)
@@ -187,7 +193,7 @@ QString BackupName(const QString &fileName)
 
 QString WithCrLf(const QString &text)
 {
-    return CrLfOnly(text);
+    return CrLfOnly(text, CrRun::OneLineEnd);
 }
 
 } // namespace Rm4Sections

@@ -23,13 +23,23 @@ struct Shift
     qsizetype by = 0;
 };
 
+// How a run of CRs before an LF is read. A CR LF text that a program wrote
+// once more in text mode gained a CR before every LF (one line end); a CR
+// LF text whose line end a text editor cut to a lone CR before an empty line
+// holds the same bytes (two line ends). Only the jumps tell which it was.
+enum class CrRun { OneLineEnd, LoneCrs };
+
 // The text as a save writes it: the UTF-8 byte-order marks at its start
-// dropped, every other line end made CR LF (a run of CRs before an LF is
-// one line end, a lone CR or LF another), and a last line without a line
-// end given CR LF. A file a text editor converted, wholly or in part, thus
-// finds its sections again. With shifts, each place where the written text
-// moves against the text read is recorded, in ascending order.
-QByteArray AsWritten(const QByteArray &text, QList<Shift> *shifts = nullptr);
+// dropped, every other line end made CR LF (a run of CRs before an LF read
+// as `runs` says, a lone CR or LF one line end), and a last line without a
+// line end given CR LF. A file a text editor converted, wholly or in part,
+// thus finds its sections again. With shifts, each place where the written
+// text moves against the text read is recorded, in ascending order.
+QByteArray AsWritten(const QByteArray &text, QList<Shift> *shifts = nullptr, CrRun runs = CrRun::OneLineEnd);
+
+// Whether the text holds a run of CRs before an LF, which the two readings
+// of CrRun take apart differently.
+bool HasCrRun(const QByteArray &text);
 
 // The offset in the text read of a byte at `written` in the text as written.
 qsizetype OffsetAsRead(const QList<Shift> &shifts, qsizetype written);

@@ -24,9 +24,9 @@ bool IsPlainInteger(QStringView text)
     return true;
 }
 
-// A numeric attribute's value is written as the number it reads as: a value
-// that lost its closing quote ("740 />") keeps only its number. A plain
-// integer stays as read, leading zeros and all.
+// A numeric attribute's value that lost its closing quote ("740 />") is
+// written as the number it reads as. A plain integer stays as read, leading
+// zeros and all.
 QString NumberText(QStringView value)
 {
     if (value.isEmpty() || IsPlainInteger(value))
@@ -43,11 +43,43 @@ bool IsNumericAttribute(QStringView name)
     return false;
 }
 
-// The value starting at `at`: up to its closing quote, or, when the quote is
-// missing, up to the ">" or "<" that shows the value has ended (blanks and a
-// "/" before them are not part of it). `at` moves past the closing quote, or
-// to the end of the value.
-QStringView ReadValue(QStringView line, qsizetype &at)
+// The end of an attribute name starting at `at`.
+qsizetype NameEnd(QStringView line, qsizetype at)
+{
+    while (at < line.size() && !IsBlank(line[at]) && !QStringView(u"=\"<>/").contains(line[at]))
+        ++at;
+    return at;
+}
+
+// Where a whole tag closes, read from inside the x position's value: every
+// value closed by its quote, the attributes set apart by blanks, and "/>"
+// right after the last value's quote. The offset of that "/>", or -1 when
+// the tag is damaged.
+qsizetype WholeTagClose(QStringView line)
+{
+    qsizetype at = line.indexOf(u'"');
+    while (at >= 0) {
+        ++at;
+        if (line.sliced(at).startsWith(u"/>"))
+            return at;
+        const qsizetype name = at;
+        while (at < line.size() && IsBlank(line[at]))
+            ++at;
+        const qsizetype nameEnd = NameEnd(line, at);
+        if (at == name || nameEnd == at || !line.sliced(nameEnd).startsWith(u"=\""))
+            return -1;
+        at = line.indexOf(u'"', nameEnd + 2);
+    }
+    return -1;
+}
+
+// The value starting at `at` in a damaged tag: up to its closing quote, or,
+// when the quote is missing, up to the ">" or "<" that shows the value has
+// ended (blanks and a "/" before them are not part of it). `at` moves past
+// the closing quote, or to the end of the value. A value closed by its quote
+// is written as read; one that was not is written as a number where the
+// attribute is one.
+QString ReadValue(QStringView line, qsizetype &at, bool numeric)
 {
     const qsizetype from = at;
     qsizetype end = from;
@@ -55,50 +87,60 @@ QStringView ReadValue(QStringView line, qsizetype &at)
         ++end;
     if (end < line.size() && line[end] == u'"') {
         at = end + 1;
-        return line.sliced(from, end - from);
+        return line.sliced(from, end - from).toString();
     }
     QStringView value = line.sliced(from, end - from);
     while (!value.isEmpty() && (IsBlank(value.back()) || value.back() == u'/'))
         value.chop(1);
     at = from + value.size();
-    return value;
+    return numeric ? NumberText(value) : value.toString();
 }
 
-// Reads the attributes from the x position's value on: fills the tag's
-// positions and tail.
-void ReadPositions(QStringView line, BlockTag &tag)
+// Reads the attributes of a damaged tag from the x position's value on:
+// fills the tag's positions and returns where the text after the tag
+// begins in `line`.
+qsizetype ReadDamagedPositions(QStringView line, BlockTag &tag)
 {
     qsizetype at = 0;
-    tag.positions = NumberText(ReadValue(line, at));
+    tag.positions = ReadValue(line, at, true);
     for (;;) {
         const qsizetype beforeBlanks = at;
         while (at < line.size() && IsBlank(line[at]))
             ++at;
         if (at == line.size())
-            return;
-        if (line.sliced(at).startsWith(u"/>") || line[at] == u'>') {
-            at += line[at] == u'>' ? 1 : 2;
-            tag.tail = TailText(line.sliced(at));
-            return;
-        }
-        qsizetype nameEnd = at;
-        while (nameEnd < line.size() && !IsBlank(line[nameEnd])
-               && !QStringView(u"=\"<>/").contains(line[nameEnd]))
-            ++nameEnd;
+            return at;
+        if (line.sliced(at).startsWith(u"/>") || line[at] == u'>')
+            return at + (line[at] == u'>' ? 1 : 2);
+        const qsizetype nameEnd = NameEnd(line, at);
         if (nameEnd == at || !line.sliced(nameEnd).startsWith(u"=\"")) {
             // Not an attribute: the tag is closed before it, and the rest
             // of the line is kept after the tag.
-            tag.tail = TailText(line.sliced(beforeBlanks));
-            return;
+            return beforeBlanks;
         }
         const QStringView name = line.sliced(at, nameEnd - at);
         at = nameEnd + 2;
-        const QStringView value = ReadValue(line, at);
         tag.positions += QStringLiteral("\" ");
         tag.positions += name;
         tag.positions += QStringLiteral("=\"");
-        tag.positions += IsNumericAttribute(name) ? NumberText(value) : value.toString();
+        tag.positions += ReadValue(line, at, IsNumericAttribute(name));
     }
+}
+
+// Fills the tag's positions and tail from the x position's value on, and
+// returns where the text after the tag begins in `line`. A whole tag keeps
+// every character; a damaged one is written whole again.
+qsizetype ReadPositions(QStringView line, BlockTag &tag)
+{
+    const qsizetype close = WholeTagClose(line);
+    qsizetype after = 0;
+    if (close >= 0) {
+        tag.positions = line.first(close - 1).toString();
+        after = close + 2;
+    } else {
+        after = ReadDamagedPositions(line, tag);
+    }
+    tag.tail = TailText(line.sliced(after));
+    return after;
 }
 
 } // namespace
@@ -133,9 +175,21 @@ BlockTag ReadBlockTag(const QString &section)
         const qsizetype end = type->indexOf(u'"');
         tag.type = (end < 0 ? *type : type->left(end)).toString();
     }
-    if (const auto positions = valueFrom(u"\" xpos=\""))
-        ReadPositions(*positions, tag);
+    tag.tailFrom = tag.to;
+    if (const auto positions = valueFrom(u"\" xpos=\"")) {
+        const qsizetype after = ReadPositions(*positions, tag);
+        tag.tailFrom = tag.to - (positions->size() - after);
+    }
     return tag;
+}
+
+QString SectionData(const QString &section, const BlockTag &tag)
+{
+    if (tag.from < 0)
+        return section;
+    QString data = section;
+    data.remove(tag.from, tag.to - tag.from);
+    return data;
 }
 
 QString TailText(QStringView tail)

@@ -13,17 +13,25 @@ struct BlockTag
     QString name;
     QString type;
     // The attributes from the x position on as they are written again,
-    // between `" xpos="` and the `"/>` that closes the tag: each name as
-    // read, the numbers (x, y and the arrows) as numbers.
+    // between `" xpos="` and the `"/>` that closes the tag. A whole tag
+    // gives them as read; a damaged one (a value never closed, no "/>")
+    // gives each name and closed value as read and an unclosed number as
+    // its number.
     QString positions;
     // What followed the tag on its line, as it is written again (TailText).
     QString tail;
-    // The tag's line in the section: from "<block" to its line end.
+    // The tag's line in the section: from "<block" to its line end; what
+    // follows the tag on it starts at tailFrom.
     qsizetype from = -1;
     qsizetype to = -1;
+    qsizetype tailFrom = -1;
 };
 
 BlockTag ReadBlockTag(const QString &section);
+
+// The section without its block tag's line: the name, the attributes and
+// what follows them there are never the block's data. The line end stays.
+QString SectionData(const QString &section, const BlockTag &tag);
 
 // Text after a block's tag on its line is kept, but nothing in it may be
 // read as an element: the block's data is on the lines below, and an

@@ -49,6 +49,39 @@ QString TagValueInLine(const QString &text, const QString &start, const QString 
     return value;
 }
 
+namespace {
+
+// An address is a number: a text that is none (nothing, or the rest of a
+// field whose value ended in "<jump adr=") leads nowhere.
+bool StartsWithNumber(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t')
+            continue;
+        return c.isDigit() || c == u'-' || c == u'+' || c == u'&';
+    }
+    return false;
+}
+
+} // namespace
+
+QList<JumpValue> JumpValues(QStringView text)
+{
+    static constexpr QStringView kElement = u"<jump adr=\"";
+    static constexpr QStringView kElementEnd = u"\"/>";
+    QList<JumpValue> values;
+    qsizetype element = FindIgnoringCase(text, kElement);
+    while (element >= 0) {
+        const qsizetype from = element + kElement.size();
+        element = FindIgnoringCase(text, kElement, from);
+        const QStringView value = WithinLine(text.sliced(from, (element < 0 ? text.size() : element) - from));
+        const qsizetype end = FindIgnoringCase(value, kElementEnd);
+        if (StartsWithNumber(value))
+            values.append({from, end < 0 ? value.size() : end, end >= 0});
+    }
+    return values;
+}
+
 qint64 ReadNumber(QStringView text, bool hexAllowed)
 {
     // "0x" is the robot's spelling of the "&h" prefix; its first occurrence

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -19,6 +20,21 @@ bool ContainsElement(QStringView text, QStringView element);
 QStringView WithinLine(QStringView value);
 // GetTagValue cut at the end of the start text's line.
 QString TagValueInLine(const QString &text, const QString &start, const QString &end);
+
+// Where a jump element's address stands: from after `<jump adr="` to the
+// `"/>` that closes it, or, for one never closed, to the next jump element
+// or the end of its line. Offsets in the text given, in file order. An
+// element whose address does not begin with a number is no jump: a field
+// value ending in `<jump adr=` is written with the quote and "/>" that
+// close the field, and would be read as a jump to 0 that pushes the block's
+// own jump out of the place the writer writes.
+struct JumpValue
+{
+    qsizetype from = 0;
+    qsizetype length = 0;
+    bool closed = false;
+};
+QList<JumpValue> JumpValues(QStringView text);
 
 // The number a text reads as, through 64-bit arithmetic so that callers can
 // keep the bits they need. With hexAllowed a "0x" reads as hexadecimal.

@@ -18,7 +18,6 @@ const QString kElementEnd = QStringLiteral("\"/>");
 const QString kAddressAttribute = QStringLiteral("adr=\"");
 const QString kMemoryRead = QStringLiteral("<mem_r size=");
 const QString kMemoryReadQuoted = QStringLiteral("<mem_r size=\"");
-const QString kJumpElement = QStringLiteral("<jump adr=\"");
 
 // How far before the expected start a section may begin, and how far before
 // the end of the file the last try looks (the end marker section).
@@ -41,15 +40,22 @@ qint32 FindSection(const QByteArray &fileText, const QByteArray &blockText, qsiz
     return found < 0 ? -1 : qint32(found);
 }
 
-// The section without its block tag's line: the name, the attributes and
-// what follows them there are never the block's data.
-QString DataText(const QString &section, const BlockTag &tag)
+// A comment may hold line breaks: the panel takes them and the writer keeps
+// them. One whose closing quote is missing ends with the "<medit>" part it
+// stands in: taken up to a later quote, it would hold the section's own
+// lines, and the writer would write them twice.
+QString CommentText(const QString &data)
 {
-    if (tag.from < 0)
-        return section;
-    QString data = section;
-    data.remove(tag.from, tag.to - tag.from);
-    return data;
+    QString comment = GetTagValue(data, QStringLiteral("<comment data=\""), kQuote);
+    const qsizetype partEnd = FindIgnoringCase(comment, u"</medit>");
+    if (partEnd >= 0) {
+        comment.truncate(partEnd);
+        if (comment.endsWith(u'\n'))
+            comment.chop(1);
+        if (comment.endsWith(u'\r'))
+            comment.chop(1);
+    }
+    return comment;
 }
 
 } // namespace
@@ -65,7 +71,7 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
     mNameUTF = tag.name;
     if (!tag.type.isEmpty())
         mType = ReadInt32(tag.type);
-    const QString data = DataText(mBlockUTF, tag);
+    const QString data = SectionData(mBlockUTF, tag);
 
     // Offsets are Shift-JIS bytes, as the caller's searchFrom is.
     mPos = FindSection(fileText, blockText, qsizetype(searchFrom) - kSearchSlack);
@@ -75,12 +81,8 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
     mTypeXYpos = QStringLiteral("\" type=\"") + QString::number(mType) + QStringLiteral("\" xpos=\"")
                  + tag.positions + kElementEnd + tag.tail;
 
-    const int jumpCount = CountOccurrences(data, kJumpElement);
-    for (int k = 2; k <= jumpCount + 1; ++k) {
-        const QStringView field = WithinLine(SplitField(data, kJumpElement, k));
-        const qsizetype end = FindIgnoringCase(field, kElementEnd);
-        mJump.append(ReadInt32(end < 0 ? field : field.left(end), true));
-    }
+    for (const JumpValue &jump : JumpValues(data))
+        mJump.append(ReadInt32(QStringView(data).sliced(jump.from, jump.length), true));
 
     mWait = ContainsElement(data, kWaitElement);
     mReturn = ContainsElement(data, u"<return/>");
@@ -262,9 +264,7 @@ void MEditClass::ReadOtherFields(const QString &data)
         mCalcVar[2] = fileAddress(QStringLiteral("<fwrite filename=\""));
         break;
     case kBlockRem:
-        // A comment may hold line breaks: the panel takes them and the
-        // writer keeps them.
-        mComment = GetTagValue(data, QStringLiteral("<comment data=\""), kQuote);
+        mComment = CommentText(data);
         break;
     case kBlockWait:
         mWaitData = ReadInt32(TagValueInLine(data, QStringLiteral("<wait data=\""), kQuote));

@@ -4,6 +4,7 @@
 
 #include "common/TextHelpers.h"
 #include "rm4/model/BlockTag.h"
+#include "rm4/model/BlockTextReading.h"
 
 #include <algorithm>
 
@@ -107,33 +108,30 @@ VarcalcValues VariableForm(qint32 size, const QString &data, const QString &addr
 }
 
 // A section kept as read still jumps where its targets now are: each jump
-// element's address takes the block's jump of the same place, in the fixed
-// width the writer uses. The tag's line holds none of the block's data: its
-// text after the tag's own "<" is written as TailText writes it, so no jump
-// element is found there. Every other character stays as read.
+// address the parser read takes the block's jump of the same place, in the
+// fixed width the writer uses, and a jump element never closed is closed.
+// What follows the tag on its line is written as TailText writes it. Every
+// other character stays as read.
 QString KeptTextWithJumps(const QString &kept, const QList<qint32> &jumps)
 {
-    static const QString kJumpElement = QStringLiteral("<jump adr=\"");
-    static const QString kElementEnd = QStringLiteral("\"/>");
     QString text = kept;
-    const BlockTag tag = ReadBlockTag(text);
+    BlockTag tag = ReadBlockTag(text);
     if (tag.from >= 0) {
-        const qsizetype afterTagStart = tag.from + 1;
-        text.replace(afterTagStart, tag.to - afterTagStart,
-                     TailText(QStringView(text).sliced(afterTagStart, tag.to - afterTagStart)));
+        text.replace(tag.tailFrom, tag.to - tag.tailFrom,
+                     TailText(QStringView(text).sliced(tag.tailFrom, tag.to - tag.tailFrom)));
+        tag = ReadBlockTag(text);
     }
-    qsizetype element = FindIgnoringCase(text, kJumpElement);
-    for (qsizetype k = 0; element >= 0 && k < jumps.size(); ++k) {
-        const qsizetype from = element + kJumpElement.size();
-        const qsizetype next = FindIgnoringCase(text, kJumpElement, from);
-        const qsizetype end = FindIgnoringCase(text, kElementEnd, from);
-        if (end >= 0 && (next < 0 || end < next)) {
-            const QString address = AddHex32(quint32(jumps[k]), kHexPrefix);
-            text.replace(from, end - from, address);
-            element = FindIgnoringCase(text, kJumpElement, from + address.size());
-        } else {
-            element = next;
-        }
+    // The addresses are read without the tag's line; written from the last
+    // one back, so the offsets of those before stay true.
+    const QList<JumpValue> values = JumpValues(SectionData(text, tag));
+    for (qsizetype k = std::min(values.size(), jumps.size()) - 1; k >= 0; --k) {
+        const JumpValue &value = values.at(k);
+        const qsizetype from =
+            tag.from < 0 || value.from <= tag.from ? value.from : value.from + (tag.to - tag.from);
+        QString address = AddHex32(quint32(jumps[k]), kHexPrefix);
+        if (!value.closed)
+            address += QLatin1String("\"/>");
+        text.replace(from, value.length, address);
     }
     return text;
 }

@@ -1,3 +1,4 @@
+#include "Rm4SaveChecks.h"
 #include "Rm4TestFiles.h"
 #include "common/ShiftJis.h"
 #include "rm4/editor/DocumentFiles.h"
@@ -20,24 +21,6 @@ QByteArray JumpLine(int address)
     return "<jump adr=\"0x" + QByteArray::number(address, 16).rightJustified(8, '0') + "\"/>";
 }
 
-// Every block's first line stands at its position in the text a save writes,
-// and every jump names the position of the block carrying its target ID.
-void VerifyAddressesTrue(const Rm4Document &doc)
-{
-    for (int i = 1; i < doc.mBlock.size(); ++i) {
-        const MEditClass &block = *doc.mBlock.at(i);
-        QCOMPARE(doc.NowSJIS().mid(block.mPos, block.mBlockSJISx.size()), block.mBlockSJISx);
-        for (int j = 0; j < block.mJumpID.size(); ++j) {
-            for (int k = 1; k < doc.mBlock.size(); ++k) {
-                if (doc.mBlock.at(k)->mID == block.mJumpID.at(j)) {
-                    QCOMPARE(block.mJump.at(j), doc.mBlock.at(k)->mPos);
-                    break;
-                }
-            }
-        }
-    }
-}
-
 } // namespace
 
 class TestRm4Document : public QObject
@@ -52,6 +35,8 @@ private slots:
     void jumpIntoTheMiddleOfASectionMatchesNoBlock();
     void lastSectionOfUnknownTypeIsKept();
     void middleSectionWithoutBlockTagIsKept();
+    void keptSectionsFollowTheirTargets_data();
+    void keptSectionsFollowTheirTargets();
     void endMarkerBecomesEofBlock();
     void addAfterReturnBlockKeepsAddressesTrue();
     void addWithoutSelectionGoesToEndAndAboveEof();
@@ -75,6 +60,8 @@ private slots:
     void damagedHeadersKeepEveryJumpOnItsSection();
     void damagedBlocksSaveTheSameTwice_data();
     void damagedBlocksSaveTheSameTwice();
+    void tagLinesKeepTheirBytes_data();
+    void tagLinesKeepTheirBytes();
     void headerAloneIsAnEmptyProgram();
     void everySaveReadsBackTheSame_data();
     void everySaveReadsBackTheSame();
@@ -86,6 +73,7 @@ void TestRm4Document::canonicalFilesComeBackByteForByte_data()
     QTest::newRow("template") << "template.RM4";
     QTest::newRow("program with EOF") << "minimal.RM4";
     QTest::newRow("double-byte name") << "double-byte-start.RM4";
+    QTest::newRow("five blocks jumping back and forth") << "five-blocks.RM4";
 }
 
 void TestRm4Document::canonicalFilesComeBackByteForByte()
@@ -180,6 +168,39 @@ void TestRm4Document::middleSectionWithoutBlockTagIsKept()
     QCOMPARE(doc.mBlock.size(), 5);
     QCOMPARE(doc.mBlock.at(2)->GetType(), QStringLiteral("Unknown -1"));
     QVERIFY(doc.NowSJIS().contains(stray));
+    VerifyAddressesTrue(doc);
+}
+
+void TestRm4Document::keptSectionsFollowTheirTargets_data()
+{
+    // A section the writer cannot regenerate, put before END and jumping to
+    // POSE 0; the addresses of the file are measured with it in place.
+    QTest::addColumn<QByteArray>("kept");
+    QTest::newRow("a section without a block tag") << QByteArray("<medit>\r\n\t<note>keep me</note>\r\n</medit>\r\n");
+    QTest::newRow("a block of an unknown type")
+        << QByteArray("<medit>\r\n\t<block name=\"x\" type=\"11\" xpos=\"1\"/>\r\n</medit>\r\n");
+    QTest::newRow("a block of an unknown type, its name holding <")
+        << QByteArray("<medit>\r\n\t<block name=\"a<b\" type=\"11\" xpos=\"1\"/>\r\n</medit>\r\n");
+}
+
+void TestRm4Document::keptSectionsFollowTheirTargets()
+{
+    QFETCH(QByteArray, kept);
+    const QByteArray section = kept + JumpLine(0x121) + "\r\n";
+    const int shift = int(section.size()) + 4;
+    QByteArray bytes = Fixture(QStringLiteral("template.RM4"));
+    bytes.insert(168, section + "\r\n\r\n");
+    bytes.replace(JumpLine(0x121), JumpLine(0x121 + shift));
+    bytes.replace(JumpLine(0xa8), JumpLine(0xa8 + shift));
+    Rm4Document doc;
+    doc.Load(bytes);
+    QCOMPARE(doc.mBlock.at(2)->mJumpID, QList<qint32>{4});
+    // START grows, and every section after it moves.
+    doc.mBlock.at(1)->mNameUTF = QStringLiteral("START");
+    doc.ApplyBlockPos();
+    const QByteArray saved = doc.NowSJIS();
+    QVERIFY(saved.contains(kept + JumpLine(doc.mBlock.at(4)->mPos)));
+    VerifyJumpsLandOnSections(saved);
     VerifyAddressesTrue(doc);
 }
 
@@ -477,14 +498,6 @@ const QByteArray kEnd = "<medit>\r\n\t<block name=\"E\" type=\"4\" xpos=\"50\" y
                         "redarrow=\"6\"/>\r\n</medit>\r\n<return/>\r\n\r\n\r\n";
 const QByteArray kEof = "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n";
 
-QList<int> TypesOf(const Rm4Document &doc)
-{
-    QList<int> types;
-    for (const auto &block : doc.mBlock)
-        types << block->mType;
-    return types;
-}
-
 // The template's START -> POSE 0 -> END, then the end marker.
 QByteArray TemplateWithEof()
 {
@@ -505,46 +518,6 @@ QByteArray WithLineEnds(const QByteArray &text, int first, int last, const QByte
         out += line + (i >= first && i <= last ? end : crLf ? QByteArray("\r\n") : QByteArray("\n"));
     }
     return out + lines.last();
-}
-
-// Loads the text, saves, loads what was saved and saves again.
-QByteArray SavedTwice(const QByteArray &text, QByteArray *firstSave, QList<int> *types)
-{
-    Rm4Document first;
-    first.Load(text);
-    *firstSave = first.NowSJIS();
-    *types = TypesOf(first);
-    Rm4Document second;
-    second.Load(*firstSave);
-    return second.NowSJIS();
-}
-
-// Where the sections of a saved text begin: the header at 0, each section
-// after the two empty lines before its "<medit>" line, and the end marker.
-QList<qint64> SectionStarts(const QByteArray &saved)
-{
-    QList<qint64> starts{0};
-    const QByteArray separator = "\r\n\r\n<medit>\r\n";
-    for (qsizetype hit = saved.indexOf(separator); hit >= 0; hit = saved.indexOf(separator, hit + 4))
-        starts << hit + 4;
-    const qsizetype marker = saved.lastIndexOf("\r\n\r\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n");
-    if (marker >= 0 && marker + 4 > starts.last())
-        starts << marker + 4;
-    return starts;
-}
-
-// Every jump element of a saved text leads to the first byte of a section.
-void VerifyJumpsLandOnSections(const QByteArray &saved)
-{
-    const QList<qint64> starts = SectionStarts(saved);
-    const QByteArray element = "<jump adr=\"";
-    for (qsizetype at = saved.indexOf(element); at >= 0; at = saved.indexOf(element, at + 1)) {
-        const qsizetype from = at + element.size();
-        const QByteArray digits = saved.mid(from, saved.indexOf('"', from) - from);
-        bool ok = false;
-        const qint64 address = digits.toLongLong(&ok, 16);
-        QVERIFY2(ok && starts.contains(address), saved.mid(at, 40).constData());
-    }
 }
 
 struct NamedText
@@ -879,6 +852,35 @@ void TestRm4Document::damagedBlocksSaveTheSameTwice()
     QCOMPARE(secondSave, firstSave);
 }
 
+void TestRm4Document::tagLinesKeepTheirBytes_data()
+{
+    // The changed tag is the last block's, so no address moves: a save
+    // gives the file back byte for byte.
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray poseTag = "name=\"POSE 0\" type=\"0\" xpos=\"491\" ypos=\"740\" bluearrow=\"6\" redarrow=\"6\"/>";
+    const auto withPoseTag = [&](const QByteArray &tag) { return TemplateWithEof().replace(poseTag, tag); };
+    QTest::newRow("a hexadecimal and a signed position")
+        << withPoseTag("name=\"POSE 0\" type=\"0\" xpos=\"0x1eb\" ypos=\"+740\" bluearrow=\"6\" redarrow=\"6\"/>");
+    QTest::newRow("a value holding > and <")
+        << withPoseTag("name=\"POSE 0\" type=\"0\" xpos=\"491\" ypos=\"740\" note=\"a>b\" memo=\"c<d\"/>");
+    QTest::newRow("a name holding <")
+        << withPoseTag("name=\"if a<b\" type=\"0\" xpos=\"491\" ypos=\"740\" bluearrow=\"6\" redarrow=\"6\"/>");
+    QTest::newRow("a block kept as read, its name holding <")
+        << withPoseTag("name=\"if a<b\" type=\"11\" xpos=\"491\" ypos=\"740\" bluearrow=\"6\" redarrow=\"6\"/>");
+    QTest::newRow("a block kept as read, its jump after a name holding <")
+        << Fixture(QStringLiteral("template.RM4")).replace("name=\"\" type=\"3\"", "name=\"a<b\" type=\"13\"");
+}
+
+void TestRm4Document::tagLinesKeepTheirBytes()
+{
+    QFETCH(QByteArray, text);
+    QByteArray firstSave;
+    QList<int> types;
+    const QByteArray secondSave = SavedTwice(text, &firstSave, &types);
+    QCOMPARE(firstSave, text);
+    QCOMPARE(secondSave, text);
+}
+
 void TestRm4Document::headerAloneIsAnEmptyProgram()
 {
     // Deleting the only block leaves the header alone: a program still.
@@ -943,6 +945,7 @@ void TestRm4Document::everySaveReadsBackTheSame()
     const QByteArray secondSave = SavedTwice(text, &firstSave, &types);
     QCOMPARE(secondSave, firstSave);
     VerifyJumpsLandOnSections(firstSave);
+    VerifySaveSettles(text);
 }
 
 QTEST_APPLESS_MAIN(TestRm4Document)

@@ -73,6 +73,12 @@ void TestRm4Sections::lineEndsBecomeCrLf()
     // CRs before an LF are one line end; CRs alone are one each.
     QCOMPARE(Rm4Sections::WithCrLf(QStringLiteral("a\rb\nc\r\nd\n\re\r\r\nf\r\r")),
              QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\ne\r\nf\r\n\r\n"));
+    // Read the other way, each CR before the last one's LF is a line end.
+    QList<Rm4Sections::Shift> shifts;
+    QCOMPARE(Rm4Sections::AsWritten("a\r\r\nb\r\r\r\nc\r\n", &shifts, Rm4Sections::CrRun::LoneCrs),
+             QByteArray("a\r\n\r\nb\r\n\r\n\r\nc\r\n"));
+    QCOMPARE(Rm4Sections::OffsetAsRead(shifts, 5), 4);
+    QCOMPARE(Rm4Sections::OffsetAsRead(shifts, 12), 9);
 }
 
 void TestRm4Sections::offsetsAsRead()

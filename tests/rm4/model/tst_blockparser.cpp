@@ -391,8 +391,25 @@ private slots:
                                               << "\" type=\"0\" xpos=\"491\" ypos=\"740\"/>";
         QTest::newRow("a value never closed, the tag neither") << "<block name=\"P\" type=\"0\" xpos=\"491\" ypos=\"740"
                                                                << "P" << 0 << "\" type=\"0\" xpos=\"491\" ypos=\"740\"/>";
-        QTest::newRow("a number with text after it") << "<block name=\"P\" type=\"0\" xpos=\"12 ab\" redarrow=\"0006\"/>"
-                                                     << "P" << 0 << "\" type=\"0\" xpos=\"12\" redarrow=\"0006\"/>";
+        // A whole tag is carried as read from the x position on, whatever
+        // its values hold.
+        QTest::newRow("a closed number with text after it")
+            << "<block name=\"P\" type=\"0\" xpos=\"12 ab\" redarrow=\"0006\"/>" << "P" << 0
+            << "\" type=\"0\" xpos=\"12 ab\" redarrow=\"0006\"/>";
+        QTest::newRow("a hexadecimal position") << "<block name=\"P\" type=\"0\" xpos=\"0x1eb\" ypos=\"+491\"/>" << "P"
+                                                << 0 << "\" type=\"0\" xpos=\"0x1eb\" ypos=\"+491\"/>";
+        QTest::newRow("a value holding > and <")
+            << "<block name=\"P\" type=\"0\" xpos=\"1\" note=\"a>b\" memo=\"c<d\"/>" << "P" << 0
+            << "\" type=\"0\" xpos=\"1\" note=\"a>b\" memo=\"c<d\"/>";
+        QTest::newRow("a name holding <") << "<block name=\"if a<b\" type=\"1\" xpos=\"1\"/>" << "if a<b" << 1
+                                          << "\" type=\"1\" xpos=\"1\"/>";
+        // Only what is damaged is written anew: a closed value stays as read.
+        QTest::newRow("a closed value before one never closed")
+            << "<block name=\"P\" type=\"0\" xpos=\"0x1eb\" ypos=\"740 />" << "P" << 0
+            << "\" type=\"0\" xpos=\"0x1eb\" ypos=\"740\"/>";
+        QTest::newRow("a whole tag, then a jump")
+            << "<block name=\"P\" type=\"0\" xpos=\"+1\" note=\"a>b\"/><jump adr=\"0x10\"/>" << "P" << 0
+            << "\" type=\"0\" xpos=\"+1\" note=\"a>b\"/>&lt;jump adr=\"0x10\"/>";
         QTest::newRow("text that is no attribute") << "<block name=\"P\" type=\"0\" xpos=\"1\" ypos=\"2\" <x>\"/>"
                                                    << "P" << 0 << "\" type=\"0\" xpos=\"1\" ypos=\"2\"/> &lt;x>\"/>";
     }
