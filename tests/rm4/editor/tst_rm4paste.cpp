@@ -4,6 +4,7 @@
 #include "motion/MotionScript.h"
 #include "pose/PoseText.h"
 #include "rm4/editor/BlockListView.h"
+#include "rm4/editor/BlockPanelChecks.h"
 #include "rm4/editor/BlockPanelState.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/RM4Editor.h"
@@ -93,8 +94,8 @@ private slots:
 
     void moveFieldsAreAlwaysTwentyFive_data();
     void moveFieldsAreAlwaysTwentyFive();
-    void numbersSaturateThenKeepTheirLowBits_data();
-    void numbersSaturateThenKeepTheirLowBits();
+    void pastedNumbersAreCheckedThenWrittenAsRead_data();
+    void pastedNumbersAreCheckedThenWrittenAsRead();
     void poseFieldsReadAsThePoseAndMotionEditorsReadThem_data();
     void poseFieldsReadAsThePoseAndMotionEditorsReadThem();
     void namesAndPlayPaths();
@@ -157,34 +158,42 @@ void TestRm4Paste::moveFieldsAreAlwaysTwentyFive()
     QTEST(fields.at(24), "field25");
 }
 
-void TestRm4Paste::numbersSaturateThenKeepTheirLowBits_data()
+void TestRm4Paste::pastedNumbersAreCheckedThenWrittenAsRead_data()
 {
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text"); // servo 2's field and the time
+    QTest::addColumn<QString>("refusal");
     QTest::addColumn<int>("servo2"); // home angle of servo 2 is 20
     QTest::addColumn<int>("ticks");
-    QTest::newRow("plain") << "520" << 500 << 26;
-    QTest::newRow("not a whole tick") << "510" << 490 << 25;
-    QTest::newRow("negative") << "-20" << -40 << 65535;
-    QTest::newRow("beyond 32 bits") << "99999999999" << int(qint16(99999999999LL - 20)) << int(quint16(4999999999LL));
-    QTest::newRow("no exponent") << "1e5" << -19 << 0;
-    QTest::newRow("hexadecimal: an angle is decimal, a time field is not") << "&hFFFF" << -20 << 3276;
-    QTest::newRow("fraction rounds half away from zero") << "20.5" << 1 << 1;
-    QTest::newRow("empty") << "" << -20 << 0;
+    const QString speed = QStringLiteral("Speed: a whole number of milliseconds from 0 to 1310700.");
+    const MEditClass fresh(QStringLiteral("P"), kBlockPose, 1, 0);
+    QTest::newRow("plain") << "520" << "" << 500 << 26;
+    QTest::newRow("not a whole tick") << "510" << "" << 490 << 25;
+    QTest::newRow("hexadecimal: an angle is decimal, a time field is not") << "&hFFFF" << "" << -20 << 3276;
+    QTest::newRow("fraction rounds half away from zero") << "20.5" << "" << 1 << 1;
+    // Refused: nothing of the line is written, no time wraps to 65535 ticks.
+    QTest::newRow("negative") << "-20" << speed << int(fresh.mServo[2]) << int(fresh.mSpeed);
+    QTest::newRow("beyond 32 bits") << "99999999999" << speed << int(fresh.mServo[2]) << int(fresh.mSpeed);
+    QTest::newRow("no exponent") << "1e5" << speed << int(fresh.mServo[2]) << int(fresh.mSpeed);
+    QTest::newRow("empty") << "" << speed << int(fresh.mServo[2]) << int(fresh.mSpeed);
 }
 
-void TestRm4Paste::numbersSaturateThenKeepTheirLowBits()
+void TestRm4Paste::pastedNumbersAreCheckedThenWrittenAsRead()
 {
     QFETCH(QString, text);
-    // Through the panel, as the paste takes it: shown, filled, applied.
+    QFETCH(QString, refusal);
+    QStringList fields(25, QStringLiteral("x"));
+    fields[1] = text;
+    fields[24] = text;
+    const QString line = QStringLiteral("Move(") + fields.join(u',') + u')';
+    // Through the panel, as the paste takes it: shown, filled, checked, applied.
     MEditClass block(QStringLiteral("P"), kBlockPose, 1, 0);
     const PanelRow row{1, kBlockPose, QStringLiteral("P"), 2, -1};
     BlockPanelState panel;
     BlockPanel::Show(panel, &row, &block, {1});
-    QStringList fields(25, QStringLiteral("x"));
-    fields[1] = text;
-    fields[24] = text;
-    Rm4PasteText::PutMoveLine(panel, QStringLiteral("Move(") + fields.join(u',') + u')', Globals().HomeData);
-    BlockPanel::Apply(panel, block);
+    Rm4PasteText::PutMoveLine(panel, line, Globals().HomeData);
+    QCOMPARE(BlockPanel::Refusal(panel, block).value_or(QString()), refusal);
+    if (refusal.isEmpty())
+        BlockPanel::Apply(panel, block);
     QTEST(int(block.mServo[2]), "servo2");
     QTEST(int(block.mSpeed), "ticks");
 }
