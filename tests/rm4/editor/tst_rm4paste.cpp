@@ -6,14 +6,17 @@
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/BlockPanelChecks.h"
 #include "rm4/editor/BlockPanelState.h"
+#include "rm4/editor/BlockPropertyPanel.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/editor/Rm4Document.h"
+#include "rm4/editor/Rm4PasteCheck.h"
 #include "rm4/editor/Rm4PasteText.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -106,7 +109,8 @@ private slots:
     void altWithAnotherTypeSelectedAddsABlock();
     void playLineBecomesASoundBlock();
     void playLineTakesTheSoundBelowTheCardRoot();
-    void playLineWithANameTheFileCannotHoldIsRefused();
+    void aRefusedPasteChangesNothing_data();
+    void aRefusedPasteChangesNothing();
     void copiedBlockLeavesOnlyItsEntryAndPastesWithNewIDs();
     void pastedJumpsKeepOnlyTargetsOfThisProgram_data();
     void pastedJumpsKeepOnlyTargetsOfThisProgram();
@@ -185,6 +189,10 @@ void TestRm4Paste::pastedNumbersAreCheckedThenWrittenAsRead()
     fields[1] = text;
     fields[24] = text;
     const QString line = QStringLiteral("Move(") + fields.join(u',') + u')';
+    Rm4PasteCheck::Paste paste;
+    paste.mHome = Globals().HomeData;
+    QCOMPARE(Rm4PasteCheck::Refusal({line}, paste).value_or(QString()), refusal);
+
     // Through the panel, as the paste takes it: shown, filled, checked, applied.
     MEditClass block(QStringLiteral("P"), kBlockPose, 1, 0);
     const PanelRow row{1, kBlockPose, QStringLiteral("P"), 2, -1};
@@ -353,20 +361,60 @@ void TestRm4Paste::playLineTakesTheSoundBelowTheCardRoot()
     QCOMPARE(pasted->mExecFile, QStringLiteral("voice\u00a5hello.wav"));
 }
 
-// The sound's path is a text of the file like a typed one: refused with the
-// one message, the new block keeps its default file.
-void TestRm4Paste::playLineWithANameTheFileCannotHoldIsRefused()
+// A paste is one command: a line the panel's check refuses (a time, an
+// angle, a sound file name the file cannot hold) refuses it whole, with the
+// one message. No block is added, no jump moves, the selection and the panel
+// stay as they were; a good line before the refused one is not pasted either.
+void TestRm4Paste::aRefusedPasteChangesNothing_data()
 {
+    QTest::addColumn<int>("selected"); // list row
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<QString>("text"); // "%CARD%" stands for the card's folder
+    QTest::addColumn<QString>("message");
+    const QString speed = QStringLiteral("Speed: a whole number of milliseconds from 0 to 1310700.");
+    const QString characters = QStringLiteral("These characters cannot be written to the robot's file: ");
+    QTest::newRow("time 2000000, START selected") << 0 << false << MoveLine("x", "2000000") << speed;
+    QTest::newRow("time -20, START selected") << 0 << false << MoveLine("x", "-20") << speed;
+    QTest::newRow("time -20, POSE selected, Alt") << 2 << true << MoveLine("x", "-20") << speed;
+    QTest::newRow("angle beyond a word") << 2 << false << MoveLine("40000", "500")
+                                         << "Servo 3 ANGLE: a whole number from -32768 to 32767.";
+    QTest::newRow("a good line, then a refused one")
+        << 0 << false << MoveLine("x", "500") + u'\n' + MoveLine("x", "2000000") << speed;
+    QTest::newRow("a good line, then a refused one, Alt")
+        << 2 << true << MoveLine("x", "500") + u'\n' + MoveLine("x", "-20") << speed;
+    QTest::newRow("sound name the file cannot hold")
+        << 0 << false << "Play(%CARD%/voice/caf\u00e9.wav,1000)" << characters + "\u00e9";
+    QTest::newRow("sound name with a TAB, after a good pose")
+        << 2 << false << MoveLine("x", "500") + "\r\nPLAY(%CARD%/voice/a\tb.wav,1000)" << characters + "U+0009";
+}
+
+void TestRm4Paste::aRefusedPasteChangesNothing()
+{
+    QFETCH(int, selected);
+    QFETCH(bool, alt);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
     QTemporaryDir dir;
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/startup.xml")), "<xml/>"));
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/voice/caf\u00e9.wav")), "RIFF"));
-    SetClipboardText(QStringLiteral("Play(") + dir.filePath(QStringLiteral("card/voice/caf\u00e9.wav"))
-                     + QStringLiteral(",1000)"));
-    mEditor->_EditPaste_Action();
-    QCOMPARE(mEditor->lb->RowCount(), 4);
-    QCOMPARE(mEditor->mTarget->mExecFile, MEditClass(QString(), kBlockPlay, 1, 0).mExecFile);
-    QCOMPARE(mMessages->mMessages,
-             QStringList{QStringLiteral("These characters cannot be written to the robot's file: \u00e9")});
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/voice/a\tb.wav")), "RIFF"));
+    mEditor->lb->SelectOnly(selected);
+    const auto target = mEditor->mTarget;
+    const QByteArray program = mEditor->mDoc.NowSJIS();
+    const QString speed = mEditor->BlockPP->PoseSpeedEF->text();
+    const bool dirty = mEditor->IsDirty(false);
+    mKeys->mAlt = alt;
+    SetClipboardText(text.replace(QStringLiteral("%CARD%"), dir.filePath(QStringLiteral("card"))));
+
+    QVERIFY(mEditor->_EditPaste_Action());
+    QCOMPARE(mMessages->mMessages, QStringList{message});
+    QCOMPARE(mEditor->lb->RowCount(), 3);
+    QCOMPARE(mEditor->mDoc.mBlock.size(), 4);
+    QCOMPARE(mEditor->mDoc.NowSJIS(), program);
+    QCOMPARE(mEditor->lb->SelectionIndex(), selected);
+    QCOMPARE(mEditor->mTarget, target);
+    QCOMPARE(mEditor->BlockPP->PoseSpeedEF->text(), speed);
+    QCOMPARE(mEditor->IsDirty(false), dirty);
 }
 
 void TestRm4Paste::copiedBlockLeavesOnlyItsEntryAndPastesWithNewIDs()
