@@ -11,13 +11,18 @@
 // such a text rather than write something the user never typed.
 namespace AttributeText {
 
+// A name or a file name is one line: a line break, a TAB or any other
+// control character in it is refused too. A comment may hold lines.
+enum class Lines { One, Many };
+
 // Adds to `refused` the characters of the text that the file cannot hold,
 // each once, in the order they first appear (a surrogate pair is one
 // character). Nothing is added when the text can be written as it stands.
-void CollectRefused(QStringView text, QStringList &refused);
-QStringList Refused(QStringView text);
+void CollectRefused(QStringView text, QStringList &refused, Lines lines = Lines::Many);
+QStringList Refused(QStringView text, Lines lines = Lines::Many);
 
-// The one message that refuses them, naming each.
+// The one message that refuses them, naming each; a control character is
+// named by its code ("U+000A"), as it has no glyph to show.
 QString RefusalMessage(const QStringList &refused);
 
 } // namespace AttributeText

@@ -2,13 +2,13 @@
 
 #include "common/AttributeText.h"
 #include "common/GlobalState.h"
-#include "common/RealNumbers.h"
 #include "common/TextHelpers.h"
+#include "rm4/editor/BlockPanelFields.h"
 #include "rm4/model/MEditClass.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <optional>
+#include <utility>
 
 namespace BlockPanel {
 
@@ -135,7 +135,9 @@ void ShowCalc(BlockPanelState &state, const MEditClass &block)
 
 bool PoseDiffers(const BlockPanelState &state, const MEditClass &block)
 {
-    if (Ticks(state.mSpeed) != block.mSpeed)
+    // A speed that cannot be read differs, so Apply says why it is refused.
+    const std::optional<qint64> ticks = ReadTypedNumber(state.mSpeed, SpeedField());
+    if (!ticks || *ticks != block.mSpeed)
         return true;
     for (int servo = 2; servo <= 21; ++servo) {
         const auto &cells = state.mServoRows[servo - 2];
@@ -201,23 +203,51 @@ void SetText(QString &field, const QString &text)
         field = text;
 }
 
-void SetSize(qint32 &field, const QString &text)
+// A typed number the user changed, written as the value the check read.
+template <typename Stored>
+void SetNumber(Stored &field, const QString &text, const TypedNumberField &typed)
 {
-    if (!SameText(text, Decimal(field)))
-        field = WholeNumber(text);
+    if (SameText(text, Decimal(field)))
+        return;
+    if (const std::optional<qint64> value = ReadTypedNumber(text, typed))
+        field = Stored(*value);
+}
+
+// An operand's text as Apply stores it: a constant the user changed (its
+// text, or the kind that makes it one) as the number the check read; an
+// address, or any text the user left, as SetText stores it.
+void SetOperand(QString &field, const QString &text, bool constant, bool kindEdited)
+{
+    if (!constant || (!kindEdited && SameText(field, text))) {
+        SetText(field, text);
+        return;
+    }
+    if (const std::optional<qint64> value = ReadTypedNumber(text, ConstantField(QString())))
+        field = Decimal(*value);
+}
+
+// An enable entry the user changed: none when left empty, else its number.
+void SetEnable(QString &field, const QString &cell, int servo)
+{
+    if (SameText(cell, field))
+        return;
+    if (IsNoEntry(cell))
+        field.clear();
+    else if (const std::optional<qint64> value = ReadTypedNumber(cell, EnableField(servo)))
+        field = Decimal(*value);
 }
 
 void ApplyPose(const BlockPanelState &state, MEditClass &block)
 {
-    if (Ticks(state.mSpeed) != block.mSpeed)
-        block.mSpeed = SpeedTicks(state.mSpeed);
+    const std::optional<qint64> ticks = ReadTypedNumber(state.mSpeed, SpeedField());
+    if (ticks && *ticks != block.mSpeed)
+        block.mSpeed = quint16(*ticks);
     for (int servo = 2; servo <= 21; ++servo) {
         const auto &cells = state.mServoRows[servo - 2];
-        if (!SameText(cells[0], Decimal(block.mServo[servo])))
-            block.mServo[servo] = LowWord(cells[0]);
-        if (!SameText(cells[1], Decimal(block.mPower[servo])))
-            block.mPower[servo] = LowWord(cells[1]);
-        SetText(block.mEnable[servo], cells[2]);
+        SetNumber(block.mServo[servo], cells[0], AngleField(servo));
+        SetNumber(block.mPower[servo], cells[1], PowerField(servo));
+        if (!SameText(cells[2], std::as_const(block.mEnable)[servo]))
+            SetEnable(block.mEnable[servo], cells[2], servo);
     }
     const PanelLeds &leds = state.mLeds;
     if (!SameColor(leds.mLEDEyeLC, block.mLEDEyeLC)) {
@@ -263,16 +293,17 @@ void ApplyFalseJump(const BlockPanelState &state, MEditClass &block)
 
 void ApplyCompare(const BlockPanelState &state, MEditClass &block)
 {
+    const int form = CompareForm(state, block);
     SetText(block.mCalcVar[0], state.mCompVar[0]);
-    SetText(block.mCalcVar[1], state.mCompVar[1]);
-    SetSize(block.mCalcSize[0], state.mCompSize[0]);
+    SetOperand(block.mCalcVar[1], state.mCompVar[1], form == 1, form != block.mCalcType);
+    SetNumber(block.mCalcSize[0], state.mCompSize[0], SizeField(QString()));
     if (state.mCompVarType == 1)
-        SetSize(block.mCalcSize[1], state.mCompSize[1]);
+        SetNumber(block.mCalcSize[1], state.mCompSize[1], SizeField(QString()));
     if (state.mCompVarType >= 0) {
-        block.mCalcType = state.mCompVarType + 1;
+        block.mCalcType = form;
         block.mCalcConst.clear();
         if (block.mCalcType == 1)
-            block.mCalcConst = state.mCompVar[1];
+            block.mCalcConst = block.mCalcVar[1];
     }
     // An operator the pop-up cannot show stays as it is.
     if (state.mCompOpe >= 0 && state.mCompOpe != block.mCalcOpeNum) {
@@ -284,11 +315,14 @@ void ApplyCompare(const BlockPanelState &state, MEditClass &block)
 
 void ApplyCalc(const BlockPanelState &state, MEditClass &block)
 {
-    for (int i = 0; i < 3; ++i)
-        SetText(block.mCalcVar[i], state.mCalcVar[i]);
+    const int form = CalcForm(state, block);
+    const bool formEdited = form != block.mCalcType;
+    SetOperand(block.mCalcVar[0], state.mCalcVar[0], form == 1, formEdited);
+    SetOperand(block.mCalcVar[1], state.mCalcVar[1], form == 3, formEdited);
+    SetText(block.mCalcVar[2], state.mCalcVar[2]);
     for (int i = 0; i < 3; ++i) {
         if (i == 2 || state.mCalcVarType[i] == 1)
-            SetSize(block.mCalcSize[i], state.mCalcSize[i]);
+            SetNumber(block.mCalcSize[i], state.mCalcSize[i], SizeField(QString()));
     }
     // An operator the pop-up cannot show keeps the block's operator and form.
     if (state.mCalcOpe < 0)
@@ -301,11 +335,11 @@ void ApplyCalc(const BlockPanelState &state, MEditClass &block)
     if (block.mCalcOpeNum != 0) {
         block.mCalcType = state.mCalcVarType[1] == 0 ? 3 : 4;
         if (block.mCalcType == 3)
-            block.mCalcConst = state.mCalcVar[1];
+            block.mCalcConst = block.mCalcVar[1];
     } else {
         block.mCalcType = state.mCalcVarType[0] == 0 ? 1 : 2;
         if (block.mCalcType == 1)
-            block.mCalcConst = state.mCalcVar[0];
+            block.mCalcConst = block.mCalcVar[0];
     }
 }
 
@@ -441,26 +475,29 @@ void Apply(const BlockPanelState &state, MEditClass &block)
         break;
     case kBlockRem: SetText(block.mComment, state.mComment); break;
     case kBlockWait: {
-        const qint64 ticks = std::clamp<qint64>(Ticks(state.mWaitTime), std::numeric_limits<qint32>::min(),
-                                                std::numeric_limits<qint32>::max());
-        if (ticks != block.mWaitData)
-            block.mWaitData = qint32(ticks);
+        const std::optional<qint64> ticks = ReadTypedNumber(state.mWaitTime, WaitField());
+        if (ticks && *ticks != block.mWaitData)
+            block.mWaitData = qint32(*ticks);
         break;
     }
     default: break;
     }
 }
 
-QStringList RefusedTexts(const BlockPanelState &state, int type)
+QStringList RefusedTexts(const BlockPanelState &state, const MEditClass &block)
 {
     QStringList refused;
-    AttributeText::CollectRefused(state.mName, refused);
-    switch (type) {
+    const auto collect = [&refused](const QString &text, const QString &held, AttributeText::Lines lines) {
+        if (!SameText(text, held))
+            AttributeText::CollectRefused(text, refused, lines);
+    };
+    collect(state.mName, block.mNameUTF, AttributeText::Lines::One);
+    switch (block.mType) {
     case kBlockCall:
     case kBlockPlay:
     case kBlockRead:
-    case kBlockWrite: AttributeText::CollectRefused(state.mFileName, refused); break;
-    case kBlockRem: AttributeText::CollectRefused(state.mComment, refused); break;
+    case kBlockWrite: collect(state.mFileName, block.mExecFile, AttributeText::Lines::One); break;
+    case kBlockRem: collect(state.mComment, block.mComment, AttributeText::Lines::Many); break;
     default: break;
     }
     return refused;
@@ -530,26 +567,6 @@ void ChooseMemoryLine(BlockPanelState &state, PickList list, int index, int k)
         break;
     case PickList::ReadWrite: state.mRWVar = address; break;
     }
-}
-
-qint64 Ticks(const QString &milliseconds)
-{
-    return FloorToInt64(ReadNumber(milliseconds) / 20.0);
-}
-
-quint16 SpeedTicks(const QString &milliseconds)
-{
-    return quint16(quint64(Ticks(milliseconds)) & 0xFFFF);
-}
-
-qint16 LowWord(const QString &text)
-{
-    return qint16(quint16(quint64(RoundHalfAwayFromZero(ReadNumber(text))) & 0xFFFF));
-}
-
-qint32 WholeNumber(const QString &text)
-{
-    return RoundToInt32(ReadNumber(text));
 }
 
 } // namespace BlockPanel

@@ -98,14 +98,18 @@ void Show(BlockPanelState &state, const PanelRow *row, const MEditClass *block,
 bool Compare(BlockPanelState &state, const MEditClass &block);
 
 // Writes what differs into the block's fields; the caller lays the program
-// out again so its text and every jump address follow.
+// out again so its text and every jump address follow. A typed number is
+// written as the value the check before Apply reads (BlockPanelFields): a
+// changed constant as its decimal number, an enable entry likewise; a
+// number that reading refuses leaves the field as it was.
 void Apply(const BlockPanelState &state, MEditClass &block);
 
 // The characters a file cannot hold (AttributeText) in the text fields Apply
-// writes into a block of the type: the name, and the file of a Call, Play,
-// Read or Write block or the comment of a REM block. Empty: all can be
-// written.
-QStringList RefusedTexts(const BlockPanelState &state, int type);
+// would write into the block: the name, and the file of a Call, Play, Read
+// or Write block (each one line), or the comment of a REM block. A text that
+// still shows what the block holds is not looked at: Apply leaves it as
+// read. Empty: all can be written.
+QStringList RefusedTexts(const BlockPanelState &state, const MEditClass &block);
 
 // The name field's filter: the text unchanged when it equals the block's
 // name (letter case ignored), else without CR LF, CR and LF.
@@ -124,11 +128,5 @@ void CompareKindChanged(BlockPanelState &state);
 // enabling that follows. A negative k changes nothing.
 enum class PickList { Compare, Calc, ReadWrite };
 void ChooseMemoryLine(BlockPanelState &state, PickList list, int index, int k);
-
-// Conversions of typed numbers: every one reads the text once, saturating.
-qint16 LowWord(const QString &text);            // servo value and power
-qint64 Ticks(const QString &milliseconds);      // floor(ms / 20)
-quint16 SpeedTicks(const QString &milliseconds); // low 16 bits of Ticks
-qint32 WholeNumber(const QString &text);        // sizes
 
 } // namespace BlockPanel

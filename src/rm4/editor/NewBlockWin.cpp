@@ -100,7 +100,7 @@ void NewBlockWin::AddPB_Action()
         return;
     // A name the file cannot hold adds nothing; the dialog stays open so
     // that it can be corrected.
-    const QStringList refused = AttributeText::Refused(NameEF->text());
+    const QStringList refused = AttributeText::Refused(NameEF->text(), AttributeText::Lines::One);
     if (!refused.isEmpty()) {
         UserMessages::Current().ShowMessage(this, AttributeText::RefusalMessage(refused));
         return;

@@ -26,6 +26,7 @@
 #include "rm4/editor/NewBlockWin.h"
 #include "rm4/editor/Rm4Documents.h"
 #include "rm4/editor/Rm4InfoPanes.h"
+#include "rm4/editor/Rm4PasteCheck.h"
 #include "rm4/editor/Rm4PasteText.h"
 #include "rm4/model/MEditClass.h"
 #include "sound/PlayWin.h"
@@ -747,7 +748,23 @@ bool RM4Editor::_EditPaste_Action()
 
 void RM4Editor::PasteLines(const QString &text)
 {
-    for (const QString &line : Rm4PasteText::Lines(text)) {
+    const QStringList lines = Rm4PasteText::Lines(text);
+    // A refused line refuses the paste before anything changes: no block
+    // added, no jump moved, the selection where it was.
+    Rm4PasteCheck::Paste paste;
+    paste.mSelected = mTarget.get();
+    paste.mShown = mPanel;
+    paste.mAlt = KeyboardState::Current().AltKey();
+    paste.mHome = Globals().HomeData;
+    paste.mSoundField = [](const QString &path) {
+        return QFileInfo(path).isFile() ? CardPathBelowRoot(path) : QString();
+    };
+    if (const std::optional<QString> refusal = Rm4PasteCheck::Refusal(lines, paste)) {
+        UserMessages::Current().Beep();
+        UserMessages::Current().ShowMessage(this, *refusal);
+        return;
+    }
+    for (const QString &line : lines) {
         if (IsMoveText(line))
             PastePoseLine(line);
         else if (IsPlayText(line))
@@ -759,7 +776,7 @@ bool RM4Editor::PasteTargetOfType(int type, const QString &newName)
 {
     // Alt (the Option key) at this moment pastes into the selected block of
     // the same type; otherwise a new block is linked in behind it.
-    if (!(KeyboardState::Current().AltKey() && mTarget && mTarget->mType == type)) {
+    if (!Rm4PasteCheck::IntoSelected(KeyboardState::Current().AltKey(), mTarget.get(), type)) {
         mAddType = type;
         mAddName = newName;
         AddNewBlock();

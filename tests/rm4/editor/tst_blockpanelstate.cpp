@@ -45,8 +45,14 @@ MEditClass MakeBlock(const QString &kind)
         block.mServo[2] = 100;
         block.mLEDMouth = {32, 0, 0};
         block.UpdateLEDColors();
-        Jumps(block, kind == QLatin1String("pose") ? QList<int>{9} : QList<int>{});
+        Jumps(block, kind == QLatin1String("pose-nojump") || kind == QLatin1String("pose-return") ? QList<int>{}
+                                                                                                  : QList<int>{9});
         block.mReturn = kind == QLatin1String("pose-return");
+        // A file can hold a name with a quote: it reads back unchanged.
+        if (kind == QLatin1String("pose-quoted"))
+            block.mNameUTF = QStringLiteral("say \"hi\"");
+        if (kind == QLatin1String("pose-enabled"))
+            block.mEnable[2] = QStringLiteral("1");
     } else if (kind.startsWith(QLatin1String("wait"))) {
         block.mType = kBlockWait;
         block.mWaitData = kind == QLatin1String("wait-negative") ? -1 : 50;
@@ -118,6 +124,7 @@ void Edit(BlockPanelState &state, const QString &edit)
     else if (key == u"speed") state.mSpeed = value;
     else if (key == u"servo2") state.mServoRows[0][0] = value;
     else if (key == u"power2") state.mServoRows[0][1] = value;
+    else if (key == u"enable2") state.mServoRows[0][2] = value;
     else if (key == u"wait") state.mWaitTime = value;
     else if (key == u"comment") state.mComment = value;
     else if (key == u"next") Select(state.mNextItems, state.mNextIndex, value);
@@ -146,6 +153,9 @@ QString Field(const MEditClass &block, const QString &key)
     if (key == u"speed") return QString::number(block.mSpeed);
     if (key == u"servo2") return QString::number(block.mServo[2]);
     if (key == u"power2") return QString::number(block.mPower[2]);
+    if (key == u"enable2") return block.mEnable[2];
+    if (key == u"compVar1") return block.mCalcVar[1];
+    if (key == u"calcVar0") return block.mCalcVar[0];
     if (key == u"wait") return QString::number(block.mWaitData);
     if (key == u"comment") return block.mComment;
     if (key == u"return") return block.mReturn ? QStringLiteral("1") : QStringLiteral("0");
@@ -357,29 +367,50 @@ void TestBlockPanelState::compareAndApply_data()
     QTest::newRow("WAIT 1010 ms") << "wait" << QStringList{"wait=1010"} << true << QStringList{"wait=50"};
     QTest::newRow("WAIT 1000.0 ms") << "wait" << QStringList{"wait=1000.0"} << true << QStringList{"wait=50"};
     QTest::newRow("WAIT 1039 ms") << "wait" << QStringList{"wait=1039"} << true << QStringList{"wait=51"};
-    QTest::newRow("WAIT no number") << "wait" << QStringList{"wait=abc"} << true << QStringList{"wait=0"};
-    QTest::newRow("WAIT -20") << "wait" << QStringList{"wait=-20"} << true << QStringList{"wait=-1"};
-    QTest::newRow("WAIT -10 floors") << "wait" << QStringList{"wait=-10"} << true << QStringList{"wait=-1"};
-    QTest::newRow("WAIT 99999999999") << "wait" << QStringList{"wait=99999999999"} << true
-                                      << QStringList{"wait=2147483647"};
-    QTest::newRow("WAIT 1e5") << "wait" << QStringList{"wait=1e5"} << true << QStringList{"wait=0"};
+    // A number the check refuses is never written: Apply reads with the
+    // check's reader, and the field keeps what the block held.
+    QTest::newRow("WAIT no number: kept") << "wait" << QStringList{"wait=abc"} << true << QStringList{"wait=50"};
+    QTest::newRow("WAIT -20: kept") << "wait" << QStringList{"wait=-20"} << true << QStringList{"wait=50"};
+    QTest::newRow("WAIT -10: kept") << "wait" << QStringList{"wait=-10"} << true << QStringList{"wait=50"};
+    QTest::newRow("WAIT 99999999999: kept") << "wait" << QStringList{"wait=99999999999"} << true
+                                            << QStringList{"wait=50"};
+    QTest::newRow("WAIT 1e5: kept") << "wait" << QStringList{"wait=1e5"} << true << QStringList{"wait=50"};
     QTest::newRow("WAIT &hFFFF") << "wait" << QStringList{"wait=&hFFFF"} << true << QStringList{"wait=3276"};
 
     QTest::newRow("POSE speed 510") << "pose" << QStringList{"speed=510"} << false << QStringList{"speed=25"};
     QTest::newRow("POSE speed 520") << "pose" << QStringList{"speed=520"} << true << QStringList{"speed=26"};
-    QTest::newRow("POSE speed -20") << "pose" << QStringList{"speed=-20"} << true << QStringList{"speed=65535"};
-    QTest::newRow("POSE speed 99999999999") << "pose" << QStringList{"speed=99999999999"} << true
-                                            << QStringList{"speed=61951"};
-    QTest::newRow("POSE speed 1e5") << "pose" << QStringList{"speed=1e5"} << true << QStringList{"speed=0"};
+    QTest::newRow("POSE speed -20: kept") << "pose" << QStringList{"speed=-20"} << true << QStringList{"speed=25"};
+    QTest::newRow("POSE speed 99999999999: kept") << "pose" << QStringList{"speed=99999999999"} << true
+                                                  << QStringList{"speed=25"};
+    QTest::newRow("POSE speed 1e5: kept") << "pose" << QStringList{"speed=1e5"} << true << QStringList{"speed=25"};
     QTest::newRow("POSE speed &hFFFF") << "pose" << QStringList{"speed=&hFFFF"} << true
                                        << QStringList{"speed=3276"};
     QTest::newRow("servo -20") << "pose" << QStringList{"servo2=-20"} << true << QStringList{"servo2=-20"};
-    QTest::newRow("servo 99999999999") << "pose" << QStringList{"servo2=99999999999"} << true
-                                       << QStringList{"servo2=-6145"};
-    QTest::newRow("servo 1e5") << "pose" << QStringList{"servo2=1e5"} << true << QStringList{"servo2=1"};
-    QTest::newRow("servo &hFFFF") << "pose" << QStringList{"servo2=&hFFFF"} << true << QStringList{"servo2=-1"};
+    QTest::newRow("servo 99999999999: kept") << "pose" << QStringList{"servo2=99999999999"} << true
+                                             << QStringList{"servo2=100"};
+    QTest::newRow("servo 1e5: kept") << "pose" << QStringList{"servo2=1e5"} << true << QStringList{"servo2=100"};
+    QTest::newRow("servo &hFFFF: kept") << "pose" << QStringList{"servo2=&hFFFF"} << true
+                                        << QStringList{"servo2=100"};
     QTest::newRow("power 2.5 rounds away") << "pose" << QStringList{"power2=2.5"} << true
                                            << QStringList{"power2=3"};
+    // What the check reads is what is written: a constant or an enable
+    // entry as its number, not as the text typed.
+    QTest::newRow("enable &h10") << "pose" << QStringList{"enable2=&h10"} << true << QStringList{"enable2=16"};
+    QTest::newRow("enable with blanks") << "pose" << QStringList{"enable2= 7 "} << true << QStringList{"enable2=7"};
+    QTest::newRow("enable emptied: no entry") << "pose-enabled" << QStringList{"enable2= "} << true
+                                              << QStringList{"enable2="};
+    QTest::newRow("enable 70000: kept") << "pose-enabled" << QStringList{"enable2=70000"} << true
+                                        << QStringList{"enable2=1"};
+    QTest::newRow("Compare constant &h10") << "comp" << QStringList{"compVar1=&h10"} << true
+                                           << QStringList{"compVar1=16", "calcConst=16"};
+    QTest::newRow("Compare constant with blanks and a sign") << "comp" << QStringList{"compVar1= +7 "} << true
+                                                             << QStringList{"compVar1=7", "calcConst=7"};
+    QTest::newRow("Compare constant 5.0") << "comp" << QStringList{"compVar1=5.0"} << true
+                                          << QStringList{"compVar1=5", "calcConst=5"};
+    QTest::newRow("Calc constant &hFFFF") << "calc" << QStringList{"calcVar1=&hFFFF"} << true
+                                          << QStringList{"calcConst=65535", "calcType=3"};
+    QTest::newRow("Calc constant of form 1") << "calc" << QStringList{"calcOpe=0", "kind0=0", "calcVar0= &h05"}
+                                             << true << QStringList{"calcVar0=5", "calcConst=5", "calcType=1"};
     QTest::newRow("mouth off") << "pose" << QStringList{"mouth=0"} << true << QStringList{"mouth=0/#000000"};
 
     QTest::newRow("REM case only") << "rem" << QStringList{"comment=ABC"} << false << QStringList{"comment=abc"};
@@ -506,6 +537,23 @@ void TestBlockPanelState::refusedNumbers_data()
     QTest::newRow("Calc operand 2 unused without an operator")
         << "calc" << QStringList{"calcOpe=0", "calcVar0=0x0F01", "kind0=1", "calcVar1=abc"} << "";
     QTest::newRow("Read address abc") << "read" << QStringList{"rwVar=abc"} << "Read/Write address" + address;
+
+    const QString enable = QStringLiteral("Servo 2 Enable: a whole number from 0 to 65535.");
+    QTest::newRow("enable 70000, not 4464") << "pose" << QStringList{"enable2=70000"} << enable;
+    QTest::newRow("enable abc, not 0") << "pose" << QStringList{"enable2=abc"} << enable;
+    QTest::newRow("enable -1") << "pose" << QStringList{"enable2=-1"} << enable;
+    QTest::newRow("enable 1.5") << "pose" << QStringList{"enable2=1.5"} << enable;
+    QTest::newRow("enable &h10") << "pose" << QStringList{"enable2=&h10"} << "";
+    QTest::newRow("enable emptied") << "pose-enabled" << QStringList{"enable2=\t"} << "";
+
+    // Only what the user changed is checked: what the block holds (from
+    // its file) never blocks another edit.
+    const QString quote = QStringLiteral("These characters cannot be written to the robot's file: \"");
+    QTest::newRow("quoted name kept, speed edited") << "pose-quoted" << QStringList{"speed=520"} << "";
+    QTest::newRow("quoted name in another letter case") << "pose-quoted" << QStringList{"name=SAY \"HI\""} << "";
+    QTest::newRow("quoted name edited") << "pose-quoted" << QStringList{"name=say \"ho\""} << quote;
+    QTest::newRow("name with a TAB") << "pose" << QStringList{"name=a\tb"}
+                                     << "These characters cannot be written to the robot's file: U+0009";
 }
 
 void TestBlockPanelState::refusedNumbers()

@@ -167,6 +167,9 @@ void TestNewBlockWin::nameTheFileCannotHoldAddsNothing_data()
     QTest::addColumn<QString>("refused");
     QTest::newRow("double quote") << "q\"uote" << "\"";
     QTest::newRow("no Shift-JIS form") << "E€éZ" << "€ é";
+    QTest::newRow("a TAB, named by its code") << "a\tb" << "U+0009";
+    QTest::newRow("control characters, each once")
+        << QString(QStringLiteral("a") + QChar(1) + QChar(0x7F) + QChar(1)) << "U+0001 U+007F";
 }
 
 // The dialog stays open with the name as typed, so that it can be mended.

@@ -9,11 +9,17 @@
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/LedSwatch.h"
 #include "rm4/editor/RM4Editor.h"
+#include "rm4/editor/Rm4Document.h"
 #include "rm4/editor/Rm4Documents.h"
+#include "rm4/editor/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QRandomGenerator>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -43,6 +49,45 @@ void VerifyAddressesTrue(const Rm4Document &doc)
     }
 }
 
+// Types a text into a panel control as the user would: "plb:row,column"
+// is a cell of the servo list, any other name a field, size box or area.
+void SetControl(BlockPropertyPanel &panel, const QString &control, const QString &text)
+{
+    if (control.startsWith(u"plb:")) {
+        const QStringList at = control.mid(4).split(u',');
+        panel.plb->topLevelItem(at.value(0).toInt())->setText(at.value(1).toInt(), text);
+    } else if (auto *field = panel.findChild<QLineEdit *>(control)) {
+        field->setText(text);
+    } else if (auto *size = panel.findChild<QComboBox *>(control)) {
+        size->setEditText(text);
+    } else if (auto *area = panel.findChild<QPlainTextEdit *>(control)) {
+        area->setPlainText(text);
+    } else {
+        qFatal("no control %s", qPrintable(control));
+    }
+}
+
+QString ControlText(BlockPropertyPanel &panel, const QString &control)
+{
+    if (control.startsWith(u"plb:")) {
+        const QStringList at = control.mid(4).split(u',');
+        return panel.plb->topLevelItem(at.value(0).toInt())->text(at.value(1).toInt());
+    }
+    if (auto *field = panel.findChild<QLineEdit *>(control))
+        return field->text();
+    if (auto *size = panel.findChild<QComboBox *>(control))
+        return size->currentText();
+    return panel.findChild<QPlainTextEdit *>(control)->toPlainText();
+}
+
+// Opening the saved bytes and saving them again gives the same bytes.
+void VerifyReadsBackAsSaved(const QByteArray &saved)
+{
+    Rm4Document reopened;
+    reopened.Load(saved);
+    QCOMPARE(reopened.NowSJIS(), saved);
+}
+
 } // namespace
 
 // The property panel in the editor window, driven offscreen.
@@ -64,9 +109,19 @@ private slots:
     void everyTypeShowsWithoutDifference();
     void textsTheFileCannotHoldAreRefused_data();
     void textsTheFileCannotHoldAreRefused();
+    void typedNumbersAreSavedAsTheValueTheCheckRead_data();
+    void typedNumbersAreSavedAsTheValueTheCheckRead();
+    void aValueTheFileHoldsNeverBlocksAnotherEdit_data();
+    void aValueTheFileHoldsNeverBlocksAnotherEdit();
+    void aCommentThatWouldNotReadBackIsRefused_data();
+    void aCommentThatWouldNotReadBackIsRefused();
+    void sameValuesTypedOtherwiseChangeNoByte_data();
+    void sameValuesTypedOtherwiseChangeNoByte();
 
 private:
     RM4Editor *OpenTemplate();
+    RM4Editor *OpenProgram(const QByteArray &bytes);
+    QByteArray SaveAndRead(RM4Editor *editor);
     void AddAndSelect(RM4Editor *editor, int type, const QString &name);
 
     std::unique_ptr<QTemporaryDir> mDir;
@@ -95,10 +150,22 @@ void TestRm4EditorPanel::cleanup()
 
 RM4Editor *TestRm4EditorPanel::OpenTemplate()
 {
+    return OpenProgram(Fixture(QStringLiteral("template.RM4")));
+}
+
+RM4Editor *TestRm4EditorPanel::OpenProgram(const QByteArray &bytes)
+{
     const QString path = mDir->filePath(QStringLiteral("card/PROG.RM4"));
-    if (!WriteFile(path, Fixture(QStringLiteral("template.RM4"))))
+    if (!WriteFile(path, bytes))
         qFatal("cannot write the program");
     return OpenRM4File(path);
+}
+
+QByteArray TestRm4EditorPanel::SaveAndRead(RM4Editor *editor)
+{
+    if (!editor->_FileSave_Action())
+        return QByteArray("<not saved>");
+    return ReadFile(mDir->filePath(QStringLiteral("card/PROG.RM4")));
 }
 
 void TestRm4EditorPanel::AddAndSelect(RM4Editor *editor, int type, const QString &name)
@@ -205,6 +272,9 @@ void TestRm4EditorPanel::aRefusedNumberAppliesNothing_data()
     QTest::newRow("Calc result address 3840")
         << int(kBlockCalc) << "CalcVarTF(2)" << "3840"
         << "Calc result address: a memory address from 0x0000 to 0xFFFF, written with 0x.";
+    const QString enable = QStringLiteral("Servo 2 Enable: a whole number from 0 to 65535.");
+    QTest::newRow("Enable 70000, not 4464") << int(kBlockPose) << "plb:0,3" << "70000" << enable;
+    QTest::newRow("Enable abc, not 0") << int(kBlockPose) << "plb:0,3" << "abc" << enable;
 }
 
 // One refused field: one message, and neither it nor the other edited
@@ -222,16 +292,14 @@ void TestRm4EditorPanel::aRefusedNumberAppliesNothing()
     const int row = editor->lb->SelectionIndex();
     const QString listed = editor->lb->Row(row)->text(kColSpeed) + editor->lb->Row(row)->text(kColName);
     editor->BlockNameEF->setText(QStringLiteral("renamed"));
-    auto *field = p.findChild<QLineEdit *>(control);
-    QVERIFY(field);
-    field->setText(text);
+    SetControl(p, control, text);
     editor->CheckPanelTimer_Action();
     editor->ApplyPB->click();
     QCOMPARE(mMessages->mMessages, QStringList{message});
     QCOMPARE(editor->mDoc.NowSJIS(), document);
     QCOMPARE(editor->mTarget->mNameUTF, QStringLiteral("block"));
     QCOMPARE(editor->lb->Row(row)->text(kColSpeed) + editor->lb->Row(row)->text(kColName), listed);
-    QCOMPARE(field->text(), text);
+    QCOMPARE(ControlText(p, control), text);
     QVERIFY(editor->ApplyPB->isEnabled());
 }
 
@@ -457,6 +525,12 @@ void TestRm4EditorPanel::textsTheFileCannotHoldAreRefused_data()
     QTest::newRow("Play file") << int(kBlockPlay) << "play" << "voice¥é.wav" << "é" << QByteArrayList();
     QTest::newRow("Read file") << int(kBlockRead) << "read" << "데이터.LOG" << "데 이 터" << QByteArrayList();
     QTest::newRow("Write file") << int(kBlockWrite) << "write" << "€.LOG" << "€" << QByteArrayList();
+    QTest::newRow("Call file with a line break, as Return types it")
+        << int(kBlockCall) << "call" << "SUB\nX.RM4" << "U+000A" << QByteArrayList();
+    QTest::newRow("Read file with a TAB") << int(kBlockRead) << "read" << "A\tB.LOG" << "U+0009" << QByteArrayList();
+    QTest::newRow("name with a TAB") << int(kBlockWait) << "a\tb" << "" << "U+0009" << QByteArrayList();
+    QTest::newRow("REM comment of two lines") << int(kBlockRem) << "rem" << "line 1\nline 2" << ""
+                                              << QByteArrayList{"<comment data=\"line 1\r\nline 2\" />"};
     QTest::newRow("what input methods give is written as the table's characters")
         << int(kBlockRem) << "a〜b" << "1−2‖¢£¬" << ""
         << QByteArrayList{"name=\"a\x81\x60" "b\"", "<comment data=\"1\x81\x7C" "2\x81\x61\x81\x91\x81\x92\x81\xCA\""};
@@ -498,6 +572,248 @@ void TestRm4EditorPanel::textsTheFileCannotHoldAreRefused()
     QCOMPARE(editor->mDoc.NowSJIS(), document);
     QCOMPARE(editor->BlockNameEF->toPlainText(), name);
     QCOMPARE((type == kBlockRem ? p.ComEF : p.FileNameEF)->toPlainText(), text);
+}
+
+// Each form a field takes (decimal, "&h", "0x" where the field allows it,
+// blanks around) is saved as the value the check read, in the block's own
+// element; the saved program opens and saves as the same bytes.
+void TestRm4EditorPanel::typedNumbersAreSavedAsTheValueTheCheckRead_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray speed500 = "<mem_w size=\"2\" adr=\"0x0b00\">0x0019</mem_w>";
+    QTest::newRow("speed decimal") << int(kBlockPose) << "PoseSpeedEF" << "500" << speed500;
+    QTest::newRow("speed &h, blanks around") << int(kBlockPose) << "PoseSpeedEF" << " &h1F4 " << speed500;
+    QTest::newRow("speed fraction floors") << int(kBlockPose) << "PoseSpeedEF" << "519.9" << speed500;
+    QTest::newRow("angle &h") << int(kBlockPose) << "plb:0,1" << "&h10" << QByteArray("\t0x0000,0x0000,0x0010,0x0064,");
+    QTest::newRow("angle negative, blanks around") << int(kBlockPose) << "plb:0,1" << " -5 "
+                                                   << QByteArray("\t0x0000,0x0000,0xfffb,0x0064,");
+    QTest::newRow("power &h") << int(kBlockPose) << "plb:0,2" << "&h32"
+                              << QByteArray("\t0x0000,0x0000,0x0000,0x0032,");
+    QTest::newRow("enable decimal") << int(kBlockPose) << "plb:0,3" << "1"
+                                    << QByteArray("<servoenable size=\"1\" data=\"1\"/>");
+    QTest::newRow("enable &h, blanks around") << int(kBlockPose) << "plb:0,3" << " &h10 "
+                                              << QByteArray("<servoenable size=\"1\" data=\"16\"/>");
+    QTest::newRow("Compare constant decimal") << int(kBlockComp) << "CompVarTF(1)" << "-1"
+                                              << QByteArray("<const data=\"-1\"/>");
+    QTest::newRow("Compare constant &h, not the text &h10")
+        << int(kBlockComp) << "CompVarTF(1)" << "&h10"
+        << QByteArray("<vconst data=\"65552\"/>\r\n\t\t<vaddress");
+    QTest::newRow("Compare constant &h in its own element") << int(kBlockComp) << "CompVarTF(1)" << "&h10"
+                                                            << QByteArray("<const data=\"16\"/>");
+    QTest::newRow("Compare constant with blanks and a sign") << int(kBlockComp) << "CompVarTF(1)" << " +7 "
+                                                             << QByteArray("<const data=\"7\"/>");
+    QTest::newRow("Compare constant 5.0") << int(kBlockComp) << "CompVarTF(1)" << "5.0"
+                                          << QByteArray("<const data=\"5\"/>");
+    QTest::newRow("Calc constant &h") << int(kBlockCalc) << "CalcVarTF(0)" << "&hA"
+                                      << QByteArray("<const data=\"10\"/>");
+    QTest::newRow("Compare size &h, blanks around") << int(kBlockComp) << "CompSizeCB(0)" << " &h2 "
+                                                    << QByteArray("<mem_r size=\"2\" adr=\"0x0f00\"/>");
+    QTest::newRow("Calc result address 0x") << int(kBlockCalc) << "CalcVarTF(2)" << "0x0F02"
+                                            << QByteArray("adr=\"0x0F02\"/>\r\n</calc>");
+    QTest::newRow("Read address 0x") << int(kBlockRead) << "RWVarEF" << "0x0f10"
+                                     << QByteArray("adr=\"0x0f10\"/>");
+    QTest::newRow("wait &h, blanks around") << int(kBlockWait) << "WaitTimeEF" << "\t&h7D0 "
+                                            << QByteArray("<wait data=\"100\"/>");
+    QTest::newRow("wait decimal") << int(kBlockWait) << "WaitTimeEF" << "2000" << QByteArray("<wait data=\"100\"/>");
+}
+
+void TestRm4EditorPanel::typedNumbersAreSavedAsTheValueTheCheckRead()
+{
+    QFETCH(int, type);
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, saved);
+    RM4Editor *editor = OpenTemplate();
+    AddAndSelect(editor, type, QStringLiteral("block"));
+    SetControl(*editor->BlockPP, control, text);
+    editor->CheckPanelTimer_Action();
+    QVERIFY(editor->ApplyPB->isEnabled());
+    editor->ApplyPB->click();
+    QVERIFY2(mMessages->mMessages.isEmpty(), qPrintable(mMessages->mMessages.join(u'\n')));
+    const QByteArray bytes = SaveAndRead(editor);
+    QVERIFY2(bytes.contains(saved), bytes.constData());
+    VerifyReadsBackAsSaved(bytes);
+    // Shown again, the field holds the value, so nothing is left to apply.
+    editor->CheckPanelTimer_Action();
+    QVERIFY(!editor->ApplyPB->isEnabled());
+}
+
+// A file may hold what the panel would refuse as typed: a name with a quote
+// or a TAB. Another edit of the block, by Apply or by a pose pasted into it
+// with Alt, is not refused for it, and the name is saved as it was read;
+// only the edited element changes.
+void TestRm4EditorPanel::aValueTheFileHoldsNeverBlocksAnotherEdit_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("paste"); // false: type 500 ms and Apply
+
+    QTest::newRow("quote, speed applied") << QByteArray("say \"hi\"") << false;
+    QTest::newRow("quote, pose pasted with Alt") << QByteArray("say \"hi\"") << true;
+    QTest::newRow("TAB, speed applied") << QByteArray("a\tb") << false;
+    QTest::newRow("TAB, pose pasted with Alt") << QByteArray("a\tb") << true;
+}
+
+void TestRm4EditorPanel::aValueTheFileHoldsNeverBlocksAnotherEdit()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, paste);
+    QByteArray program = Fixture(QStringLiteral("template.RM4"));
+    program.replace("name=\"POSE 0\"", "name=\"" + name + "\"");
+    RM4Editor *editor = OpenProgram(program);
+    QCOMPARE(editor->mDoc.NowSJIS(), program);
+    editor->lb->SelectOnly(2);
+    QCOMPARE(editor->mTarget->mNameUTF, QString::fromLatin1(name));
+
+    QByteArray expected = program;
+    expected.replace("0x000a</mem_w>", "0x0019</mem_w>"); // 500 ms
+    if (paste) {
+        // Servo 2 at 100 from its home angle, every other servo left out.
+        QStringList fields(25, QStringLiteral("x"));
+        fields[1] = QString::number(100 + Globals().HomeData[1]);
+        fields[24] = QStringLiteral("500");
+        QApplication::clipboard()->setText(QStringLiteral("Move(") + fields.join(u',') + u')');
+        FakeKeyboardState keys;
+        keys.mAlt = true;
+        QVERIFY(editor->_EditPaste_Action());
+        const qsizetype firstImageLine = expected.indexOf("\t0x0000,0x0064,0x0000,");
+        expected.replace(firstImageLine, 22, "\t0x0000,0x0064,0x0064,");
+    } else {
+        editor->BlockPP->PoseSpeedEF->setText(QStringLiteral("500"));
+        editor->CheckPanelTimer_Action();
+        editor->ApplyPB->click();
+    }
+    QVERIFY2(mMessages->mMessages.isEmpty(), qPrintable(mMessages->mMessages.join(u'\n')));
+    QCOMPARE(editor->lb->RowCount(), 3);
+    QCOMPARE(int(editor->mTarget->mSpeed), 25);
+    QCOMPARE(SaveAndRead(editor), expected);
+}
+
+// A comment is saved only when it reads back as itself; its lines are kept.
+void TestRm4EditorPanel::aCommentThatWouldNotReadBackIsRefused_data()
+{
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("an empty line, then <medit>, would start a block") << "a\n\n<medit>\nb" << true;
+    QTest::newRow("<return/> would make the block return") << "see <return/>" << true;
+    QTest::newRow("lines with an empty one") << "a\n\nb\n" << false;
+    QTest::newRow("tags that read as nothing") << "<medit> </medit> <jump>" << false;
+}
+
+void TestRm4EditorPanel::aCommentThatWouldNotReadBackIsRefused()
+{
+    QFETCH(QString, comment);
+    QFETCH(bool, refused);
+    RM4Editor *editor = OpenTemplate();
+    AddAndSelect(editor, kBlockRem, QStringLiteral("rem"));
+    const QByteArray before = editor->mDoc.NowSJIS();
+    const QString held = editor->mTarget->mComment;
+    editor->BlockPP->ComEF->setPlainText(comment);
+    editor->CheckPanelTimer_Action();
+    editor->ApplyPB->click();
+    if (refused) {
+        QCOMPARE(mMessages->mMessages, QStringList{QStringLiteral(
+                     "This comment cannot be written to the robot's file: it would not read back as typed.")});
+        QCOMPARE(editor->mTarget->mComment, held);
+        QCOMPARE(editor->mDoc.NowSJIS(), before);
+        QCOMPARE(editor->BlockPP->ComEF->toPlainText(), comment);
+        return;
+    }
+    QVERIFY(mMessages->mMessages.isEmpty());
+    const QByteArray saved = SaveAndRead(editor);
+    Rm4Document reopened;
+    reopened.Load(saved);
+    QCOMPARE(reopened.mBlock.size(), editor->mDoc.mBlock.size());
+    QCOMPARE(reopened.mBlock.last()->mComment, Rm4Sections::WithCrLf(comment));
+    QCOMPARE(reopened.mBlock.last()->mReturn, false);
+}
+
+// Seeded: every fixture, and a program with a block of every type; in each
+// block some typed-number fields get the value they hold in another
+// spelling the check takes (blanks around, "&h", a sign, a fraction that
+// reads as the same stored value). Applying changes no byte of the program,
+// and the saved program opens and saves as the same bytes.
+void TestRm4EditorPanel::sameValuesTypedOtherwiseChangeNoByte_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    const QDir fixtures(QStringLiteral(KESTROVA_FIXTURES "/rm4"));
+    for (const QString &name : fixtures.entryList({QStringLiteral("*.RM4")}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << Fixture(name);
+
+    Rm4Document every;
+    every.Load(Fixture(QStringLiteral("template.RM4")));
+    for (int type : {kBlockPose, kBlockComp, kBlockCalc, kBlockWait})
+        every.AddNewBlock(type, QStringLiteral("block %1").arg(type), every.mBlock.last());
+    QTest::newRow("a block of every type with numbers") << every.NowSJIS();
+}
+
+void TestRm4EditorPanel::sameValuesTypedOtherwiseChangeNoByte()
+{
+    QFETCH(QByteArray, program);
+    RM4Editor *editor = OpenProgram(program);
+    BlockPropertyPanel &p = *editor->BlockPP;
+    const QByteArray opened = editor->mDoc.NowSJIS();
+    QRandomGenerator random(33);
+    for (int row = 0; row < editor->lb->RowCount(); ++row) {
+        editor->lb->SelectOnly(row);
+        const MEditClass &block = *editor->mTarget;
+        QStringList controls;
+        switch (block.mType) {
+        case kBlockPose:
+            controls << QStringLiteral("PoseSpeedEF");
+            for (int cell = 0; cell < 60; ++cell)
+                controls << QStringLiteral("plb:%1,%2").arg(cell / 3).arg(cell % 3 + 1);
+            break;
+        case kBlockComp:
+            controls << QStringLiteral("CompSizeCB(0)");
+            if (block.mCalcType == 1)
+                controls << QStringLiteral("CompVarTF(1)");
+            break;
+        case kBlockCalc:
+            controls << QStringLiteral("CalcSizeCB(2)");
+            if (block.mCalcType == 1)
+                controls << QStringLiteral("CalcVarTF(0)");
+            if (block.mCalcType == 3)
+                controls << QStringLiteral("CalcVarTF(1)");
+            break;
+        case kBlockWait:
+            controls << QStringLiteral("WaitTimeEF");
+            break;
+        default:
+            continue;
+        }
+        for (int pick = 0; pick < 6; ++pick) {
+            const QString control = controls.at(random.bounded(int(controls.size())));
+            const QString shown = ControlText(p, control);
+            const bool time = control == u"PoseSpeedEF" || control == u"WaitTimeEF"; // ms, stored in 20 ms ticks
+            bool whole = false;
+            const qint64 value = shown.toLongLong(&whole);
+            QString typed = QStringLiteral(" \t ");
+            if (whole) {
+                const QString decimal = QString::number(value);
+                const QStringList spellings{
+                    QStringLiteral(" %1\t").arg(decimal),
+                    value >= 0 ? QStringLiteral("&h%1").arg(value, 0, 16) : decimal,
+                    value >= 0 ? u'+' + decimal : decimal,
+                    decimal + QStringLiteral(".0"),
+                    time ? QString::number(value + 19) : decimal + QStringLiteral(".00"),
+                };
+                typed = spellings.at(random.bounded(int(spellings.size())));
+            } else {
+                QVERIFY2(shown.isEmpty(), qPrintable(control + u' ' + shown)); // an enable cell without entry
+            }
+            SetControl(p, control, typed);
+            editor->ApplyPB_Action();
+            QVERIFY2(mMessages->mMessages.isEmpty(), qPrintable(control + u' ' + typed));
+            QVERIFY2(editor->mDoc.NowSJIS() == opened, qPrintable(control + u' ' + typed));
+        }
+    }
+    const QByteArray saved = SaveAndRead(editor);
+    QCOMPARE(saved, opened);
+    VerifyReadsBackAsSaved(saved);
 }
 
 QTEST_MAIN(TestRm4EditorPanel)

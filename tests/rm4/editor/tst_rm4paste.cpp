@@ -4,15 +4,19 @@
 #include "motion/MotionScript.h"
 #include "pose/PoseText.h"
 #include "rm4/editor/BlockListView.h"
+#include "rm4/editor/BlockPanelChecks.h"
 #include "rm4/editor/BlockPanelState.h"
+#include "rm4/editor/BlockPropertyPanel.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/editor/Rm4Document.h"
+#include "rm4/editor/Rm4PasteCheck.h"
 #include "rm4/editor/Rm4PasteText.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -93,8 +97,8 @@ private slots:
 
     void moveFieldsAreAlwaysTwentyFive_data();
     void moveFieldsAreAlwaysTwentyFive();
-    void numbersSaturateThenKeepTheirLowBits_data();
-    void numbersSaturateThenKeepTheirLowBits();
+    void pastedNumbersAreCheckedThenWrittenAsRead_data();
+    void pastedNumbersAreCheckedThenWrittenAsRead();
     void poseFieldsReadAsThePoseAndMotionEditorsReadThem_data();
     void poseFieldsReadAsThePoseAndMotionEditorsReadThem();
     void namesAndPlayPaths();
@@ -105,7 +109,8 @@ private slots:
     void altWithAnotherTypeSelectedAddsABlock();
     void playLineBecomesASoundBlock();
     void playLineTakesTheSoundBelowTheCardRoot();
-    void playLineWithANameTheFileCannotHoldIsRefused();
+    void aRefusedPasteChangesNothing_data();
+    void aRefusedPasteChangesNothing();
     void copiedBlockLeavesOnlyItsEntryAndPastesWithNewIDs();
     void pastedJumpsKeepOnlyTargetsOfThisProgram_data();
     void pastedJumpsKeepOnlyTargetsOfThisProgram();
@@ -157,34 +162,46 @@ void TestRm4Paste::moveFieldsAreAlwaysTwentyFive()
     QTEST(fields.at(24), "field25");
 }
 
-void TestRm4Paste::numbersSaturateThenKeepTheirLowBits_data()
+void TestRm4Paste::pastedNumbersAreCheckedThenWrittenAsRead_data()
 {
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text"); // servo 2's field and the time
+    QTest::addColumn<QString>("refusal");
     QTest::addColumn<int>("servo2"); // home angle of servo 2 is 20
     QTest::addColumn<int>("ticks");
-    QTest::newRow("plain") << "520" << 500 << 26;
-    QTest::newRow("not a whole tick") << "510" << 490 << 25;
-    QTest::newRow("negative") << "-20" << -40 << 65535;
-    QTest::newRow("beyond 32 bits") << "99999999999" << int(qint16(99999999999LL - 20)) << int(quint16(4999999999LL));
-    QTest::newRow("no exponent") << "1e5" << -19 << 0;
-    QTest::newRow("hexadecimal: an angle is decimal, a time field is not") << "&hFFFF" << -20 << 3276;
-    QTest::newRow("fraction rounds half away from zero") << "20.5" << 1 << 1;
-    QTest::newRow("empty") << "" << -20 << 0;
+    const QString speed = QStringLiteral("Speed: a whole number of milliseconds from 0 to 1310700.");
+    const MEditClass fresh(QStringLiteral("P"), kBlockPose, 1, 0);
+    QTest::newRow("plain") << "520" << "" << 500 << 26;
+    QTest::newRow("not a whole tick") << "510" << "" << 490 << 25;
+    QTest::newRow("hexadecimal: an angle is decimal, a time field is not") << "&hFFFF" << "" << -20 << 3276;
+    QTest::newRow("fraction rounds half away from zero") << "20.5" << "" << 1 << 1;
+    // Refused: nothing of the line is written, no time wraps to 65535 ticks.
+    QTest::newRow("negative") << "-20" << speed << int(fresh.mServo[2]) << int(fresh.mSpeed);
+    QTest::newRow("beyond 32 bits") << "99999999999" << speed << int(fresh.mServo[2]) << int(fresh.mSpeed);
+    QTest::newRow("no exponent") << "1e5" << speed << int(fresh.mServo[2]) << int(fresh.mSpeed);
+    QTest::newRow("empty") << "" << speed << int(fresh.mServo[2]) << int(fresh.mSpeed);
 }
 
-void TestRm4Paste::numbersSaturateThenKeepTheirLowBits()
+void TestRm4Paste::pastedNumbersAreCheckedThenWrittenAsRead()
 {
     QFETCH(QString, text);
-    // Through the panel, as the paste takes it: shown, filled, applied.
+    QFETCH(QString, refusal);
+    QStringList fields(25, QStringLiteral("x"));
+    fields[1] = text;
+    fields[24] = text;
+    const QString line = QStringLiteral("Move(") + fields.join(u',') + u')';
+    Rm4PasteCheck::Paste paste;
+    paste.mHome = Globals().HomeData;
+    QCOMPARE(Rm4PasteCheck::Refusal({line}, paste).value_or(QString()), refusal);
+
+    // Through the panel, as the paste takes it: shown, filled, checked, applied.
     MEditClass block(QStringLiteral("P"), kBlockPose, 1, 0);
     const PanelRow row{1, kBlockPose, QStringLiteral("P"), 2, -1};
     BlockPanelState panel;
     BlockPanel::Show(panel, &row, &block, {1});
-    QStringList fields(25, QStringLiteral("x"));
-    fields[1] = text;
-    fields[24] = text;
-    Rm4PasteText::PutMoveLine(panel, QStringLiteral("Move(") + fields.join(u',') + u')', Globals().HomeData);
-    BlockPanel::Apply(panel, block);
+    Rm4PasteText::PutMoveLine(panel, line, Globals().HomeData);
+    QCOMPARE(BlockPanel::Refusal(panel, block).value_or(QString()), refusal);
+    if (refusal.isEmpty())
+        BlockPanel::Apply(panel, block);
     QTEST(int(block.mServo[2]), "servo2");
     QTEST(int(block.mSpeed), "ticks");
 }
@@ -344,20 +361,60 @@ void TestRm4Paste::playLineTakesTheSoundBelowTheCardRoot()
     QCOMPARE(pasted->mExecFile, QStringLiteral("voice\u00a5hello.wav"));
 }
 
-// The sound's path is a text of the file like a typed one: refused with the
-// one message, the new block keeps its default file.
-void TestRm4Paste::playLineWithANameTheFileCannotHoldIsRefused()
+// A paste is one command: a line the panel's check refuses (a time, an
+// angle, a sound file name the file cannot hold) refuses it whole, with the
+// one message. No block is added, no jump moves, the selection and the panel
+// stay as they were; a good line before the refused one is not pasted either.
+void TestRm4Paste::aRefusedPasteChangesNothing_data()
 {
+    QTest::addColumn<int>("selected"); // list row
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<QString>("text"); // "%CARD%" stands for the card's folder
+    QTest::addColumn<QString>("message");
+    const QString speed = QStringLiteral("Speed: a whole number of milliseconds from 0 to 1310700.");
+    const QString characters = QStringLiteral("These characters cannot be written to the robot's file: ");
+    QTest::newRow("time 2000000, START selected") << 0 << false << MoveLine("x", "2000000") << speed;
+    QTest::newRow("time -20, START selected") << 0 << false << MoveLine("x", "-20") << speed;
+    QTest::newRow("time -20, POSE selected, Alt") << 2 << true << MoveLine("x", "-20") << speed;
+    QTest::newRow("angle beyond a word") << 2 << false << MoveLine("40000", "500")
+                                         << "Servo 3 ANGLE: a whole number from -32768 to 32767.";
+    QTest::newRow("a good line, then a refused one")
+        << 0 << false << MoveLine("x", "500") + u'\n' + MoveLine("x", "2000000") << speed;
+    QTest::newRow("a good line, then a refused one, Alt")
+        << 2 << true << MoveLine("x", "500") + u'\n' + MoveLine("x", "-20") << speed;
+    QTest::newRow("sound name the file cannot hold")
+        << 0 << false << "Play(%CARD%/voice/caf\u00e9.wav,1000)" << characters + "\u00e9";
+    QTest::newRow("sound name with a TAB, after a good pose")
+        << 2 << false << MoveLine("x", "500") + "\r\nPLAY(%CARD%/voice/a\tb.wav,1000)" << characters + "U+0009";
+}
+
+void TestRm4Paste::aRefusedPasteChangesNothing()
+{
+    QFETCH(int, selected);
+    QFETCH(bool, alt);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
     QTemporaryDir dir;
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/startup.xml")), "<xml/>"));
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/voice/caf\u00e9.wav")), "RIFF"));
-    SetClipboardText(QStringLiteral("Play(") + dir.filePath(QStringLiteral("card/voice/caf\u00e9.wav"))
-                     + QStringLiteral(",1000)"));
-    mEditor->_EditPaste_Action();
-    QCOMPARE(mEditor->lb->RowCount(), 4);
-    QCOMPARE(mEditor->mTarget->mExecFile, MEditClass(QString(), kBlockPlay, 1, 0).mExecFile);
-    QCOMPARE(mMessages->mMessages,
-             QStringList{QStringLiteral("These characters cannot be written to the robot's file: \u00e9")});
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/voice/a\tb.wav")), "RIFF"));
+    mEditor->lb->SelectOnly(selected);
+    const auto target = mEditor->mTarget;
+    const QByteArray program = mEditor->mDoc.NowSJIS();
+    const QString speed = mEditor->BlockPP->PoseSpeedEF->text();
+    const bool dirty = mEditor->IsDirty(false);
+    mKeys->mAlt = alt;
+    SetClipboardText(text.replace(QStringLiteral("%CARD%"), dir.filePath(QStringLiteral("card"))));
+
+    QVERIFY(mEditor->_EditPaste_Action());
+    QCOMPARE(mMessages->mMessages, QStringList{message});
+    QCOMPARE(mEditor->lb->RowCount(), 3);
+    QCOMPARE(mEditor->mDoc.mBlock.size(), 4);
+    QCOMPARE(mEditor->mDoc.NowSJIS(), program);
+    QCOMPARE(mEditor->lb->SelectionIndex(), selected);
+    QCOMPARE(mEditor->mTarget, target);
+    QCOMPARE(mEditor->BlockPP->PoseSpeedEF->text(), speed);
+    QCOMPARE(mEditor->IsDirty(false), dirty);
 }
 
 void TestRm4Paste::copiedBlockLeavesOnlyItsEntryAndPastesWithNewIDs()
