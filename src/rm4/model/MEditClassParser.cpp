@@ -41,19 +41,23 @@ qint32 FindSection(const QByteArray &fileText, const QByteArray &blockText, qsiz
 }
 
 // A comment may hold line breaks: the panel takes them and the writer keeps
-// them. One whose closing quote is missing ends with the "<medit>" part it
-// stands in: taken up to a later quote, it would hold the section's own
-// lines, and the writer would write them twice.
+// them. One whose closing quote is missing ends with the "</medit>" line
+// that closes its part: taken up to a later quote, it would hold the
+// section's own lines, and the writer would write them twice. A "</medit>"
+// inside a comment's line is the comment's own text.
 QString CommentText(const QString &data)
 {
     QString comment = GetTagValue(data, QStringLiteral("<comment data=\""), kQuote);
-    const qsizetype partEnd = FindIgnoringCase(comment, u"</medit>");
-    if (partEnd >= 0) {
-        comment.truncate(partEnd);
+    for (qsizetype at = FindIgnoringCase(comment, u"</medit>"); at >= 0;
+         at = FindIgnoringCase(comment, u"</medit>", at + 1)) {
+        if (at == 0 || (comment.at(at - 1) != u'\n' && comment.at(at - 1) != u'\r'))
+            continue;
+        comment.truncate(at);
         if (comment.endsWith(u'\n'))
             comment.chop(1);
         if (comment.endsWith(u'\r'))
             comment.chop(1);
+        break;
     }
     return comment;
 }
