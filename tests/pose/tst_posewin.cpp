@@ -225,8 +225,8 @@ private slots:
         QTest::addColumn<QByteArray>("arrives");
         QTest::newRow("ID 1 and 24, 455 ms")
             << QList<int>{1, 24} << "455" << Hex("FAAF00001E0502 01 0000 2D00 18 0000 2D00 00");
-        QTest::newRow("ID 3 at its minimum, 99.9 ms")
-            << QList<int>{3} << "99.9" << Hex("FAAF00001E0501 03 36FC 0900 DA");
+        QTest::newRow("ID 3 at its minimum, 90 ms")
+            << QList<int>{3} << "90" << Hex("FAAF00001E0501 03 36FC 0900 DA");
         QTest::newRow("ID 3, the longest time")
             << QList<int>{3} << "655359" << Hex("FAAF00001E0501 03 36FC FFFF D3");
     }
@@ -245,15 +245,53 @@ private slots:
         QCOMPARE(mBus->packets().at(0).bytes.toHex(' '), arrives.toHex(' '));
     }
 
+    // What the time field takes is checked and sent by one reading: every
+    // form it accepts goes out as its value, whole milliseconds in 10 ms
+    // units; a fraction is refused as the message says, not cut down.
+    void typedTimeFormsGoOutAsTheirValue_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QByteArray>("units"); // empty: refused
+        QTest::newRow("decimal") << "400" << Hex("2800");
+        QTest::newRow("&h") << "&h190" << Hex("2800");
+        QTest::newRow("&H") << "&H190" << Hex("2800");
+        QTest::newRow("blanks around") << " 400\t" << Hex("2800");
+        QTest::newRow("a whole number with a point") << "400.0" << Hex("2800");
+        QTest::newRow("455 ms in 10 ms units") << "455" << Hex("2D00");
+        QTest::newRow("0x is no typed form") << "0x190" << QByteArray();
+        QTest::newRow("99.9 is refused, not sent as 90 ms") << "99.9" << QByteArray();
+        QTest::newRow("455.5 is refused, not sent as 450 ms") << "455.5" << QByteArray();
+    }
+    void typedTimeFormsGoOutAsTheirValue()
+    {
+        QFETCH(QString, time);
+        QFETCH(QByteArray, units);
+        PoseWin *win = ConnectedPoseEditor({5});
+        win->ServoSL(4)->setValue(1600);
+        win->mvtEF->setCurrentText(time);
+        win->ApplyPB->click();
+        if (units.isEmpty()) {
+            QVERIFY(!Arrived(1, kQuietWatchMs));
+            QCOMPARE(mMessages->mMessages,
+                     QStringList{QStringLiteral("Move time: a whole number of milliseconds from 0 to 655350.")});
+            return;
+        }
+        QVERIFY(Arrived(2));
+        const QByteArray move = mBus->packets().at(1).bytes;
+        QCOMPARE(move.left(10).toHex(' '), Hex("FAAF00001E050105 6400").toHex(' '));
+        QCOMPARE(move.mid(10, 2).toHex(' '), units.toHex(' '));
+        QVERIFY(mMessages->mMessages.isEmpty());
+    }
+
     // A time the move field cannot carry (not a number, below 0, beyond the
-    // 16-bit field) sends nothing, torque included, and says once what the
-    // field takes; the whole poses keep their own 800 ms.
+    // 16-bit field, a fraction) sends nothing, torque included, and says once
+    // what the field takes; the whole poses keep their own 800 ms.
     void aRefusedTimeSendsNothing_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("time");
-        for (const char *command : {"Apply", "Auto slider", "Paste with Auto", "MoveServo"}) {
-            for (const char *time : {"abc", "-500", "99999999"})
+        for (const char *command : {"Apply", "Auto drag", "Paste with Auto", "MoveServo"}) {
+            for (const char *time : {"abc", "-500", "99999999", "99.9"})
                 QTest::addRow("%s, %s", command, time) << command << time;
         }
     }
@@ -271,12 +309,16 @@ private slots:
             mBus->clearPackets();
         }
         win->mvtEF->setCurrentText(time);
+        const QString torqueLabel = win->TrqLv->text();
         if (command == QLatin1String("Apply")) {
             win->ApplyPB->click();
-        } else if (command == QLatin1String("Auto slider")) {
+        } else if (command == QLatin1String("Auto drag")) {
+            win->ServoSL(4)->setSliderDown(true);
             win->ServoSL(4)->setValue(1700);
             QTest::qWait(50);
-            win->ServoSL(4)->setValue(1800); // the same refused text: no second message
+            win->ServoSL(4)->setValue(1800); // the same drag: no second message
+            QTest::qWait(50);
+            win->ServoSL(4)->setSliderDown(false);
         } else if (command == QLatin1String("Paste with Auto")) {
             win->_EditPaste_Action();
         } else {
@@ -285,8 +327,7 @@ private slots:
         QVERIFY(!Arrived(1, kQuietWatchMs));
         QCOMPARE(mMessages->mMessages,
                  QStringList{QStringLiteral("Move time: a whole number of milliseconds from 0 to 655350.")});
-        QCOMPARE(win->TrqLv->text(), command.contains(QLatin1String("Auto")) ? QStringLiteral("Torque: ON")
-                                                                            : QStringLiteral("Torque: OFF"));
+        QCOMPARE(win->TrqLv->text(), torqueLabel);
     }
 
     void homeKeepsItsOwnTimeWhateverTheField()
