@@ -117,9 +117,8 @@ PoseWin::PoseWin()
     SettleNeckTurn(PoseMath::PositionOfAngle(kNeckTurnSlot, Globals().HomeData[kNeckTurnSlot],
                                              {PoseMath::kFullMinimum, PoseMath::kFullMaximum}));
     mLinkControls = new LinkControls(PortPM, ConnectBtn);
-    LinkState *link = Globals().Link.get();
-    connect(link, &LinkState::TorqueChanged, this, [this, link] { WriteTorqueLabel(link->IsTorqueOn() ? 1 : 0); });
-    WriteTorqueLabel(link->IsTorqueOn() ? 1 : 0);
+    connect(Globals().Link.get(), &LinkState::TorqueChanged, this, &PoseWin::ShowLinkTorque);
+    ShowLinkTorque();
     OpenFlag() = true;
     PortPM_Open();
 }
@@ -421,6 +420,18 @@ void PoseWin::WriteTorqueLabel(int mode)
         SetTextColour(TrqLv, Qt::black);
         TrqLv->setText(Localize::kTorqueCOFF());
     }
+}
+
+void PoseWin::ShowLinkTorque()
+{
+    const std::optional<bool> torque = Globals().Link->Torque();
+    if (torque) {
+        WriteTorqueLabel(*torque ? 1 : 0);
+        return;
+    }
+    // Not known since the link changed: the caption alone.
+    SetTextColour(TrqLv, Qt::black);
+    TrqLv->setText(Localize::kTorqueC());
 }
 
 void PoseWin::AutoApply_Action()

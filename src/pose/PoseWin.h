@@ -168,6 +168,9 @@ private:
     // Ends a no-apply bracket: lets pending events run.
     void EndBulkChange();
     std::array<bool, kServoSlotCount> CheckedRows() const;
+    // The torque label for the link's torque state: the last command sent,
+    // or the caption alone when the link changed since.
+    void ShowLinkTorque();
     // The time field's 10 ms units; nothing when it is refused, after a
     // message (only once for the same refused text unless reportAgain).
     std::optional<quint16> TypedMoveTime(bool reportAgain);

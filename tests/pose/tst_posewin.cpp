@@ -355,13 +355,14 @@ private slots:
     void noCheckedRowSendsNothing()
     {
         PoseWin *win = ConnectedPoseEditor({});
+        const QString torqueLabel = win->TrqLv->text();
         win->ApplyPB->click();
         win->TorquePB(1)->click();
         win->AutoApply->click();
         win->Timer1_Action();
         win->DoRequestAngle();
         QVERIFY(!Arrived(1, kQuietWatchMs));
-        QCOMPARE(win->TrqLv->text(), QStringLiteral("Torque: OFF"));
+        QCOMPARE(win->TrqLv->text(), torqueLabel);
         QVERIFY(ServoReturnWin::IsOpen());
         QVERIFY(!ServoReturnWin::Instance()->isVisible());
     }
