@@ -374,7 +374,7 @@ void PoseWin::TorqueON(int mode)
 
 void PoseWin::MoveServo()
 {
-    if (const std::optional<quint16> time = TypedMoveTime(true))
+    if (const std::optional<quint16> time = TypedMoveTime())
         SendMove(*time);
 }
 
@@ -383,20 +383,18 @@ void PoseWin::MoveServo(double ms)
     SendMove(PoseMath::MoveTimeUnits(ms));
 }
 
-std::optional<quint16> PoseWin::TypedMoveTime(bool reportAgain)
+std::optional<quint16> PoseWin::TypedMoveTime()
 {
-    const QString text = mvtEF->currentText();
-    const std::optional<quint16> time = PoseMath::MoveTimeOfText(text);
-    if (time) {
-        mRefusedMoveTime.reset();
-        return time;
-    }
-    if (reportAgain || mRefusedMoveTime != text) {
-        UserMessages::Current().Beep();
-        UserMessages::Current().ShowMessage(this, TypedNumberRefusal(PoseMath::MoveTimeField()));
-    }
-    mRefusedMoveTime = text;
-    return std::nullopt;
+    const std::optional<quint16> time = PoseMath::MoveTimeOfText(mvtEF->currentText());
+    if (!time)
+        TellRefusedMoveTime();
+    return time;
+}
+
+void PoseWin::TellRefusedMoveTime()
+{
+    UserMessages::Current().Beep();
+    UserMessages::Current().ShowMessage(this, TypedNumberRefusal(PoseMath::MoveTimeField()));
 }
 
 void PoseWin::SendMove(quint16 time)
@@ -445,7 +443,7 @@ void PoseWin::ApplyPB_Action()
     if (!ServoWin::LinkIsUp(this))
         return;
     // A time the move cannot carry sends nothing, not even the torque.
-    const std::optional<quint16> time = TypedMoveTime(true);
+    const std::optional<quint16> time = TypedMoveTime();
     if (!time)
         return;
     TorqueON(1);
@@ -461,9 +459,11 @@ void PoseWin::TorquePB_Action(int index)
 void PoseWin::Timer1_Action()
 {
     // Auto-apply fires on every slider step: a link that is down and a
-    // refused time are each reported once, not at every step.
+    // refused time are each told once per drag or held key, not at every step.
     if (!AutoApplyLinkIsUp())
         return;
-    if (const std::optional<quint16> time = TypedMoveTime(false))
+    if (const std::optional<quint16> time = PoseMath::MoveTimeOfText(mvtEF->currentText()))
         SendMove(*time);
+    else if (TellOncePerSeries(mRefusedTimeTold))
+        TellRefusedMoveTime();
 }

@@ -171,16 +171,29 @@ private:
     // The torque label for the link's torque state: the last command sent,
     // or the caption alone when the link changed since.
     void ShowLinkTorque();
-    // The time field's 10 ms units; nothing when it is refused, after a
-    // message (only once for the same refused text unless reportAgain).
-    std::optional<quint16> TypedMoveTime(bool reportAgain);
+    // The time field's 10 ms units; nothing when the field refuses its
+    // text, after saying what it takes.
+    std::optional<quint16> TypedMoveTime();
+    void TellRefusedMoveTime();
     void SendMove(quint16 time);
     // Re-limits the neck turn from the neck tilt's angle.
     void LimitNeckTurn();
-    // Whether auto-apply may send. With the link down it tells the user so,
-    // once for a whole slider drag rather than at each step of it.
+
+    // What auto-apply tells when it cannot send (the link is down, the time
+    // field is refused) is told once for a series of changes, a slider drag
+    // or a held key, rather than at each step of it; a change on its own is
+    // told each time, so no change is dropped in silence.
     bool AutoApplyLinkIsUp();
-    bool SliderBeingDragged() const;
+    bool TellOncePerSeries(bool &toldInSeries);
+    bool ChangeSeriesUnderWay() const;
+    void StartChangeSeries();
+    // The series' last step may still wait to be applied: when it would
+    // only be told again what the series has been told, it is dropped.
+    void EndChangeSeries();
+    // A key pressed (not repeated) on a slider starts a series; its release
+    // or the slider losing the focus ends it.
+    void FollowKeySeries(QObject *watched, const QEvent *event);
+    bool IsPoseSlider(const QObject *object) const;
 
     std::array<QCheckBox *, kServoSlotCount> mServoCB{};
     std::array<QSlider *, kServoSlotCount> mServoSL{};
@@ -194,9 +207,10 @@ private:
     // reply); the move they held back goes out once the read ends.
     bool mHoldAutoApply = false;
     bool mAutoApplyHeld = false;
-    // The time field's text last refused, so auto-apply reports it once.
-    std::optional<QString> mRefusedMoveTime;
-    // The drag under way has been told that the link is down.
-    bool mLinkDownToldInDrag = false;
+    // The series under way has been told that the link is down, or that
+    // the time field is refused.
+    bool mLinkDownTold = false;
+    bool mRefusedTimeTold = false;
+    bool mKeySeries = false;
     LinkControls *mLinkControls = nullptr;
 };

@@ -538,6 +538,51 @@ private slots:
         QCOMPARE(mMessages->mMessages.size(), 3);
     }
 
+    // With Auto on, what stops a move is told once per drag or key press
+    // series and once for each change on its own (an arrow click, a single
+    // change): the first refusal does not silence every later change.
+    void autoTellsWhyItCannotSendOncePerSeries_data()
+    {
+        QTest::addColumn<bool>("linkDown");
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<int>("told");
+        auto row = [](const char *name, bool linkDown, const char *changes, int told) {
+            QTest::newRow(name) << linkDown << QString::fromLatin1(changes).split(u' ') << told;
+        };
+        row("time refused: a change, then arrow clicks", false, "change arrow arrow", 3);
+        row("time refused: a change, then a drag", false, "change drag", 2);
+        row("time refused: two drags", false, "drag drag", 2);
+        row("time refused: two key series", false, "keys keys", 2);
+        row("time refused: a key series, then an arrow click", false, "keys arrow", 2);
+        row("link down: two key series", true, "keys keys", 2);
+        row("link down: a key series, then a drag", true, "keys drag", 2);
+    }
+    void autoTellsWhyItCannotSendOncePerSeries()
+    {
+        QFETCH(bool, linkDown);
+        QFETCH(QStringList, changes);
+        QFETCH(int, told);
+        PoseWin *win = nullptr;
+        if (linkDown) {
+            win = PoseWin::Instance();
+            win->ServoCB(4)->setChecked(true);
+            win->AutoApply->setChecked(true); // left on from a link that was up
+        } else {
+            win = ConnectedPoseEditor({5});
+            win->AutoApply->click();
+            QVERIFY(Arrived(1));
+            mBus->clearPackets();
+            win->mvtEF->setCurrentText(QStringLiteral("abc"));
+        }
+        for (const QString &change : changes)
+            MakeChange(win, change);
+        QTest::qWait(kQuietWatchMs);
+        const QString why = linkDown ? Localize::kRobotNotConnected()
+                                     : QStringLiteral("Move time: a whole number of milliseconds from 0 to 655350.");
+        QCOMPARE(mMessages->mMessages, QStringList(told, why));
+        QVERIFY(mBus->packets().isEmpty());
+    }
+
     // ------------------------------------------------------------ link controls
 
     void portChoiceAndConnectGoThroughTheTester()
@@ -580,6 +625,38 @@ private slots:
         QCOMPARE(ServoWin::Instance()->PortPM->currentIndex(), row);
         QCOMPARE(win->PortPM->currentIndex(), row);
         QCOMPARE(Globals().Link->ChosenPort(), mBus->slavePath());
+    }
+private:
+    // One change of servo ID 5's row, waiting until auto-apply has acted on it:
+    // "change" sets the slider once, "arrow" clicks its up arrow, "drag" drags
+    // the slider over five steps, "keys" holds the right arrow key on it for
+    // five steps.
+    void MakeChange(PoseWin *win, const QString &change)
+    {
+        QSlider *slider = win->ServoSL(4);
+        if (change == QLatin1String("change")) {
+            slider->setValue(slider->value() + 10);
+        } else if (change == QLatin1String("arrow")) {
+            win->ServoUD(4)->UpButton()->click();
+        } else if (change == QLatin1String("drag")) {
+            slider->setSliderDown(true);
+            for (int step = 0; step < 5; ++step) {
+                slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                QTest::qWait(30); // auto-apply's 10 ms wait runs out after each step
+            }
+            slider->setSliderDown(false);
+        } else if (change == QLatin1String("keys")) {
+            for (int step = 0; step < 5; ++step) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), step > 0);
+                QApplication::sendEvent(slider, &press);
+                QTest::qWait(30);
+            }
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+            QApplication::sendEvent(slider, &release);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown change ") + change));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!win->Timer1.isActive(), kPatienceMs);
     }
 };
 
