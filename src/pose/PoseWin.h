@@ -162,8 +162,9 @@ private:
     // Puts every slider at the given angles inside one no-apply bracket,
     // then sends torque on and an 800 ms move.
     void ApplyWholePose(const std::array<int, kServoSlotCount> &angles);
-    // Inside a no-apply bracket: gives the neck turn its range for the neck
-    // tilt's final position, then puts the turn at its intended position.
+    // Once the neck tilt stands at its new position (a whole pose, a paste,
+    // a read): gives the neck turn its range for that position, then puts
+    // the turn at its intended position within it.
     void SettleNeckTurn(int turnPosition);
     // Ends a no-apply bracket: lets pending events run.
     void EndBulkChange();
@@ -176,6 +177,8 @@ private:
     std::optional<quint16> TypedMoveTime();
     void TellRefusedMoveTime();
     void SendMove(quint16 time);
+    // One answer of the angle read on its slider.
+    void TakeAnswer(int id, int angle);
     // Re-limits the neck turn from the neck tilt's angle.
     void LimitNeckTurn();
 
@@ -207,6 +210,9 @@ private:
     // reply); the move they held back goes out once the read ends.
     bool mHoldAutoApply = false;
     bool mAutoApplyHeld = false;
+    // The neck turn's position as the read answered it, before the tilt's
+    // answer sets the turn's reach.
+    std::optional<int> mReadTurnPosition;
     // The series under way has been told that the link is down, or that
     // the time field is refused.
     bool mLinkDownTold = false;

@@ -135,6 +135,7 @@ void PoseWin::DoRequestAngle()
     readBack->hide();
     readBack->mRequestAngle = PoseMath::CheckedIds(CheckedRows());
     mAutoApplyHeld = false;
+    mReadTurnPosition.reset();
     if (!readBack->mRequestAngle.isEmpty())
         DoReadAngle(0, 0);
 }
@@ -146,13 +147,14 @@ void PoseWin::DoReadAngle(int id, int angle)
     const bool moreToRead = !readBack->mRequestAngle.isEmpty();
     if (PoseMath::IsAcceptedAnswer(id, angle)) {
         mHoldAutoApply = moreToRead;
-        SetServoValue(id, angle);
+        TakeAnswer(id, angle);
         mHoldAutoApply = false;
     }
     if (!moreToRead) {
         if (mAutoApplyHeld && AutoApply->isChecked())
             Timer1.start();
         mAutoApplyHeld = false;
+        mReadTurnPosition.reset();
         return;
     }
     const int next = readBack->mRequestAngle.constFirst();
@@ -162,6 +164,18 @@ void PoseWin::DoReadAngle(int id, int angle)
     tester->mSid = next;
     tester->DoReturnRequest();
     AnswerTimer.start();
+}
+
+void PoseWin::TakeAnswer(int id, int angle)
+{
+    const int slot = id - 1;
+    if (slot == kNeckTurnSlot)
+        mReadTurnPosition = PoseMath::PositionOfAngle(slot, angle, {PoseMath::kFullMinimum, PoseMath::kFullMaximum});
+    SetServoValue(id, angle);
+    // The turn's answer came first, held by the tilt of before the read:
+    // the pair read is limited as it now stands.
+    if (slot == kNeckTiltSlot && mReadTurnPosition)
+        SettleNeckTurn(*mReadTurnPosition);
 }
 
 void PoseWin::AnswerTimer_Action()
