@@ -130,6 +130,8 @@ bool &PoseWin::OpenFlag()
 
 void PoseWin::closeEvent(QCloseEvent *event)
 {
+    // A read goes with its window: no answer reopens it or drives the tester.
+    EndAngleRead();
     if (MotionWin *other = MotionWin::OpenInstance())
         other->close();
     event->accept();

@@ -179,6 +179,8 @@ private:
     void SendMove(quint16 time);
     // One answer of the angle read on its slider.
     void TakeAnswer(int id, int angle);
+    // Ends an angle read: nothing more is asked, nothing more is told.
+    void EndAngleRead();
     // Re-limits the neck turn from the neck tilt's angle.
     void LimitNeckTurn();
 

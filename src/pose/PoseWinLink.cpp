@@ -184,14 +184,22 @@ void PoseWin::AnswerTimer_Action()
     if (!readBack || readBack->mRequestAngle.isEmpty())
         return;
     const int silent = readBack->mRequestAngle.constFirst();
-    // Nothing more is asked, and an answer that comes late finds no read.
-    readBack->mRequestAngle.clear();
-    // A half-read pose is not the robot's: auto-apply does not send it.
-    mAutoApplyHeld = false;
+    EndAngleRead();
     // A link that went down has said so already.
     if (Globals().Link->IsConnected())
         UserMessages::Current().ShowMessage(
             this, QStringLiteral("Servo ID %1 did not answer; Read Pose stopped there.").arg(silent));
+}
+
+void PoseWin::EndAngleRead()
+{
+    AnswerTimer.stop();
+    // Nothing more is asked, and an answer that comes late finds no read.
+    if (ServoReturnWin *readBack = ServoReturnWin::OpenInstance())
+        readBack->mRequestAngle.clear();
+    // A half-read pose is not the robot's: auto-apply does not send it.
+    mAutoApplyHeld = false;
+    mReadTurnPosition.reset();
 }
 
 // ---------------------------------------------------------------- link controls

@@ -583,6 +583,51 @@ private slots:
         QVERIFY(mBus->packets().isEmpty());
     }
 
+    // Closing the pose editor ends its Read Pose: nothing more of the read is
+    // asked, nothing is told later, the tester's own commands go out as
+    // pressed, and no answer opens the pose editor again.
+    void closingThePoseEditorEndsItsRead_data()
+    {
+        QTest::addColumn<QString>("tester");
+        QTest::addColumn<QList<QByteArray>>("sent");
+        QTest::newRow("nothing more") << QString() << QList<QByteArray>{};
+        QTest::newRow("flag 3 to servo 3") << QStringLiteral("request 3 0") << QList<QByteArray>{Hex("FAAF030300000101")};
+        QTest::newRow("flag 9 to servo 2, answered")
+            << QStringLiteral("request 2 3") << QList<QByteArray>{Hex("FAAF02090000010A")};
+        QTest::newRow("flag 9 to servo 2, then torque on")
+            << QStringLiteral("request 2 3, torque")
+            << QList<QByteArray>{Hex("FAAF02090000010A"), Hex("FAAF020024010101 27")};
+    }
+    void closingThePoseEditorEndsItsRead()
+    {
+        QFETCH(QString, tester);
+        QFETCH(QList<QByteArray>, sent);
+        PoseWin *win = ConnectedPoseEditor({2, 4, 5}); // servo 4 is silent
+        win->ReadAnglePB->click();
+        QVERIFY(Arrived(2));
+        QCOMPARE(mBus->packets().at(1).bytes, Hex("FAAF04090000010C"));
+        win->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        mBus->clearPackets();
+        ServoWin *servoWin = ServoWin::Instance();
+        for (const QString &command : tester.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+            const QStringList words = command.split(u' ');
+            if (words.at(0) == QLatin1String("request")) {
+                servoWin->ServoIdCB->setEditText(words.at(1));
+                servoWin->RequestPM->setCurrentIndex(words.at(2).toInt());
+                servoWin->ShortPB07->click();
+            } else {
+                servoWin->PushButton1->click();
+            }
+            QTest::qWait(kQuietWatchMs); // an answer has come by now
+        }
+        QTest::qWait(1200); // past the read's wait for servo 4
+        QCOMPARE(Bytes(mBus->packets()), sent);
+        QVERIFY(!PoseWin::IsOpen());
+        QVERIFY(mMessages->mMessages.isEmpty());
+        QVERIFY(ServoReturnWin::Instance()->mRequestAngle.isEmpty());
+    }
+
     // ------------------------------------------------------------ link controls
 
     void portChoiceAndConnectGoThroughTheTester()
