@@ -32,7 +32,7 @@ void LinkState::PortOpened(const QString &name)
     if (mPortOpen)
         return;
     mPortOpen = true;
-    emit LinkChanged();
+    AnnounceLinkChange();
 }
 
 void LinkState::LinkUp()
@@ -40,16 +40,21 @@ void LinkState::LinkUp()
     if (!mPortOpen || mConnected)
         return;
     mConnected = true;
-    emit LinkChanged();
+    AnnounceLinkChange();
 }
 
 void LinkState::PortClosed()
 {
-    SetTorque(false);
     if (!mPortOpen && !mConnected)
         return;
     mPortOpen = false;
     mConnected = false;
+    AnnounceLinkChange();
+}
+
+void LinkState::AnnounceLinkChange()
+{
+    SetTorque(std::nullopt);
     emit LinkChanged();
 }
 
@@ -67,10 +72,10 @@ void LinkState::SetChosenPort(const QString &name)
     emit ChosenPortChanged();
 }
 
-void LinkState::SetTorque(bool on)
+void LinkState::SetTorque(std::optional<bool> torque)
 {
-    if (on == mTorqueOn)
+    if (torque == mTorque)
         return;
-    mTorqueOn = on;
+    mTorque = torque;
     emit TorqueChanged();
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The serial link as every window shows it: the port list, the port chosen
 // for the next connect, the baud rate, whether the port is open and whether
 // the link is up, and the torque state the pose editor shows. The servo
@@ -45,9 +47,10 @@ public:
     bool IsPortOpen() const { return mPortOpen; }
     bool IsConnected() const { return mConnected; }
 
-    // The last torque command the pose editor sent; false while the link is
-    // down, since nothing can vouch for the servos then.
-    bool IsTorqueOn() const { return mTorqueOn; }
+    // The last torque command the pose editor sent on the link as it is now:
+    // off before any link, unknown (nothing) once the link has changed, since
+    // nothing vouches for the servos then, until the next command.
+    std::optional<bool> Torque() const { return mTorque; }
     // Recorded only while the link is up.
     void TorqueSent(bool on);
 
@@ -60,12 +63,14 @@ signals:
 
 private:
     void SetChosenPort(const QString &name);
-    void SetTorque(bool on);
+    void SetTorque(std::optional<bool> torque);
+    // The port opened or closed, or the link came up.
+    void AnnounceLinkChange();
 
     QStringList mPorts;
     QString mChosenPort;
     qint32 mBaudRate = kDefaultBaudRate;
     bool mPortOpen = false;
     bool mConnected = false;
-    bool mTorqueOn = false;
+    std::optional<bool> mTorque = false;
 };

@@ -73,15 +73,22 @@ std::optional<double> WholeTextNumber(QStringView text, TypedSpelling spelling)
 
 std::optional<qint64> Stored(double number, const TypedNumberField &field)
 {
+    const bool wholeOnly = field.Conversion == TypedConversion::Whole
+                           || field.Conversion == TypedConversion::WholeSteps;
+    if (wholeOnly && number != std::trunc(number))
+        return std::nullopt;
     switch (field.Conversion) {
     case TypedConversion::Whole:
-        if (number != std::trunc(number))
-            return std::nullopt;
-        return RoundHalfAwayFromZero(number);
     case TypedConversion::Rounded: return RoundHalfAwayFromZero(number);
-    case TypedConversion::FloorSteps: return FloorToInt64(number / field.Step);
+    case TypedConversion::FloorSteps:
+    case TypedConversion::WholeSteps: return FloorToInt64(number / field.Step);
     }
     return std::nullopt;
+}
+
+bool IsInSteps(const TypedNumberField &field)
+{
+    return field.Conversion == TypedConversion::FloorSteps || field.Conversion == TypedConversion::WholeSteps;
 }
 
 QString Address(qint64 value)
@@ -107,7 +114,7 @@ QString TypedNumberRefusal(const TypedNumberField &field)
     if (field.Spelling == TypedSpelling::RobotHexAddress)
         return QStringLiteral("%1: a memory address from %2 to %3, written with 0x.")
             .arg(field.Name, Address(field.Minimum), Address(field.Maximum));
-    const qint64 step = field.Conversion == TypedConversion::FloorSteps ? field.Step : 1;
+    const qint64 step = IsInSteps(field) ? field.Step : 1;
     const QString what = field.Unit.isEmpty() ? QStringLiteral("a whole number")
                                               : QStringLiteral("a whole number of %1").arg(field.Unit);
     return QStringLiteral("%1: %2 from %3 to %4.")

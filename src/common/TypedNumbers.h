@@ -19,6 +19,7 @@ enum class TypedConversion {
     Whole,      // only a whole number is taken, as it stands
     Rounded,    // rounded half away from zero
     FloorSteps, // Floor(number / Step): a time typed in ms, stored in ticks
+    WholeSteps, // only a whole number is taken, stored as Floor(number / Step)
 };
 
 // How the number may be written.
@@ -35,7 +36,7 @@ struct TypedNumberField
     qint64 Minimum;   // the smallest and largest stored value
     qint64 Maximum;
     TypedConversion Conversion = TypedConversion::Whole;
-    int Step = 1;     // typed units per stored unit, for FloorSteps
+    int Step = 1;     // typed units per stored unit, for FloorSteps and WholeSteps
     TypedSpelling Spelling = TypedSpelling::Number;
 };
 

@@ -88,8 +88,10 @@ quint16 MoveTimeUnits(double ms)
 
 const TypedNumberField &MoveTimeField()
 {
+    // A whole number of milliseconds, as the refusal says: a fraction is
+    // refused rather than cut to a time nobody typed.
     static const TypedNumberField field{QStringLiteral("Move time"), QStringLiteral("milliseconds"), 0, 0xFFFF,
-                                        TypedConversion::FloorSteps, 10};
+                                        TypedConversion::WholeSteps, 10};
     return field;
 }
 

@@ -60,7 +60,8 @@ int SteppedPosition(int slot, int position, int step, bool up, SliderRange range
 // its low 16 bits: the time field of a move.
 quint16 MoveTimeUnits(double ms);
 
-// The time field: milliseconds, sent in 10 ms units as a 16-bit field.
+// The time field: whole milliseconds, sent in 10 ms units (rounded down) as
+// a 16-bit field.
 const TypedNumberField &MoveTimeField();
 
 // The time field of a move for the time field's text, or nothing when the

@@ -117,9 +117,8 @@ PoseWin::PoseWin()
     SettleNeckTurn(PoseMath::PositionOfAngle(kNeckTurnSlot, Globals().HomeData[kNeckTurnSlot],
                                              {PoseMath::kFullMinimum, PoseMath::kFullMaximum}));
     mLinkControls = new LinkControls(PortPM, ConnectBtn);
-    LinkState *link = Globals().Link.get();
-    connect(link, &LinkState::TorqueChanged, this, [this, link] { WriteTorqueLabel(link->IsTorqueOn() ? 1 : 0); });
-    WriteTorqueLabel(link->IsTorqueOn() ? 1 : 0);
+    connect(Globals().Link.get(), &LinkState::TorqueChanged, this, &PoseWin::ShowLinkTorque);
+    ShowLinkTorque();
     OpenFlag() = true;
     PortPM_Open();
 }
@@ -131,6 +130,8 @@ bool &PoseWin::OpenFlag()
 
 void PoseWin::closeEvent(QCloseEvent *event)
 {
+    // A read goes with its window: no answer reopens it or drives the tester.
+    EndAngleRead();
     if (MotionWin *other = MotionWin::OpenInstance())
         other->close();
     event->accept();
@@ -375,7 +376,7 @@ void PoseWin::TorqueON(int mode)
 
 void PoseWin::MoveServo()
 {
-    if (const std::optional<quint16> time = TypedMoveTime(true))
+    if (const std::optional<quint16> time = TypedMoveTime())
         SendMove(*time);
 }
 
@@ -384,20 +385,18 @@ void PoseWin::MoveServo(double ms)
     SendMove(PoseMath::MoveTimeUnits(ms));
 }
 
-std::optional<quint16> PoseWin::TypedMoveTime(bool reportAgain)
+std::optional<quint16> PoseWin::TypedMoveTime()
 {
-    const QString text = mvtEF->currentText();
-    const std::optional<quint16> time = PoseMath::MoveTimeOfText(text);
-    if (time) {
-        mRefusedMoveTime.reset();
-        return time;
-    }
-    if (reportAgain || mRefusedMoveTime != text) {
-        UserMessages::Current().Beep();
-        UserMessages::Current().ShowMessage(this, TypedNumberRefusal(PoseMath::MoveTimeField()));
-    }
-    mRefusedMoveTime = text;
-    return std::nullopt;
+    const std::optional<quint16> time = PoseMath::MoveTimeOfText(mvtEF->currentText());
+    if (!time)
+        TellRefusedMoveTime();
+    return time;
+}
+
+void PoseWin::TellRefusedMoveTime()
+{
+    UserMessages::Current().Beep();
+    UserMessages::Current().ShowMessage(this, TypedNumberRefusal(PoseMath::MoveTimeField()));
 }
 
 void PoseWin::SendMove(quint16 time)
@@ -423,6 +422,18 @@ void PoseWin::WriteTorqueLabel(int mode)
     }
 }
 
+void PoseWin::ShowLinkTorque()
+{
+    const std::optional<bool> torque = Globals().Link->Torque();
+    if (torque) {
+        WriteTorqueLabel(*torque ? 1 : 0);
+        return;
+    }
+    // Not known since the link changed: the caption alone.
+    SetTextColour(TrqLv, Qt::black);
+    TrqLv->setText(Localize::kTorqueC());
+}
+
 void PoseWin::AutoApply_Action()
 {
     if (AutoApply->isChecked() && ServoWin::LinkIsUp(this))
@@ -434,7 +445,7 @@ void PoseWin::ApplyPB_Action()
     if (!ServoWin::LinkIsUp(this))
         return;
     // A time the move cannot carry sends nothing, not even the torque.
-    const std::optional<quint16> time = TypedMoveTime(true);
+    const std::optional<quint16> time = TypedMoveTime();
     if (!time)
         return;
     TorqueON(1);
@@ -450,9 +461,11 @@ void PoseWin::TorquePB_Action(int index)
 void PoseWin::Timer1_Action()
 {
     // Auto-apply fires on every slider step: a link that is down and a
-    // refused time are each reported once, not at every step.
+    // refused time are each told once per drag or held key, not at every step.
     if (!AutoApplyLinkIsUp())
         return;
-    if (const std::optional<quint16> time = TypedMoveTime(false))
+    if (const std::optional<quint16> time = PoseMath::MoveTimeOfText(mvtEF->currentText()))
         SendMove(*time);
+    else if (TellOncePerSeries(mRefusedTimeTold))
+        TellRefusedMoveTime();
 }

@@ -162,22 +162,43 @@ private:
     // Puts every slider at the given angles inside one no-apply bracket,
     // then sends torque on and an 800 ms move.
     void ApplyWholePose(const std::array<int, kServoSlotCount> &angles);
-    // Inside a no-apply bracket: gives the neck turn its range for the neck
-    // tilt's final position, then puts the turn at its intended position.
+    // Once the neck tilt stands at its new position (a whole pose, a paste,
+    // a read): gives the neck turn its range for that position, then puts
+    // the turn at its intended position within it.
     void SettleNeckTurn(int turnPosition);
     // Ends a no-apply bracket: lets pending events run.
     void EndBulkChange();
     std::array<bool, kServoSlotCount> CheckedRows() const;
-    // The time field's 10 ms units; nothing when it is refused, after a
-    // message (only once for the same refused text unless reportAgain).
-    std::optional<quint16> TypedMoveTime(bool reportAgain);
+    // The torque label for the link's torque state: the last command sent,
+    // or the caption alone when the link changed since.
+    void ShowLinkTorque();
+    // The time field's 10 ms units; nothing when the field refuses its
+    // text, after saying what it takes.
+    std::optional<quint16> TypedMoveTime();
+    void TellRefusedMoveTime();
     void SendMove(quint16 time);
+    // One answer of the angle read on its slider.
+    void TakeAnswer(int id, int angle);
+    // Ends an angle read: nothing more is asked, nothing more is told.
+    void EndAngleRead();
     // Re-limits the neck turn from the neck tilt's angle.
     void LimitNeckTurn();
-    // Whether auto-apply may send. With the link down it tells the user so,
-    // once for a whole slider drag rather than at each step of it.
+
+    // What auto-apply tells when it cannot send (the link is down, the time
+    // field is refused) is told once for a series of changes, a slider drag
+    // or a held key, rather than at each step of it; a change on its own is
+    // told each time, so no change is dropped in silence.
     bool AutoApplyLinkIsUp();
-    bool SliderBeingDragged() const;
+    bool TellOncePerSeries(bool &toldInSeries);
+    bool ChangeSeriesUnderWay() const;
+    void StartChangeSeries();
+    // The series' last step may still wait to be applied: when it would
+    // only be told again what the series has been told, it is dropped.
+    void EndChangeSeries();
+    // A key pressed (not repeated) on a slider starts a series; its release
+    // or the slider losing the focus ends it.
+    void FollowKeySeries(QObject *watched, const QEvent *event);
+    bool IsPoseSlider(const QObject *object) const;
 
     std::array<QCheckBox *, kServoSlotCount> mServoCB{};
     std::array<QSlider *, kServoSlotCount> mServoSL{};
@@ -191,9 +212,13 @@ private:
     // reply); the move they held back goes out once the read ends.
     bool mHoldAutoApply = false;
     bool mAutoApplyHeld = false;
-    // The time field's text last refused, so auto-apply reports it once.
-    std::optional<QString> mRefusedMoveTime;
-    // The drag under way has been told that the link is down.
-    bool mLinkDownToldInDrag = false;
+    // The neck turn's position as the read answered it, before the tilt's
+    // answer sets the turn's reach.
+    std::optional<int> mReadTurnPosition;
+    // The series under way has been told that the link is down, or that
+    // the time field is refused.
+    bool mLinkDownTold = false;
+    bool mRefusedTimeTold = false;
+    bool mKeySeries = false;
     LinkControls *mLinkControls = nullptr;
 };

@@ -1,6 +1,6 @@
 // The pose editor on the link: reading the servos' angles back, the link
-// controls it forwards to the servo tester, and what auto-apply says while
-// the link is down.
+// controls it forwards to the servo tester, and what auto-apply says when it
+// cannot send.
 
 #include "pose/PoseWin.h"
 
@@ -14,8 +14,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSlider>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,27 +39,25 @@ void PoseWin::WireLink()
     // The whole wait, not up to 5% less.
     AnswerTimer.setTimerType(Qt::PreciseTimer);
     connect(&AnswerTimer, &QTimer::timeout, this, &PoseWin::AnswerTimer_Action);
-    // Each drag may be told once that the link is down. Its last step may
-    // still wait to be applied as the slider is let go: with the link down
-    // that would only say again what the drag has been told.
-    auto newDrag = [this] { mLinkDownToldInDrag = false; };
-    auto dragEnded = [this] {
-        if (mLinkDownToldInDrag && !Globals().Link->IsConnected())
-            Timer1.stop();
-    };
-    for (QSlider *slider : mServoSL) {
-        connect(slider, &QSlider::sliderPressed, this, newDrag);
-        connect(slider, &QSlider::sliderReleased, this, dragEnded);
+    QList<QSlider *> sliders(mServoSL.begin(), mServoSL.end());
+    sliders.append(NeckUDSL);
+    for (QSlider *slider : sliders) {
+        connect(slider, &QSlider::sliderPressed, this, &PoseWin::StartChangeSeries);
+        connect(slider, &QSlider::sliderReleased, this, &PoseWin::EndChangeSeries);
+        slider->installEventFilter(this);
     }
-    connect(NeckUDSL, &QSlider::sliderPressed, this, newDrag);
-    connect(NeckUDSL, &QSlider::sliderReleased, this, dragEnded);
 }
 
 // ---------------------------------------------------------------- auto-apply
 
-bool PoseWin::SliderBeingDragged() const
+bool PoseWin::IsPoseSlider(const QObject *object) const
 {
-    if (NeckUDSL->isSliderDown())
+    return object == NeckUDSL || std::find(mServoSL.begin(), mServoSL.end(), object) != mServoSL.end();
+}
+
+bool PoseWin::ChangeSeriesUnderWay() const
+{
+    if (mKeySeries || NeckUDSL->isSliderDown())
         return true;
     for (const QSlider *slider : mServoSL) {
         if (slider->isSliderDown())
@@ -65,14 +66,57 @@ bool PoseWin::SliderBeingDragged() const
     return false;
 }
 
+void PoseWin::StartChangeSeries()
+{
+    mLinkDownTold = false;
+    mRefusedTimeTold = false;
+}
+
+void PoseWin::EndChangeSeries()
+{
+    const bool toldAgain = Globals().Link->IsConnected()
+                               ? mRefusedTimeTold && !PoseMath::MoveTimeOfText(mvtEF->currentText())
+                               : mLinkDownTold;
+    if (toldAgain)
+        Timer1.stop();
+}
+
+void PoseWin::FollowKeySeries(QObject *watched, const QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (!IsPoseSlider(watched))
+        return;
+    if (type == QEvent::FocusOut) {
+        mKeySeries = false;
+        return;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return;
+    if (static_cast<const QKeyEvent *>(event)->isAutoRepeat())
+        return;
+    if (type == QEvent::KeyPress) {
+        StartChangeSeries();
+        mKeySeries = true;
+    } else if (mKeySeries) {
+        mKeySeries = false;
+        EndChangeSeries();
+    }
+}
+
+bool PoseWin::TellOncePerSeries(bool &toldInSeries)
+{
+    const bool series = ChangeSeriesUnderWay();
+    const bool tell = !series || !toldInSeries;
+    toldInSeries = series;
+    return tell;
+}
+
 bool PoseWin::AutoApplyLinkIsUp()
 {
     if (Globals().Link->IsConnected())
         return true;
-    const bool dragging = SliderBeingDragged();
-    if (!dragging || !mLinkDownToldInDrag)
+    if (TellOncePerSeries(mLinkDownTold))
         ServoWin::LinkIsUp(this);
-    mLinkDownToldInDrag = dragging;
     return false;
 }
 
@@ -91,6 +135,7 @@ void PoseWin::DoRequestAngle()
     readBack->hide();
     readBack->mRequestAngle = PoseMath::CheckedIds(CheckedRows());
     mAutoApplyHeld = false;
+    mReadTurnPosition.reset();
     if (!readBack->mRequestAngle.isEmpty())
         DoReadAngle(0, 0);
 }
@@ -102,13 +147,14 @@ void PoseWin::DoReadAngle(int id, int angle)
     const bool moreToRead = !readBack->mRequestAngle.isEmpty();
     if (PoseMath::IsAcceptedAnswer(id, angle)) {
         mHoldAutoApply = moreToRead;
-        SetServoValue(id, angle);
+        TakeAnswer(id, angle);
         mHoldAutoApply = false;
     }
     if (!moreToRead) {
         if (mAutoApplyHeld && AutoApply->isChecked())
             Timer1.start();
         mAutoApplyHeld = false;
+        mReadTurnPosition.reset();
         return;
     }
     const int next = readBack->mRequestAngle.constFirst();
@@ -120,20 +166,40 @@ void PoseWin::DoReadAngle(int id, int angle)
     AnswerTimer.start();
 }
 
+void PoseWin::TakeAnswer(int id, int angle)
+{
+    const int slot = id - 1;
+    if (slot == kNeckTurnSlot)
+        mReadTurnPosition = PoseMath::PositionOfAngle(slot, angle, {PoseMath::kFullMinimum, PoseMath::kFullMaximum});
+    SetServoValue(id, angle);
+    // The turn's answer came first, held by the tilt of before the read:
+    // the pair read is limited as it now stands.
+    if (slot == kNeckTiltSlot && mReadTurnPosition)
+        SettleNeckTurn(*mReadTurnPosition);
+}
+
 void PoseWin::AnswerTimer_Action()
 {
     ServoReturnWin *readBack = ServoReturnWin::OpenInstance();
     if (!readBack || readBack->mRequestAngle.isEmpty())
         return;
     const int silent = readBack->mRequestAngle.constFirst();
-    // Nothing more is asked, and an answer that comes late finds no read.
-    readBack->mRequestAngle.clear();
-    // A half-read pose is not the robot's: auto-apply does not send it.
-    mAutoApplyHeld = false;
+    EndAngleRead();
     // A link that went down has said so already.
     if (Globals().Link->IsConnected())
         UserMessages::Current().ShowMessage(
             this, QStringLiteral("Servo ID %1 did not answer; Read Pose stopped there.").arg(silent));
+}
+
+void PoseWin::EndAngleRead()
+{
+    AnswerTimer.stop();
+    // Nothing more is asked, and an answer that comes late finds no read.
+    if (ServoReturnWin *readBack = ServoReturnWin::OpenInstance())
+        readBack->mRequestAngle.clear();
+    // A half-read pose is not the robot's: auto-apply does not send it.
+    mAutoApplyHeld = false;
+    mReadTurnPosition.reset();
 }
 
 // ---------------------------------------------------------------- link controls

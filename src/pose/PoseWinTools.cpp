@@ -88,6 +88,7 @@ void PoseWin::WireTools()
 
 bool PoseWin::eventFilter(QObject *watched, QEvent *event)
 {
+    FollowKeySeries(watched, event);
     if (event->type() != QEvent::MouseButtonPress)
         return ToolWindow::eventFilter(watched, event);
     const auto *press = static_cast<QMouseEvent *>(event);
@@ -135,16 +136,26 @@ bool PoseWin::_EditPaste_Action()
     if (!text || !IsMoveText(*text))
         return true;
     const QList<PastedServo> servos = ReadPoseTextServos(*text);
+    std::optional<int> turnPosition;
     for (int slot = 0; slot < int(servos.size()); ++slot) {
         const PastedServo &servo = servos[slot];
         ServoCB(slot)->setChecked(servo.checked);
         if (!servo.checked)
             continue;
-        QSlider *slider = ServoSL(slot);
         const qint64 position = PositionForPastedAngle(
             servo.angle, Globals().ServoDirection[std::size_t(slot)]);
-        slider->setValue(int(std::clamp<qint64>(position, slider->minimum(), slider->maximum())));
+        const int full = int(std::clamp<qint64>(position, PoseMath::kFullMinimum, PoseMath::kFullMaximum));
+        if (slot == kNeckTurnSlot) {
+            turnPosition = full;
+            continue;
+        }
+        QSlider *slider = ServoSL(slot);
+        slider->setValue(std::clamp(full, slider->minimum(), slider->maximum()));
     }
+    // The turn's reach follows the tilt: the pasted turn goes on last, held
+    // by the pasted tilt rather than by the tilt that stood before.
+    if (turnPosition)
+        SettleNeckTurn(*turnPosition);
     return true;
 }
 

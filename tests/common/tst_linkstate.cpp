@@ -86,25 +86,31 @@ private slots:
         QCOMPARE(changed.size(), 3);
     }
 
-    // The torque state records the last command only while the link is up;
-    // going down clears it, since nothing vouches for the servos then.
-    void torqueIsKnownOnlyWhileUp()
+    // The torque state records the last command only while the link is up.
+    // Before any link it is off; once the link changes it is unknown, since
+    // nothing vouches for the servos then, until the next command.
+    void torqueIsKnownOnlyUntilTheLinkChanges()
     {
+        const std::optional<bool> unknown;
         LinkState link;
         QSignalSpy torque(&link, &LinkState::TorqueChanged);
+        QCOMPARE(link.Torque(), std::optional<bool>(false));
         link.TorqueSent(true); // down: not recorded
-        QVERIFY(!link.IsTorqueOn());
+        QCOMPARE(link.Torque(), std::optional<bool>(false));
         link.PortOpened(QStringLiteral("a"));
+        QCOMPARE(link.Torque(), unknown);
         link.TorqueSent(true); // connecting: not yet
-        QVERIFY(!link.IsTorqueOn());
+        QCOMPARE(link.Torque(), unknown);
         link.LinkUp();
+        QCOMPARE(link.Torque(), unknown);
         link.TorqueSent(true);
-        QVERIFY(link.IsTorqueOn());
+        QCOMPARE(link.Torque(), std::optional<bool>(true));
         link.TorqueSent(true);
-        QCOMPARE(torque.size(), 1);
-        link.PortClosed();
-        QVERIFY(!link.IsTorqueOn());
         QCOMPARE(torque.size(), 2);
+        link.PortClosed();
+        QCOMPARE(link.Torque(), unknown);
+        link.PortClosed(); // already down: no news
+        QCOMPARE(torque.size(), 3);
     }
 };
 

@@ -140,7 +140,11 @@ private slots:
         QTest::addColumn<int>("units"); // -1: refused
         QTest::newRow("400") << "400" << 40;
         QTest::newRow("455") << "455" << 45;
-        QTest::newRow("99.9") << "99.9" << 9;
+        QTest::newRow("99.9 is refused, not cut to 90 ms") << "99.9" << -1;
+        QTest::newRow("455.5 is refused, not cut to 450 ms") << "455.5" << -1;
+        QTest::newRow("400.0 is whole") << "400.0" << 40;
+        QTest::newRow("blanks around") << " \t400 " << 40;
+        QTest::newRow("0x is not a typed form") << "0x190" << -1;
         QTest::newRow("1000") << "1000" << 100;
         QTest::newRow("&h hexadecimal") << "&h3E8" << 100;
         QTest::newRow("655359 is the longest") << "655359" << 0xFFFF;

@@ -225,8 +225,8 @@ private slots:
         QTest::addColumn<QByteArray>("arrives");
         QTest::newRow("ID 1 and 24, 455 ms")
             << QList<int>{1, 24} << "455" << Hex("FAAF00001E0502 01 0000 2D00 18 0000 2D00 00");
-        QTest::newRow("ID 3 at its minimum, 99.9 ms")
-            << QList<int>{3} << "99.9" << Hex("FAAF00001E0501 03 36FC 0900 DA");
+        QTest::newRow("ID 3 at its minimum, 90 ms")
+            << QList<int>{3} << "90" << Hex("FAAF00001E0501 03 36FC 0900 DA");
         QTest::newRow("ID 3, the longest time")
             << QList<int>{3} << "655359" << Hex("FAAF00001E0501 03 36FC FFFF D3");
     }
@@ -245,15 +245,53 @@ private slots:
         QCOMPARE(mBus->packets().at(0).bytes.toHex(' '), arrives.toHex(' '));
     }
 
+    // What the time field takes is checked and sent by one reading: every
+    // form it accepts goes out as its value, whole milliseconds in 10 ms
+    // units; a fraction is refused as the message says, not cut down.
+    void typedTimeFormsGoOutAsTheirValue_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QByteArray>("units"); // empty: refused
+        QTest::newRow("decimal") << "400" << Hex("2800");
+        QTest::newRow("&h") << "&h190" << Hex("2800");
+        QTest::newRow("&H") << "&H190" << Hex("2800");
+        QTest::newRow("blanks around") << " 400\t" << Hex("2800");
+        QTest::newRow("a whole number with a point") << "400.0" << Hex("2800");
+        QTest::newRow("455 ms in 10 ms units") << "455" << Hex("2D00");
+        QTest::newRow("0x is no typed form") << "0x190" << QByteArray();
+        QTest::newRow("99.9 is refused, not sent as 90 ms") << "99.9" << QByteArray();
+        QTest::newRow("455.5 is refused, not sent as 450 ms") << "455.5" << QByteArray();
+    }
+    void typedTimeFormsGoOutAsTheirValue()
+    {
+        QFETCH(QString, time);
+        QFETCH(QByteArray, units);
+        PoseWin *win = ConnectedPoseEditor({5});
+        win->ServoSL(4)->setValue(1600);
+        win->mvtEF->setCurrentText(time);
+        win->ApplyPB->click();
+        if (units.isEmpty()) {
+            QVERIFY(!Arrived(1, kQuietWatchMs));
+            QCOMPARE(mMessages->mMessages,
+                     QStringList{QStringLiteral("Move time: a whole number of milliseconds from 0 to 655350.")});
+            return;
+        }
+        QVERIFY(Arrived(2));
+        const QByteArray move = mBus->packets().at(1).bytes;
+        QCOMPARE(move.left(10).toHex(' '), Hex("FAAF00001E050105 6400").toHex(' '));
+        QCOMPARE(move.mid(10, 2).toHex(' '), units.toHex(' '));
+        QVERIFY(mMessages->mMessages.isEmpty());
+    }
+
     // A time the move field cannot carry (not a number, below 0, beyond the
-    // 16-bit field) sends nothing, torque included, and says once what the
-    // field takes; the whole poses keep their own 800 ms.
+    // 16-bit field, a fraction) sends nothing, torque included, and says once
+    // what the field takes; the whole poses keep their own 800 ms.
     void aRefusedTimeSendsNothing_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("time");
-        for (const char *command : {"Apply", "Auto slider", "Paste with Auto", "MoveServo"}) {
-            for (const char *time : {"abc", "-500", "99999999"})
+        for (const char *command : {"Apply", "Auto drag", "Paste with Auto", "MoveServo"}) {
+            for (const char *time : {"abc", "-500", "99999999", "99.9"})
                 QTest::addRow("%s, %s", command, time) << command << time;
         }
     }
@@ -271,12 +309,16 @@ private slots:
             mBus->clearPackets();
         }
         win->mvtEF->setCurrentText(time);
+        const QString torqueLabel = win->TrqLv->text();
         if (command == QLatin1String("Apply")) {
             win->ApplyPB->click();
-        } else if (command == QLatin1String("Auto slider")) {
+        } else if (command == QLatin1String("Auto drag")) {
+            win->ServoSL(4)->setSliderDown(true);
             win->ServoSL(4)->setValue(1700);
             QTest::qWait(50);
-            win->ServoSL(4)->setValue(1800); // the same refused text: no second message
+            win->ServoSL(4)->setValue(1800); // the same drag: no second message
+            QTest::qWait(50);
+            win->ServoSL(4)->setSliderDown(false);
         } else if (command == QLatin1String("Paste with Auto")) {
             win->_EditPaste_Action();
         } else {
@@ -285,8 +327,7 @@ private slots:
         QVERIFY(!Arrived(1, kQuietWatchMs));
         QCOMPARE(mMessages->mMessages,
                  QStringList{QStringLiteral("Move time: a whole number of milliseconds from 0 to 655350.")});
-        QCOMPARE(win->TrqLv->text(), command.contains(QLatin1String("Auto")) ? QStringLiteral("Torque: ON")
-                                                                            : QStringLiteral("Torque: OFF"));
+        QCOMPARE(win->TrqLv->text(), torqueLabel);
     }
 
     void homeKeepsItsOwnTimeWhateverTheField()
@@ -314,13 +355,14 @@ private slots:
     void noCheckedRowSendsNothing()
     {
         PoseWin *win = ConnectedPoseEditor({});
+        const QString torqueLabel = win->TrqLv->text();
         win->ApplyPB->click();
         win->TorquePB(1)->click();
         win->AutoApply->click();
         win->Timer1_Action();
         win->DoRequestAngle();
         QVERIFY(!Arrived(1, kQuietWatchMs));
-        QCOMPARE(win->TrqLv->text(), QStringLiteral("Torque: OFF"));
+        QCOMPARE(win->TrqLv->text(), torqueLabel);
         QVERIFY(ServoReturnWin::IsOpen());
         QVERIFY(!ServoReturnWin::Instance()->isVisible());
     }
@@ -496,6 +538,96 @@ private slots:
         QCOMPARE(mMessages->mMessages.size(), 3);
     }
 
+    // With Auto on, what stops a move is told once per drag or key press
+    // series and once for each change on its own (an arrow click, a single
+    // change): the first refusal does not silence every later change.
+    void autoTellsWhyItCannotSendOncePerSeries_data()
+    {
+        QTest::addColumn<bool>("linkDown");
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<int>("told");
+        auto row = [](const char *name, bool linkDown, const char *changes, int told) {
+            QTest::newRow(name) << linkDown << QString::fromLatin1(changes).split(u' ') << told;
+        };
+        row("time refused: a change, then arrow clicks", false, "change arrow arrow", 3);
+        row("time refused: a change, then a drag", false, "change drag", 2);
+        row("time refused: two drags", false, "drag drag", 2);
+        row("time refused: two key series", false, "keys keys", 2);
+        row("time refused: a key series, then an arrow click", false, "keys arrow", 2);
+        row("link down: two key series", true, "keys keys", 2);
+        row("link down: a key series, then a drag", true, "keys drag", 2);
+    }
+    void autoTellsWhyItCannotSendOncePerSeries()
+    {
+        QFETCH(bool, linkDown);
+        QFETCH(QStringList, changes);
+        QFETCH(int, told);
+        PoseWin *win = nullptr;
+        if (linkDown) {
+            win = PoseWin::Instance();
+            win->ServoCB(4)->setChecked(true);
+            win->AutoApply->setChecked(true); // left on from a link that was up
+        } else {
+            win = ConnectedPoseEditor({5});
+            win->AutoApply->click();
+            QVERIFY(Arrived(1));
+            mBus->clearPackets();
+            win->mvtEF->setCurrentText(QStringLiteral("abc"));
+        }
+        for (const QString &change : changes)
+            MakeChange(win, change);
+        QTest::qWait(kQuietWatchMs);
+        const QString why = linkDown ? Localize::kRobotNotConnected()
+                                     : QStringLiteral("Move time: a whole number of milliseconds from 0 to 655350.");
+        QCOMPARE(mMessages->mMessages, QStringList(told, why));
+        QVERIFY(mBus->packets().isEmpty());
+    }
+
+    // Closing the pose editor ends its Read Pose: nothing more of the read is
+    // asked, nothing is told later, the tester's own commands go out as
+    // pressed, and no answer opens the pose editor again.
+    void closingThePoseEditorEndsItsRead_data()
+    {
+        QTest::addColumn<QString>("tester");
+        QTest::addColumn<QList<QByteArray>>("sent");
+        QTest::newRow("nothing more") << QString() << QList<QByteArray>{};
+        QTest::newRow("flag 3 to servo 3") << QStringLiteral("request 3 0") << QList<QByteArray>{Hex("FAAF030300000101")};
+        QTest::newRow("flag 9 to servo 2, answered")
+            << QStringLiteral("request 2 3") << QList<QByteArray>{Hex("FAAF02090000010A")};
+        QTest::newRow("flag 9 to servo 2, then torque on")
+            << QStringLiteral("request 2 3, torque")
+            << QList<QByteArray>{Hex("FAAF02090000010A"), Hex("FAAF020024010101 27")};
+    }
+    void closingThePoseEditorEndsItsRead()
+    {
+        QFETCH(QString, tester);
+        QFETCH(QList<QByteArray>, sent);
+        PoseWin *win = ConnectedPoseEditor({2, 4, 5}); // servo 4 is silent
+        win->ReadAnglePB->click();
+        QVERIFY(Arrived(2));
+        QCOMPARE(mBus->packets().at(1).bytes, Hex("FAAF04090000010C"));
+        win->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        mBus->clearPackets();
+        ServoWin *servoWin = ServoWin::Instance();
+        for (const QString &command : tester.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+            const QStringList words = command.split(u' ');
+            if (words.at(0) == QLatin1String("request")) {
+                servoWin->ServoIdCB->setEditText(words.at(1));
+                servoWin->RequestPM->setCurrentIndex(words.at(2).toInt());
+                servoWin->ShortPB07->click();
+            } else {
+                servoWin->PushButton1->click();
+            }
+            QTest::qWait(kQuietWatchMs); // an answer has come by now
+        }
+        QTest::qWait(1200); // past the read's wait for servo 4
+        QCOMPARE(Bytes(mBus->packets()), sent);
+        QVERIFY(!PoseWin::IsOpen());
+        QVERIFY(mMessages->mMessages.isEmpty());
+        QVERIFY(ServoReturnWin::Instance()->mRequestAngle.isEmpty());
+    }
+
     // ------------------------------------------------------------ link controls
 
     void portChoiceAndConnectGoThroughTheTester()
@@ -538,6 +670,38 @@ private slots:
         QCOMPARE(ServoWin::Instance()->PortPM->currentIndex(), row);
         QCOMPARE(win->PortPM->currentIndex(), row);
         QCOMPARE(Globals().Link->ChosenPort(), mBus->slavePath());
+    }
+private:
+    // One change of servo ID 5's row, waiting until auto-apply has acted on it:
+    // "change" sets the slider once, "arrow" clicks its up arrow, "drag" drags
+    // the slider over five steps, "keys" holds the right arrow key on it for
+    // five steps.
+    void MakeChange(PoseWin *win, const QString &change)
+    {
+        QSlider *slider = win->ServoSL(4);
+        if (change == QLatin1String("change")) {
+            slider->setValue(slider->value() + 10);
+        } else if (change == QLatin1String("arrow")) {
+            win->ServoUD(4)->UpButton()->click();
+        } else if (change == QLatin1String("drag")) {
+            slider->setSliderDown(true);
+            for (int step = 0; step < 5; ++step) {
+                slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                QTest::qWait(30); // auto-apply's 10 ms wait runs out after each step
+            }
+            slider->setSliderDown(false);
+        } else if (change == QLatin1String("keys")) {
+            for (int step = 0; step < 5; ++step) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), step > 0);
+                QApplication::sendEvent(slider, &press);
+                QTest::qWait(30);
+            }
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+            QApplication::sendEvent(slider, &release);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown change ") + change));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!win->Timer1.isActive(), kPatienceMs);
     }
 };
 

@@ -30,6 +30,7 @@ class TestOneLink : public QObject, protected PoseEditorOnBusFixture
 private slots:
     void init()
     {
+        mLinkHasChanged = false;
         StartOnBus({{2, 0}, {5, 0}});
         // The bus is not the first port, so a menu that falls back to its
         // first row shows another port than the one open.
@@ -39,7 +40,7 @@ private slots:
 
     // Each step: tester / pose / motion open a window; connectT / connectP
     // connect on the bus's port from the tester or the pose editor;
-    // disconnectT / disconnectP; torqueOn in the pose editor; scan in the
+    // disconnectT / disconnectP; torqueOn / torqueOff in the pose editor; scan in the
     // pose editor; closeT / closeP / closeM close a window; unplug pulls the
     // adapter.
     void windowsFollowTheLink_data()
@@ -72,22 +73,44 @@ private slots:
         }
     }
 
-    // The torque label shows the last torque command only while the link
-    // stays up; the next command sets it again.
-    void theTorqueLabelIsSetAgainByTheNextCommand()
+    // The torque label shows the last torque command this window sent on the
+    // link as it stands: OFF before any link, the caption alone once the link
+    // has changed (nothing vouches for the servos then, and no packet was
+    // sent), until the next command, in a window reopened too.
+    void theTorqueLabelClaimsOnlyWhatTheLinkVouchesFor_data()
     {
-        PoseWin *pose = PoseWin::Instance();
-        Do(QStringLiteral("connectP"));
-        Do(QStringLiteral("torqueOn"));
-        QCOMPARE(pose->TrqLv->text(), QStringLiteral("Torque: ON"));
-        Do(QStringLiteral("disconnectP"));
-        QCOMPARE(pose->TrqLv->text(), QStringLiteral("Torque: OFF"));
-        QCOMPARE(pose->TrqLv->palette().color(QPalette::WindowText), QColor(Qt::black));
-        Do(QStringLiteral("connectP"));
-        QCOMPARE(pose->TrqLv->text(), QStringLiteral("Torque: OFF"));
-        Do(QStringLiteral("torqueOn"));
-        QCOMPARE(pose->TrqLv->text(), QStringLiteral("Torque: ON"));
-        QCOMPARE(pose->TrqLv->palette().color(QPalette::WindowText), QColor(0, 187, 0));
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("label");
+        auto row = [](const char *name, const char *steps, const char *label) {
+            QTest::newRow(name) << QString::fromLatin1(steps).split(u' ') << QString::fromLatin1(label);
+        };
+        row("before any link", "pose", "Torque: OFF");
+        row("connected, no command yet", "pose connectP", "Torque: ");
+        row("ON, then Disconnect", "pose connectP torqueOn disconnectP", "Torque: ");
+        row("ON, Disconnect, Connect", "pose connectP torqueOn disconnectP connectP", "Torque: ");
+        row("ON, Disconnect in the tester, Connect", "pose connectT torqueOn disconnectT connectT", "Torque: ");
+        row("ON, then the tester closed", "pose connectP torqueOn closeT", "Torque: ");
+        row("ON, then unplugged", "pose connectP torqueOn unplug", "Torque: ");
+        row("ON, Disconnect, pose editor reopened", "pose connectP torqueOn disconnectP closeP pose", "Torque: ");
+        row("ON, pose editor reopened on the live link", "pose connectP torqueOn closeP pose", "Torque: ON");
+        row("ON, Disconnect, Connect, ON", "pose connectP torqueOn disconnectP connectP torqueOn", "Torque: ON");
+        row("ON, Disconnect, Connect, OFF", "pose connectP torqueOn disconnectP connectP torqueOff", "Torque: OFF");
+    }
+    void theTorqueLabelClaimsOnlyWhatTheLinkVouchesFor()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, label);
+        int sent = 0;
+        for (const QString &step : steps) {
+            Do(step);
+            if (step.startsWith(QLatin1String("torque")))
+                QVERIFY(Arrived(++sent));
+        }
+        QVERIFY(!Arrived(sent + 1, kQuietWatchMs));
+        const PoseWin *pose = PoseWin::Instance();
+        QCOMPARE(pose->TrqLv->text(), label);
+        const QColor colour = label.endsWith(QLatin1String("ON")) ? QColor(0, 187, 0) : QColor(Qt::black);
+        QCOMPARE(pose->TrqLv->palette().color(QPalette::WindowText), colour);
     }
 
     // A command that needs the link, given while it is down, sends nothing
@@ -144,7 +167,7 @@ private slots:
         QCOMPARE(mMessages->mMessages.size(), 1);
         QVERIFY2(mMessages->mMessages.at(0).contains(QStringLiteral("not connected")),
                  qPrintable(mMessages->mMessages.at(0)));
-        QCOMPARE(pose->TrqLv->text(), QStringLiteral("Torque: OFF"));
+        QCOMPARE(pose->TrqLv->text(), mLinkHasChanged ? QStringLiteral("Torque: ") : QStringLiteral("Torque: OFF"));
         QCOMPARE(ServoWin::IsOpen(), testerWasOpen); // no tester opened to send into
         QVERIFY(!Arrived(1, kQuietWatchMs));
         QCOMPARE(mMessages->mMessages.size(), 1);
@@ -224,6 +247,9 @@ private slots:
     }
 
 private:
+    // A connect step has run: the servos' torque is unknown from then on.
+    bool mLinkHasChanged = false;
+
     void Complete()
     {
         ServoWin *tester = ServoWin::OpenInstance();
@@ -243,11 +269,13 @@ private:
         } else if (step == QLatin1String("motion")) {
             MotionWin::Instance();
         } else if (step == QLatin1String("connectT")) {
+            mLinkHasChanged = true;
             ServoWin *tester = ServoWin::Instance();
             tester->PortPM->setCurrentIndex(tester->PortPM->findData(bus));
             tester->ConnectBtn->click();
             Complete();
         } else if (step == QLatin1String("connectP")) {
+            mLinkHasChanged = true;
             PoseWin *pose = PoseWin::Instance();
             pose->PortPM->setCurrentIndex(pose->PortPM->findText(bus));
             pose->ConnectBtn->click();
@@ -258,10 +286,10 @@ private:
         } else if (step == QLatin1String("disconnectP")) {
             PoseWin::Instance()->ConnectBtn->click();
             Complete();
-        } else if (step == QLatin1String("torqueOn")) {
+        } else if (step == QLatin1String("torqueOn") || step == QLatin1String("torqueOff")) {
             PoseWin *pose = PoseWin::Instance();
             pose->ServoCB(1)->setChecked(true);
-            pose->TorquePB(1)->click();
+            pose->TorquePB(step == QLatin1String("torqueOn") ? 1 : 0)->click();
         } else if (step == QLatin1String("scan")) {
             PoseWin::Instance()->PushButton1->click();
         } else if (step == QLatin1String("closeT")) {
@@ -299,7 +327,9 @@ private:
             if (up)
                 QVERIFY2(pose->PortPM->currentText() == mBus->slavePath(), where);
             else
-                QVERIFY2(pose->TrqLv->text() == QStringLiteral("Torque: OFF"), where);
+                QVERIFY2(pose->TrqLv->text() == (mLinkHasChanged ? QStringLiteral("Torque: ")
+                                                                 : QStringLiteral("Torque: OFF")),
+                         where);
             if (tester)
                 QVERIFY2(pose->PortPM->currentText() == tester->PortPM->currentText(), where);
         }
