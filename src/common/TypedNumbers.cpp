@@ -109,6 +109,13 @@ std::optional<qint64> ReadTypedNumber(QStringView text, const TypedNumberField &
     return stored;
 }
 
+std::optional<double> ReadTypedValue(QStringView text, const TypedNumberField &field)
+{
+    if (!ReadTypedNumber(text, field))
+        return std::nullopt;
+    return WholeTextNumber(text, field.Spelling);
+}
+
 QString TypedNumberRefusal(const TypedNumberField &field)
 {
     if (field.Spelling == TypedSpelling::RobotHexAddress)

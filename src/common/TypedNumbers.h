@@ -45,6 +45,11 @@ struct TypedNumberField
 // which is stored as typed); any other character is not.
 std::optional<qint64> ReadTypedNumber(QStringView text, const TypedNumberField &field);
 
+// The number a typed text holds, in typed units (a time in ms, before it is
+// stored in ticks), when the field takes the text; else nothing. For a text
+// passed on as a number (into a pose text, say) rather than stored.
+std::optional<double> ReadTypedValue(QStringView text, const TypedNumberField &field);
+
 // What the field takes, as one sentence: "Move time: a whole number of
 // milliseconds from 0 to 655350." The range is in typed units.
 QString TypedNumberRefusal(const TypedNumberField &field);

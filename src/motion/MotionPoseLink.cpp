@@ -16,7 +16,7 @@ std::array<bool, 24> CheckedSlots()
     return checked;
 }
 
-QString PoseText()
+std::optional<QString> PoseText()
 {
     return PoseWin::Instance()->MakeTextPoseData();
 }

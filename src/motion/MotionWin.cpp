@@ -13,6 +13,7 @@
 #include "motion/MotionLines.h"
 #include "motion/MotionPoseLink.h"
 #include "motion/MotionScript.h"
+#include "pose/PoseMath.h"
 #include "pose/PoseWin.h"
 #include "servo/ServoWin.h"
 
@@ -245,7 +246,12 @@ void MotionWin::TorquePB_Action(int index)
 
 void MotionWin::PosePB_Action()
 {
-    DoReadPose(MotionPoseLink::PoseText());
+    if (const std::optional<QString> pose = MotionPoseLink::PoseText()) {
+        DoReadPose(*pose);
+        return;
+    }
+    UserMessages::Current().Beep();
+    UserMessages::Current().ShowMessage(this, TypedNumberRefusal(PoseMath::MoveTimeField()));
 }
 
 void MotionWin::SoundPB_Action()

@@ -1,6 +1,7 @@
 #include "pose/PoseMath.h"
 
 #include "common/RealNumbers.h"
+#include "common/TextHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +102,14 @@ std::optional<quint16> MoveTimeOfText(const QString &text)
     if (!units)
         return std::nullopt;
     return quint16(*units);
+}
+
+std::optional<QString> PoseTextTimeOfText(const QString &text)
+{
+    const std::optional<double> ms = ReadTypedValue(text, MoveTimeField());
+    if (!ms)
+        return std::nullopt;
+    return FormatInt64(RoundHalfAwayFromZero(*ms));
 }
 
 QList<int> CheckedIds(const std::array<bool, kServoSlotCount> &checked)

@@ -68,6 +68,11 @@ const TypedNumberField &MoveTimeField();
 // text is not a time a move can carry (TypedNumbers' rule).
 std::optional<quint16> MoveTimeOfText(const QString &text);
 
+// The time as a pose text carries it: the whole number of milliseconds the
+// field's text holds, in decimal, so that every reader of the pose text
+// takes the time the field would send; nothing when the field refuses it.
+std::optional<QString> PoseTextTimeOfText(const QString &text);
+
 // IDs (slot + 1) of the checked slots, in slot order.
 QList<int> CheckedIds(const std::array<bool, kServoSlotCount> &checked);
 

@@ -60,8 +60,9 @@ public:
     // The neck check 100 ms after a neck slot changed.
     void Timer2_Action();
 
-    // Pose text, the clipboard and the motion editor.
-    QString MakeTextPoseData() const;
+    // Pose text, the clipboard and the motion editor. Nothing while the move
+    // time field holds a time it refuses: a pose text never carries one.
+    std::optional<QString> MakeTextPoseData() const;
     bool _EditCopy_Action();
     bool _EditPaste_Action();
     bool HandleMenuItem(const QString &itemName) override;

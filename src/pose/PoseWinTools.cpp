@@ -115,18 +115,24 @@ bool PoseWin::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------- pose text
 
-QString PoseWin::MakeTextPoseData() const
+std::optional<QString> PoseWin::MakeTextPoseData() const
 {
+    const std::optional<QString> time = PoseMath::PoseTextTimeOfText(mvtEF->currentText());
+    if (!time)
+        return std::nullopt;
     PoseAngles angles;
     for (int slot = 0; slot < kServoSlotCount; ++slot)
         if (ServoCB(slot)->isChecked())
             angles[std::size_t(slot)] = PoseMath::AngleOfPosition(slot, ServoSL(slot)->value());
-    return MakePoseText(angles, mvtEF->currentText());
+    return MakePoseText(angles, *time);
 }
 
 bool PoseWin::_EditCopy_Action()
 {
-    QApplication::clipboard()->setText(MakeTextPoseData());
+    if (const std::optional<QString> text = MakeTextPoseData())
+        QApplication::clipboard()->setText(*text);
+    else
+        TellRefusedMoveTime();
     return true;
 }
 
@@ -178,7 +184,10 @@ void PoseWin::EnableMenuItems()
 
 void PoseWin::SetMovePB_Action()
 {
-    MotionWin::Instance()->DoReadPose(MakeTextPoseData());
+    if (const std::optional<QString> text = MakeTextPoseData())
+        MotionWin::Instance()->DoReadPose(*text);
+    else
+        TellRefusedMoveTime();
 }
 
 // ---------------------------------------------------------------- whole poses

@@ -268,7 +268,7 @@ private slots:
                          angles[slot + 1] * Globals().ServoDirection[size_t(slot)] + 1500);
         }
 
-        const QString poseText = pose->MakeTextPoseData();
+        const QString poseText = pose->MakeTextPoseData().value_or(QString());
         mDialogs->mAnswers << "/card/voice/a.wav";
         win->TorquePB(1)->click();
         win->TorquePB(0)->click();

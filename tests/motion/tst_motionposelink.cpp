@@ -33,7 +33,7 @@ private slots:
         for (int slot = 0; slot < kServoSlotCount; ++slot)
             QCOMPARE(checked[slot], slot == 1 || slot == 16);
         QCOMPARE(MotionPoseLink::PoseText(), pose->MakeTextPoseData());
-        QVERIFY(MotionPoseLink::PoseText().startsWith("Move(x,"));
+        QVERIFY(MotionPoseLink::PoseText().value_or(QString()).startsWith("Move(x,"));
     }
 
     void applySetsRowsAndLeavesUncheckedSlidersAlone()

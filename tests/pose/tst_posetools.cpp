@@ -71,7 +71,7 @@ private slots:
         QVERIFY(win->HandleMenuItem(QStringLiteral("EditCopy")));
         const QString copied = QApplication::clipboard()->text();
         QCOMPARE(copied, QStringLiteral("Move(x,125,x,-250,x,x,x,x,x,x,x,x,x,x,x,x,600,x,x,x,x,x,x,x,400)"));
-        QCOMPARE(copied, win->MakeTextPoseData());
+        QCOMPARE(copied, win->MakeTextPoseData().value_or(QString()));
 
         for (int slot = 0; slot < 24; ++slot)
             win->ServoCB(slot)->setChecked(slot % 2 == 0);
@@ -80,7 +80,7 @@ private slots:
         win->SetServoValue(17, 0);
         win->mvtEF->setCurrentText(QStringLiteral("900"));
         QVERIFY(win->HandleMenuItem(QStringLiteral("EditPaste")));
-        QCOMPARE(win->MakeTextPoseData(), copied.left(copied.size() - 4) + QStringLiteral("900)"));
+        QCOMPARE(win->MakeTextPoseData().value_or(QString()), copied.left(copied.size() - 4) + QStringLiteral("900)"));
         QCOMPARE(win->ServoLV(1)->text(), QStringLiteral("125"));
         QCOMPARE(win->mvtEF->currentText(), QStringLiteral("900"));
     }
@@ -136,7 +136,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, enabled);
         PoseWin *win = PoseWin::Instance();
-        const QString before = win->MakeTextPoseData();
+        const QString before = win->MakeTextPoseData().value_or(QString());
         QApplication::clipboard()->setText(text);
         MenuBar1::Item(QStringLiteral("EditPaste"))->setEnabled(!enabled);
         MenuBar1::Item(QStringLiteral("EditCopy"))->setEnabled(false);
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(MenuBar1::Item(QStringLiteral("EditCopy"))->isEnabled());
         if (!enabled) {
             QVERIFY(win->_EditPaste_Action());
-            QCOMPARE(win->MakeTextPoseData(), before);
+            QCOMPARE(win->MakeTextPoseData().value_or(QString()), before);
         }
     }
 
@@ -157,9 +157,59 @@ private slots:
         QVERIFY(MotionWin::IsOpen());
         auto *script = MotionWin::Instance()->findChild<QPlainTextEdit *>();
         QVERIFY(script);
-        QCOMPARE(script->toPlainText(), win->MakeTextPoseData() + u'\n');
+        QCOMPARE(script->toPlainText(), win->MakeTextPoseData().value_or(QString()) + u'\n');
         win->SetMovePB->click();
-        QCOMPARE(script->toPlainText(), (win->MakeTextPoseData() + u'\n').repeated(2));
+        QCOMPARE(script->toPlainText(), (win->MakeTextPoseData().value_or(QString()) + u'\n').repeated(2));
+    }
+
+    // Copy, Write Pose and the motion editor's Pose (Read) carry the move
+    // time as the value the field would send, so the motion editor and the
+    // RM4 paste read the time that the pose editor moves at; a time the field
+    // refuses is told and nothing is copied or written.
+    void poseTextCarriesTheTimeTheFieldSends_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("carried"); // empty: refused
+        QTest::newRow("decimal") << "500" << "500";
+        QTest::newRow("blanks around") << " 500\t" << "500";
+        QTest::newRow("&h") << "&h1F4" << "500";
+        QTest::newRow("a whole number with .0") << "400.0" << "400";
+        QTest::newRow("the longest") << "655350" << "655350";
+        QTest::newRow("0x is not the field's") << "0x1F4" << "";
+        QTest::newRow("letters") << "abc" << "";
+        QTest::newRow("a fraction") << "99.9" << "";
+        QTest::newRow("negative") << "-20" << "";
+        QTest::newRow("beyond the packet") << "700000" << "";
+    }
+
+    void poseTextCarriesTheTimeTheFieldSends()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, carried);
+        PoseWin *win = PoseWin::Instance();
+        for (int slot = 0; slot < 24; ++slot)
+            win->ServoCB(slot)->setChecked(slot == 1);
+        win->SetServoValue(2, 125);
+        win->mvtEF->setCurrentText(typed);
+        const QString expected = "Move(x,125," + QStringLiteral("x,").repeated(22) + carried + ")";
+        const QString refusal = QStringLiteral("Move time: a whole number of milliseconds from 0 to 655350.");
+
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        QVERIFY(win->HandleMenuItem(QStringLiteral("EditCopy")));
+        QCOMPARE(QApplication::clipboard()->text(), carried.isEmpty() ? QStringLiteral("before") : expected);
+
+        win->SetMovePB->click();
+        MotionWin *motion = MotionWin::Instance();
+        motion->PosePB->click();
+        auto *script = motion->findChild<QPlainTextEdit *>();
+        QVERIFY(script);
+        if (carried.isEmpty()) {
+            QCOMPARE(script->toPlainText(), QString());
+            QCOMPARE(mMessages->mMessages, QStringList(3, refusal));
+        } else {
+            QCOMPARE(script->toPlainText(), (expected + u'\n').repeated(2));
+            QCOMPARE(mMessages->mMessages, QStringList());
+        }
     }
 
     // Paste is offered as soon as the clipboard holds a pose text, so its
@@ -439,11 +489,11 @@ private slots:
             shown = menu;
             return 0;
         };
-        const QString before = win->MakeTextPoseData();
+        const QString before = win->MakeTextPoseData().value_or(QString());
         QTest::mouseClick(win->centralWidget(), Qt::LeftButton, Qt::ControlModifier, QPoint(5, 590));
         QCOMPARE(Captions(shown).first(), QStringLiteral("RightArm => LeftArm"));
         QCOMPARE(Captions(shown), Captions(MirrorMenu(-1)));
-        QCOMPARE(win->MakeTextPoseData(), before); // dismissed: nothing changes
+        QCOMPARE(win->MakeTextPoseData().value_or(QString()), before); // dismissed: nothing changes
     }
 
     // The menu belongs to the window's background: a contextual click on a
@@ -468,7 +518,7 @@ private slots:
             ++shown;
             return 106;
         };
-        const QString before = win->MakeTextPoseData();
+        const QString before = win->MakeTextPoseData().value_or(QString());
         const QMap<QString, QWidget *> controls{
             {QStringLiteral("slider"), win->ServoSL(3)},       {QStringLiteral("check box"), win->ServoCB(3)},
             {QStringLiteral("push button"), win->ApplyPB},     {QStringLiteral("torque label"), win->TrqLv},
@@ -481,7 +531,7 @@ private slots:
         else
             QTest::mouseClick(target, Qt::RightButton, {}, QPoint(2, 2));
         QCOMPARE(shown, 0);
-        QCOMPARE(win->MakeTextPoseData(), before);
+        QCOMPARE(win->MakeTextPoseData().value_or(QString()), before);
         QVERIFY(!Arrived(1, kQuietWatchMs));
         // The bare background still offers it.
         QTest::mouseClick(win->centralWidget(), Qt::RightButton, {}, QPoint(5, 590));
