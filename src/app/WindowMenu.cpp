@@ -39,7 +39,10 @@ bool SameFile(const QString &a, const QString &b)
 
 WindowMenuItem::WindowMenuItem(QWidget *window) : mWindow(window)
 {
+    setText(PlainActionText(window->windowTitle()));
     connect(this, &QAction::triggered, this, &WindowMenuItem::Event_Action);
+    connect(window, &QWidget::windowTitleChanged, this,
+            [this](const QString &title) { setText(PlainActionText(title)); });
 }
 
 bool WindowMenuItem::Event_Action()
@@ -67,7 +70,6 @@ void AddWindowMenu(QWidget *window)
 {
     auto *entry = new WindowMenuItem(window);
     entry->setParent(WindowMenu());
-    entry->setText(PlainActionText(window->windowTitle()));
     WindowMenu()->addAction(entry);
 }
 

@@ -7,8 +7,8 @@
 class QWidget;
 
 // The Window-menu entry of one RM4 editor window, below the separator tagged
-// "RM4FileMenu". Its text is the editor's title when it was listed and is
-// never updated; choosing it brings the editor to the front.
+// "RM4FileMenu". Its text is the editor's title, also after a save gives the
+// editor a new one; choosing it brings the editor to the front.
 class WindowMenuItem final : public QAction
 {
     Q_OBJECT

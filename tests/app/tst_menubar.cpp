@@ -217,6 +217,17 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(editors.at(found)));
     }
 
+    // The entry shows the title the window has now, also after a save gave
+    // it a new one.
+    void entryTextFollowsTheTitle()
+    {
+        QWidget *editor = Listed(QStringLiteral("Untitled 001.RM4"));
+        Listed(QStringLiteral("Untitled 002.RM4"));
+        editor->setWindowTitle(QStringLiteral("/Motion/A&B.RM4"));
+        QCOMPARE(EntryTexts(), (QStringList{"/Motion/A&&B.RM4", "Untitled 002.RM4"}));
+        QCOMPARE(WindowMenuEntries().constFirst()->iconText(), QStringLiteral("/Motion/A&B.RM4"));
+    }
+
     void ampersandInATitleShowsAsItself()
     {
         Listed(QStringLiteral("/A&B.RM4"));

@@ -396,6 +396,33 @@ private slots:
         QCOMPARE(NewRM4File()->windowTitle(), QStringLiteral("Untitled 1000.RM4"));
     }
 
+    // The Window menu lists an editor under the title its save gave it.
+    void windowMenuListsTheNameASaveGave_data()
+    {
+        QTest::addColumn<QString>("opened"); // empty: a new document
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("first save of a new document") << "" << false;
+        QTest::newRow("Save As of a new document") << "" << true;
+        QTest::newRow("Save As of an opened file") << "card/Motion/W1.RM4" << true;
+    }
+    void windowMenuListsTheNameASaveGave()
+    {
+        QFETCH(QString, opened);
+        QFETCH(bool, saveAs);
+        WriteFile(Path("card/STARTUP.XML"), "<xml/>");
+        WriteFile(Path("card/Motion/W1.RM4"), NewRM4Text());
+        RM4Editor *other = NewRM4File();
+        RM4Editor *editor = opened.isEmpty() ? NewRM4File() : OpenRM4File(Path(opened));
+        ScriptedFileDialogs dialogs;
+        dialogs.mAnswers << Path("card/Motion/WALK.RM4");
+        QVERIFY(saveAs ? editor->_FileSaveAs_Action() : editor->_FileSave_Action());
+        QCOMPARE(editor->windowTitle(), QStringLiteral("/Motion/WALK.RM4"));
+        QCOMPARE(EntryTexts(), (QStringList{other->windowTitle(), QStringLiteral("/Motion/WALK.RM4")}));
+        // Opening the saved file finds its editor.
+        QCOMPARE(OpenRM4File(Path("card/Motion/WALK.RM4")), editor);
+        QCOMPARE(Editors().size(), 2);
+    }
+
     void closingAnEditorRemovesItsEntry()
     {
         RM4Editor *first = NewRM4File();
