@@ -3,6 +3,8 @@
 #include "app/BringToFront.h"
 #include "app/MenuBar1.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QWidget>
 
@@ -19,11 +21,28 @@ QMenu *WindowMenu()
     return MenuBar1::Menu(QStringLiteral("WindowMenu"));
 }
 
+// Two paths of one file: the same file once links and "." or ".." are
+// resolved, compared as the file system compares names. A file that is
+// gone is known only by its path.
+bool SameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first == second;
+    return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
+}
+
 } // namespace
 
 WindowMenuItem::WindowMenuItem(QWidget *window) : mWindow(window)
 {
+    setText(PlainActionText(window->windowTitle()));
     connect(this, &QAction::triggered, this, &WindowMenuItem::Event_Action);
+    connect(window, &QWidget::windowTitleChanged, this,
+            [this](const QString &title) { setText(PlainActionText(title)); });
 }
 
 bool WindowMenuItem::Event_Action()
@@ -51,23 +70,22 @@ void AddWindowMenu(QWidget *window)
 {
     auto *entry = new WindowMenuItem(window);
     entry->setParent(WindowMenu());
-    entry->setText(PlainActionText(window->windowTitle()));
     WindowMenu()->addAction(entry);
 }
 
-QWidget *ListedRM4Window(const QString &title)
+QWidget *ListedRM4Window(const QString &path)
 {
     for (WindowMenuItem *entry : WindowMenuEntries()) {
         QWidget *window = entry->Window();
-        if (window && window->windowTitle().compare(title, Qt::CaseInsensitive) == 0)
+        if (window && SameFile(window->windowFilePath(), path))
             return window;
     }
     return nullptr;
 }
 
-bool ShowRM4Window(const QString &title)
+bool ShowRM4Window(const QString &path)
 {
-    QWidget *window = ListedRM4Window(title);
+    QWidget *window = ListedRM4Window(path);
     if (window)
         BringToFront(window);
     return window;

@@ -5,6 +5,7 @@
 #include "app/MenuBar1.h"
 #include "app/RunningCopy.h"
 #include "rm4/editor/NewRm4Template.h"
+#include "rm4/editor/RM4Editor.h"
 #include "app/WindowMenu.h"
 #include "common/GlobalState.h"
 #include "common/Preferences.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -146,15 +149,7 @@ private slots:
                  QStringList{QFileInfo(Path("cmd/Sub/C1.RM4")).canonicalFilePath()});
     }
 
-    void fileHoldingNoProgramIsRefusedFromEveryWayOfOpening_data()
-    {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("command line") << "command line";
-        QTest::newRow("the desktop's open request") << "open request";
-        QTest::newRow("dropped on the palette") << "drop";
-        QTest::newRow("the Open dialog") << "dialog";
-        QTest::newRow("a second launch") << "second launch";
-    }
+    void fileHoldingNoProgramIsRefusedFromEveryWayOfOpening_data() { AddWaysOfOpening(); }
     void fileHoldingNoProgramIsRefusedFromEveryWayOfOpening()
     {
         QFETCH(QString, way);
@@ -162,28 +157,7 @@ private slots:
         const QByteArray text = "Read me first.\r\nThis is not a program.\r\n";
         WriteFile(path, text);
         RecordingUserMessages messages;
-        ScriptedFileDialogs dialogs;
-        if (way == QLatin1String("command line")) {
-            App::Current().RequestCommandLineDocuments({QStringLiteral("kestrova"), path});
-        } else if (way == QLatin1String("open request")) {
-            QFileOpenEvent openEvent(path);
-            QCoreApplication::sendEvent(qApp, &openEvent);
-        } else if (way == QLatin1String("drop")) {
-            QMimeData dragged;
-            dragged.setUrls({QUrl::fromLocalFile(path)});
-            ToolWin::Instance()->BevelButton5_DropObject(&dragged);
-        } else if (way == QLatin1String("dialog")) {
-            dialogs.mAnswers << path;
-            QTest::mouseClick(ToolWin::Instance()->BevelButton5(), Qt::LeftButton);
-        } else {
-            // The running copy hands what a second launch names to the same
-            // request as the command line.
-            const QString name = Path(QStringLiteral("kestrova.socket"));
-            RunningCopy running([](const QString &handed) { App::Current().RequestOpenDocument(handed); });
-            QVERIFY(running.Listen(name));
-            QVERIFY(RunningCopy::HandOver({path}, name));
-            QTRY_COMPARE(messages.mMessages.size(), 1);
-        }
+        OpenBy(way, path, [&messages] { return messages.mMessages.size() == 1; });
         QCOMPARE(messages.mMessages.size(), 1);
         QVERIFY2(messages.mMessages.constFirst().startsWith(
                      QStringLiteral("The file \"%1\" could not be read.").arg(path)),
@@ -194,6 +168,29 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), text);
+    }
+
+    // Two cards each hold ROBO/PROG.RM4: two documents of one title, each
+    // opened in its own window whichever way it is opened.
+    void filesOfOneNameOnTwoCardsOpenInTwoWindows_data() { AddWaysOfOpening(); }
+    void filesOfOneNameOnTwoCardsOpenInTwoWindows()
+    {
+        QFETCH(QString, way);
+        QStringList paths;
+        for (const char *card : {"card1", "card2"}) {
+            WriteFile(Path(QLatin1String(card) + QStringLiteral("/STARTUP.XML")), "<xml/>");
+            paths << Path(QLatin1String(card) + QStringLiteral("/ROBO/PROG.RM4"));
+            WriteFile(paths.last(), QByteArray(NewRM4Text()).replace("POSE 0", "POSE " + QByteArray(card).right(1)));
+        }
+        for (const QString &path : std::as_const(paths)) {
+            const qsizetype before = WindowMenuEntries().size();
+            OpenBy(way, path, [before] { return WindowMenuEntries().size() == before + 1; });
+        }
+        QCOMPARE(EditorTitles(), (QStringList{"/ROBO/PROG.RM4", "/ROBO/PROG.RM4"}));
+        QStringList files;
+        for (WindowMenuItem *entry : WindowMenuEntries())
+            files << qobject_cast<RM4Editor *>(entry->Window())->FilePath();
+        QCOMPARE(files, paths);
     }
 
     void windowEntriesFollowTheOpenFlags_data()
@@ -324,6 +321,42 @@ private slots:
 
 private:
     QString Path(const QString &relative) const { return mFolder.filePath(relative); }
+    static void AddWaysOfOpening()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("command line") << "command line";
+        QTest::newRow("the desktop's open request") << "open request";
+        QTest::newRow("dropped on the palette") << "drop";
+        QTest::newRow("the Open dialog") << "dialog";
+        QTest::newRow("a second launch") << "second launch";
+    }
+    // Opens the file the way the user chose; a second launch hands it to
+    // the running copy, which has done with it once `handled` holds.
+    void OpenBy(const QString &way, const QString &path, const std::function<bool()> &handled)
+    {
+        if (way == QLatin1String("command line")) {
+            App::Current().RequestCommandLineDocuments({QStringLiteral("kestrova"), path});
+        } else if (way == QLatin1String("open request")) {
+            QFileOpenEvent openEvent(path);
+            QCoreApplication::sendEvent(qApp, &openEvent);
+        } else if (way == QLatin1String("drop")) {
+            QMimeData dragged;
+            dragged.setUrls({QUrl::fromLocalFile(path)});
+            ToolWin::Instance()->BevelButton5_DropObject(&dragged);
+        } else if (way == QLatin1String("dialog")) {
+            ScriptedFileDialogs dialogs;
+            dialogs.mAnswers << path;
+            QTest::mouseClick(ToolWin::Instance()->BevelButton5(), Qt::LeftButton);
+        } else {
+            // The running copy hands what a second launch names to the same
+            // request as the command line.
+            const QString name = Path(QStringLiteral("kestrova.socket"));
+            RunningCopy running([](const QString &handed) { App::Current().RequestOpenDocument(handed); });
+            QVERIFY(running.Listen(name));
+            QVERIFY(RunningCopy::HandOver({path}, name));
+            QTRY_VERIFY(handled());
+        }
+    }
     static QString ItemOf(const QString &window)
     {
         static const QHash<QString, QString> items = {

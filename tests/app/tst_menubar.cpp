@@ -5,9 +5,13 @@
 #include "app/WindowMenu.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -176,25 +180,52 @@ private slots:
         QCOMPARE(WindowMenuEntries().size(), 1);
     }
 
-    void findsTheFirstEditorOfATitleIgnoringCase()
+    // An editor is found by its file, not by its title: the same path below
+    // two cards gives two files of one title.
+    void findsTheEditorOfAFile_data()
     {
-        QWidget *first = Listed(QStringLiteral("/Motion/Walk.RM4"));
-        QWidget *second = Listed(QStringLiteral("/motion/walk.rm4"));
-        second->raise();
-        QVERIFY(ShowRM4Window(QStringLiteral("/MOTION/WALK.RM4")));
-        QVERIFY(QTest::qWaitForWindowActive(first));
-        QVERIFY(!ShowRM4Window(QStringLiteral("/Motion/Run.RM4")));
+        QTest::addColumn<QString>("asked"); // relative to the folder
+        QTest::addColumn<int>("found");     // index of the editor, -1 none
+        QTest::newRow("the file itself") << "b/ROBO/PROG.RM4" << 1;
+        QTest::newRow("the file by a path through ..") << "a/../b/ROBO/./PROG.RM4" << 1;
+        QTest::newRow("the same path below another card") << "c/ROBO/PROG.RM4" << -1;
+        QTest::newRow("the name in other letter case") << "a/ROBO/prog.rm4" << -1;
+        QTest::newRow("no file") << "" << -1;
+    }
+    void findsTheEditorOfAFile()
+    {
+        QFETCH(QString, asked);
+        QFETCH(int, found);
+        QTemporaryDir folder;
+        QList<QWidget *> editors;
+        for (const char *card : {"a", "b", "c"}) {
+            const QString file = folder.filePath(QLatin1String(card) + QStringLiteral("/ROBO/PROG.RM4"));
+            QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+            QFile(file).open(QIODevice::WriteOnly);
+            if (*card != 'c')
+                editors << Listed(QStringLiteral("/ROBO/PROG.RM4"), file);
+        }
+        QFile(folder.filePath(QStringLiteral("a/ROBO/prog.rm4"))).open(QIODevice::WriteOnly);
+        // A new document has no file: nothing finds it.
+        Listed(QStringLiteral("Untitled 001.RM4"));
+        editors.first()->raise();
+
+        const QString path = asked.isEmpty() ? QString() : folder.filePath(asked);
+        QCOMPARE(ListedRM4Window(path), found < 0 ? nullptr : editors.at(found));
+        QCOMPARE(ShowRM4Window(path), found >= 0);
+        if (found >= 0)
+            QVERIFY(QTest::qWaitForWindowActive(editors.at(found)));
     }
 
-    // The entry keeps the title it was listed with; the search uses the
-    // window's current title.
-    void entryTextIsFixedButSearchUsesTheCurrentTitle()
+    // The entry shows the title the window has now, also after a save gave
+    // it a new one.
+    void entryTextFollowsTheTitle()
     {
         QWidget *editor = Listed(QStringLiteral("Untitled 001.RM4"));
-        editor->setWindowTitle(QStringLiteral("/Saved.RM4"));
-        QCOMPARE(EntryTexts(), QStringList{QStringLiteral("Untitled 001.RM4")});
-        QVERIFY(ShowRM4Window(QStringLiteral("/saved.rm4")));
-        QVERIFY(!ShowRM4Window(QStringLiteral("Untitled 001.RM4")));
+        Listed(QStringLiteral("Untitled 002.RM4"));
+        editor->setWindowTitle(QStringLiteral("/Motion/A&B.RM4"));
+        QCOMPARE(EntryTexts(), (QStringList{"/Motion/A&&B.RM4", "Untitled 002.RM4"}));
+        QCOMPARE(WindowMenuEntries().constFirst()->iconText(), QStringLiteral("/Motion/A&B.RM4"));
     }
 
     void ampersandInATitleShowsAsItself()
@@ -222,10 +253,11 @@ private:
         window->show();
         return window;
     }
-    QWidget *Listed(const QString &title)
+    QWidget *Listed(const QString &title, const QString &file = QString())
     {
         auto *window = new QWidget;
         mWindows << window;
+        window->setWindowFilePath(file);
         window->setWindowTitle(title);
         window->resize(100, 100);
         window->show();

@@ -13,6 +13,8 @@
 #include "rm4/model/MEditClass.h"
 
 #include <QDir>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -156,31 +158,55 @@ private slots:
         QCOMPARE(editor->windowTitle(), Path("loose/W1.RM4"));
     }
 
-    // Same title, letter case ignored, and same path below another card, are
-    // one document.
-    void openingAnOpenDocumentAgainBringsItsEditorForward_data()
+    // One file is one document, however its path is written; another file
+    // is another document, also when its window carries the same title.
+    void openingAFileAgainBringsItsEditorForward_data()
     {
         QTest::addColumn<QString>("second");
-        QTest::newRow("same file") << "a/Motion/W1.RM4";
-        QTest::newRow("other case") << "a/motion/w1.rm4";
-        QTest::newRow("same path in another card") << "b/Motion/W1.RM4";
+        QTest::addColumn<bool>("same");
+        QTest::addColumn<QStringList>("titles"); // the Window menu's entries
+        const QString title = QStringLiteral("/Motion/W1.RM4");
+        QTest::newRow("same file") << "a/Motion/W1.RM4" << true << QStringList{title};
+        QTest::newRow("same file by a path through ..") << "a/Motion/../Motion/W1.RM4" << true << QStringList{title};
+        QTest::newRow("same file through a linked folder") << "link/Motion/W1.RM4" << true << QStringList{title};
+        QTest::newRow("same path in another card") << "b/Motion/W1.RM4" << false << QStringList{title, title};
+        QTest::newRow("another file, its name in other letter case")
+            << "a/motion/w1.rm4" << false << QStringList{title, "/motion/w1.rm4"};
     }
-    void openingAnOpenDocumentAgainBringsItsEditorForward()
+    void openingAFileAgainBringsItsEditorForward()
     {
         QFETCH(QString, second);
+        QFETCH(bool, same);
         for (const char *card : {"a", "b"})
             WriteFile(Path(card) + "/STARTUP.XML", "<xml/>");
-        if (second != QLatin1String("a/Motion/W1.RM4"))
+        QVERIFY(QFile::link(Path("a"), Path("link")));
+        if (!same)
             WriteFile(Path(second), Program("2"));
         WriteFile(Path("a/Motion/W1.RM4"), Program("1"));
         RM4Editor *first = OpenRM4File(Path("a/Motion/W1.RM4"));
         WriteFile(Path("a/Motion/W1.RM4"), Program("3"));
-        QCOMPARE(OpenRM4File(Path(second)), first);
-        QCOMPARE(Editors().size(), 1);
-        QCOMPARE(WindowMenuEntries().size(), 1);
+        RM4Editor *opened = OpenRM4File(Path(second));
+        QVERIFY(opened);
+        QCOMPARE(opened == first, same);
+        QCOMPARE(Editors().size(), same ? 1 : 2);
+        QTEST(EntryTexts(), "titles");
         QCOMPARE(first->DocumentText(), Program("1"));
+        QCOMPARE(opened->DocumentText(), same ? Program("1") : Program("2"));
+        QCOMPARE(opened->FilePath(), same ? Path("a/Motion/W1.RM4") : Path(second));
         // The card search ran before the check.
         QCOMPARE(Globals().HartFolder, QFileInfo(Path(second)).absolutePath().section('/', 0, -2));
+        if (same)
+            return;
+
+        // Each window saves to its own file.
+        opened->lb->SelectOnly(2);
+        opened->BlockNameEF->setPlainText(QStringLiteral("SAVED"));
+        opened->CheckPanelTimer_Action();
+        QTest::mouseClick(opened->ApplyPB, Qt::LeftButton);
+        QVERIFY(opened->_FileSave_Action());
+        QVERIFY(ReadWhole(Path(second)).contains("name=\"SAVED\""));
+        QCOMPARE(ReadWhole(Path("a/Motion/W1.RM4")), Program("3"));
+        QVERIFY(!QFileInfo::exists(Path("a/Motion/W1x.RM4")));
     }
 
     void openDialogStartsInTheLastUsedFolder()
@@ -370,6 +396,33 @@ private slots:
         QCOMPARE(NewRM4File()->windowTitle(), QStringLiteral("Untitled 1000.RM4"));
     }
 
+    // The Window menu lists an editor under the title its save gave it.
+    void windowMenuListsTheNameASaveGave_data()
+    {
+        QTest::addColumn<QString>("opened"); // empty: a new document
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("first save of a new document") << "" << false;
+        QTest::newRow("Save As of a new document") << "" << true;
+        QTest::newRow("Save As of an opened file") << "card/Motion/W1.RM4" << true;
+    }
+    void windowMenuListsTheNameASaveGave()
+    {
+        QFETCH(QString, opened);
+        QFETCH(bool, saveAs);
+        WriteFile(Path("card/STARTUP.XML"), "<xml/>");
+        WriteFile(Path("card/Motion/W1.RM4"), NewRM4Text());
+        RM4Editor *other = NewRM4File();
+        RM4Editor *editor = opened.isEmpty() ? NewRM4File() : OpenRM4File(Path(opened));
+        ScriptedFileDialogs dialogs;
+        dialogs.mAnswers << Path("card/Motion/WALK.RM4");
+        QVERIFY(saveAs ? editor->_FileSaveAs_Action() : editor->_FileSave_Action());
+        QCOMPARE(editor->windowTitle(), QStringLiteral("/Motion/WALK.RM4"));
+        QCOMPARE(EntryTexts(), (QStringList{other->windowTitle(), QStringLiteral("/Motion/WALK.RM4")}));
+        // Opening the saved file finds its editor.
+        QCOMPARE(OpenRM4File(Path("card/Motion/WALK.RM4")), editor);
+        QCOMPARE(Editors().size(), 2);
+    }
+
     void closingAnEditorRemovesItsEntry()
     {
         RM4Editor *first = NewRM4File();
@@ -400,6 +453,11 @@ private slots:
 
 private:
     QString Path(const QString &relative) const { return mRoot->filePath(relative); }
+    static QByteArray ReadWhole(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     // A new program whose POSE block is named by a mark of the same length.
     static QByteArray Program(const QByteArray &mark)
     {

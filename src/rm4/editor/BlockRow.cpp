@@ -1,16 +1,12 @@
 #include "rm4/editor/BlockRow.h"
 
 #include "common/MemoryMap.h"
+#include "rm4/editor/BlockExits.h"
 #include "rm4/model/MEditClass.h"
 
 namespace {
 
 QString IdText(int id) { return QStringLiteral("ID") + QString::number(id); }
-
-int FalseTarget(const MEditClass &block)
-{
-    return block.mJumpID.size() >= 2 ? block.mJumpID.at(1) : block.mID + 1;
-}
 
 bool SameAddress(const QString &a, const QString &b)
 {
@@ -34,9 +30,8 @@ QString CompSummary(const MEditClass &block)
 {
     if (block.mCalcType != 1 && block.mCalcType != 2)
         return {};
-    const int next = block.mJumpID.isEmpty() ? block.mID + 1 : block.mJumpID.at(0);
-    const QString gotos = QStringLiteral(" then goto ID") + QString::number(next)
-                          + QStringLiteral(" else goto ID") + QString::number(FalseTarget(block));
+    const QString gotos = QStringLiteral(" then goto ID") + QString::number(ShownNext(block).mID)
+                          + QStringLiteral(" else goto ID") + QString::number(ShownFalse(block).mID);
     if (block.mCalcType == 1)
         return QStringLiteral("if x ") + block.mCalcOpeStr + u' ' + block.mCalcConst + gotos
                + QStringLiteral(" (X:") + MemAddAndCont(block.mCalcVar[0]) + u')';
@@ -92,28 +87,17 @@ BlockRow MakeBlockRow(const MEditClass &block)
     row.mTag[kColNext] = -1;
     row.mTag[kColFalse] = -1;
 
-    if (block.mType == kBlockComp) {
-        const int next = block.mJumpID.isEmpty() ? block.mID + 1 : block.mJumpID.at(0);
-        write(kColNext, IdText(next));
-        row.mTag[kColNext] = next;
-        write(kColFalse, IdText(FalseTarget(block)));
-        row.mTag[kColFalse] = FalseTarget(block);
-    } else if (!block.mJumpID.isEmpty()) {
-        write(kColNext, IdText(block.mJumpID.at(0)));
-        row.mTag[kColNext] = block.mJumpID.at(0);
-    } else {
-        const QString type = block.GetType();
-        const bool ends = type.compare(QStringLiteral("END"), Qt::CaseInsensitive) == 0
-                          || type.compare(QStringLiteral("EOF"), Qt::CaseInsensitive) == 0;
-        if (!ends) {
-            if (block.mReturn) {
-                write(kColNext, QStringLiteral("Return"));
-                row.mTag[kColNext] = QString();
-            } else {
-                write(kColNext, IdText(block.mID + 1));
-                row.mTag[kColNext] = block.mID + 1;
-            }
-        }
+    const ShownExit next = ShownNext(block);
+    if (next.mKind == ShownExit::Kind::Return) {
+        write(kColNext, QStringLiteral("Return"));
+        row.mTag[kColNext] = QString();
+    } else if (next.mKind != ShownExit::Kind::None) {
+        write(kColNext, IdText(next.mID));
+        row.mTag[kColNext] = next.mID;
+    }
+    if (const ShownExit no = ShownFalse(block); no.mKind != ShownExit::Kind::None) {
+        write(kColFalse, IdText(no.mID));
+        row.mTag[kColFalse] = no.mID;
     }
     write(kColW, block.DoWait());
 

@@ -63,9 +63,17 @@ QString RM4Editor::TitleFor(const QString &path) const
     return GetRelativePath(path, FindHartFolder(path));
 }
 
-void RM4Editor::ShowData(const QString &path, const QByteArray &text)
+void RM4Editor::SetFile(const QString &path)
 {
     mFile = path;
+    // The window's file identifies its document: the Window menu finds the
+    // editor of a file by it.
+    setWindowFilePath(path);
+}
+
+void RM4Editor::ShowData(const QString &path, const QByteArray &text)
+{
+    SetFile(path);
     SaveFolderBB->setEnabled(!path.isEmpty() && QFileInfo::exists(path));
     ExtractRM4Data(text);
     setWindowTitle(path.isEmpty() ? QStringLiteral("Untitled.RM4") : TitleFor(path));
@@ -126,7 +134,7 @@ void RM4Editor::SaveData(const QString &path)
         return;
     }
     if (saveAs) {
-        mFile = target;
+        SetFile(target);
         setWindowTitle(TitleFor(target));
     }
     Globals().LastDocumentFolder = QFileInfo(target).absolutePath();

@@ -37,10 +37,11 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The editor window of one RM4 program. Its title identifies the document:
-// the card-relative path of its file, or an untitled name. The rules behind
-// it live in Rm4Document, BlockRow and BlockListRules; the window holds the
-// controls and wires them to the handlers below.
+// The editor window of one RM4 program, titled with the card-relative path
+// of its file or an untitled name. The file itself, its window file path,
+// identifies the document: two cards may hold files of one title. The rules
+// behind it live in Rm4Document, BlockRow and BlockListRules; the window
+// holds the controls and wires them to the handlers below.
 class RM4Editor : public QMainWindow, public MenuClient
 {
     Q_OBJECT
@@ -210,6 +211,7 @@ private:
     // Up, Down and Delete.
     void SetRowCommands(const BlockListRules::ToolbarEnabling &enabling);
     QString TitleFor(const QString &path) const;
+    void SetFile(const QString &path);
     void RewriteRowOf(const Block &block);
     void WriteRowCells(QTreeWidgetItem *item, const Block &block);
     void ShowBlockInRow(QTreeWidgetItem *item, const Block &block);

@@ -1,6 +1,7 @@
 #include "rm4/editor/Rm4Document.h"
 
 #include "common/ShiftJis.h"
+#include "rm4/editor/BlockExits.h"
 #include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/JumpDigits.h"
 #include "rm4/editor/Rm4Sections.h"
@@ -246,6 +247,11 @@ void Rm4Document::ApplyBlockPosAfterChange(MEditClass &changed)
 void Rm4Document::LayOutBlocks()
 {
     ++mRevision;
+    // An exit without a jump goes on with whatever follows it in the file;
+    // where that is not the block the list shows, the exit is given a jump
+    // before anything is measured.
+    for (MEditClass *block : GiveJumpsWhereOrderParts(mBlock))
+        Regenerate(*block);
     const int count = int(mBlock.size());
     int position = int(ToSJIS(HeaderText(mBlock.at(0))).size()) + kSectionGap;
     QHash<int, int> positionOfID;
@@ -476,16 +482,29 @@ Rm4Document::Block Rm4Document::AddNewBlock(int type, const QString &name, const
     return block;
 }
 
+int Rm4Document::RedirectTarget(const MEditClass &deleted) const
+{
+    const auto names = [&](int id) {
+        for (int i = 1; i < mBlock.size(); ++i) {
+            if (mBlock.at(i)->mID == id)
+                return id != deleted.mID;
+        }
+        return false;
+    };
+    // A Next that leads back to the block itself, or to no block, is no
+    // way on: the jumps go where a block without jumps would send them.
+    if (!deleted.mJumpID.isEmpty() && names(deleted.mJumpID.at(0)))
+        return deleted.mJumpID.at(0);
+    const bool last = !mBlock.isEmpty() && mBlock.last()->mID == deleted.mID;
+    if (!last)
+        return NextBlockID(deleted);
+    // A program numbered without an ID 1 starts with its first block.
+    return names(1) ? 1 : mBlock.at(1)->mID;
+}
+
 QList<Rm4Document::Block> Rm4Document::RedirectJumpsAway(const MEditClass &deleted)
 {
-    int to = 1;
-    if (!deleted.mJumpID.isEmpty()) {
-        to = deleted.mJumpID.at(0);
-    } else {
-        const int next = NextBlockID(deleted);
-        const bool last = !mBlock.isEmpty() && mBlock.last()->mID == deleted.mID;
-        to = last ? 1 : next;
-    }
+    const int to = RedirectTarget(deleted);
     QList<Block> changed;
     for (int i = 1; i < mBlock.size(); ++i) {
         MEditClass &block = *mBlock.at(i);
@@ -497,6 +516,15 @@ QList<Rm4Document::Block> Rm4Document::RedirectJumpsAway(const MEditClass &delet
                 block.mJumpID[j] = to;
                 redirected = true;
             }
+        }
+        // An exit shown leading to the deleted block by its number leads on
+        // as a jump to it would; a section kept as read takes no new jump.
+        for (const ShownExit &exit : {ShownNext(block), ShownFalse(block)}) {
+            if (exit.mKind != ShownExit::Kind::FallThrough || exit.mID != deleted.mID || block.IsKeptAsRead())
+                continue;
+            block.mJumpID.append(to);
+            block.mJump.append(-1);
+            redirected = true;
         }
         if (redirected)
             changed << mBlock.at(i);

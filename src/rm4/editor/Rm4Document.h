@@ -74,9 +74,11 @@ public:
     // new block continues where the selected one went. Lays the blocks out.
     Block AddNewBlock(int type, const QString &name, const Block &selected);
 
-    // Before a block is removed: every explicit jump to it leads instead to
-    // its Next target, or, for a block without jumps, to the block after it
-    // (ID 1 when it is the last). Returns the blocks whose jumps changed.
+    // Before a block is removed: every exit that led to it, by a jump or by
+    // the number after its own, leads instead to its Next target, or, for a
+    // block without a Next that leads elsewhere, to the block after it (ID 1,
+    // else the first block, when it is the last). Returns the blocks whose
+    // jumps changed.
     QList<Block> RedirectJumpsAway(const MEditClass &deleted);
 
     // Writes the present text; with a backup, first copies the file on disk
@@ -105,8 +107,11 @@ private:
     qsizetype MapJumpsToSections(const QList<int> &positions, const QList<Rm4Sections::Shift> &shifts);
     // Positions from the blocks' present texts, then every jump address
     // resolved: written in place where the block allows it, else by
-    // regenerating the block.
+    // regenerating the block. An exit the file order would send elsewhere
+    // than the list shows is given a jump first.
     void LayOutBlocks();
+    // Where the exits that led to a deleted block lead instead.
+    int RedirectTarget(const MEditClass &deleted) const;
     // A section's text as it is held: the text itself, or only the
     // Shift-JIS bytes that give it back.
     struct HeldText

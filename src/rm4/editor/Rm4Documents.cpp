@@ -27,9 +27,12 @@ RM4Editor *OpenRM4File(const QString &path)
             return nullptr;
     }
 
-    const QString title = GetRelativePath(file, FindHartFolder(file));
-    if (ShowRM4Window(title))
-        return qobject_cast<RM4Editor *>(ListedRM4Window(title));
+    // The card is looked up first, also for a file already open. An editor
+    // of the same file comes forward; another card's file of the same name
+    // opens beside it.
+    FindHartFolder(file);
+    if (ShowRM4Window(file))
+        return qobject_cast<RM4Editor *>(ListedRM4Window(file));
 
     QByteArray text;
     QString reason;

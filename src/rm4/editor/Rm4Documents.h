@@ -7,7 +7,7 @@ class QWidget;
 class RM4Editor;
 
 // Opens the RM4 file at `path` in a new editor window listed in the Window
-// menu, or brings its editor forward when a window of the same title is open.
+// menu, or brings its editor forward when that file is open already.
 // An empty path asks the user for the file. A file that cannot be read, or
 // holds no program, is reported by name and opens nothing. Returns the editor showing the file, or
 // null when nothing was opened.

@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 // A program file of tests/fixtures/rm4.
 inline QByteArray Fixture(const QString &name)
@@ -15,6 +17,18 @@ inline QByteArray Fixture(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
     return file.readAll();
+}
+
+// Every program file of tests/fixtures, in every folder, sorted.
+inline QStringList FixturePaths()
+{
+    QDirIterator files(QStringLiteral(KESTROVA_FIXTURES), {QStringLiteral("*.rm4")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    QStringList paths;
+    while (files.hasNext())
+        paths << files.next();
+    paths.sort();
+    return paths;
 }
 
 inline QByteArray ReadFile(const QString &path)

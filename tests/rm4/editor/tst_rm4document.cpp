@@ -1,3 +1,4 @@
+#include "ProgramMeaning.h"
 #include "Rm4SaveChecks.h"
 #include "Rm4TestFiles.h"
 #include "common/ShiftJis.h"
@@ -7,7 +8,6 @@
 #include "rm4/model/MEditClass.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,6 +43,8 @@ private slots:
     void addAfterEndContinuesWithFollowingBlock();
     void redirectJumpsAway_data();
     void redirectJumpsAway();
+    void deletingABlockKeepsEveryOtherExit_data();
+    void deletingABlockKeepsEveryOtherExit();
     void dirtyIgnoresLetterCase();
     void dirtyAfterEdits_data();
     void dirtyAfterEdits();
@@ -74,6 +76,7 @@ void TestRm4Document::canonicalFilesComeBackByteForByte_data()
     QTest::newRow("program with EOF") << "minimal.RM4";
     QTest::newRow("double-byte name") << "double-byte-start.RM4";
     QTest::newRow("five blocks jumping back and forth") << "five-blocks.RM4";
+    QTest::newRow("blocks falling through and looping on themselves") << "polling-loop.RM4";
 }
 
 void TestRm4Document::canonicalFilesComeBackByteForByte()
@@ -292,6 +295,35 @@ void TestRm4Document::redirectJumpsAway()
     QTEST(next(1), "startNext");
     if (deleted != 3)
         QTEST(next(3), "poseNext");
+}
+
+void TestRm4Document::deletingABlockKeepsEveryOtherExit_data()
+{
+    // START -> A -> POLL, a Comp whose Next loops on itself and whose False
+    // falls through to B; B falls through to HOLD, a WAIT that loops on
+    // itself; C -> END. Exits by place, as in ExitsByPlace.
+    QTest::addColumn<int>("deleted"); // ID
+    QTest::addColumn<QStringList>("exits");
+    QTest::newRow("POLL: A goes on to B, not to POLL's own ID")
+        << 4 << QStringList{"1: 3, -", "2: ends", "3: 4, -", "4: 5, -", "5: 5, -", "6: 2, -", "7: ends"};
+    QTest::newRow("HOLD: B, falling into it, goes on to C")
+        << 6 << QStringList{"1: 3, -", "2: ends", "3: 4, -", "4: 4, 5", "5: 6, -", "6: 2, -", "7: ends"};
+    QTest::newRow("B: POLL's False, falling into it, goes on to HOLD")
+        << 5 << QStringList{"1: 3, -", "2: ends", "3: 4, -", "4: 4, 5", "5: 5, -", "6: 2, -", "7: ends"};
+}
+
+void TestRm4Document::deletingABlockKeepsEveryOtherExit()
+{
+    QFETCH(int, deleted);
+    QFETCH(QStringList, exits);
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("polling-loop.RM4")));
+    const auto block = doc.mBlock.at(deleted);
+    doc.RedirectJumpsAway(*block);
+    doc.mBlock.removeOne(block);
+    doc.ApplyBlockOrder();
+    QCOMPARE(ExitsByPlace(RowsOf(doc)), exits);
+    VerifySavedMeaning(exits, doc.NowSJIS());
 }
 
 void TestRm4Document::dirtyIgnoresLetterCase()
@@ -554,6 +586,13 @@ QList<SettlingText> DamagedPrograms()
     const QByteArray bareComp = "<medit>\r\n\t<block name=\"c\" type=\"1\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" "
                                 "redarrow=\"6\"/>\r\n</medit>\r\n";
     const QByteArray stray = "<medit>\r\n\t<note>keep me</note>\r\n</medit>\r\n";
+    // Compares 0x0f04 with 12; neither exit has a jump element.
+    const QByteArray compWithoutJumps =
+        "<medit>\r\n\t<block name=\"c\" type=\"1\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" redarrow=\"6\"/>\r\n"
+        "\t<varcalc size=\"2\" data=\"786432\" adr=\"0x0f04\">\r\n\t\t<vconst data=\"65548\"/>\r\n"
+        "\t\t<vaddress size=\"2\" adr=\"0x0f00\"/>\r\n\t\t<flagconst data=\"1\"/>\r\n\r\n\t</varcalc>\r\n"
+        "</medit>\r\n<calc>\r\n\t<mem_r size=\"2\" adr=\"0x0f04\"/>\r\n\t<const data=\"12\"/>\r\n\t<sub/>\r\n"
+        "\t<eq/>\r\n</calc>\r\n\r\n\r\n";
     return {
         {"tag closed by a blank and />", blankClose, {-1, 3, 4, 999},
          {"redarrow=\"0\"/>\r\n</medit>\r\n<jump adr=\"0x000000a8\"/>\r\n\r\n\r\n<medit>"}, {"/>\"/>", "0x000000a9"}},
@@ -561,6 +600,10 @@ QList<SettlingText> DamagedPrograms()
          {"name=\"x type=\"4\" type=\"0\" xpos=\"491\"", "\t0x0000,0x0064,0x0000,0x0064", "0x00aa,0x004b"}, {}},
         {"Comp without operands or jumps", kHeader + kStart + bareComp + "\r\n\r\n" + kEnd + kEof,
          {-1, 3, 1, 4, 999}, {bareComp + "\r\n\r\n<medit>"}, {"varcalc", "<jump"}},
+        // A Comp writes its Next line in any case: it jumps to the block the
+        // list shows after it, not to address 0.
+        {"Comp with operands, without jumps", kHeader + kStart + compWithoutJumps + kEnd + kEof,
+         {-1, 3, 1, 4, 999}, {"\t<eq/>\r\n\t<jump adr=\"0x"}, {"<jump adr=\"0x00000000\"/>"}},
         {"last section without a block tag", kHeader + kStart + kEnd + stray, {-1, 3, 4, -1}, {stray}, {"0x0b43"}},
         {"last section without a block tag, no final line end", kHeader + kStart + kEnd + stray.chopped(2),
          {-1, 3, 4, -1}, {stray}, {"0x0b43"}},
@@ -908,12 +951,7 @@ void TestRm4Document::headerAloneIsAnEmptyProgram()
 void TestRm4Document::everySaveReadsBackTheSame_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QDirIterator files(QStringLiteral(KESTROVA_FIXTURES), {QStringLiteral("*.rm4")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    QStringList paths;
-    while (files.hasNext())
-        paths << files.next();
-    paths.sort();
+    const QStringList paths = FixturePaths();
     QVERIFY(paths.size() >= 5);
     for (const QString &path : std::as_const(paths)) {
         QFile file(path);
@@ -946,6 +984,10 @@ void TestRm4Document::everySaveReadsBackTheSame()
     QCOMPARE(secondSave, firstSave);
     VerifyJumpsLandOnSections(firstSave);
     VerifySaveSettles(text);
+    // Read back, the first save runs the blocks the list showed.
+    Rm4Document first;
+    first.Load(text);
+    VerifySavedMeaning(ExitsByPlace(RowsOf(first)), firstSave);
 }
 
 QTEST_APPLESS_MAIN(TestRm4Document)

@@ -1,3 +1,4 @@
+#include "ProgramMeaning.h"
 #include "Rm4TestFiles.h"
 #include "SeamDoubles.h"
 #include "common/GlobalState.h"
@@ -9,6 +10,7 @@
 #include "rm4/model/MEditClass.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
@@ -142,6 +144,13 @@ QString Problem(RM4Editor *editor)
     again.Load(bytes);
     if (const QString difference = FirstDifference(again.NowSJIS(), bytes); !difference.isEmpty())
         return QStringLiteral("read back: ") + difference;
+    // Read back, every exit leads to the block the list shows.
+    const QStringList shown = ExitsByPlace(RowsOf(*editor->lb));
+    const QStringList run = ExitsByPlace(RowsOf(again));
+    for (int r = 0; r < shown.size() && r < run.size(); ++r) {
+        if (shown.at(r) != run.at(r))
+            return QStringLiteral("the list shows %1, read back it is %2").arg(shown.at(r), run.at(r));
+    }
 
     // Every address written lands on the first byte of a section whenever
     // its target ID is carried by some block.
@@ -213,6 +222,8 @@ private slots:
     void editsGiveTheBytesOfAFullRegeneration();
     void dragsFarAndNearKeepRowsAndBytes_data();
     void dragsFarAndNearKeepRowsAndBytes();
+    void fixturesKeepTheirMeaningThroughMovesAndRenumbering_data();
+    void fixturesKeepTheirMeaningThroughMovesAndRenumbering();
 
 private:
     void Select(RM4Editor *editor, int row);
@@ -471,6 +482,80 @@ void TestRm4EditSequence::dragsFarAndNearKeepRowsAndBytes()
     QCOMPARE(editor->mDoc.mBlock.indexOf(dragged) - 1, mMessages->mBeeps ? from : to);
     const QString problem = Problem(editor);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    editor->close();
+}
+
+void TestRm4EditSequence::fixturesKeepTheirMeaningThroughMovesAndRenumbering_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<quint32>("seed"); // 0: nothing is changed
+    const QStringList paths = FixturePaths();
+    QVERIFY(paths.size() >= 6);
+    for (const QString &path : std::as_const(paths)) {
+        const QString name = QDir(QStringLiteral(KESTROVA_FIXTURES)).relativeFilePath(path);
+        for (const quint32 seed : {0u, 3u, 35u, 101u, 2026u})
+            QTest::addRow("%s, seed %u", qPrintable(name), seed) << path << seed;
+    }
+}
+
+void TestRm4EditSequence::fixturesKeepTheirMeaningThroughMovesAndRenumbering()
+{
+    // Open, move blocks up and down, renumber or auto-order now and then,
+    // save: read back and reverted, the file runs the blocks the list
+    // showed, every jump lands on a section, and a save of what was read
+    // back writes the same bytes.
+    QFETCH(QString, fixture);
+    QFETCH(quint32, seed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("PROG.RM4"));
+    QFile original(fixture);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    QVERIFY(WriteFile(path, bytes));
+    auto *editor = new RM4Editor;
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->ShowData(path, bytes);
+
+    QRandomGenerator random(seed);
+    QStringList done;
+    for (int step = 0; seed != 0 && step < 12; ++step) {
+        const int row = int(random.bounded(editor->lb->RowCount()));
+        const int choice = int(random.bounded(10));
+        Select(editor, row);
+        if (choice < 4) {
+            done << QStringLiteral("up %1").arg(row);
+            Move(editor, true);
+        } else if (choice < 8) {
+            done << QStringLiteral("down %1").arg(row);
+            Move(editor, false);
+        } else if (choice < 9) {
+            done << QStringLiteral("renumber");
+            editor->ReNumberBB1_Action();
+        } else {
+            done << QStringLiteral("auto-order");
+            editor->AutoOrderBB_Action();
+        }
+    }
+    const QString where = done.join(QStringLiteral(", "));
+
+    const QStringList shown = ExitsByPlace(RowsOf(*editor->lb));
+    QVERIFY(editor->_FileSave_Action());
+    const QByteArray saved = ReadFile(path);
+    // A file in the written form, opened and saved, is written as it was;
+    // these two were written otherwise.
+    const bool writtenForm = !fixture.endsWith(QLatin1String("extra-empty-line.RM4"))
+                             && !fixture.endsWith(QLatin1String("two-moves-one-sound.RM4"));
+    if (seed == 0 && writtenForm)
+        QCOMPARE(saved, bytes);
+    VerifySavedMeaning(shown, saved);
+    if (QTest::currentTestFailed()) {
+        qWarning("after %s", qPrintable(where));
+        return;
+    }
+    QVERIFY(editor->_FileRevert_Action());
+    QVERIFY2(ExitsByPlace(RowsOf(*editor->lb)) == shown, qPrintable(where));
+    QVERIFY(editor->_FileSave_Action());
+    QVERIFY2(ReadFile(path) == saved, qPrintable(where));
     editor->close();
 }
 

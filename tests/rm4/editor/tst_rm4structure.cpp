@@ -1,25 +1,34 @@
+#include "ProgramMeaning.h"
 #include "Rm4TestFiles.h"
 #include "SeamDoubles.h"
 #include "common/GlobalState.h"
 #include "common/ShiftJis.h"
 #include "rm4/editor/BlockListView.h"
+#include "rm4/editor/BlockPropertyPanel.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/editor/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
+#include <QComboBox>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QTextEdit>
+#include <QCheckBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 // Structure operations of the editor window (move, delete, add, auto-order,
 // renumber), each followed by a save whose every jump must land on the
-// first line of the block it names.
+// first line of the block it names, and which, read back, leads every exit
+// to the block the list showed.
 //
 // Programs are written one token per block in block order:
 // <letter><ID>[>next[,false]][r], letters S START, E END, P POSE, C Comp,
-// W WAIT, F EOF; "r" marks a block that ends with Return.
+// W WAIT, F EOF; "r" marks a block that ends with Return. A block without
+// a jump goes on with the section after it; the list shows it going to the
+// ID after its own.
 namespace {
 
 struct Token
@@ -109,7 +118,8 @@ private slots:
     void addBehindReturnBlockOfTheTemplate();
 
 private:
-    RM4Editor *Show(const QString &program);
+    // The program in a window, with its file; `rows` gets the list as shown.
+    RM4Editor *Show(const QString &program, QString *rows);
     QString Rows(RM4Editor *editor) const;
     void VerifySavedJumps(RM4Editor *editor);
     void Run(RM4Editor *editor, const QString &script);
@@ -131,12 +141,16 @@ void TestRm4Structure::cleanup()
     mDir.reset();
 }
 
-RM4Editor *TestRm4Structure::Show(const QString &program)
+RM4Editor *TestRm4Structure::Show(const QString &program, QString *rows)
 {
     const QList<Token> tokens = Parse(program);
+    const QString path = mDir->filePath(QStringLiteral("PROG.RM4"));
+    const QByteArray bytes = ProgramBytes(tokens);
+    if (!WriteFile(path, bytes))
+        qFatal("cannot write the program");
     auto *editor = new RM4Editor;
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->ShowData(QString(), ProgramBytes(tokens));
+    editor->ShowData(path, bytes);
     // Give the blocks the IDs the program names; a file read back numbers
     // them by place.
     QHash<int, int> idOfPlace;
@@ -151,6 +165,7 @@ RM4Editor *TestRm4Structure::Show(const QString &program)
     editor->lb->clear();
     for (int i = 1; i < editor->mDoc.mBlock.size(); ++i)
         editor->SetBlockToList(editor->mDoc.mBlock.at(i), -1);
+    *rows = Rows(editor);
     editor->ApplyBlockPos();
     return editor;
 }
@@ -170,24 +185,12 @@ QString TestRm4Structure::Rows(RM4Editor *editor) const
 
 void TestRm4Structure::VerifySavedJumps(RM4Editor *editor)
 {
-    const QString path = mDir->filePath(QStringLiteral("SAVED.RM4"));
-    editor->SaveData(path);
-    const QByteArray bytes = ReadFile(path);
+    const QStringList shown = ExitsByPlace(RowsOf(*editor->lb));
+    QVERIFY(editor->_FileSave_Action());
+    const QByteArray bytes = ReadFile(editor->FilePath());
     QCOMPARE(bytes, editor->mDoc.NowSJIS());
 
-    // Every address written is the first line of a section.
-    static const QRegularExpression jumpPattern(QStringLiteral("<jump adr=\"0x([0-9a-f]{8})\"/>"));
-    auto jumps = jumpPattern.globalMatch(QString::fromLatin1(bytes));
-    int written = 0;
-    while (jumps.hasNext()) {
-        const qint64 address = jumps.next().captured(1).toLongLong(nullptr, 16);
-        QVERIFY2(address >= 4 && bytes.mid(address - 4, 13) == "\r\n\r\n<medit>\r\n",
-                 qPrintable(QString::number(address, 16)));
-        ++written;
-    }
-    QVERIFY(written > 0);
-
-    // And it is the section of the block the jump names.
+    // Every address is that of the block the jump names.
     const auto &blocks = editor->mDoc.mBlock;
     for (int i = 1; i < blocks.size(); ++i) {
         const MEditClass &block = *blocks.at(i);
@@ -203,14 +206,38 @@ void TestRm4Structure::VerifySavedJumps(RM4Editor *editor)
             }
         }
     }
+    // Read back, by the document and by the window's Revert, the file runs
+    // the blocks the list showed.
+    VerifySavedMeaning(shown, bytes);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(editor->_FileRevert_Action());
+    QCOMPARE(ExitsByPlace(RowsOf(*editor->lb)), shown);
 }
 
 void TestRm4Structure::Run(RM4Editor *editor, const QString &script)
 {
+    // The property panel's edits are applied as the Apply button does,
+    // once the panel's check has enabled it.
+    const auto apply = [editor] {
+        editor->CheckPanelTimer_Action();
+        QVERIFY(editor->ApplyPB->isEnabled());
+        QTest::mouseClick(editor->ApplyPB, Qt::LeftButton);
+    };
     for (const QString &step : script.split(u' ', Qt::SkipEmptyParts)) {
         const QString verb = step.section(u':', 0, 0);
         const int argument = step.section(u':', 1).toInt();
-        if (verb == QLatin1String("select")) {
+        if (verb == QLatin1String("return")) {
+            editor->ReturnCB->click();
+            apply();
+        } else if (verb == QLatin1String("false")) {
+            QComboBox *falsePM = editor->BlockPP->FalsePM;
+            falsePM->setCurrentIndex(falsePM->findText(QString::number(argument)));
+            apply();
+        } else if (verb == QLatin1String("rename")) {
+            editor->BlockNameEF->setPlainText(step.section(u':', 1));
+            apply();
+        } else if (verb == QLatin1String("select")) {
             editor->lb->SelectOnly(argument);
         } else if (verb == QLatin1String("down") || verb == QLatin1String("up")) {
             verb == QLatin1String("down") ? editor->DownBB_Action() : editor->UpBB_Action();
@@ -271,9 +298,39 @@ void TestRm4Structure::operations_data()
     QTest::newRow("Add a Comp above EOF without a selection")
         << "S1>2 E2 F3" << "add:1" << "S1>2 E2 C4>2,1 F3" << 0 << 2;
     QTest::newRow("Auto-order pulls each Next target up behind its block")
-        << "S1>7 E2 P5 P6 P7" << "autoorder" << "S1>7 E2 P7 P5 P6" << 0 << -1;
+        << "S1>7 E2 P5 P6 P7>2" << "autoorder" << "S1>7 E2 P7>2 P5 P6>7" << 0 << -1;
     QTest::newRow("Auto-order follows a chain and keeps the selected row")
         << "S1>4 E9 P2>9 P3>2 P4>3" << "select:3 autoorder" << "S1>4 E9 P4>3 P3>2 P2>9" << 0 << 3;
+
+    // A block that loops on itself hands its callers to the block after it.
+    QTest::newRow("Delete a Comp polling itself: callers go to the block after it, also once renamed")
+        << "S1>3 E2 P3>4 C4>4 P5>2" << "select:3 delete select:2 rename:A" << "S1>3 E2 P3>5 P5>2" << 0 << 2;
+    QTest::newRow("Delete a WAIT waiting on itself: callers go to the block after it")
+        << "S1>3 E2 P3>4 W4>4 P5>2" << "select:3 delete" << "S1>3 E2 P3>5 P5>2" << 0 << -1;
+    QTest::newRow("Delete the last block looping on itself: callers go to ID 1")
+        << "S1>3 E2 P3>4 W4>4" << "select:3 delete" << "S1>3 E2 P3>1" << 0 << -1;
+    QTest::newRow("Delete the last END of a program without ID 1: callers go to its first block")
+        << "S7>2 P2>5 E3 P4>3 E5" << "select:4 delete" << "S7>2 P2>7 E3 P4>3" << 0 << -1;
+    // An exit without a jump that led to the deleted block leads on too.
+    QTest::newRow("Delete the block another falls through to")
+        << "S1>3 E2 P3 P4>5 P5>2" << "select:3 delete" << "S1>3 E2 P3>5 P5>2" << 0 << -1;
+    QTest::newRow("Delete the block a Comp's False falls through to")
+        << "S1>3 E2 C3>5 P4>5 P5>2" << "select:3 delete" << "S1>3 E2 C3>5,5 P5>2" << 0 << -1;
+
+    // A block without a jump runs what follows it in the file: where a
+    // move, an add or an auto-order puts another block there, it is given
+    // the jump to the block the list shows.
+    QTest::newRow("Down parts two blocks that fell through")
+        << "S1>3 E2 P3 P4 P5>2" << "select:3 down" << "S1>3 E2 P3>4 P5>2 P4>5" << 0 << 4;
+    QTest::newRow("Up parts a block from the one it fell through to")
+        << "S1>2 P2 P3>4 E4" << "select:2 up" << "S1>2 P3>4 P2>3 E4" << 0 << 1;
+    QTest::newRow("Down, then Return on and off: the Next shown is the one run")
+        << "S1>3 E2 P3>4 P4>5 P5>2" << "select:3 down select:2 return return"
+        << "S1>3 E2 P3>4 P5>2 P4>5" << 0 << 2;
+    QTest::newRow("A Comp's False dropped onto its follower, then auto-order")
+        << "S1>3 E2 C3>5,2 P4>2 P5>2" << "select:2 false:4 autoorder" << "S1>3 E2 C3>5,4 P5>2 P4>2" << 0 << 2;
+    QTest::newRow("Add above EOF behind a block falling through to EOF")
+        << "S1>3 E2 P3 F4" << "add:0" << "S1>3 E2 P3>4 P5>2 F4" << 0 << 3;
 }
 
 void TestRm4Structure::operations()
@@ -281,8 +338,9 @@ void TestRm4Structure::operations()
     QFETCH(QString, program);
     QFETCH(QString, script);
     QFETCH(int, selected);
-    RM4Editor *editor = Show(program);
-    QCOMPARE(Rows(editor), program);
+    QString shown;
+    RM4Editor *editor = Show(program, &shown);
+    QCOMPARE(shown, program);
     Run(editor, script);
     QTEST(Rows(editor), "rows");
     QTEST(mMessages->mBeeps, "beeps");
@@ -297,9 +355,11 @@ void TestRm4Structure::addBehindReturnBlockOfTheTemplate()
     // The new program template with POSE 0 ending in Return: the block added
     // behind it starts 26 bytes later than the unchanged POSE 0 text would
     // put it, and POSE 0's new jump says so.
+    const QString path = mDir->filePath(QStringLiteral("PROG.RM4"));
+    QVERIFY(WriteFile(path, Fixture(QStringLiteral("template.RM4"))));
     auto *editor = new RM4Editor;
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->ShowData(QString(), Fixture(QStringLiteral("template.RM4")));
+    editor->ShowData(path, Fixture(QStringLiteral("template.RM4")));
     const auto pose = editor->mDoc.mBlock.at(3);
     pose->mReturn = true;
     pose->mJump.clear();
