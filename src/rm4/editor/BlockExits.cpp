@@ -12,7 +12,7 @@ ShownExit ShownNext(const MEditClass &block)
         return {ShownExit::Kind::FallThrough, block.mID + 1};
     if (block.mType == kBlockEnd || block.mType == kBlockEof)
         return {};
-    if (block.mReturn)
+    if (block.mReturn && block.WritesReturn())
         return {ShownExit::Kind::Return};
     return {ShownExit::Kind::FallThrough, block.mID + 1};
 }

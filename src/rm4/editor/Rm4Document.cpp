@@ -270,10 +270,14 @@ void Rm4Document::LayOutBlocks()
         MEditClass &block = *mBlock.at(i);
         bool regenerate = false;
         for (int j = 0; j < block.mJumpID.size() && j < block.mJump.size(); ++j) {
+            // A jump to no block leads to the start of the file, as a new
+            // block's does in a program without END: an address kept from
+            // before would land inside whatever section now stands there.
             const auto found = positionOfID.constFind(block.mJumpID.at(j));
-            if (found == positionOfID.constEnd() || block.mJump.at(j) == *found)
+            const int address = found == positionOfID.constEnd() ? 0 : *found;
+            if (block.mJump.at(j) == address)
                 continue;
-            block.mJump[j] = *found;
+            block.mJump[j] = address;
             if (block.mJumpDigitsFromEnd.value(j, -1) < 0) {
                 regenerate = true;
                 continue;
@@ -283,7 +287,7 @@ void Rm4Document::LayOutBlocks()
             block.mBlockUTF.clear();
             block.mBlockSJIS.clear();
             JumpDigits::Write(block.mBlockUTFx, block.mBlockSJISx, block.mJumpDigitsFromEnd.at(j),
-                              quint32(*found));
+                              quint32(address));
             block.mBlockUTF = block.mBlockUTFx;
             block.mBlockSJIS = block.mBlockSJISx;
         }

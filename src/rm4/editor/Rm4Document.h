@@ -29,7 +29,7 @@ public:
     // Lays the blocks out in array order after their fields were changed
     // directly: regenerates every block, gives each block its position and
     // resolves every jump ID to its target's position (an ID no block
-    // carries keeps its address).
+    // carries leads to address 0, the start of the file).
     void ApplyBlockPos();
     // The same after the order, the jump targets or the set of blocks
     // changed, but no other field: only a block that was never regenerated,

@@ -58,6 +58,10 @@ public:
 
     // The block section text in the writer's form, CR LF after every line.
     QString MakeBlockData() const;
+    // Whether MakeBlockData writes the block's Return: a START, Comp, Calc,
+    // Read or REM section has no return line, so a Return read into one is
+    // not the block's.
+    bool WritesReturn() const;
     QString GetCalcOpeBlockStr() const;
     QString GetCompOpeBlockStr() const;
 

@@ -238,6 +238,19 @@ QString MEditClass::MakeBlockData() const
     return text;
 }
 
+bool MEditClass::WritesReturn() const
+{
+    switch (mType) {
+    case kBlockPose:
+    case kBlockEnd:
+    case kBlockCall:
+    case kBlockPlay:
+    case kBlockWrite:
+    case kBlockWait: return true;
+    default: return false;
+    }
+}
+
 void MEditClass::WritePose(QString &text) const
 {
     text += QLatin1String("</medit>\r\n<mem_w size=\"2\" adr=\"0x0a00\">\r\n");

@@ -3,7 +3,9 @@
 // Checks on what a program's save writes: where its sections start, where
 // its jumps lead, and whether a save read back saves the same.
 
+#include "common/ShiftJis.h"
 #include "rm4/editor/Rm4Document.h"
+#include "rm4/model/BlockTextReading.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QByteArray>
@@ -44,17 +46,22 @@ inline QList<qint64> SectionStarts(const QByteArray &saved)
     return starts;
 }
 
-// Every jump element of a saved text leads to the first byte of a section.
+// Every jump element of a block in a saved text leads to the first byte of
+// a section. An element whose value is not a number (in a name or a
+// comment, say) is text, not a jump, to the reader; so is anything in the
+// header, which is kept as read.
 inline void VerifyJumpsLandOnSections(const QByteArray &saved)
 {
     const QList<qint64> starts = SectionStarts(saved);
-    const QByteArray element = "<jump adr=\"";
-    for (qsizetype at = saved.indexOf(element); at >= 0; at = saved.indexOf(element, at + 1)) {
-        const qsizetype from = at + element.size();
-        const QByteArray digits = saved.mid(from, saved.indexOf('"', from) - from);
+    const QString text = FromSJIS(saved);
+    const qsizetype headerEnd = starts.size() < 2 ? text.size() : FromSJIS(saved.left(starts.at(1))).size();
+    for (const JumpValue &jump : JumpValues(text)) {
+        if (jump.from < headerEnd)
+            continue;
+        const QString value = text.mid(jump.from, jump.length);
         bool ok = false;
-        const qint64 address = digits.toLongLong(&ok, 16);
-        QVERIFY2(ok && starts.contains(address), saved.mid(at, 40).constData());
+        const qint64 address = value.startsWith(QLatin1String("0x")) ? value.mid(2).toLongLong(&ok, 16) : -1;
+        QVERIFY2(ok && jump.closed && starts.contains(address), qPrintable(text.mid(jump.from - 11, 40)));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "ProgramMeaning.h"
 #include "Rm4Mutations.h"
 #include "Rm4SaveChecks.h"
 #include "Rm4TestFiles.h"
@@ -84,6 +85,10 @@ void TestRm4DamagedFiles::mutatedProgramsSettle_data()
          "<play filename=\"voice\\001a.wa<jump"},
         {"a file name holding a jump element", "<play filename=\"voice\\001a.wav\"/>",
          "<play filename=\"voic<jump adr=\"0x0000002c\"/>e\\001a.wav\"/>"},
+        {"a START holding a return line, which it does not write", "</medit>\r\n<jump adr=\"0x00000142\"/>",
+         "</medit>\r\n<return/>"},
+        {"a WAIT jumping into the middle of a section", "<wait data=\"50\"/>\r\n<jump adr=\"0x000001dd\"/>",
+         "<wait data=\"50\"/>\r\n<jump adr=\"0x000001e1\"/>"},
         {"a Read address running into a jump element", "<play filename=\"voice\\001a.wav\"/>",
          "<fread filename=\"a<jump adr=\" adr=\"0x0ff0\"/>"},
     };
@@ -126,6 +131,12 @@ void TestRm4DamagedFiles::mutatedProgramsSettle()
 {
     QFETCH(QByteArray, text);
     VerifySaveSettles(text);
+    if (QTest::currentTestFailed())
+        return;
+    // Read back, the first save runs the blocks the list showed.
+    Rm4Document first;
+    first.Load(text);
+    VerifySavedMeaning(ExitsByPlace(RowsOf(first)), first.NowSJIS());
 }
 
 QTEST_APPLESS_MAIN(TestRm4DamagedFiles)

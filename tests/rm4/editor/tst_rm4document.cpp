@@ -141,7 +141,15 @@ void TestRm4Document::jumpIntoTheMiddleOfASectionMatchesNoBlock()
     QCOMPARE(doc.mBlock.at(1)->mJumpID, QList<qint32>{-1});
     doc.mBlock.at(2)->mNameUTF = QStringLiteral("END!");
     doc.ApplyBlockPos();
-    QVERIFY(doc.NowSJIS().contains(JumpLine(0xb0)));
+    // Kept, the address would land inside whatever section stands there
+    // after the layout, or on another block: it leads to the start of the
+    // file, as a jump to no block does everywhere, and reads back so.
+    const QByteArray saved = doc.NowSJIS();
+    QVERIFY(!saved.contains(JumpLine(0xb0)));
+    QVERIFY(saved.contains(JumpLine(0)));
+    Rm4Document reopened;
+    reopened.Load(saved);
+    QCOMPARE(reopened.NowSJIS(), saved);
 }
 
 void TestRm4Document::lastSectionOfUnknownTypeIsKept()
@@ -911,7 +919,8 @@ void TestRm4Document::tagLinesKeepTheirBytes_data()
     QTest::newRow("a block kept as read, its name holding <")
         << withPoseTag("name=\"if a<b\" type=\"11\" xpos=\"491\" ypos=\"740\" bluearrow=\"6\" redarrow=\"6\"/>");
     QTest::newRow("a block kept as read, its jump after a name holding <")
-        << Fixture(QStringLiteral("template.RM4")).replace("name=\"\" type=\"3\"", "name=\"a<b\" type=\"13\"");
+        << Fixture(QStringLiteral("template.RM4"))
+               .replace("name=\"\" type=\"3\" xpos=\"50\" ypos=\"10\"", "name=\"<\" type=\"13\" xpos=\"5\" ypos=\"1\"");
 }
 
 void TestRm4Document::tagLinesKeepTheirBytes()

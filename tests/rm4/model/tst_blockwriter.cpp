@@ -71,6 +71,22 @@ class TestBlockWriter : public QObject
     Q_OBJECT
 
 private slots:
+    // The list shows a Return only where the section keeps it.
+    void returnIsWrittenWhereTheBlockSaysSo_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int type : {kBlockPose, kBlockComp, kBlockCalc, kBlockStart, kBlockEnd, kBlockCall, kBlockPlay,
+                         kBlockRead, kBlockWrite, kBlockRem, kBlockWait})
+            QTest::addRow("type %d", type) << type;
+    }
+
+    void returnIsWrittenWhereTheBlockSaysSo()
+    {
+        QFETCH(int, type);
+        MEditClass block = WithFlags(NewBlock(type, QStringLiteral("B")), false, true, {});
+        QCOMPARE(block.MakeBlockData().contains(QLatin1String("<return/>")), block.WritesReturn());
+    }
+
     void wholeSection_data()
     {
         QTest::addColumn<MEditClass>("block");
