@@ -73,22 +73,14 @@ std::optional<double> WholeTextNumber(QStringView text, TypedSpelling spelling)
 
 std::optional<qint64> Stored(double number, const TypedNumberField &field)
 {
-    const bool wholeOnly = field.Conversion == TypedConversion::Whole
-                           || field.Conversion == TypedConversion::WholeSteps;
-    if (wholeOnly && number != std::trunc(number))
+    if (field.Conversion != TypedConversion::Rounded && number != std::trunc(number))
         return std::nullopt;
     switch (field.Conversion) {
     case TypedConversion::Whole:
     case TypedConversion::Rounded: return RoundHalfAwayFromZero(number);
-    case TypedConversion::FloorSteps:
     case TypedConversion::WholeSteps: return FloorToInt64(number / field.Step);
     }
     return std::nullopt;
-}
-
-bool IsInSteps(const TypedNumberField &field)
-{
-    return field.Conversion == TypedConversion::FloorSteps || field.Conversion == TypedConversion::WholeSteps;
 }
 
 QString Address(qint64 value)
@@ -121,9 +113,13 @@ QString TypedNumberRefusal(const TypedNumberField &field)
     if (field.Spelling == TypedSpelling::RobotHexAddress)
         return QStringLiteral("%1: a memory address from %2 to %3, written with 0x.")
             .arg(field.Name, Address(field.Minimum), Address(field.Maximum));
-    const qint64 step = IsInSteps(field) ? field.Step : 1;
-    const QString what = field.Unit.isEmpty() ? QStringLiteral("a whole number")
-                                              : QStringLiteral("a whole number of %1").arg(field.Unit);
-    return QStringLiteral("%1: %2 from %3 to %4.")
-        .arg(field.Name, what, QString::number(field.Minimum * step), QString::number(field.Maximum * step));
+    const qint64 step = field.Conversion == TypedConversion::WholeSteps ? field.Step : 1;
+    // A rounded field takes a fraction too (a pasted angle of 12.5): the
+    // message says so rather than ask for what it does not need.
+    const bool rounded = field.Conversion == TypedConversion::Rounded;
+    const QString number = rounded ? QStringLiteral("a number") : QStringLiteral("a whole number");
+    const QString what = field.Unit.isEmpty() ? number : QStringLiteral("%1 of %2").arg(number, field.Unit);
+    return QStringLiteral("%1: %2 from %3 to %4%5.")
+        .arg(field.Name, what, QString::number(field.Minimum * step), QString::number(field.Maximum * step),
+             rounded ? QStringLiteral(", rounded to a whole number") : QString());
 }

@@ -18,8 +18,8 @@
 enum class TypedConversion {
     Whole,      // only a whole number is taken, as it stands
     Rounded,    // rounded half away from zero
-    FloorSteps, // Floor(number / Step): a time typed in ms, stored in ticks
-    WholeSteps, // only a whole number is taken, stored as Floor(number / Step)
+    WholeSteps, // only a whole number is taken, stored as Floor(number / Step):
+                // a time typed in ms, stored in ticks
 };
 
 // How the number may be written.
@@ -36,7 +36,7 @@ struct TypedNumberField
     qint64 Minimum;   // the smallest and largest stored value
     qint64 Maximum;
     TypedConversion Conversion = TypedConversion::Whole;
-    int Step = 1;     // typed units per stored unit, for FloorSteps and WholeSteps
+    int Step = 1;     // typed units per stored unit, for WholeSteps
     TypedSpelling Spelling = TypedSpelling::Number;
 };
 

@@ -10,9 +10,7 @@ Q_DECLARE_METATYPE(std::optional<qint64>)
 namespace {
 
 const TypedNumberField kMoveTime{QStringLiteral("Move time"), QStringLiteral("milliseconds"), 0, 65535,
-                                 TypedConversion::FloorSteps, 10};
-const TypedNumberField kWholeTime{QStringLiteral("Move time"), QStringLiteral("milliseconds"), 0, 65535,
-                                  TypedConversion::WholeSteps, 10};
+                                 TypedConversion::WholeSteps, 10};
 const TypedNumberField kAngle{QStringLiteral("Angle"), QString(), -32768, 32767, TypedConversion::Rounded};
 const TypedNumberField kCycle{QStringLiteral("Control cycle"), QString(), 0, 4294967295,
                               TypedConversion::Whole, 1, TypedSpelling::NumberOrRobotHex};
@@ -34,7 +32,6 @@ private slots:
         QTest::addColumn<std::optional<qint64>>("stored");
         const std::optional<qint64> refused;
         QTest::newRow("time 400") << kMoveTime << "400" << std::optional<qint64>(40);
-        QTest::newRow("time 99.9 floors") << kMoveTime << "99.9" << std::optional<qint64>(9);
         QTest::newRow("time &h190") << kMoveTime << "&h190" << std::optional<qint64>(40);
         QTest::newRow("time blanks around") << kMoveTime << " \t455 " << std::optional<qint64>(45);
         QTest::newRow("time 655359 is the last") << kMoveTime << "655359" << std::optional<qint64>(65535);
@@ -47,11 +44,9 @@ private slots:
         QTest::newRow("time trailing letters") << kMoveTime << "400ms" << refused;
         QTest::newRow("time 0x not typed form") << kMoveTime << "0x190" << refused;
         QTest::newRow("time exponent") << kMoveTime << "1e3" << refused;
-        QTest::newRow("whole time 455 floors") << kWholeTime << "455" << std::optional<qint64>(45);
-        QTest::newRow("whole time &h190") << kWholeTime << "&h190" << std::optional<qint64>(40);
-        QTest::newRow("whole time 400.0 is whole") << kWholeTime << "400.0" << std::optional<qint64>(40);
-        QTest::newRow("whole time fraction") << kWholeTime << "99.9" << refused;
-        QTest::newRow("whole time 655359 is the last") << kWholeTime << "655359" << std::optional<qint64>(65535);
+        QTest::newRow("time 455 floors to its step") << kMoveTime << "455" << std::optional<qint64>(45);
+        QTest::newRow("time 400.0 is whole") << kMoveTime << "400.0" << std::optional<qint64>(40);
+        QTest::newRow("time fraction") << kMoveTime << "99.9" << refused;
         QTest::newRow("angle rounds") << kAngle << "-12.5" << std::optional<qint64>(-13);
         QTest::newRow("angle lowest") << kAngle << "-32768" << std::optional<qint64>(-32768);
         QTest::newRow("angle beyond") << kAngle << "32768" << refused;
@@ -89,9 +84,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("time in steps")
             << kMoveTime << "Move time: a whole number of milliseconds from 0 to 655350.";
-        QTest::newRow("whole time in steps")
-            << kWholeTime << "Move time: a whole number of milliseconds from 0 to 655350.";
-        QTest::newRow("no unit") << kAngle << "Angle: a whole number from -32768 to 32767.";
+        QTest::newRow("no unit, a fraction rounded")
+            << kAngle << "Angle: a number from -32768 to 32767, rounded to a whole number.";
+        QTest::newRow("no unit, whole")
+            << kCycle << "Control cycle: a whole number from 0 to 4294967295.";
         QTest::newRow("address") << kAddress << "Address: a memory address from 0x0000 to 0xFFFF, written with 0x.";
     }
     void refusalNamesTheFieldAndWhatItTakes()

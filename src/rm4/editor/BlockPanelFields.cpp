@@ -11,7 +11,8 @@ namespace {
 
 TypedNumberField TimeField(const QString &name, qint64 maximumTicks)
 {
-    return {name, QStringLiteral("milliseconds"), 0, maximumTicks, TypedConversion::FloorSteps, 20};
+    // Whole milliseconds, as the refusal says; the ticks are 20 ms each.
+    return {name, QStringLiteral("milliseconds"), 0, maximumTicks, TypedConversion::WholeSteps, 20};
 }
 
 TypedNumberField WordField(const QString &name)

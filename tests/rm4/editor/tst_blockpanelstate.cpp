@@ -491,7 +491,7 @@ void TestBlockPanelState::refusedNumbers_data()
     QTest::addColumn<QString>("message");
     const QString wait = QStringLiteral("Wait time: a whole number of milliseconds from 0 to 42949672940.");
     const QString speed = QStringLiteral("Speed: a whole number of milliseconds from 0 to 1310700.");
-    const QString angle = QStringLiteral("Servo 2 ANGLE: a whole number from -32768 to 32767.");
+    const QString angle = QStringLiteral("Servo 2 ANGLE: a number from -32768 to 32767, rounded to a whole number.");
     const QString address = QStringLiteral(": a memory address from 0x0000 to 0xFFFF, written with 0x.");
     const QString constant = QStringLiteral(" constant: a whole number from -32768 to 65535.");
 
@@ -509,11 +509,14 @@ void TestBlockPanelState::refusedNumbers_data()
     QTest::newRow("speed 1310720") << "pose" << QStringList{"speed=1310720"} << speed;
     QTest::newRow("speed x") << "pose" << QStringList{"speed=x"} << speed;
     QTest::newRow("speed 1310719") << "pose" << QStringList{"speed=1310719"} << "";
+    QTest::newRow("speed 519.9, a fraction") << "pose" << QStringList{"speed=519.9"} << speed;
+    QTest::newRow("WAIT 1010.5, a fraction") << "wait" << QStringList{"wait=1010.5"} << wait;
     QTest::newRow("servo 99999999999") << "pose" << QStringList{"servo2=99999999999"} << angle;
     QTest::newRow("servo 1e5") << "pose" << QStringList{"servo2=1e5"} << angle;
     QTest::newRow("servo -32768.4 rounds in") << "pose" << QStringList{"servo2=-32768.4"} << "";
     QTest::newRow("power abc")
-        << "pose" << QStringList{"power2=abc"} << "Servo 2 PWR: a whole number from -32768 to 32767.";
+        << "pose" << QStringList{"power2=abc"}
+        << "Servo 2 PWR: a number from -32768 to 32767, rounded to a whole number.";
     QTest::newRow("first refused field only")
         << "pose" << QStringList{"speed=-1", "servo2=x"} << speed;
 

@@ -266,6 +266,8 @@ void TestRm4EditorPanel::aRefusedNumberAppliesNothing_data()
         << int(kBlockWait) << "WaitTimeEF" << "99999999999" << wait;
     QTest::newRow("POSE speed -700, not 0xffdd")
         << int(kBlockPose) << "PoseSpeedEF" << "-700" << "Speed: a whole number of milliseconds from 0 to 1310700.";
+    QTest::newRow("POSE speed 519.9, a fraction the message does not take")
+        << int(kBlockPose) << "PoseSpeedEF" << "519.9" << "Speed: a whole number of milliseconds from 0 to 1310700.";
     QTest::newRow("Compare constant abc, not 0")
         << int(kBlockComp) << "CompVarTF(1)" << "abc"
         << "Compare operand 2 constant: a whole number from -32768 to 65535.";
@@ -587,7 +589,7 @@ void TestRm4EditorPanel::typedNumbersAreSavedAsTheValueTheCheckRead_data()
     const QByteArray speed500 = "<mem_w size=\"2\" adr=\"0x0b00\">0x0019</mem_w>";
     QTest::newRow("speed decimal") << int(kBlockPose) << "PoseSpeedEF" << "500" << speed500;
     QTest::newRow("speed &h, blanks around") << int(kBlockPose) << "PoseSpeedEF" << " &h1F4 " << speed500;
-    QTest::newRow("speed fraction floors") << int(kBlockPose) << "PoseSpeedEF" << "519.9" << speed500;
+    QTest::newRow("speed floors to its tick") << int(kBlockPose) << "PoseSpeedEF" << "519" << speed500;
     QTest::newRow("angle &h") << int(kBlockPose) << "plb:0,1" << "&h10" << QByteArray("\t0x0000,0x0000,0x0010,0x0064,");
     QTest::newRow("angle negative, blanks around") << int(kBlockPose) << "plb:0,1" << " -5 "
                                                    << QByteArray("\t0x0000,0x0000,0xfffb,0x0064,");

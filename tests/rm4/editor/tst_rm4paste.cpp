@@ -173,7 +173,7 @@ void TestRm4Paste::pastedNumbersAreCheckedThenWrittenAsRead_data()
     QTest::newRow("plain") << "520" << "" << 500 << 26;
     QTest::newRow("not a whole tick") << "510" << "" << 490 << 25;
     QTest::newRow("hexadecimal: an angle is decimal, a time field is not") << "&hFFFF" << "" << -20 << 3276;
-    QTest::newRow("fraction rounds half away from zero") << "20.5" << "" << 1 << 1;
+    QTest::newRow("a fraction of a millisecond") << "20.5" << speed << int(fresh.mServo[2]) << int(fresh.mSpeed);
     // Refused: nothing of the line is written, no time wraps to 65535 ticks.
     QTest::newRow("negative") << "-20" << speed << int(fresh.mServo[2]) << int(fresh.mSpeed);
     QTest::newRow("beyond 32 bits") << "99999999999" << speed << int(fresh.mServo[2]) << int(fresh.mSpeed);
@@ -377,7 +377,7 @@ void TestRm4Paste::aRefusedPasteChangesNothing_data()
     QTest::newRow("time -20, START selected") << 0 << false << MoveLine("x", "-20") << speed;
     QTest::newRow("time -20, POSE selected, Alt") << 2 << true << MoveLine("x", "-20") << speed;
     QTest::newRow("angle beyond a word") << 2 << false << MoveLine("40000", "500")
-                                         << "Servo 3 ANGLE: a whole number from -32768 to 32767.";
+                                         << "Servo 3 ANGLE: a number from -32768 to 32767, rounded to a whole number.";
     QTest::newRow("a good line, then a refused one")
         << 0 << false << MoveLine("x", "500") + u'\n' + MoveLine("x", "2000000") << speed;
     QTest::newRow("a good line, then a refused one, Alt")
