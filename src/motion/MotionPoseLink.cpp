@@ -3,7 +3,6 @@
 #include "pose/PoseWin.h"
 
 #include <QCheckBox>
-#include <QSlider>
 
 namespace MotionPoseLink {
 
@@ -23,15 +22,12 @@ std::optional<QString> PoseText()
 
 void Apply(const QList<MotionLines::SlotSetting> &settings)
 {
-    PoseWin *pose = PoseWin::Instance();
+    QList<PoseSlotSetting> pose;
     for (const MotionLines::SlotSetting &setting : settings) {
-        if (setting.mSlot < 0 || setting.mSlot >= 24)
-            continue;
-        pose->ServoCB(setting.mSlot)->setChecked(setting.mChecked);
-        // The slider holds the value inside the slot's range.
-        if (setting.mChecked)
-            pose->ServoSL(setting.mSlot)->setValue(setting.mSliderValue);
+        pose.append({setting.mSlot, setting.mChecked,
+                     setting.mChecked ? std::optional<int>(setting.mSliderValue) : std::nullopt});
     }
+    PoseWin::Instance()->SetPoseWhole(pose);
 }
 
 } // namespace MotionPoseLink

@@ -22,6 +22,15 @@ class RobotPicture;
 class UpDownArrows;
 struct MirrorMenuItem;
 
+// One slot of a pose handed to the pose editor whole: its check box, when
+// the pose says, and its slider position on the full scale, when it has one.
+struct PoseSlotSetting
+{
+    int mSlot = 0;
+    std::optional<bool> mChecked;
+    std::optional<int> mPosition;
+};
+
 // The pose editor: a pose of 24 servo slots (slot i is servo ID i + 1) on
 // sliders around a picture of the robot. It sends the checked slots' torque
 // and moves through the servo tester's link, reads their present angles back
@@ -99,6 +108,11 @@ public:
     // Puts an angle (tenths of a degree) on the slider of servo ID 1 to 24,
     // held inside the slider's range; other IDs have no slot.
     void SetServoValue(int id, qint64 angle);
+    // Takes a pose whole (a paste, a script line, a program's POSE block):
+    // every slot first, each held inside its slider's range, then the neck
+    // turn within the reach the neck tilt now gives it, so a pair the limit
+    // table allows is taken as it is.
+    void SetPoseWhole(const QList<PoseSlotSetting> &settings);
     // One torque packet for the checked rows (1 on, 0 off), then the label.
     void TorqueON(int mode);
     // One move packet for the checked rows, with the time field's time or

@@ -142,27 +142,42 @@ bool PoseWin::_EditPaste_Action()
     if (!text || !IsMoveText(*text))
         return true;
     const QList<PastedServo> servos = ReadPoseTextServos(*text);
-    std::optional<int> turnPosition;
+    QList<PoseSlotSetting> settings;
     for (int slot = 0; slot < int(servos.size()); ++slot) {
         const PastedServo &servo = servos[slot];
-        ServoCB(slot)->setChecked(servo.checked);
-        if (!servo.checked)
+        PoseSlotSetting setting{slot, servo.checked, std::nullopt};
+        if (servo.checked) {
+            const qint64 position = PositionForPastedAngle(
+                servo.angle, Globals().ServoDirection[std::size_t(slot)]);
+            setting.mPosition = int(std::clamp<qint64>(position, PoseMath::kFullMinimum, PoseMath::kFullMaximum));
+        }
+        settings << setting;
+    }
+    SetPoseWhole(settings);
+    return true;
+}
+
+void PoseWin::SetPoseWhole(const QList<PoseSlotSetting> &settings)
+{
+    std::optional<int> turnPosition;
+    for (const PoseSlotSetting &setting : settings) {
+        if (setting.mSlot < 0 || setting.mSlot >= kServoSlotCount)
             continue;
-        const qint64 position = PositionForPastedAngle(
-            servo.angle, Globals().ServoDirection[std::size_t(slot)]);
-        const int full = int(std::clamp<qint64>(position, PoseMath::kFullMinimum, PoseMath::kFullMaximum));
-        if (slot == kNeckTurnSlot) {
-            turnPosition = full;
+        if (setting.mChecked)
+            ServoCB(setting.mSlot)->setChecked(*setting.mChecked);
+        if (!setting.mPosition)
+            continue;
+        if (setting.mSlot == kNeckTurnSlot) {
+            turnPosition = *setting.mPosition;
             continue;
         }
-        QSlider *slider = ServoSL(slot);
-        slider->setValue(std::clamp(full, slider->minimum(), slider->maximum()));
+        QSlider *slider = ServoSL(setting.mSlot);
+        slider->setValue(std::clamp(*setting.mPosition, slider->minimum(), slider->maximum()));
     }
-    // The turn's reach follows the tilt: the pasted turn goes on last, held
-    // by the pasted tilt rather than by the tilt that stood before.
+    // The turn's reach follows the tilt: the turn goes on last, held by the
+    // new tilt rather than by the tilt that stood before.
     if (turnPosition)
         SettleNeckTurn(*turnPosition);
-    return true;
 }
 
 bool PoseWin::HandleMenuItem(const QString &itemName)

@@ -2,19 +2,27 @@
 #include "SeamDoubles.h"
 #include "SimulatedServoBus.h"
 
+#include "common/GlobalState.h"
+#include "motion/MotionWin.h"
 #include "pose/PoseWin.h"
+#include "rm4/editor/BlockRow.h"
+#include "rm4/editor/RM4Editor.h"
+#include "rm4/editor/Rm4Documents.h"
 #include "servo/ServoReturnWin.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTreeWidgetItem>
 #include <QtTest>
 
 // The neck turn (ID 14) may only go as far as the neck tilt (ID 15) lets it.
-// A pose read from the servos or pasted is taken whole: every angle first,
+// A pose read from the servos, pasted, applied from a script line or shown
+// from a program's POSE block is taken whole: every angle first,
 // then the turn is limited by the tilt as it now stands, not by the tilt
 // that stood before. So a pair the limit table allows is taken as it is, and
 // with Auto on the robot's own neck is not turned by a read.
@@ -33,7 +41,7 @@ private slots:
         QTest::addColumn<int>("tilt");
         QTest::addColumn<int>("turnTaken");
         // At a tilt of 80 the turn may go from -350 to 280; at 0, from -270 to 410.
-        for (const char *how : {"read", "paste"}) {
+        for (const char *how : {"read", "paste", "script line", "program's POSE block"}) {
             QTest::addRow("%s -300, 80 from a tilt of 0", how) << how << false << 0 << -300 << 80 << -300;
             QTest::addRow("%s -300, 80 with Auto", how) << how << true << 0 << -300 << 80 << -300;
             QTest::addRow("%s 400, 0 from a tilt of 80", how) << how << false << 80 << 400 << 0 << 400;
@@ -62,9 +70,22 @@ private slots:
         if (how == QLatin1String("read")) {
             win->ReadAnglePB->click();
             QTRY_VERIFY_WITH_TIMEOUT(ServoReturnWin::Instance()->mRequestAngle.isEmpty(), kPatienceMs);
-        } else {
+        } else if (how == QLatin1String("paste")) {
             QApplication::clipboard()->setText(PoseText(turn, tilt));
             win->_EditPaste_Action();
+        } else if (how == QLatin1String("script line")) {
+            MotionWin *motion = MotionWin::Instance();
+            motion->mEF->setPlainText(PoseText(turn, tilt));
+            motion->PosePB1->click();
+        } else {
+            // The list row holds servos 1 to 22 as offsets from home.
+            QStringList offsets(22, QStringLiteral("0"));
+            offsets[13] = QString::number(turn - Globals().HomeData[13]);
+            offsets[14] = QString::number(tilt - Globals().HomeData[14]);
+            QTreeWidgetItem row;
+            row.setText(kColData, offsets.join(u','));
+            row.setText(kColSpeed, QStringLiteral("400ms"));
+            NewRM4File()->ShowPoseInPoseEditor(row);
         }
         QCOMPARE(win->ServoLV(14)->text(), QString::number(tilt));
         QCOMPARE(win->ServoLV(13)->text(), QString::number(turnTaken));

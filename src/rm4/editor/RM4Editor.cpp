@@ -12,6 +12,7 @@
 #include "common/seams/FileDialogs.h"
 #include "common/seams/KeyboardState.h"
 #include "common/seams/UserMessages.h"
+#include "pose/PoseMath.h"
 #include "pose/PoseWin.h"
 #include "rm4/editor/BlockAutoOrder.h"
 #include "rm4/editor/BlockListItem.h"
@@ -468,10 +469,14 @@ void RM4Editor::ShowPoseInPoseEditor(const QTreeWidgetItem &row)
     BringToFront(pose);
     // The row lists servos 1 to 22 as offsets from home; 23 and 24 go home.
     const QStringList values = row.text(kColData).split(u',');
+    QList<PoseSlotSetting> settings;
     for (int id = 1; id <= kServoSlotCount; ++id) {
         const qint64 offset = id <= values.size() ? ValInt64(values[id - 1]) : 0;
-        pose->SetServoValue(id, Globals().HomeData[id - 1] + offset);
+        settings.append({id - 1, std::nullopt,
+                         PoseMath::PositionOfAngle(id - 1, Globals().HomeData[id - 1] + offset,
+                                                   {PoseMath::kFullMinimum, PoseMath::kFullMaximum})});
     }
+    pose->SetPoseWhole(settings);
     QString speed = row.text(kColSpeed);
     const qsizetype ms = speed.indexOf(QStringLiteral("ms"), 0, Qt::CaseInsensitive);
     if (ms >= 0)
