@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 ShownExit ShownNext(const MEditClass &block)
 {
     if (!block.mJumpID.isEmpty())
@@ -28,10 +30,18 @@ ShownExit ShownFalse(const MEditClass &block)
 
 QList<MEditClass *> GiveJumpsWhereOrderParts(const QList<std::shared_ptr<MEditClass>> &sections)
 {
-    QSet<int> ids;
-    ids.reserve(sections.size());
-    for (qsizetype i = 1; i < sections.size(); ++i)
-        ids.insert(sections.at(i)->mID);
+    // Only an exit whose follower is another block asks whether its target
+    // is a block at all: a program in its own order never builds the set.
+    std::optional<QSet<int>> ids;
+    const auto isBlock = [&](int id) {
+        if (!ids) {
+            ids.emplace();
+            ids->reserve(sections.size());
+            for (qsizetype i = 1; i < sections.size(); ++i)
+                ids->insert(sections.at(i)->mID);
+        }
+        return ids->contains(id);
+    };
 
     QList<MEditClass *> gained;
     for (qsizetype i = 1; i < sections.size(); ++i) {
@@ -42,8 +52,8 @@ QList<MEditClass *> GiveJumpsWhereOrderParts(const QList<std::shared_ptr<MEditCl
         // A Comp writes its Next whether or not it has one: address 0 then.
         const auto needsJump = [&](const ShownExit &exit, bool alwaysWritten) {
             // A target no block carries has no address to jump to.
-            return exit.mKind == ShownExit::Kind::FallThrough && ids.contains(exit.mID)
-                   && (alwaysWritten || !follower || follower->mID != exit.mID);
+            return exit.mKind == ShownExit::Kind::FallThrough
+                   && (alwaysWritten || !follower || follower->mID != exit.mID) && isBlock(exit.mID);
         };
         bool added = false;
         if (needsJump(ShownNext(block), block.mType == kBlockComp)) {
