@@ -328,7 +328,7 @@ void MotionWin::StopPB_Action()
     mPlayback.StopTimers();
 }
 
-void MotionWin::ShowStepLine(int line, int length)
+void MotionWin::ShowStep(int line, int length)
 {
     QTextDocument *doc = mEF->document();
     const int end = doc->characterCount() - 1;
@@ -361,11 +361,6 @@ void MotionWin::ClearStepLineUnlessPlaying()
 {
     if (!mPlayback.IsRunning())
         ClearStepLine();
-}
-
-void MotionWin::ShowStep(int line, int length)
-{
-    ShowStepLine(line, length);
 }
 
 void MotionWin::SendPacket(const QByteArray &packet)
@@ -490,7 +485,7 @@ void MotionWin::MakeTempSdMotion()
     }
     const MotionExport::Plan plan = MotionExport::MakePlan(mQueue, Globals().HomeData);
     // The export consumes the queue; its last step's line stays marked.
-    ShowStepLine(mQueue.mLine.last(), mQueue.mLLen.last());
+    ShowStep(mQueue.mLine.last(), mQueue.mLLen.last());
     mQueue.Clear();
     mSound.DropUnstarted();
     if (!plan.mRefusedName.isEmpty()) {

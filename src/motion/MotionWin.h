@@ -109,11 +109,6 @@ protected:
 private:
     void _CreateControls0();
     void WireControls();
-    // Marks the step's line, kept inside the text, drawn like a selection
-    // but apart from the user's cursor and selection, and scrolls it to be
-    // the fifth line shown. The mark stays after the run as the line Pose
-    // (Apply) takes, until the user moves the cursor.
-    void ShowStepLine(int line, int length);
     void ClearStepLine();
     void ClearStepLineUnlessPlaying();
     // The text Pose (Apply) reads: the user's selection, else the step line
@@ -122,6 +117,11 @@ private:
     void StopWhenTheLinkGoesDown();
 
     // MotionPlayback::Host
+    // Marks the step's line, kept inside the text, drawn like a selection
+    // but apart from the user's cursor and selection, and scrolls it to be
+    // the fifth line shown. The mark stays after the run as the line Pose
+    // (Apply) takes, until the user moves the cursor. The export marks its
+    // last line the same way.
     void ShowStep(int line, int length) override;
     void SendPacket(const QByteArray &packet) override;
     void PlayNextSound() override;

@@ -219,19 +219,14 @@ void PoseWin::SitdownPB_Action()
 
 void PoseWin::ApplyWholePose(const std::array<int, kServoSlotCount> &angles)
 {
-    auto positionOf = [&](int slot) {
-        const QSlider *slider = ServoSL(slot);
-        return PoseMath::PositionOfAngle(slot, angles[std::size_t(slot)],
-                                         {slider->minimum(), slider->maximum()});
-    };
+    QList<PoseSlotSetting> settings;
+    for (int slot = 0; slot < kServoSlotCount; ++slot) {
+        settings.append({slot, std::nullopt,
+                         PoseMath::PositionOfAngle(slot, angles[std::size_t(slot)],
+                                                   {PoseMath::kFullMinimum, PoseMath::kFullMaximum})});
+    }
     mPreventApply = true;
-    // The neck tilt first: its final angle decides how far the turn may go.
-    ServoSL(kNeckTiltSlot)->setValue(positionOf(kNeckTiltSlot));
-    for (int slot = 0; slot < kServoSlotCount; ++slot)
-        if (slot != kNeckTurnSlot)
-            ServoSL(slot)->setValue(positionOf(slot));
-    SettleNeckTurn(PoseMath::PositionOfAngle(kNeckTurnSlot, angles[std::size_t(kNeckTurnSlot)],
-                                             {PoseMath::kFullMinimum, PoseMath::kFullMaximum}));
+    SetPoseWhole(settings);
     EndBulkChange();
     if (!ServoWin::LinkIsUp(this))
         return;
