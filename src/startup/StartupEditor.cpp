@@ -141,7 +141,7 @@ void StartupEditor::CreateControls()
     connect(mInitFilePB, &QPushButton::clicked, this, &StartupEditor::InitFilePB_Action);
     // A file's attenuator beyond the items shows the nearest one; picking
     // that item must still write it.
-    connect(mVolPm, &QComboBox::activated, this, [this] { mAttenuatorPicked = true; });
+    connect(mVolPm, &QComboBox::activated, this, [this] { mSetByAction.Attenuator = true; });
 }
 
 void StartupEditor::CreateServoRows()
@@ -218,7 +218,7 @@ void StartupEditor::OpenPB_Action()
 void StartupEditor::TakeFormAsShown()
 {
     mShownValues = FormValues();
-    mAttenuatorPicked = false;
+    mSetByAction = {};
 }
 
 void StartupEditor::ReportFileProblem(const QString &file, const QString &message)
@@ -256,7 +256,7 @@ void StartupEditor::SavePB_Action()
         return;
     const StartupValues values = FormValues();
     StartupChanges changed = StartupXml::Changes(mShownValues, values);
-    changed.Attenuator = changed.Attenuator || mAttenuatorPicked;
+    changed |= mSetByAction;
     if ((changed.RobotName && RefuseUnwritable(values.RobotName, QStringLiteral("robot name")))
         || (changed.InitialMotion && RefuseUnwritable(values.InitialMotion, QStringLiteral("initial motion"))))
         return;
@@ -279,6 +279,7 @@ void StartupEditor::SavePB_Action()
 void StartupEditor::DefaultPB_Action()
 {
     SetStartupData(kStartupTemplate());
+    mSetByAction = StartupChanges::Every();
 }
 
 void StartupEditor::SetStartupData(const QString &text)

@@ -93,9 +93,13 @@ private:
     std::array<UpDownArrows *, kOffsetRowCount + 1> mSvUd{};
     QPushButton *mSvPb = nullptr;
 
-    // The values as shown once the file was read (or saved), and whether the
-    // user picked an attenuator item since: Save checks and writes only what
-    // differs from them, so a value nobody touched keeps its bytes.
+    // The values as shown once the file was read (or saved): Save checks and
+    // writes only what differs from them, so a value nobody touched keeps its
+    // bytes.
     StartupValues mShownValues;
-    bool mAttenuatorPicked = false;
+    // Values Save writes even where their text looks as it was read, since
+    // an action set them: the attenuator once the user picks an item, and
+    // every value Default fills (a file's -1 shows as item 0 too, but the
+    // default is 0x0000).
+    StartupChanges mSetByAction;
 };

@@ -21,6 +21,25 @@ bool StartupFlags::All() const
            && std::all_of(Offsets.begin(), Offsets.end(), [](bool flag) { return flag; });
 }
 
+StartupFlags StartupFlags::Every()
+{
+    StartupFlags every;
+    every.RobotName = every.ControlCycle = every.Attenuator = every.InitialMotion = true;
+    every.Offsets.fill(true);
+    return every;
+}
+
+StartupFlags &StartupFlags::operator|=(const StartupFlags &other)
+{
+    RobotName = RobotName || other.RobotName;
+    ControlCycle = ControlCycle || other.ControlCycle;
+    Attenuator = Attenuator || other.Attenuator;
+    InitialMotion = InitialMotion || other.InitialMotion;
+    for (int at = 0; at < kOffsetRowCount; ++at)
+        Offsets[at] = Offsets[at] || other.Offsets[at];
+    return *this;
+}
+
 namespace StartupXml {
 
 namespace {

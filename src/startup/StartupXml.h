@@ -38,6 +38,10 @@ struct StartupFlags
 
     bool Any() const;
     bool All() const;
+
+    static StartupFlags Every();
+    // Flags each value flagged in either.
+    StartupFlags &operator|=(const StartupFlags &other);
 };
 
 // Values with no start marker, or nothing between the markers. The window

@@ -1,3 +1,4 @@
+#include "../../bench/LargeProgram.h"
 #include "../rm4/editor/Rm4TestFiles.h"
 #include "OpenWindows.h"
 #include "SeamDoubles.h"
@@ -8,6 +9,7 @@
 #include "app/AboutWin.h"
 #include "app/ToolWin.h"
 #include "common/GlobalState.h"
+#include "common/ShiftJis.h"
 #include "common/InitGlobals.h"
 #include "common/ui/ControlText.h"
 #include "common/ui/UiFonts.h"
@@ -20,6 +22,7 @@
 #include "rm4/editor/PictureCanvas.h"
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/editor/Rm4Documents.h"
+#include "rm4/editor/Rm4InfoPanes.h"
 #include "rm4/model/MEditClass.h"
 #include "servo/ServoReturnWin.h"
 #include "servo/ServoWin.h"
@@ -34,10 +37,13 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <functional>
@@ -105,6 +111,29 @@ QString Describe(const QWidget *control, const QWidget *window)
     if (!text.isEmpty())
         name += QStringLiteral(" \"%1\"").arg(text.left(40).replace(QLatin1Char('\n'), QLatin1Char('|')));
     return name + QStringLiteral(" at %1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+}
+
+// Why a list cell would be drawn cut short ("479…"): its text is wider
+// than the room its column leaves inside the style's item margins; empty
+// when it shows whole.
+QString CellMisfit(const QTreeWidget *list, const QTreeWidgetItem *item, int column)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.font = list->font();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = item->text(column);
+    option.displayAlignment = Qt::Alignment(item->textAlignment(column));
+    option.textElideMode = list->textElideMode();
+    option.rect = QRect(list->header()->sectionViewportPosition(column), list->visualItemRect(item).y(),
+                        list->header()->sectionSize(column), list->visualItemRect(item).height());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const QRect room = list->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list)
+                           .adjusted(margin, 0, -margin, 0);
+    const QString shown = option.fontMetrics.elidedText(option.text, option.textElideMode, room.width());
+    if (shown == option.text)
+        return QString();
+    return QStringLiteral("\"%1\" shows as \"%2\" in %3 pixels").arg(option.text, shown).arg(room.width());
 }
 
 // ---- the windows in their usual states -----------------------------------
@@ -192,6 +221,8 @@ private slots:
     void textsFitTheirControls();
     void controlsDoNotOverlap_data() { States(); }
     void controlsDoNotOverlap();
+    void findPaneShowsWholeNumbers_data();
+    void findPaneShowsWholeNumbers();
 
 private:
     void States();
@@ -385,6 +416,59 @@ void TestWindowFit::controlsDoNotOverlap()
         }
     }
     ExpectNoProblems(state, problems);
+}
+
+void TestWindowFit::findPaneShowsWholeNumbers_data()
+{
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<int>("lineLength"); // of a line in the header that ends in a hit; 0: none
+    QTest::newRow("3,000 blocks, hits up to line 38,998") << 3000 << 0;
+    QTest::newRow("32,000 blocks, hits up to line 416,006") << 32000 << 0;
+    QTest::newRow("a hit at column 12,346") << 300 << 12345;
+}
+
+// Every number of every result (its row, column and block) shows whole in
+// the find pane, up to the last hit of the largest program the editor opens.
+void TestWindowFit::findPaneShowsWholeNumbers()
+{
+    QFETCH(int, blocks);
+    QFETCH(int, lineLength);
+    QByteArray program = MakeLargeProgram(blocks);
+    if (lineLength > 0) {
+        const QByteArray format = "<format data=\"1\"/>";
+        program.replace(program.indexOf(format), format.size(),
+                        format + "\r\n" + QByteArray(lineLength, ' ') + ToSJIS(kLargeProgramHitWord));
+    }
+    const QString path = mDir->filePath(QStringLiteral("card/LARGE.RM4"));
+    if (!WriteFile(path, program) || !WriteFile(mDir->filePath(QStringLiteral("card/STARTUP.XML")), "<xml/>"))
+        qFatal("cannot write the program");
+    RM4Editor *editor = OpenRM4File(path);
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+
+    editor->SearchEF->setText(kLargeProgramHitWord);
+    editor->mInfoPanes->FindTimer_Action();
+    while (editor->FindingTimer.isActive())
+        editor->mInfoPanes->FindingTimer_Action();
+    QTreeWidget *list = editor->flb;
+    QCOMPARE(list->topLevelItemCount(), blocks / 2 + (lineLength > 0 ? 1 : 0));
+    const QTreeWidgetItem *last = list->topLevelItem(list->topLevelItemCount() - 1);
+    QCOMPARE(last->text(Rm4InfoPanes::IdColumn).toInt(), blocks);
+    QVERIFY(last->text(Rm4InfoPanes::RowColumn).toInt() > 12 * blocks);
+    if (lineLength > 0)
+        QCOMPARE(list->topLevelItem(0)->text(Rm4InfoPanes::ColColumn), QString::number(lineLength + 1));
+
+    QStringList problems;
+    // From the last result up, so the largest numbers are told first.
+    for (int row = list->topLevelItemCount() - 1; row >= 0 && problems.size() < 10; --row) {
+        const QTreeWidgetItem *item = list->topLevelItem(row);
+        for (int column = Rm4InfoPanes::RowColumn; column < Rm4InfoPanes::DataColumn; ++column) {
+            const QString why = CellMisfit(list, item, column);
+            if (!why.isEmpty())
+                problems << QStringLiteral("result %1, %2: %3").arg(row).arg(list->headerItem()->text(column), why);
+        }
+    }
+    ExpectNoProblems(QStringLiteral("find pane"), problems);
 }
 
 QTEST_MAIN(TestWindowFit)

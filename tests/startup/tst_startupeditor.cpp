@@ -53,16 +53,54 @@ QByteArray WithSixthWord(QByteArray bytes, int row, const QByteArray &word)
     return bytes.replace(first, bytes.indexOf(',', first) - first, word);
 }
 
-QByteArray WithValue(QByteArray bytes, const QString &start, const QByteArray &value)
+QByteArray WithValue(QByteArray bytes, const QString &start, const QByteArray &value,
+                     const QString &end = StartupXml::ValueEnd())
 {
-    const ValueSpan span = FindValue(bytes, start, StartupXml::ValueEnd());
+    const ValueSpan span = FindValue(bytes, start, end);
     const qsizetype first = span.Begin + start.size();
-    return bytes.replace(first, span.End - StartupXml::ValueEnd().size() - first, value);
+    return bytes.replace(first, span.End - end.size() - first, value);
 }
 
 QByteArray WithCycle(const QByteArray &bytes, const QByteArray &value)
 {
     return WithValue(bytes, StartupXml::ControlCycleStart(), value);
+}
+
+QByteArray WithMotion(const QByteArray &bytes, const QByteArray &value)
+{
+    return WithValue(bytes, StartupXml::InitialMotionStart(), value, StartupXml::InitialMotionEnd());
+}
+
+// The file with one value replaced: "name", "cycle", "attenuator", "motion",
+// or the offset row's number for the sixth word of its block.
+QByteArray WithFileValue(const QByteArray &bytes, const QString &value, const QByteArray &text)
+{
+    if (value == u"name")
+        return WithValue(bytes, StartupXml::RobotNameStart(), text);
+    if (value == u"cycle")
+        return WithCycle(bytes, text);
+    if (value == u"attenuator")
+        return WithValue(bytes, StartupXml::AttenuatorStart(), text);
+    if (value == u"motion")
+        return WithMotion(bytes, text);
+    return WithSixthWord(bytes, value.toInt(), text);
+}
+
+// The fixture as Load, Default, Save leaves it: every value the default,
+// written in the form the editor writes.
+QByteArray FixtureWithDefaults()
+{
+    QByteArray bytes = StartupFixture();
+    bytes = WithValue(bytes, StartupXml::RobotNameStart(), "0x72,0x6f,0x62,0x6f,0x74,0x34");
+    bytes = WithCycle(bytes, "16667");
+    bytes = WithValue(bytes, StartupXml::AttenuatorStart(), "0x0000");
+    bytes = WithMotion(bytes, ToSJIS(QStringLiteral("main5_InitFlag確認補完無し_シーン1固定0415_test2.RM4")));
+    const char *words[kOffsetRowCount] = {"0x0019", "0x0078", "0xfed4", "0x0073", "0xffec", "0xfff1", "0xff88",
+                                          "0x0104", "0xff6f", "0x0023", "0x0014", "0x0014", "0x004b", "0xffab",
+                                          "0xffe2", "0x0262", "0x01b3", "0x0032", "0xfdb2", "0xfe61"};
+    for (int row = 1; row <= kOffsetRowCount; ++row)
+        bytes = WithSixthWord(bytes, row, words[row - 1]);
+    return bytes;
 }
 
 } // namespace
@@ -91,6 +129,9 @@ private slots:
     void missingValueDisablesSaveUntilAFullLoad();
     void defaultFillsTheFormOnly();
     void defaultThenSaveWritesOnlyTheValues();
+    void defaultThenSaveWritesEveryDefault_data();
+    void defaultThenSaveWritesEveryDefault();
+    void defaultIsWrittenUntilALoadReplacesIt();
     void failedWriteKeepsFileAndEdits();
     void vanishedCardIsReported();
     void failedLoadKeepsThePreviousFile();
@@ -418,11 +459,8 @@ void TestStartupEditor::seededEditsChangeOnlyTheEditedValue()
             bytes = WithValue(bytes, StartupXml::RobotNameStart(), pick(names));
         if (random.bounded(2))
             bytes = WithValue(bytes, StartupXml::AttenuatorStart(), pick(attenuators));
-        if (random.bounded(2)) {
-            const ValueSpan span = FindValue(bytes, StartupXml::InitialMotionStart(), StartupXml::InitialMotionEnd());
-            const qsizetype first = span.Begin + StartupXml::InitialMotionStart().size();
-            bytes.replace(first, span.End - StartupXml::InitialMotionEnd().size() - first, pick(motions));
-        }
+        if (random.bounded(2))
+            bytes = WithMotion(bytes, pick(motions));
         for (int row = 1; row <= kOffsetRowCount; ++row) {
             if (random.bounded(4) == 0)
                 bytes = WithSixthWord(bytes, row, pick(words));
@@ -590,21 +628,102 @@ void TestStartupEditor::defaultThenSaveWritesOnlyTheValues()
     QCOMPARE(reading.Values.RobotName, defaults.RobotName);
     QCOMPARE(reading.Values.Attenuator, defaults.Attenuator);
     QCOMPARE(reading.Values.InitialMotion, defaults.InitialMotion);
-    // The fixture's offsets already are the defaults; name, attenuator and
-    // jump are the only lines that change.
+    // The fixture's offsets already are the defaults, ID4's written in
+    // capitals; name, attenuator, that word's line and jump are the only
+    // lines that change.
     const QList<QByteArray> before = bytes.split('\n');
     const QList<QByteArray> after = saved.split('\n');
     QCOMPARE(after.size(), before.size());
     QList<QByteArray> changed;
     for (qsizetype line = 0; line < before.size(); ++line) {
         if (before[line] != after[line])
-            changed << before[line];
+            changed << before[line] + after[line];
     }
-    QCOMPARE(changed.size(), 3);
+    QCOMPARE(changed.size(), 4);
     QVERIFY(changed[0].startsWith(StartupXml::RobotNameStart().toLatin1()));
     QVERIFY(changed[1].startsWith(StartupXml::AttenuatorStart().toLatin1()));
-    QVERIFY(changed[2].startsWith(StartupXml::InitialMotionStart().toLatin1()));
+    QCOMPARE(changed[2], QByteArray("\t0x0d86,0x0c0c,0x0c0e,0x0d06,0x0100,0xFED4,0x8001,0x7fff,\r"
+                                    "\t0x0d86,0x0c0c,0x0c0e,0x0d06,0x0100,0xfed4,0x8001,0x7fff,\r"));
+    QVERIFY(changed[3].startsWith(StartupXml::InitialMotionStart().toLatin1()));
     QCOMPARE(editor->mStartUpData, FromSJIS(saved));
+}
+
+void TestStartupEditor::defaultThenSaveWritesEveryDefault_data()
+{
+    QTest::addColumn<QString>("value"); // name, cycle, attenuator, motion, or the offset row's number
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved"); // that value in the saved file
+
+    // Each shows as its default does, yet is not the default's text.
+    QTest::newRow("attenuator -1, shown as item 0") << "attenuator" << QByteArray("-1") << QByteArray("0x0000");
+    QTest::newRow("attenuator 0xffffffff") << "attenuator" << QByteArray("0xffffffff") << QByteArray("0x0000");
+    QTest::newRow("attenuator 0") << "attenuator" << QByteArray("0") << QByteArray("0x0000");
+    QTest::newRow("attenuator 0x0 among blanks") << "attenuator" << QByteArray(" 0x0 ") << QByteArray("0x0000");
+    QTest::newRow("cycle in list form") << "cycle" << QByteArray("\r\n\t16667\r\n") << QByteArray("16667");
+    QTest::newRow("cycle among blanks") << "cycle" << QByteArray(" 16667\t") << QByteArray("16667");
+    QTest::newRow("cycle in hexadecimal") << "cycle" << QByteArray("0x411b") << QByteArray("16667");
+    QTest::newRow("name in capital hexadecimal")
+        << "name" << QByteArray("0x72,0x6F,0x62,0x6F,0x74,0x34") << QByteArray("0x72,0x6f,0x62,0x6f,0x74,0x34");
+    QTest::newRow("name in decimal")
+        << "name" << QByteArray("114,111,98,111,116,52") << QByteArray("0x72,0x6f,0x62,0x6f,0x74,0x34");
+    QTest::newRow("name with blanks and a last comma")
+        << "name" << QByteArray("0x72, 0x6f,0x62 ,0x6f,0x74,0x34,") << QByteArray("0x72,0x6f,0x62,0x6f,0x74,0x34");
+    QTest::newRow("name in list form")
+        << "name" << QByteArray("\r\n\t0x72,0x6f,0x62,0x6f,0x74,0x34\r\n") << QByteArray("0x72,0x6f,0x62,0x6f,0x74,0x34");
+    QTest::newRow("ID4 in capitals, as the fixture has it") << "3" << QByteArray("0xFED4") << QByteArray("0xfed4");
+    QTest::newRow("ID4 in decimal") << "3" << QByteArray("-300") << QByteArray("0xfed4");
+    QTest::newRow("ID4 beyond sixteen bits") << "3" << QByteArray("0x1fed4") << QByteArray("0xfed4");
+    QTest::newRow("ID2 in short hexadecimal") << "1" << QByteArray("0x19") << QByteArray("0x0019");
+    QTest::newRow("ID2 with a capital X") << "1" << QByteArray("0X0019") << QByteArray("0x0019");
+    QTest::newRow("ID2 with leading zeros") << "1" << QByteArray("0025") << QByteArray("0x0019");
+    QTest::newRow("ID2 with a plus sign") << "1" << QByteArray("+25") << QByteArray("0x0019");
+    // The word's line break stays; only the number is the default's.
+    QTest::newRow("ID2 in decimal at the start of a line")
+        << "1" << QByteArray("\r\n\t25") << QByteArray("\r\n\t0x0019");
+    QTest::newRow("ID21 in decimal") << "20" << QByteArray("-415") << QByteArray("0xfe61");
+}
+
+// Default fills every value, so Save writes every default, even where the
+// form shows just what the file's value showed. Every other value of the
+// file already is the default in the editor's form.
+void TestStartupEditor::defaultThenSaveWritesEveryDefault()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    StartupEditor *editor = LoadCardFile(WithFileValue(FixtureWithDefaults(), value, file));
+    QVERIFY(editor->SavePB()->isEnabled());
+    QTest::mouseClick(editor->DefaultPB(), Qt::LeftButton);
+    QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
+    QCOMPARE(mMessages->mMessages, QStringList());
+    QCOMPARE(SavedFile(), WithFileValue(FixtureWithDefaults(), value, saved));
+}
+
+// A Save that fails leaves Default's values to be written by the next one;
+// a Load takes the file's values as they are again, so what Default had
+// filled is no longer written.
+void TestStartupEditor::defaultIsWrittenUntilALoadReplacesIt()
+{
+    const QByteArray bytes =
+        WithValue(WithSixthWord(FixtureWithDefaults(), 1, "25"), StartupXml::AttenuatorStart(), "-1");
+    StartupEditor *editor = LoadCardFile(bytes);
+    const QString path = CardPath(QStringLiteral("STARTUP.XML"));
+    QTest::mouseClick(editor->DefaultPB(), Qt::LeftButton);
+    {
+        FailingDocumentFiles failing(path);
+        QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
+    }
+    QCOMPARE(ReadFile(path), bytes);
+    QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
+    QCOMPARE(SavedFile(), FixtureWithDefaults());
+
+    QVERIFY(WriteFile(path, bytes));
+    QTest::mouseClick(editor->DefaultPB(), Qt::LeftButton);
+    mDialogs->mAnswers = {path};
+    QTest::mouseClick(editor->OpenPB(), Qt::LeftButton);
+    QTest::mouseClick(editor->SavePB(), Qt::LeftButton);
+    QCOMPARE(SavedFile(), bytes);
+    QCOMPARE(mMessages->mMessages.size(), 1);  // the failed write's
 }
 
 void TestStartupEditor::failedWriteKeepsFileAndEdits()

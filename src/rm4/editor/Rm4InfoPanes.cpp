@@ -8,11 +8,40 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTextBlock>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
+
+namespace {
+
+// The width each number column has at least: room for "Row" and for four
+// digits.
+constexpr int kNumberColumnWidth = 40;
+
+// The width a cell of the list needs to show a number of that many digits
+// whole, in the list's font and style: measured on the widest digit, with
+// the margins the style keeps around an item's text.
+int NumberCellWidth(const QTreeWidget *list, int digits)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.font = list->font();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    QChar widest = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+        if (option.fontMetrics.horizontalAdvance(QChar(digit)) > option.fontMetrics.horizontalAdvance(widest))
+            widest = QChar(digit);
+    }
+    option.text = QString(digits, widest);
+    return list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), list).width();
+}
+
+} // namespace
 
 Rm4InfoPanes::Rm4InfoPanes(const Controls &controls, QObject *parent)
     : QObject(parent), mUi(controls)
@@ -26,7 +55,7 @@ Rm4InfoPanes::Rm4InfoPanes(const Controls &controls, QObject *parent)
     header->setStretchLastSection(true);
     for (int column = RowColumn; column < DataColumn; ++column) {
         header->setSectionResizeMode(column, QHeaderView::Fixed);
-        header->resizeSection(column, 40);
+        header->resizeSection(column, kNumberColumnWidth);
     }
     QPalette palette = mUi.flb->palette();
     palette.setColor(QPalette::Base, Qt::white);  // below the last result
@@ -108,6 +137,7 @@ void Rm4InfoPanes::FindTimer_Action()
     }
     ChangeInfoPanel(2);
     ShowSearchedText();
+    FitNumberColumns();
     mUi.FindingTimer->stop();
     mFind.Start(needle);
     mSearchedLength = int(needle.size());
@@ -135,6 +165,20 @@ void Rm4InfoPanes::ShowSearchedText()
     mUi.FindResEF->setTextCursor(QTextCursor(mUi.FindResEF->document()));
     mUi.FindResEF->verticalScrollBar()->setValue(0);
     mUi.FindResEF->horizontalScrollBar()->setValue(0);
+}
+
+// Each number column is made as wide as the largest number it can show for
+// the document, so the last hit of a long program never shows as "479…".
+// Sized before the first row, the columns stay put while the rows come in.
+void Rm4InfoPanes::FitNumberColumns()
+{
+    const Rm4TextFind::Limits limits = mFind.NumberLimits();
+    const int largest[] = {limits.Row, limits.Column, limits.Block};
+    QHeaderView *header = mUi.flb->header();
+    for (int column = RowColumn; column < DataColumn; ++column) {
+        const int digits = int(QString::number(largest[column]).size());
+        header->resizeSection(column, std::max(kNumberColumnWidth, NumberCellWidth(mUi.flb, digits)));
+    }
 }
 
 // Lists results until the tick's slice is used up, then lets the window

@@ -81,6 +81,7 @@ private:
     QAbstractButton *InfoBtn(int index) const;
     QTreeWidgetItem *ResultRow(const Rm4FindHit &hit) const;
     void ShowSearchedText();
+    void FitNumberColumns();
 
     Controls mUi;
     Rm4TextFind mFind;

@@ -87,6 +87,20 @@ void Rm4TextFind::Start(const QString &needle)
     mMatch = mText.indexOf(mNeedle, 0, Qt::CaseInsensitive);
 }
 
+Rm4TextFind::Limits Rm4TextFind::NumberLimits()
+{
+    Decode();
+    Limits limits;
+    limits.Row = int(mLineStarts.size());
+    // A line's length with its line end: no occurrence starts further in.
+    for (qsizetype line = 0; line < mLineStarts.size(); ++line) {
+        const qsizetype end = line + 1 < mLineStarts.size() ? mLineStarts[line + 1] : mText.size();
+        limits.Column = std::max(limits.Column, int(end - mLineStarts[line]));
+    }
+    limits.Block = std::max(int(mLowestStartFrom.size()) - 1, 0);
+    return limits;
+}
+
 std::optional<Rm4FindHit> Rm4TextFind::Next()
 {
     if (mMatch < 0)

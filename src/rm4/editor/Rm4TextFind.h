@@ -44,6 +44,17 @@ public:
 
     bool HasPending() const { return mMatch >= 0; }
 
+    // The largest numbers a result can show for this document, whatever is
+    // searched: its last line's number, a column at the end of its longest
+    // line, its last block's index. Decodes the text.
+    struct Limits
+    {
+        int Row = 1;
+        int Column = 1;
+        int Block = 0;
+    };
+    Limits NumberLimits();
+
     // The pending occurrence, after which the next one becomes pending;
     // nothing when the walk has ended. Occurrences do not overlap.
     std::optional<Rm4FindHit> Next();

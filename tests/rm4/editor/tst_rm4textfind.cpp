@@ -180,6 +180,39 @@ private slots:
         QCOMPARE(got, cols);
     }
 
+    void numberLimitsHoldEveryHit_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<qint64>>("starts");
+        QTest::addColumn<QList<int>>("limits"); // row, column, block
+
+        QTest::newRow("hit at the end of the longest line")
+            << QByteArray("ab\r\ncdefx\r\nx") << QList<qint64>{0, 4} << QList<int>{3, 7, 1};
+        QTest::newRow("lone line ends") << QByteArray("x\ny\rabx") << QList<qint64>{0, 2, 4}
+                                        << QList<int>{3, 3, 2};
+        QTest::newRow("double-byte characters count once")
+            << QByteArray("\x8a\x4a\x8e\x6e" "x") << QList<qint64>{0} << QList<int>{1, 3, 0};
+        QTest::newRow("empty text") << QByteArray() << QList<qint64>{0} << QList<int>{1, 1, 0};
+        QTest::newRow("no block starts") << QByteArray("x") << QList<qint64>{} << QList<int>{1, 1, 0};
+    }
+    // What the find pane sizes its number columns for: no hit ever shows a
+    // larger row, column or block.
+    void numberLimitsHoldEveryHit()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<qint64>, starts);
+        QFETCH(QList<int>, limits);
+        Rm4TextFind find;
+        find.SetDocument(text, starts);
+        const Rm4TextFind::Limits got = find.NumberLimits();
+        QCOMPARE((QList<int>{got.Row, got.Column, got.Block}), limits);
+        for (const Rm4FindHit &hit : FindAll(find, "x")) {
+            QVERIFY(hit.Line + 1 <= got.Row);
+            QVERIFY(hit.Column <= got.Column);
+            QVERIFY(hit.Block <= got.Block);
+        }
+    }
+
     void newSearchStartsOver()
     {
         Rm4TextFind find;
