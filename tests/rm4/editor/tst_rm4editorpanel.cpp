@@ -115,6 +115,8 @@ private slots:
     void aValueTheFileHoldsNeverBlocksAnotherEdit();
     void aCommentThatWouldNotReadBackIsRefused_data();
     void aCommentThatWouldNotReadBackIsRefused();
+    void aConstantCalcKeepsItsOperationWord_data();
+    void aConstantCalcKeepsItsOperationWord();
     void sameValuesTypedOtherwiseChangeNoByte_data();
     void sameValuesTypedOtherwiseChangeNoByte();
 
@@ -731,6 +733,56 @@ void TestRm4EditorPanel::aCommentThatWouldNotReadBackIsRefused()
     QCOMPARE(reopened.mBlock.size(), editor->mDoc.mBlock.size());
     QCOMPARE(reopened.mBlock.last()->mComment, Rm4Sections::WithCrLf(comment));
     QCOMPARE(reopened.mBlock.last()->mReturn, false);
+}
+
+// A constant Calc whose operation word carries an operator code, or whose
+// text names an operator it writes in the word alone, shows nothing to
+// apply; another edit keeps the word, and the program saves as it opens.
+void TestRm4EditorPanel::aConstantCalcKeepsItsOperationWord_data()
+{
+    QTest::addColumn<QByteArray>("word");          // as the file holds it
+    QTest::addColumn<QByteArray>("operatorLine"); // after the constant
+    QTest::addColumn<QByteArray>("savedWord");
+
+    QTest::newRow("the word carries code 2") << QByteArray("327682") << QByteArray() << QByteArray("327682");
+    QTest::newRow("an operator element") << QByteArray("327680") << QByteArray("\t<sub/>\r\n")
+                                         << QByteArray("327682");
+}
+
+void TestRm4EditorPanel::aConstantCalcKeepsItsOperationWord()
+{
+    QFETCH(QByteArray, word);
+    QFETCH(QByteArray, operatorLine);
+    QFETCH(QByteArray, savedWord);
+    // The Calc is the program's last section: a line added to it moves no
+    // other section.
+    Rm4Document program;
+    program.Load(Fixture(QStringLiteral("template.RM4")));
+    program.AddNewBlock(kBlockCalc, QStringLiteral("calc"), nullptr);
+    QCOMPARE(program.mBlock.last()->mType, int(kBlockCalc));
+    QByteArray bytes = program.NowSJIS();
+    QVERIFY(bytes.contains("<varcalc size=\"2\" data=\"327680\" ") && bytes.contains("<const data=\"5\"/>"));
+    bytes.replace("data=\"327680\"", "data=\"" + word + "\"");
+    bytes.replace("<const data=\"5\"/>\r\n", "<const data=\"5\"/>\r\n" + operatorLine);
+    RM4Editor *editor = OpenProgram(bytes);
+    if (operatorLine.isEmpty())
+        QCOMPARE(editor->mDoc.NowSJIS(), bytes);
+
+    const int row = editor->lb->RowCount() - 1;
+    editor->lb->SelectOnly(row);
+    QCOMPARE(editor->mTarget->mType, int(kBlockCalc));
+    editor->CheckPanelTimer_Action();
+    QVERIFY(!editor->ApplyPB->isEnabled());
+    editor->BlockNameEF->setPlainText(QStringLiteral("renamed"));
+    editor->CheckPanelTimer_Action();
+    QTest::mouseClick(editor->ApplyPB, Qt::LeftButton);
+    QVERIFY2(mMessages->mMessages.isEmpty(), qPrintable(mMessages->mMessages.join(u'\n')));
+    QCOMPARE(editor->mTarget->mNameUTF, QStringLiteral("renamed"));
+
+    const QByteArray saved = SaveAndRead(editor);
+    QVERIFY2(saved.contains("<varcalc size=\"2\" data=\"" + savedWord + "\" "), saved.constData());
+    QVERIFY(!saved.contains("<sub/>"));
+    VerifyReadsBackAsSaved(saved);
 }
 
 // Seeded: every fixture, and a program with a block of every type; in each
