@@ -489,21 +489,32 @@ void Apply(const BlockPanelState &state, MEditClass &block)
     }
 }
 
-QStringList RefusedTexts(const BlockPanelState &state, const MEditClass &block)
+QList<TypedText> EditedTexts(const BlockPanelState &state, const MEditClass &block)
 {
-    QStringList refused;
-    const auto collect = [&refused](const QString &text, const QString &held, AttributeText::Lines lines) {
-        if (!SameText(text, held))
-            AttributeText::CollectRefused(text, refused, lines);
+    QList<TypedText> edited;
+    const auto take = [&edited](BlockText kind, const QString &shown, const QString &held) {
+        if (!SameText(shown, held))
+            edited.append({kind, shown});
     };
-    collect(state.mName, block.mNameUTF, AttributeText::Lines::One);
+    take(BlockText::Name, state.mName, block.mNameUTF);
     switch (block.mType) {
     case kBlockCall:
     case kBlockPlay:
     case kBlockRead:
-    case kBlockWrite: collect(state.mFileName, block.mExecFile, AttributeText::Lines::One); break;
-    case kBlockRem: collect(state.mComment, block.mComment, AttributeText::Lines::Many); break;
+    case kBlockWrite: take(BlockText::File, state.mFileName, block.mExecFile); break;
+    case kBlockRem: take(BlockText::Comment, state.mComment, block.mComment); break;
     default: break;
+    }
+    return edited;
+}
+
+QStringList RefusedTexts(const BlockPanelState &state, const MEditClass &block)
+{
+    QStringList refused;
+    for (const TypedText &text : EditedTexts(state, block)) {
+        AttributeText::CollectRefused(text.mText, refused,
+                                      text.mKind == BlockText::Comment ? AttributeText::Lines::Many
+                                                                       : AttributeText::Lines::One);
     }
     return refused;
 }
