@@ -106,16 +106,6 @@ std::optional<QString> NumberRefusal(const BlockPanelState &state, const MEditCl
     return checker.mRefusal;
 }
 
-// A changed comment that a save would turn into something else.
-bool CommentChangesOnSave(const BlockPanelState &state, const MEditClass &block)
-{
-    if (block.mType != kBlockRem || SameText(state.mComment, block.mComment))
-        return false;
-    MEditClass commented = block;
-    commented.mComment = state.mComment;
-    return !CommentReadsBack(commented);
-}
-
 } // namespace
 
 std::optional<QString> Refusal(const BlockPanelState &state, const MEditClass &block)
@@ -125,8 +115,8 @@ std::optional<QString> Refusal(const BlockPanelState &state, const MEditClass &b
         return AttributeText::RefusalMessage(refusedCharacters);
     if (const std::optional<QString> number = NumberRefusal(state, block))
         return number;
-    if (CommentChangesOnSave(state, block))
-        return CommentRefusal();
+    if (const std::optional<BlockText> text = TextNotReadBack(block, EditedTexts(state, block)))
+        return TextReadBackRefusal(*text);
     return std::nullopt;
 }
 

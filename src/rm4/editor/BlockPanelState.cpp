@@ -64,6 +64,15 @@ int OperatorIndex(int code, int count)
     return code >= 0 && code < count ? code : -1;
 }
 
+// The operator the Calc page shows for the block. A Calc without a second
+// operand (forms 1 and 2) shows none: the code its operation word may carry
+// is not the user's to see, and it stays as read until the user chooses an
+// operator or another form.
+int ShownCalcOperator(const MEditClass &block)
+{
+    return block.mCalcType == 1 || block.mCalcType == 2 ? 0 : block.mCalcOpeNum;
+}
+
 int NextTarget(const MEditClass &block)
 {
     return block.mJumpID.isEmpty() ? block.mID + 1 : block.mJumpID.at(0);
@@ -175,7 +184,7 @@ bool CalcDiffers(const BlockPanelState &state, const MEditClass &block)
         if (counted && !SameText(state.mCalcSize[i], Decimal(block.mCalcSize[i])))
             return true;
     }
-    return state.mCalcOpe >= 0 && state.mCalcOpe != block.mCalcOpeNum;
+    return state.mCalcOpe >= 0 && state.mCalcOpe != ShownCalcOperator(block);
 }
 
 bool FieldsDiffer(const BlockPanelState &state, const MEditClass &block)
@@ -327,20 +336,16 @@ void ApplyCalc(const BlockPanelState &state, MEditClass &block)
     // An operator the pop-up cannot show keeps the block's operator and form.
     if (state.mCalcOpe < 0)
         return;
-    if (state.mCalcOpe != block.mCalcOpeNum) {
+    if (formEdited || state.mCalcOpe != ShownCalcOperator(block)) {
         block.mCalcOpeNum = state.mCalcOpe;
         block.mCalcOpeStr = GetCalcString(state.mCalcOpe);
     }
+    block.mCalcType = form;
     block.mCalcConst.clear();
-    if (block.mCalcOpeNum != 0) {
-        block.mCalcType = state.mCalcVarType[1] == 0 ? 3 : 4;
-        if (block.mCalcType == 3)
-            block.mCalcConst = block.mCalcVar[1];
-    } else {
-        block.mCalcType = state.mCalcVarType[0] == 0 ? 1 : 2;
-        if (block.mCalcType == 1)
-            block.mCalcConst = block.mCalcVar[0];
-    }
+    if (form == 3)
+        block.mCalcConst = block.mCalcVar[1];
+    else if (form == 1)
+        block.mCalcConst = block.mCalcVar[0];
 }
 
 } // namespace
@@ -484,21 +489,32 @@ void Apply(const BlockPanelState &state, MEditClass &block)
     }
 }
 
-QStringList RefusedTexts(const BlockPanelState &state, const MEditClass &block)
+QList<TypedText> EditedTexts(const BlockPanelState &state, const MEditClass &block)
 {
-    QStringList refused;
-    const auto collect = [&refused](const QString &text, const QString &held, AttributeText::Lines lines) {
-        if (!SameText(text, held))
-            AttributeText::CollectRefused(text, refused, lines);
+    QList<TypedText> edited;
+    const auto take = [&edited](BlockText kind, const QString &shown, const QString &held) {
+        if (!SameText(shown, held))
+            edited.append({kind, shown});
     };
-    collect(state.mName, block.mNameUTF, AttributeText::Lines::One);
+    take(BlockText::Name, state.mName, block.mNameUTF);
     switch (block.mType) {
     case kBlockCall:
     case kBlockPlay:
     case kBlockRead:
-    case kBlockWrite: collect(state.mFileName, block.mExecFile, AttributeText::Lines::One); break;
-    case kBlockRem: collect(state.mComment, block.mComment, AttributeText::Lines::Many); break;
+    case kBlockWrite: take(BlockText::File, state.mFileName, block.mExecFile); break;
+    case kBlockRem: take(BlockText::Comment, state.mComment, block.mComment); break;
     default: break;
+    }
+    return edited;
+}
+
+QStringList RefusedTexts(const BlockPanelState &state, const MEditClass &block)
+{
+    QStringList refused;
+    for (const TypedText &text : EditedTexts(state, block)) {
+        AttributeText::CollectRefused(text.mText, refused,
+                                      text.mKind == BlockText::Comment ? AttributeText::Lines::Many
+                                                                       : AttributeText::Lines::One);
     }
     return refused;
 }

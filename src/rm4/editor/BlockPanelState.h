@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rm4/editor/BlockReadBack.h"
 #include "rm4/editor/EyeLeds.h"
 
 #include <QList>
@@ -104,11 +105,15 @@ bool Compare(BlockPanelState &state, const MEditClass &block);
 // number that reading refuses leaves the field as it was.
 void Apply(const BlockPanelState &state, MEditClass &block);
 
-// The characters a file cannot hold (AttributeText) in the text fields Apply
-// would write into the block: the name, and the file of a Call, Play, Read
-// or Write block (each one line), or the comment of a REM block. A text that
-// still shows what the block holds is not looked at: Apply leaves it as
-// read. Empty: all can be written.
+// The text fields Apply would write into the block, where the user changed
+// them: the name, and the file of a Call, Play, Read or Write block, or the
+// comment of a REM block. A text that still shows what the block holds
+// (letter case aside, as Apply compares) is not among them: Apply leaves it
+// as read.
+QList<TypedText> EditedTexts(const BlockPanelState &state, const MEditClass &block);
+
+// The characters a file cannot hold (AttributeText) in the edited texts; a
+// name and a file are one line each. Empty: all can be written.
 QStringList RefusedTexts(const BlockPanelState &state, const MEditClass &block);
 
 // The name field's filter: the text unchanged when it equals the block's

@@ -5,9 +5,30 @@
 #include "rm4/editor/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
+#include <array>
 #include <optional>
 
 namespace {
+
+constexpr std::array kTexts{BlockText::Name, BlockText::File, BlockText::Comment};
+
+template <typename Block>
+auto &TextOf(Block &block, BlockText text)
+{
+    switch (text) {
+    case BlockText::Name: return block.mNameUTF;
+    case BlockText::File: return block.mExecFile;
+    case BlockText::Comment: break;
+    }
+    return block.mComment;
+}
+
+// A text as the file holds it: a character written as the robot's table
+// holds it reads back as the table's own, and a line end as CR LF.
+QByteArray InFile(const QString &text)
+{
+    return ToSJIS(Rm4Sections::WithCrLf(text));
+}
 
 struct Reading
 {
@@ -15,7 +36,7 @@ struct Reading
     bool returns = false;
     bool waits = false;
     qsizetype jumps = 0;
-    QString comment;
+    std::array<QByteArray, kTexts.size()> texts;
 
     bool SameBlock(const Reading &other) const
     {
@@ -37,24 +58,51 @@ std::optional<Reading> ReadBack(const MEditClass &block)
     if (opened.mBlock.size() != 2)
         return std::nullopt;
     const MEditClass &read = *opened.mBlock.at(1);
-    return Reading{read.mType, read.mReturn, read.mWait, read.mJump.size(), read.mComment};
+    Reading reading{read.mType, read.mReturn, read.mWait, read.mJump.size(), {}};
+    for (std::size_t i = 0; i < kTexts.size(); ++i)
+        reading.texts[i] = InFile(TextOf(read, kTexts[i]));
+    return reading;
+}
+
+bool ReadsBack(const MEditClass &block, BlockText text)
+{
+    // Without its flags, the block writes no Return and no busy wait of its
+    // own: one read back comes from a text, whichever way the boxes stand.
+    MEditClass typed = block;
+    typed.mReturn = false;
+    typed.mWait = false;
+    MEditClass bare = typed;
+    TextOf(bare, text).clear();
+    const std::optional<Reading> withText = ReadBack(typed);
+    const std::optional<Reading> without = ReadBack(bare);
+    if (!withText || !without || !withText->SameBlock(*without))
+        return false;
+    for (std::size_t i = 0; i < kTexts.size(); ++i) {
+        const QByteArray expected = kTexts[i] == text ? InFile(TextOf(block, text)) : without->texts[i];
+        if (withText->texts[i] != expected)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
-bool CommentReadsBack(const MEditClass &block)
+std::optional<BlockText> TextNotReadBack(const MEditClass &block, const QList<TypedText> &typed)
 {
-    MEditClass bare = block;
-    bare.mComment.clear();
-    const std::optional<Reading> typed = ReadBack(block);
-    const std::optional<Reading> without = ReadBack(bare);
-    // Compared as the file's bytes: a character written as the robot's
-    // table holds it reads back as the table's own.
-    return typed && without && typed->SameBlock(*without)
-           && ToSJIS(typed->comment) == ToSJIS(Rm4Sections::WithCrLf(block.mComment));
+    MEditClass written = block;
+    for (const TypedText &text : typed)
+        TextOf(written, text.mKind) = text.mText;
+    for (const TypedText &text : typed) {
+        if (!ReadsBack(written, text.mKind))
+            return text.mKind;
+    }
+    return std::nullopt;
 }
 
-QString CommentRefusal()
+QString TextReadBackRefusal(BlockText text)
 {
-    return QStringLiteral("This comment cannot be written to the robot's file: it would not read back as typed.");
+    const QString what = text == BlockText::Name   ? QStringLiteral("block name")
+                         : text == BlockText::File ? QStringLiteral("file name")
+                                                   : QStringLiteral("comment");
+    return QStringLiteral("This %1 cannot be written to the robot's file: it would not read back as typed.").arg(what);
 }

@@ -2,6 +2,7 @@
 
 #include "common/AttributeText.h"
 #include "common/seams/UserMessages.h"
+#include "rm4/editor/BlockReadBack.h"
 #include "rm4/editor/NewBlockTypes.h"
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/model/MEditClass.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -103,6 +105,15 @@ void NewBlockWin::AddPB_Action()
     const QStringList refused = AttributeText::Refused(NameEF->text(), AttributeText::Lines::One);
     if (!refused.isEmpty()) {
         UserMessages::Current().ShowMessage(this, AttributeText::RefusalMessage(refused));
+        return;
+    }
+    // The name is tried on a block of the chosen type, as the panel tries a
+    // typed name; its place is drawn from a generator of its own, so the
+    // block added draws as it would.
+    QRandomGenerator place;
+    const MEditClass added(QString(), BlockPM->currentIndex(), 1, 2, &place);
+    if (const std::optional<BlockText> text = TextNotReadBack(added, {{BlockText::Name, NameEF->text()}})) {
+        UserMessages::Current().ShowMessage(this, TextReadBackRefusal(*text));
         return;
     }
     mOK = true;

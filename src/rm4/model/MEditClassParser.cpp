@@ -34,6 +34,14 @@ qint16 ReadWord(QStringView text)
     return qint16(ReadNumber(text, true));
 }
 
+// The operator code a varcalc element's operation word carries in its low
+// half; 0 when there is no such word.
+qint32 OperationWordCode(const QString &data)
+{
+    const QString opening = TagValueInLine(data, QStringLiteral("<varcalc "), QStringLiteral(">"));
+    return quint16(ReadNumber(GetTagValue(opening, QStringLiteral("data=\""), kQuote), false));
+}
+
 qint32 FindSection(const QByteArray &fileText, const QByteArray &blockText, qsizetype from)
 {
     const qsizetype found = fileText.indexOf(blockText, std::max<qsizetype>(from, 0));
@@ -219,13 +227,14 @@ void MEditClass::ReadCalc(const QString &data)
         int code;
     } kOrder[] = {{u"<sub/>", 2}, {u"<add/>", 1}, {u"<mul/>", 3}, {u"<div/>", 4},
                   {u"<mod/>", 5}, {u"<and/>", 6}, {u"<or/>", 7},  {u"<xor/>", 8}};
+    bool operatorElement = false;
     for (const auto &entry : kOrder) {
         if (ContainsElement(data, entry.element)) {
             mCalcOpeNum = entry.code;
+            operatorElement = true;
             break;
         }
     }
-    mCalcOpeStr = GetCalcString(mCalcOpeNum);
     mCalcConst = TagValueInLine(data, QStringLiteral("<const data=\""), kQuote);
 
     mCalcVar[2] = SplitField(TagValueInLine(data, QStringLiteral("<mem_w size="), kElementEnd),
@@ -243,7 +252,13 @@ void MEditClass::ReadCalc(const QString &data)
     if (reads == 0) {
         mCalcVar[0] = mCalcConst;
         mCalcType = 1;
+        // A constant Calc is written with no operator line: its code stands
+        // in the operation word alone, and is read back from there, so that
+        // the next save writes the word the robot was given.
+        if (!operatorElement)
+            mCalcOpeNum = OperationWordCode(data);
     }
+    mCalcOpeStr = GetCalcString(mCalcOpeNum);
 }
 
 void MEditClass::ReadOtherFields(const QString &data)

@@ -75,6 +75,13 @@ MEditClass MakeBlock(const QString &kind)
         block.mCalcType = 3;
         block.mCalcOpeNum = kind == QLatin1String("calc-xor") ? 8 : kind == QLatin1String("calc-odd") ? 12 : 1;
         block.mCalcOpeStr = GetCalcString(block.mCalcOpeNum);
+        // A constant Calc whose operation word carries code 2 ("-").
+        if (kind == QLatin1String("calc-word")) {
+            block.mCalcVar[0] = QStringLiteral("5");
+            block.mCalcConst = QStringLiteral("5");
+            block.mCalcType = 1;
+            block.mCalcOpeNum = 2;
+        }
         Jumps(block, {8});
     } else if (kind == QLatin1String("read")) {
         block.mType = kBlockRead;
@@ -457,6 +464,18 @@ void TestBlockPanelState::compareAndApply_data()
                                                          << QStringList{"opeNum=12", "calcType=3"};
     QTest::newRow("Calc unknown operator kept") << "calc-odd" << QStringList{"name=n"} << true
                                                 << QStringList{"opeNum=12", "calcType=3", "name=n"};
+
+    // The code a constant Calc's operation word carries is not on the page:
+    // it stays as read until the user chooses an operator or another form.
+    QTest::newRow("constant Calc, code in its word: no difference") << "calc-word" << QStringList{} << false
+                                                                    << QStringList{"opeNum=2", "calcType=1"};
+    QTest::newRow("constant Calc, code kept with a rename") << "calc-word" << QStringList{"name=n"} << true
+                                                            << QStringList{"opeNum=2", "calcType=1", "calcConst=5"};
+    QTest::newRow("constant Calc made a variable: the page's operator")
+        << "calc-word" << QStringList{"kind0=1", "calcVar0=0x0F04", "name=n"} << true
+        << QStringList{"opeNum=0", "calcType=2", "calcConst="};
+    QTest::newRow("constant Calc given an operator") << "calc-word" << QStringList{"calcOpe=3", "calcVar0=0x0F04"}
+                                                     << true << QStringList{"opeNum=3", "opeStr=*", "calcType=3"};
 
     QTest::newRow("Call busy wait") << "call" << QStringList{"busy1=1"} << true << QStringList{"waitFlag=1"};
 }

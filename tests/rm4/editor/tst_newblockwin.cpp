@@ -142,6 +142,8 @@ void TestNewBlockWin::typedNameIsKeptAsTyped_data()
     QTest::newRow("blanks at both ends") << 0 << "  pose  " << QByteArray("  pose  ");
     QTest::newRow("what input methods give, as the table's characters")
         << 0 << "〜−‖" << QByteArray("\x81\x60\x81\x7C\x81\x61");
+    QTest::newRow("element texts read back: the name stands on the tag's line")
+        << 5 << "<return/> <medit> <call filename=" << QByteArray("<return/> <medit> <call filename=");
 }
 
 void TestNewBlockWin::typedNameIsKeptAsTyped()

@@ -115,6 +115,10 @@ private slots:
     void aValueTheFileHoldsNeverBlocksAnotherEdit();
     void aCommentThatWouldNotReadBackIsRefused_data();
     void aCommentThatWouldNotReadBackIsRefused();
+    void aFileOrNameThatWouldNotReadBackIsRefused_data();
+    void aFileOrNameThatWouldNotReadBackIsRefused();
+    void aConstantCalcKeepsItsOperationWord_data();
+    void aConstantCalcKeepsItsOperationWord();
     void sameValuesTypedOtherwiseChangeNoByte_data();
     void sameValuesTypedOtherwiseChangeNoByte();
 
@@ -731,6 +735,133 @@ void TestRm4EditorPanel::aCommentThatWouldNotReadBackIsRefused()
     QCOMPARE(reopened.mBlock.size(), editor->mDoc.mBlock.size());
     QCOMPARE(reopened.mBlock.last()->mComment, Rm4Sections::WithCrLf(comment));
     QCOMPARE(reopened.mBlock.last()->mReturn, false);
+}
+
+// A file name or a block name is saved only when it reads back as typed, as
+// a comment is: the block the saved text gives back has the same exits and
+// flags, and the text as typed. A refused text applies nothing and stays in
+// its field, to be corrected; Return ticked with it changes nothing, as the
+// file would still read a Return with the box clear.
+void TestRm4EditorPanel::aFileOrNameThatWouldNotReadBackIsRefused_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("returns"); // Return ticked with it
+    QTest::addColumn<QString>("refused"); // empty: taken
+
+    const QString file =
+        QStringLiteral("This file name cannot be written to the robot's file: it would not read back as typed.");
+    QTest::newRow("Call file: <return/> would make the block return")
+        << int(kBlockCall) << "FileNameEF" << "SUB<return/>.RM4" << false << file;
+    QTest::newRow("Call file: <return/>, Return ticked too")
+        << int(kBlockCall) << "FileNameEF" << "SUB<return/>.RM4" << true << file;
+    QTest::newRow("Play file: <RETURN/> in capitals")
+        << int(kBlockPlay) << "FileNameEF" << "voice\u00a5A<RETURN/>.wav" << false << file;
+    QTest::newRow("Read file: ending in its element's opening, it would be cut")
+        << int(kBlockRead) << "FileNameEF" << "DATA<fread filename=" << false << file;
+    QTest::newRow("Write file: <return/> would make the block return")
+        << int(kBlockWrite) << "FileNameEF" << "a<return/>.LOG" << false << file;
+    QTest::newRow("Call file: tags that read as nothing")
+        << int(kBlockCall) << "FileNameEF" << "<medit></medit><jump><play filename=.RM4" << true << "";
+    QTest::newRow("Play file: another element's opening at its end")
+        << int(kBlockPlay) << "FileNameEF" << "a<call filename=" << false << "";
+    QTest::newRow("name: element texts stay on the tag's line")
+        << int(kBlockCall) << "BlockNameEF" << "<return/> <medit> <block name=" << false << "";
+}
+
+void TestRm4EditorPanel::aFileOrNameThatWouldNotReadBackIsRefused()
+{
+    QFETCH(int, type);
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QFETCH(bool, returns);
+    QFETCH(QString, refused);
+    RM4Editor *editor = OpenTemplate();
+    AddAndSelect(editor, type, QStringLiteral("block"));
+    const QByteArray before = editor->mDoc.NowSJIS();
+    const MEditClass held = *editor->mTarget;
+    if (control == u"BlockNameEF")
+        editor->BlockNameEF->setPlainText(text);
+    else
+        SetControl(*editor->BlockPP, control, text);
+    if (returns)
+        editor->ReturnCB->setChecked(true);
+    editor->CheckPanelTimer_Action();
+    QVERIFY(editor->ApplyPB->isEnabled());
+    QTest::mouseClick(editor->ApplyPB, Qt::LeftButton);
+    if (!refused.isEmpty()) {
+        QCOMPARE(mMessages->mMessages, QStringList{refused});
+        QCOMPARE(editor->mTarget->mNameUTF, held.mNameUTF);
+        QCOMPARE(editor->mTarget->mExecFile, held.mExecFile);
+        QCOMPARE(editor->mTarget->mComment, held.mComment);
+        QCOMPARE(editor->mTarget->mReturn, held.mReturn);
+        QCOMPARE(editor->mDoc.NowSJIS(), before);
+        const QString shown = control == u"BlockNameEF" ? editor->BlockNameEF->toPlainText()
+                                                        : ControlText(*editor->BlockPP, control);
+        QCOMPARE(shown, text);
+        return;
+    }
+    QVERIFY2(mMessages->mMessages.isEmpty(), qPrintable(mMessages->mMessages.join(u'\n')));
+    const QByteArray saved = SaveAndRead(editor);
+    Rm4Document reopened;
+    reopened.Load(saved);
+    QCOMPARE(reopened.mBlock.size(), editor->mDoc.mBlock.size());
+    const MEditClass &read = *reopened.mBlock.last();
+    QCOMPARE(control == u"BlockNameEF" ? read.mNameUTF : read.mExecFile, text);
+    QCOMPARE(read.mReturn, returns);
+    QCOMPARE(read.mJump.size(), editor->mTarget->mJump.size());
+    VerifyReadsBackAsSaved(saved);
+}
+
+// A constant Calc whose operation word carries an operator code, or whose
+// text names an operator it writes in the word alone, shows nothing to
+// apply; another edit keeps the word, and the program saves as it opens.
+void TestRm4EditorPanel::aConstantCalcKeepsItsOperationWord_data()
+{
+    QTest::addColumn<QByteArray>("word");          // as the file holds it
+    QTest::addColumn<QByteArray>("operatorLine"); // after the constant
+    QTest::addColumn<QByteArray>("savedWord");
+
+    QTest::newRow("the word carries code 2") << QByteArray("327682") << QByteArray() << QByteArray("327682");
+    QTest::newRow("an operator element") << QByteArray("327680") << QByteArray("\t<sub/>\r\n")
+                                         << QByteArray("327682");
+}
+
+void TestRm4EditorPanel::aConstantCalcKeepsItsOperationWord()
+{
+    QFETCH(QByteArray, word);
+    QFETCH(QByteArray, operatorLine);
+    QFETCH(QByteArray, savedWord);
+    // The Calc is the program's last section: a line added to it moves no
+    // other section.
+    Rm4Document program;
+    program.Load(Fixture(QStringLiteral("template.RM4")));
+    program.AddNewBlock(kBlockCalc, QStringLiteral("calc"), nullptr);
+    QCOMPARE(program.mBlock.last()->mType, int(kBlockCalc));
+    QByteArray bytes = program.NowSJIS();
+    QVERIFY(bytes.contains("<varcalc size=\"2\" data=\"327680\" ") && bytes.contains("<const data=\"5\"/>"));
+    bytes.replace("data=\"327680\"", "data=\"" + word + "\"");
+    bytes.replace("<const data=\"5\"/>\r\n", "<const data=\"5\"/>\r\n" + operatorLine);
+    RM4Editor *editor = OpenProgram(bytes);
+    if (operatorLine.isEmpty())
+        QCOMPARE(editor->mDoc.NowSJIS(), bytes);
+
+    const int row = editor->lb->RowCount() - 1;
+    editor->lb->SelectOnly(row);
+    QCOMPARE(editor->mTarget->mType, int(kBlockCalc));
+    editor->CheckPanelTimer_Action();
+    QVERIFY(!editor->ApplyPB->isEnabled());
+    editor->BlockNameEF->setPlainText(QStringLiteral("renamed"));
+    editor->CheckPanelTimer_Action();
+    QTest::mouseClick(editor->ApplyPB, Qt::LeftButton);
+    QVERIFY2(mMessages->mMessages.isEmpty(), qPrintable(mMessages->mMessages.join(u'\n')));
+    QCOMPARE(editor->mTarget->mNameUTF, QStringLiteral("renamed"));
+
+    const QByteArray saved = SaveAndRead(editor);
+    QVERIFY2(saved.contains("<varcalc size=\"2\" data=\"" + savedWord + "\" "), saved.constData());
+    QVERIFY(!saved.contains("<sub/>"));
+    VerifyReadsBackAsSaved(saved);
 }
 
 // Seeded: every fixture, and a program with a block of every type; in each

@@ -386,6 +386,14 @@ void TestRm4Paste::aRefusedPasteChangesNothing_data()
         << 0 << false << "Play(%CARD%/voice/caf\u00e9.wav,1000)" << characters + "\u00e9";
     QTest::newRow("sound name with a TAB, after a good pose")
         << 2 << false << MoveLine("x", "500") + "\r\nPLAY(%CARD%/voice/a\tb.wav,1000)" << characters + "U+0009";
+    // Written, the name would end in the element's own opening and be read
+    // back cut short.
+    const QString readBack =
+        QStringLiteral("This file name cannot be written to the robot's file: it would not read back as typed.");
+    QTest::newRow("sound name that would not read back") << 0 << false << "Play(%CARD%/voice/a<play filename=,1000)"
+                                                         << readBack;
+    QTest::newRow("sound name that would not read back, after a good pose")
+        << 2 << false << MoveLine("x", "500") + "\nPlay(%CARD%/voice/a<play filename=,1000)" << readBack;
 }
 
 void TestRm4Paste::aRefusedPasteChangesNothing()
@@ -398,6 +406,7 @@ void TestRm4Paste::aRefusedPasteChangesNothing()
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/startup.xml")), "<xml/>"));
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/voice/caf\u00e9.wav")), "RIFF"));
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/voice/a\tb.wav")), "RIFF"));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("card/voice/a<play filename=")), "RIFF"));
     mEditor->lb->SelectOnly(selected);
     const auto target = mEditor->mTarget;
     const QByteArray program = mEditor->mDoc.NowSJIS();

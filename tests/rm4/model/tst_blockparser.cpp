@@ -78,6 +78,25 @@ QString PoseSection(const QStringList &imageLines, const QString &speed, const Q
     return text;
 }
 
+// A constant Calc as a file may hold it: its varcalc opening line (none when
+// empty), then the constant, the given operator lines and the result.
+QString ConstantCalcSection(const QString &varcalc, const QString &constant, const QStringList &operatorLines)
+{
+    QString text = Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("K"), kBlockCalc)});
+    if (!varcalc.isEmpty()) {
+        const int constantWord = 65536 + quint16(constant.toInt());
+        text += Lines({Tabbed(varcalc), QStringLiteral("\t\t<vconst data=\"%1\"/>").arg(constantWord),
+                       QStringLiteral("\t\t<vaddress size=\"2\" adr=\"0x0f00\"/>"),
+                       QStringLiteral("\t\t<flagconst data=\"1\"/>"), QString()});
+    }
+    text += Lines({QStringLiteral("\t</varcalc>"), QStringLiteral("</medit>"), QStringLiteral("<calc>"),
+                   Tabbed(QStringLiteral("<const data=\"%1\"/>").arg(constant))});
+    for (const QString &line : operatorLines)
+        text += Tabbed(line) + QStringLiteral("\r\n");
+    return text + Lines({QStringLiteral("\t<mem_w size=\"2\" adr=\"0x0f00\"/>"), QStringLiteral("</calc>"),
+                         QStringLiteral("<jump adr=\"0x00000010\"/>")});
+}
+
 QString CalcSection(int type, const QStringList &calcLines)
 {
     QString text = Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("X"), type), QStringLiteral("</medit>"),
@@ -136,9 +155,9 @@ private slots:
             b.mCalcOpeNum = 6;
             b.mJump = {0x10, 0x20};
         }) << 0 << false;
-        QTest::newRow("Calc constant reads code 0") << Edited(kBlockCalc, [](MEditClass &b) {
+        QTest::newRow("Calc constant keeps its code in the operation word") << Edited(kBlockCalc, [](MEditClass &b) {
             b.mCalcOpeNum = 4;
-        }) << 0 << false;
+        }) << 4 << true;
         QTest::newRow("Calc variable reads code 0") << Edited(kBlockCalc, [](MEditClass &b) {
             b.mCalcType = 2;
             b.mCalcOpeNum = 6;
@@ -190,6 +209,51 @@ private slots:
         QCOMPARE(read.mCalcOpeNum, opeNumRead);
         QCOMPARE(read.mBlockUTFx == written, sameBytes);
         QVERIFY(read.mJumpID.isEmpty());
+    }
+
+    // A constant Calc carries its operator code in the low half of the
+    // operation word only, and no operator line: read, written, read and
+    // written again, the word the robot is given stays the same.
+    void constantCalcKeepsItsOperationWord_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("savedWord");
+        QTest::addColumn<bool>("unchanged"); // the first save writes the section as read
+
+        const auto varcalc = [](const char *word) {
+            return QStringLiteral("<varcalc size=\"2\" data=\"%1\" adr=\"0x0f00\">").arg(QLatin1String(word));
+        };
+        QTest::newRow("an operator element, constant 0")
+            << ConstantCalcSection(varcalc("0"), "0", {"<sub/>"}) << "2" << false;
+        QTest::newRow("an operator element, constant 12")
+            << ConstantCalcSection(varcalc("786432"), "12", {"<sub/>"}) << "786434" << false;
+        QTest::newRow("an operator element, no varcalc element")
+            << ConstantCalcSection(QString(), "12", {"<add/>"}) << "786433" << false;
+        QTest::newRow("the word carries code 2")
+            << ConstantCalcSection(varcalc("786434"), "12", {}) << "786434" << true;
+        QTest::newRow("the word carries a code no operator has")
+            << ConstantCalcSection(varcalc("327689"), "5", {}) << "327689" << true;
+        QTest::newRow("negative constant, the word signed")
+            << ConstantCalcSection(varcalc("-65534"), "-1", {}) << "-65534" << true;
+        QTest::newRow("negative constant, the word unsigned")
+            << ConstantCalcSection(varcalc("4294901762"), "-1", {}) << "-65534" << false;
+        QTest::newRow("code 0") << ConstantCalcSection(varcalc("65536"), "1", {}) << "65536" << true;
+    }
+
+    void constantCalcKeepsItsOperationWord()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, savedWord);
+        QFETCH(bool, unchanged);
+
+        const MEditClass read = ParseSection(section);
+        QCOMPARE(read.mCalcType, 1);
+        const QString saved = read.mBlockUTFx;
+        QVERIFY2(saved.contains(QStringLiteral("<varcalc size=\"2\" data=\"%1\" ").arg(savedWord)), qPrintable(saved));
+        QCOMPARE(saved == section, unchanged);
+        const MEditClass readAgain = ParseSection(saved);
+        QCOMPARE(readAgain.mBlockUTFx, saved);
+        QCOMPARE(readAgain.mCalcOpeNum, read.mCalcOpeNum);
     }
 
     void newProgramTemplate()
