@@ -369,9 +369,8 @@ void PoseWin::TorqueON(int mode)
         servos.append({quint8(id), mode != 0});
     if (servos.isEmpty())
         return;
+    // The label follows the link state, which the packet sets.
     ServoWin::SendOnLink(ServoPacket::TorqueLong(servos));
-    // The label follows the link state.
-    Globals().Link->TorqueSent(mode == 1);
 }
 
 void PoseWin::MoveServo()

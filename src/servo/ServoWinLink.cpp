@@ -14,6 +14,7 @@
 #include "servo/LinkControls.h"
 #include "servo/ReplyFraming.h"
 #include "servo/SerialLink.h"
+#include "servo/ServoPacket.h"
 #include "servo/ServoReturnWin.h"
 
 #include <QCloseEvent>
@@ -117,6 +118,9 @@ void ServoWin::DoSend(const QByteArray &packet)
     if (packet.isEmpty())
         return;
     MySerial->Write(MakeCheckSum(packet));
+    // Whichever window sent it: the torque label shows what the servos were
+    // last sent. A write that lost the link records nothing.
+    Link().TorqueWritten(ServoPacket::TorqueWrites(packet));
 }
 
 void ServoWin::MySerial_DataAvailable() { ReturnTimer.start(); }
