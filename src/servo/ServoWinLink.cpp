@@ -11,6 +11,7 @@
 #include "common/Localize.h"
 #include "common/seams/SerialPorts.h"
 #include "common/seams/UserMessages.h"
+#include "common/ui/TellWhenFree.h"
 #include "servo/LinkControls.h"
 #include "servo/ReplyFraming.h"
 #include "servo/SerialLink.h"
@@ -109,8 +110,9 @@ void ServoWin::LinkLost(const QString &portName)
     ConnectedTimer.stop();
     ReturnTimer.stop();
     PortClosed();
-    UserMessages::Current().ShowMessage(
-        this, QStringLiteral("The serial port %1 is gone; the link is down.").arg(portName));
+    // Noticed at whatever moment, perhaps in the middle of a drag: told once
+    // nothing is held.
+    TellWhenFree(this, QStringLiteral("The serial port %1 is gone; the link is down.").arg(portName));
 }
 
 void ServoWin::DoSend(const QByteArray &packet)
