@@ -6,6 +6,7 @@
 #include "app/ToolWin.h"
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
+#include "common/ui/TellWhenFree.h"
 #include "motion/MotionWin.h"
 #include "pose/PoseWin.h"
 #include "rm4/editor/Rm4Documents.h"
@@ -69,6 +70,8 @@ void App::Event_Open()
         return;
     MenuBar1::Item(QStringLiteral("WinSepRM4Item"))->setData(QStringLiteral("RM4FileMenu"));
     InitGlobals();
+    // Held keys are known from the start, in every window.
+    WatchHeldInput();
     BringToFront(ToolWin::Instance());
     mOpened = true;
     const QStringList pending = std::exchange(mPendingDocuments, {});

@@ -1,6 +1,7 @@
 #include "app/ToolWindow.h"
 
 #include "app/MenuBar1.h"
+#include "common/ui/TellWhenFree.h"
 
 #include <QAction>
 #include <QLayout>
@@ -10,6 +11,8 @@ ToolWindow::ToolWindow(const QString &title, QSize contentSize, Sizing sizing,
                        MenuClose menuClose)
     : mServesClose(menuClose == MenuClose::Served)
 {
+    // A key can be held in a window from its first moment.
+    WatchHeldInput();
     setWindowTitle(title);
     MenuBar1::InstallOn(this);
     auto *content = new QWidget(this);

@@ -54,14 +54,48 @@ void LinkState::PortClosed()
 
 void LinkState::AnnounceLinkChange()
 {
-    SetTorque(std::nullopt);
+    ForgetTorque();
     emit LinkChanged();
 }
 
-void LinkState::TorqueSent(bool on)
+void LinkState::TorqueWritten(const QList<TorqueWrite> &writes)
 {
-    if (mConnected)
-        SetTorque(on);
+    if (!mConnected || writes.isEmpty())
+        return;
+    for (const TorqueWrite &write : writes) {
+        if (write.id == kEveryServo) {
+            mEveryServoTorque = write.on;
+            mServoTorque.clear();
+        } else {
+            mServoTorque.insert(write.id, write.on);
+        }
+    }
+    UpdateTorque();
+}
+
+void LinkState::ForgetTorque()
+{
+    mEveryServoTorque.reset();
+    mServoTorque.clear();
+    UpdateTorque();
+}
+
+void LinkState::UpdateTorque()
+{
+    // A servo whose state is not known, or two servos sent different
+    // states, leave nothing to claim.
+    std::optional<bool> torque = mEveryServoTorque;
+    for (const std::optional<bool> &servo : std::as_const(mServoTorque)) {
+        if (!servo || (torque && *torque != *servo)) {
+            torque.reset();
+            break;
+        }
+        torque = servo;
+    }
+    if (torque == mTorque)
+        return;
+    mTorque = torque;
+    emit TorqueChanged();
 }
 
 void LinkState::SetChosenPort(const QString &name)
@@ -70,12 +104,4 @@ void LinkState::SetChosenPort(const QString &name)
         return;
     mChosenPort = name;
     emit ChosenPortChanged();
-}
-
-void LinkState::SetTorque(std::optional<bool> torque)
-{
-    if (torque == mTorque)
-        return;
-    mTorque = torque;
-    emit TorqueChanged();
 }

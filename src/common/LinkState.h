@@ -1,5 +1,9 @@
 #pragma once
 
+#include "common/TorqueWrite.h"
+
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -8,7 +12,8 @@
 
 // The serial link as every window shows it: the port list, the port chosen
 // for the next connect, the baud rate, whether the port is open and whether
-// the link is up, and the torque state the pose editor shows. The servo
+// the link is up, and the torque state the pose editor shows, as every
+// window's commands on the link left it. The servo
 // tester, which owns the port, reports what happens to it here; the port
 // menus, Connect buttons and torque label follow the signals. It lives in the
 // shared state, so it outlives the tester.
@@ -47,12 +52,16 @@ public:
     bool IsPortOpen() const { return mPortOpen; }
     bool IsConnected() const { return mConnected; }
 
-    // The last torque command the pose editor sent on the link as it is now:
-    // off before any link, unknown (nothing) once the link has changed, since
-    // nothing vouches for the servos then, until the next command.
+    // The torque every servo commanded on the link as it is now was last
+    // sent, whichever window sent it: off before any link; unknown (nothing)
+    // once the link has changed, since nothing vouches for the servos then,
+    // until the next command; unknown too while those servos were last sent
+    // different states (a command to some of them only) or one of them
+    // cannot be known.
     std::optional<bool> Torque() const { return mTorque; }
-    // Recorded only while the link is up.
-    void TorqueSent(bool on);
+    // What one command on the link wrote to the servos' torque; recorded
+    // only while the link is up.
+    void TorqueWritten(const QList<TorqueWrite> &writes);
 
 signals:
     void PortsChanged();
@@ -63,7 +72,9 @@ signals:
 
 private:
     void SetChosenPort(const QString &name);
-    void SetTorque(std::optional<bool> torque);
+    // The link changed: no torque sent before vouches for the servos.
+    void ForgetTorque();
+    void UpdateTorque();
     // The port opened or closed, or the link came up.
     void AnnounceLinkChange();
 
@@ -72,5 +83,9 @@ private:
     qint32 mBaudRate = kDefaultBaudRate;
     bool mPortOpen = false;
     bool mConnected = false;
+    // What every servo was last sent by one command (nothing: no such
+    // command on this link), and what single servos were sent since.
+    std::optional<bool> mEveryServoTorque = false;
+    QMap<quint8, std::optional<bool>> mServoTorque;
     std::optional<bool> mTorque = false;
 };

@@ -6,6 +6,7 @@
 #include "common/TypedNumbers.h"
 #include "common/seams/KeyboardState.h"
 #include "common/seams/UserMessages.h"
+#include "common/ui/TellWhenFree.h"
 #include "common/ui/UiFonts.h"
 #include "motion/MotionWin.h"
 #include "pose/PoseMath.h"
@@ -369,9 +370,8 @@ void PoseWin::TorqueON(int mode)
         servos.append({quint8(id), mode != 0});
     if (servos.isEmpty())
         return;
+    // The label follows the link state, which the packet sets.
     ServoWin::SendOnLink(ServoPacket::TorqueLong(servos));
-    // The label follows the link state.
-    Globals().Link->TorqueSent(mode == 1);
 }
 
 void PoseWin::MoveServo()
@@ -393,10 +393,15 @@ std::optional<quint16> PoseWin::TypedMoveTime()
     return time;
 }
 
+QString PoseWin::MoveTimeRefusal()
+{
+    return TypedNumberRefusal(PoseMath::MoveTimeField());
+}
+
 void PoseWin::TellRefusedMoveTime()
 {
     UserMessages::Current().Beep();
-    UserMessages::Current().ShowMessage(this, TypedNumberRefusal(PoseMath::MoveTimeField()));
+    UserMessages::Current().ShowMessage(this, MoveTimeRefusal());
 }
 
 void PoseWin::SendMove(quint16 time)
@@ -460,12 +465,15 @@ void PoseWin::TorquePB_Action(int index)
 
 void PoseWin::Timer1_Action()
 {
-    // Auto-apply fires on every slider step: a link that is down and a
-    // refused time are each told once per drag or held key, not at every step.
-    if (!AutoApplyLinkIsUp())
+    // Auto-apply acts on every step of a drag, a held arrow or key: what
+    // stops it is told once the user lets go, once for the whole gesture,
+    // so no box takes the release and the slider stops where it was left.
+    if (!Globals().Link->IsConnected()) {
+        TellWhenFree(this, Localize::kRobotNotConnected());
         return;
+    }
     if (const std::optional<quint16> time = PoseMath::MoveTimeOfText(mvtEF->currentText()))
         SendMove(*time);
-    else if (TellOncePerSeries(mRefusedTimeTold))
-        TellRefusedMoveTime();
+    else
+        TellWhenFree(this, MoveTimeRefusal(), true);
 }

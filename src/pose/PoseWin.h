@@ -184,12 +184,14 @@ private:
     // Ends a no-apply bracket: lets pending events run.
     void EndBulkChange();
     std::array<bool, kServoSlotCount> CheckedRows() const;
-    // The torque label for the link's torque state: the last command sent,
-    // or the caption alone when the link changed since.
+    // The torque label for the link's torque state: what the servos were
+    // last sent, by any window, or the caption alone where that is not one
+    // known state (the link changed since, a command to some of them only).
     void ShowLinkTorque();
     // The time field's 10 ms units; nothing when the field refuses its
     // text, after saying what it takes.
     std::optional<quint16> TypedMoveTime();
+    static QString MoveTimeRefusal();
     void TellRefusedMoveTime();
     void SendMove(quint16 time);
     // One answer of the angle read on its slider.
@@ -198,22 +200,6 @@ private:
     void EndAngleRead();
     // Re-limits the neck turn from the neck tilt's angle.
     void LimitNeckTurn();
-
-    // What auto-apply tells when it cannot send (the link is down, the time
-    // field is refused) is told once for a series of changes, a slider drag
-    // or a held key, rather than at each step of it; a change on its own is
-    // told each time, so no change is dropped in silence.
-    bool AutoApplyLinkIsUp();
-    bool TellOncePerSeries(bool &toldInSeries);
-    bool ChangeSeriesUnderWay() const;
-    void StartChangeSeries();
-    // The series' last step may still wait to be applied: when it would
-    // only be told again what the series has been told, it is dropped.
-    void EndChangeSeries();
-    // A key pressed (not repeated) on a slider starts a series; its release
-    // or the slider losing the focus ends it.
-    void FollowKeySeries(QObject *watched, const QEvent *event);
-    bool IsPoseSlider(const QObject *object) const;
 
     std::array<QCheckBox *, kServoSlotCount> mServoCB{};
     std::array<QSlider *, kServoSlotCount> mServoSL{};
@@ -230,10 +216,5 @@ private:
     // The neck turn's position as the read answered it, before the tilt's
     // answer sets the turn's reach.
     std::optional<int> mReadTurnPosition;
-    // The series under way has been told that the link is down, or that
-    // the time field is refused.
-    bool mLinkDownTold = false;
-    bool mRefusedTimeTold = false;
-    bool mKeySeries = false;
     LinkControls *mLinkControls = nullptr;
 };

@@ -1,12 +1,11 @@
-// The pose editor on the link: reading the servos' angles back, the link
-// controls it forwards to the servo tester, and what auto-apply says when it
-// cannot send.
+// The pose editor on the link: reading the servos' angles back and the link
+// controls it forwards to the servo tester.
 
 #include "pose/PoseWin.h"
 
 #include "common/GlobalState.h"
 #include "common/LinkState.h"
-#include "common/seams/UserMessages.h"
+#include "common/ui/TellWhenFree.h"
 #include "pose/PoseMath.h"
 #include "servo/LinkControls.h"
 #include "servo/ServoReturnWin.h"
@@ -14,11 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QPushButton>
-#include <QSlider>
-
-#include <algorithm>
 
 namespace {
 
@@ -39,85 +33,6 @@ void PoseWin::WireLink()
     // The whole wait, not up to 5% less.
     AnswerTimer.setTimerType(Qt::PreciseTimer);
     connect(&AnswerTimer, &QTimer::timeout, this, &PoseWin::AnswerTimer_Action);
-    QList<QSlider *> sliders(mServoSL.begin(), mServoSL.end());
-    sliders.append(NeckUDSL);
-    for (QSlider *slider : sliders) {
-        connect(slider, &QSlider::sliderPressed, this, &PoseWin::StartChangeSeries);
-        connect(slider, &QSlider::sliderReleased, this, &PoseWin::EndChangeSeries);
-        slider->installEventFilter(this);
-    }
-}
-
-// ---------------------------------------------------------------- auto-apply
-
-bool PoseWin::IsPoseSlider(const QObject *object) const
-{
-    return object == NeckUDSL || std::find(mServoSL.begin(), mServoSL.end(), object) != mServoSL.end();
-}
-
-bool PoseWin::ChangeSeriesUnderWay() const
-{
-    if (mKeySeries || NeckUDSL->isSliderDown())
-        return true;
-    for (const QSlider *slider : mServoSL) {
-        if (slider->isSliderDown())
-            return true;
-    }
-    return false;
-}
-
-void PoseWin::StartChangeSeries()
-{
-    mLinkDownTold = false;
-    mRefusedTimeTold = false;
-}
-
-void PoseWin::EndChangeSeries()
-{
-    const bool toldAgain = Globals().Link->IsConnected()
-                               ? mRefusedTimeTold && !PoseMath::MoveTimeOfText(mvtEF->currentText())
-                               : mLinkDownTold;
-    if (toldAgain)
-        Timer1.stop();
-}
-
-void PoseWin::FollowKeySeries(QObject *watched, const QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (!IsPoseSlider(watched))
-        return;
-    if (type == QEvent::FocusOut) {
-        mKeySeries = false;
-        return;
-    }
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
-        return;
-    if (static_cast<const QKeyEvent *>(event)->isAutoRepeat())
-        return;
-    if (type == QEvent::KeyPress) {
-        StartChangeSeries();
-        mKeySeries = true;
-    } else if (mKeySeries) {
-        mKeySeries = false;
-        EndChangeSeries();
-    }
-}
-
-bool PoseWin::TellOncePerSeries(bool &toldInSeries)
-{
-    const bool series = ChangeSeriesUnderWay();
-    const bool tell = !series || !toldInSeries;
-    toldInSeries = series;
-    return tell;
-}
-
-bool PoseWin::AutoApplyLinkIsUp()
-{
-    if (Globals().Link->IsConnected())
-        return true;
-    if (TellOncePerSeries(mLinkDownTold))
-        ServoWin::LinkIsUp(this);
-    return false;
 }
 
 // ---------------------------------------------------------------- reading the angles
@@ -187,8 +102,7 @@ void PoseWin::AnswerTimer_Action()
     EndAngleRead();
     // A link that went down has said so already.
     if (Globals().Link->IsConnected())
-        UserMessages::Current().ShowMessage(
-            this, QStringLiteral("Servo ID %1 did not answer; Read Pose stopped there.").arg(silent));
+        TellWhenFree(this, QStringLiteral("Servo ID %1 did not answer; Read Pose stopped there.").arg(silent));
 }
 
 void PoseWin::EndAngleRead()

@@ -88,7 +88,6 @@ void PoseWin::WireTools()
 
 bool PoseWin::eventFilter(QObject *watched, QEvent *event)
 {
-    FollowKeySeries(watched, event);
     if (event->type() != QEvent::MouseButtonPress)
         return ToolWindow::eventFilter(watched, event);
     const auto *press = static_cast<QMouseEvent *>(event);

@@ -128,6 +128,58 @@ QByteArray MoveLong(const QList<MoveEntry> &servos)
     });
 }
 
+namespace {
+
+std::optional<bool> TorqueOfMode(char mode)
+{
+    if (mode == 0 || mode == 1)
+        return mode == 1;
+    return std::nullopt;
+}
+
+// Where in a block of `length` bytes written from `address` the torque
+// register lies; nothing when the block does not reach it.
+std::optional<qsizetype> TorqueOffset(quint8 address, quint8 length)
+{
+    if (address > kAddressTorque || int(address) + length <= kAddressTorque)
+        return std::nullopt;
+    return kAddressTorque - address;
+}
+
+} // namespace
+
+QList<TorqueWrite> TorqueWrites(QByteArrayView packet)
+{
+    constexpr qsizetype kDataStart = 7;
+    if (packet.size() < kDataStart + 1 || packet[0] != kHeader1 || packet[1] != kHeader2)
+        return {};
+    const auto id = quint8(packet[2]);
+    const auto flag = quint8(packet[3]);
+    const auto address = quint8(packet[4]);
+    const auto length = quint8(packet[5]);
+    const auto count = quint8(packet[6]);
+    // The data, the checksum after it.
+    const QByteArrayView data = packet.sliced(kDataStart, packet.size() - kDataStart - 1);
+    if (id != 0) {
+        if (flag & (kFlagRestart | kFlagInitialize))
+            return {{id, std::nullopt}};
+        const std::optional<qsizetype> offset = TorqueOffset(address, length);
+        if (flag != kFlagWrite || count != 1 || !offset || data.size() < length)
+            return {};
+        return {{id, TorqueOfMode(data[*offset])}};
+    }
+    // A long packet: blocks of one servo's ID and its data.
+    const std::optional<qsizetype> offset = length > 1 ? TorqueOffset(address, length - 1) : std::nullopt;
+    if (flag != kFlagWrite || !offset || data.size() < qsizetype(count) * length)
+        return {};
+    QList<TorqueWrite> writes;
+    for (qsizetype block = 0; block < count; ++block) {
+        const QByteArrayView servo = data.sliced(block * length, length);
+        writes.append({quint8(servo[0]), TorqueOfMode(servo[1 + *offset])});
+    }
+    return writes;
+}
+
 quint16 GoalTimeUnits(qint64 milliseconds)
 {
     if (milliseconds <= 0)

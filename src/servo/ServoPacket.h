@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/TorqueWrite.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -24,7 +26,7 @@ inline constexpr quint8 kAddressGoalPosition = 0x1E;
 inline constexpr quint8 kAddressTorque = 0x24;
 
 // The ID every servo on the bus takes.
-inline constexpr quint8 kAllServos = 0xFF;
+inline constexpr quint8 kAllServos = kEveryServo;
 
 // Return-request flags and the memory each one returns.
 inline constexpr quint8 kRequestRom0To29 = 0x03;
@@ -89,6 +91,12 @@ QByteArray MoveLong(const QList<MoveEntry> &servos);
 // A move time in milliseconds as the servo's 10 ms units, floored;
 // negative gives 0, beyond 655350 ms the largest value.
 quint16 GoalTimeUnits(qint64 milliseconds);
+
+// What a command packet (its last byte, the checksum, not looked at) left
+// the servos' torque at: each servo whose torque register it writes, with
+// the mode written (1 on, 0 off, any other mode not known), and each servo
+// it restarts or initialises, not known. Nothing for any other packet.
+QList<TorqueWrite> TorqueWrites(QByteArrayView packet);
 
 // The servo's code for a baud rate (9600 -> 0 ... 230400 -> 9), -1 for a
 // rate it does not know.

@@ -52,7 +52,8 @@ public:
     void DoConnect();
     void DoDisconnect();
     // Completes the packet's checksum (its last byte is a placeholder), writes
-    // it and waits until it is out. An empty packet sends nothing; neither
+    // it and waits until it is out, and records in the link state what it
+    // wrote to the servos' torque. An empty packet sends nothing; neither
     // does a closed port.
     void DoSend(const QByteArray &packet);
     void MakeSerialPortPopupMenu();

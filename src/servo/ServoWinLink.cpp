@@ -11,9 +11,11 @@
 #include "common/Localize.h"
 #include "common/seams/SerialPorts.h"
 #include "common/seams/UserMessages.h"
+#include "common/ui/TellWhenFree.h"
 #include "servo/LinkControls.h"
 #include "servo/ReplyFraming.h"
 #include "servo/SerialLink.h"
+#include "servo/ServoPacket.h"
 #include "servo/ServoReturnWin.h"
 
 #include <QCloseEvent>
@@ -108,8 +110,9 @@ void ServoWin::LinkLost(const QString &portName)
     ConnectedTimer.stop();
     ReturnTimer.stop();
     PortClosed();
-    UserMessages::Current().ShowMessage(
-        this, QStringLiteral("The serial port %1 is gone; the link is down.").arg(portName));
+    // Noticed at whatever moment, perhaps in the middle of a drag: told once
+    // nothing is held.
+    TellWhenFree(this, QStringLiteral("The serial port %1 is gone; the link is down.").arg(portName));
 }
 
 void ServoWin::DoSend(const QByteArray &packet)
@@ -117,6 +120,9 @@ void ServoWin::DoSend(const QByteArray &packet)
     if (packet.isEmpty())
         return;
     MySerial->Write(MakeCheckSum(packet));
+    // Whichever window sent it: the torque label shows what the servos were
+    // last sent. A write that lost the link records nothing.
+    Link().TorqueWritten(ServoPacket::TorqueWrites(packet));
 }
 
 void ServoWin::MySerial_DataAvailable() { ReturnTimer.start(); }

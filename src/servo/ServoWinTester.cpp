@@ -9,6 +9,7 @@
 #include "common/Localize.h"
 #include "common/seams/Browser.h"
 #include "common/seams/UserMessages.h"
+#include "common/ui/TellWhenFree.h"
 #include "servo/HardwareTester.h"
 #include "servo/ServoPacket.h"
 #include "servo/ServoReturnWin.h"
@@ -145,11 +146,10 @@ void ServoWin::CheckServoTimer_Action()
     }
     if (mCheckID) {
         SetServoID(mStockID);
-        if (!valid) {
-            UserMessages::Current().Beep();
-            UserMessages::Current().ShowMessage(
-                this, QStringLiteral("Not get…") + QLatin1Char('\n') + Localize::kMsgNotUse());
-        }
+        // Told once nothing is held: the check's second may run out in the
+        // middle of another gesture.
+        if (!valid)
+            TellWhenFree(this, QStringLiteral("Not get…") + QLatin1Char('\n') + Localize::kMsgNotUse(), true);
     } else {
         TestTimer.setInterval(kTestFirstStepMs);
         TestTimer.start();

@@ -92,25 +92,73 @@ private slots:
     void torqueIsKnownOnlyUntilTheLinkChanges()
     {
         const std::optional<bool> unknown;
+        const QList<TorqueWrite> on{{2, true}};
         LinkState link;
         QSignalSpy torque(&link, &LinkState::TorqueChanged);
         QCOMPARE(link.Torque(), std::optional<bool>(false));
-        link.TorqueSent(true); // down: not recorded
+        link.TorqueWritten(on); // down: not recorded
         QCOMPARE(link.Torque(), std::optional<bool>(false));
         link.PortOpened(QStringLiteral("a"));
         QCOMPARE(link.Torque(), unknown);
-        link.TorqueSent(true); // connecting: not yet
+        link.TorqueWritten(on); // connecting: not yet
         QCOMPARE(link.Torque(), unknown);
         link.LinkUp();
         QCOMPARE(link.Torque(), unknown);
-        link.TorqueSent(true);
+        link.TorqueWritten(on);
         QCOMPARE(link.Torque(), std::optional<bool>(true));
-        link.TorqueSent(true);
+        link.TorqueWritten(on);
         QCOMPARE(torque.size(), 2);
         link.PortClosed();
         QCOMPARE(link.Torque(), unknown);
         link.PortClosed(); // already down: no news
         QCOMPARE(torque.size(), 3);
+    }
+
+    // Every command on the link counts, whichever window sent it. The state
+    // is claimed while every servo commanded since the link changed was last
+    // sent the same one; a command to some of them only, or a servo whose
+    // torque nobody can know (restarted), leaves nothing to claim. Each
+    // command is written as servo:state pairs ("2+ 3-"; FF is every servo,
+    // "?" a state not known).
+    void torqueIsWhatEveryCommandedServoWasLastSent_data()
+    {
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<QString>("torque"); // "on", "off" or "" (not known)
+        auto row = [](const char *name, QStringList commands, const char *torque) {
+            QTest::newRow(name) << commands << QString::fromLatin1(torque);
+        };
+        row("one command", {"2+ 3+"}, "on");
+        row("a later command to the same servos", {"2+ 3+", "2- 3-"}, "off");
+        row("a later command to some of them only", {"2+ 3+", "3-"}, "");
+        row("the same state to another servo", {"2+", "5+"}, "on");
+        row("one command of two states", {"2+ 3-"}, "");
+        row("every servo after a mix", {"2+ 3-", "FF-"}, "off");
+        row("every servo, then one the same", {"FF+", "4+"}, "on");
+        row("every servo, then one otherwise", {"FF+", "4-"}, "");
+        row("a servo restarted", {"2+ 3+", "3?"}, "");
+        row("a restarted servo sent again", {"2+ 3+", "3?", "3+"}, "on");
+        row("every servo restarted", {"2+", "FF?"}, "");
+        row("a command to no servo", {"2-", ""}, "off");
+    }
+    void torqueIsWhatEveryCommandedServoWasLastSent()
+    {
+        QFETCH(QStringList, commands);
+        QFETCH(QString, torque);
+        LinkState link;
+        link.PortOpened(QStringLiteral("a"));
+        link.LinkUp();
+        for (const QString &command : commands) {
+            QList<TorqueWrite> writes;
+            for (const QString &write : command.split(u' ', Qt::SkipEmptyParts)) {
+                const QChar state = write.back();
+                writes.append({quint8(write.chopped(1).toUInt(nullptr, 16)),
+                               state == u'?' ? std::nullopt : std::optional<bool>(state == u'+')});
+            }
+            link.TorqueWritten(writes);
+        }
+        const std::optional<bool> expected =
+            torque.isEmpty() ? std::nullopt : std::optional<bool>(torque == QLatin1String("on"));
+        QCOMPARE(link.Torque(), expected);
     }
 };
 

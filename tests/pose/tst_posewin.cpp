@@ -1,3 +1,4 @@
+#include "PlatformInput.h"
 #include "PoseEditorOnBus.h"
 #include "SeamDoubles.h"
 #include "SimulatedServoBus.h"
@@ -313,12 +314,7 @@ private slots:
         if (command == QLatin1String("Apply")) {
             win->ApplyPB->click();
         } else if (command == QLatin1String("Auto drag")) {
-            win->ServoSL(4)->setSliderDown(true);
-            win->ServoSL(4)->setValue(1700);
-            QTest::qWait(50);
-            win->ServoSL(4)->setValue(1800); // the same drag: no second message
-            QTest::qWait(50);
-            win->ServoSL(4)->setSliderDown(false);
+            Drag(win->ServoSL(4), 2); // one drag: no second message
         } else if (command == QLatin1String("Paste with Auto")) {
             win->_EditPaste_Action();
         } else {
@@ -522,12 +518,7 @@ private slots:
         win->AutoApply->setChecked(true); // left on from a link that was up
         QSlider *slider = win->ServoSL(4);
         for (int drag = 1; drag <= 2; ++drag) {
-            slider->setSliderDown(true);
-            for (int step = 0; step < 5; ++step) {
-                slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-                QTest::qWait(30); // auto-apply's 10 ms wait runs out after each step
-            }
-            slider->setSliderDown(false);
+            Drag(slider, 5);
             QTRY_COMPARE_WITH_TIMEOUT(mMessages->mMessages.size(), drag, kPatienceMs);
             QTest::qWait(kQuietWatchMs);
             QCOMPARE(mMessages->mMessages, QStringList(drag, Localize::kRobotNotConnected()));
@@ -674,8 +665,8 @@ private slots:
 private:
     // One change of servo ID 5's row, waiting until auto-apply has acted on it:
     // "change" sets the slider once, "arrow" clicks its up arrow, "drag" drags
-    // the slider over five steps, "keys" holds the right arrow key on it for
-    // five steps.
+    // the slider's handle with the mouse over five steps, "keys" holds the
+    // right arrow key on it for five steps.
     void MakeChange(PoseWin *win, const QString &change)
     {
         QSlider *slider = win->ServoSL(4);
@@ -684,12 +675,7 @@ private:
         } else if (change == QLatin1String("arrow")) {
             win->ServoUD(4)->UpButton()->click();
         } else if (change == QLatin1String("drag")) {
-            slider->setSliderDown(true);
-            for (int step = 0; step < 5; ++step) {
-                slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-                QTest::qWait(30); // auto-apply's 10 ms wait runs out after each step
-            }
-            slider->setSliderDown(false);
+            Drag(slider, 5);
         } else if (change == QLatin1String("keys")) {
             for (int step = 0; step < 5; ++step) {
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), step > 0);
@@ -702,6 +688,14 @@ private:
             QFAIL(qPrintable(QStringLiteral("unknown change ") + change));
         }
         QTRY_VERIFY_WITH_TIMEOUT(!win->Timer1.isActive(), kPatienceMs);
+        QTest::qWait(100); // what the change raised is told once it has ended
+    }
+
+    // A drag of the slider's handle with the mouse, `steps` moves to the
+    // right with auto-apply's wait run out after each, then let go.
+    static void Drag(QSlider *slider, int steps)
+    {
+        PlatformInput::Release(slider, PlatformInput::DragHandle(slider, steps));
     }
 };
 

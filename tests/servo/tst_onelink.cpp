@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -95,6 +96,25 @@ private slots:
         row("ON, pose editor reopened on the live link", "pose connectP torqueOn closeP pose", "Torque: ON");
         row("ON, Disconnect, Connect, ON", "pose connectP torqueOn disconnectP connectP torqueOn", "Torque: ON");
         row("ON, Disconnect, Connect, OFF", "pose connectP torqueOn disconnectP connectP torqueOff", "Torque: OFF");
+        // Every window's torque commands count: the label shows what the
+        // servos were last sent, or the caption alone when that is not one
+        // state (a command to some of them only, a servo restarted).
+        row("ON, then playback OFF for the same servos", "pose connectP torqueOn playOff", "Torque: OFF");
+        row("OFF, then playback ON for the same servos", "pose connectP torqueOff playOn", "Torque: ON");
+        row("ON, then the tester's OFF to one of the servos", "pose connectP torqueOn testerOff:5", "Torque: ");
+        row("ON, then the tester's OFF to every servo", "pose connectP torqueOn testerOff:255", "Torque: OFF");
+        row("ON for servo 2, then the tester's OFF to it", "pose only:2 connectP poseOn testerOff:2", "Torque: OFF");
+        row("ON for servo 2, then the tester's OFF over a list with it",
+            "pose only:2 connectP poseOn testerOff:2,5", "Torque: OFF");
+        row("the tester's ON alone", "pose connectT testerOn:5", "Torque: ON");
+        row("the tester's OFF, then the pose editor's ON to more servos", "pose connectP testerOff:5 torqueOn",
+            "Torque: ON");
+        row("ON for servo 2, then a free packet switching it off", "pose only:2 connectP poseOn freeOff:2",
+            "Torque: OFF");
+        row("ON for servo 2, then the tester restarts it", "pose only:2 connectP poseOn restart:2", "Torque: ");
+        row("ON for servo 2, then the tester's rotation test on it", "pose only:2 connectP poseOn rotationTest:2",
+            "Torque: OFF");
+        row("OFF for servo 2, then ON for servo 5 alone", "pose only:2 connectP poseOff only:5 poseOn", "Torque: ");
     }
     void theTorqueLabelClaimsOnlyWhatTheLinkVouchesFor()
     {
@@ -103,8 +123,8 @@ private slots:
         int sent = 0;
         for (const QString &step : steps) {
             Do(step);
-            if (step.startsWith(QLatin1String("torque")))
-                QVERIFY(Arrived(++sent));
+            sent += PacketsSentBy(step);
+            QVERIFY2(Arrived(sent), qPrintable(step));
         }
         QVERIFY(!Arrived(sent + 1, kQuietWatchMs));
         const PoseWin *pose = PoseWin::Instance();
@@ -259,9 +279,29 @@ private:
         tester->ConnectedTimer_Action();
     }
 
+    // The packets a step of Do sends.
+    static int PacketsSentBy(const QString &step)
+    {
+        if (step.startsWith(QLatin1String("rotationTest:")))
+            return 5; // torque on, three turns, torque off
+        for (const char *sender : {"torqueO", "poseO", "playO", "tester", "restart:", "freeOff:"}) {
+            if (step.startsWith(QLatin1String(sender)))
+                return 1;
+        }
+        return 0;
+    }
+
+    // Also: only:IDS checks only those rows in the pose editor (IDs split by
+    // ","); poseOn / poseOff press its ON or OFF as the rows stand; playOn /
+    // playOff play the motion editor's ON or OFF line for those rows;
+    // testerOn:IDS / testerOff:IDS press the tester's torque buttons for the
+    // IDs (one, or a list), restart:ID its Restart, freeOff:ID send a free
+    // packet switching that servo's torque off, rotationTest:ID run its
+    // TEST rotation on the servo.
     void Do(const QString &step)
     {
         const QString bus = mBus->slavePath();
+        const QString argument = step.section(u':', 1);
         if (step == QLatin1String("tester")) {
             ServoWin::Instance();
         } else if (step == QLatin1String("pose")) {
@@ -290,6 +330,45 @@ private:
             PoseWin *pose = PoseWin::Instance();
             pose->ServoCB(1)->setChecked(true);
             pose->TorquePB(step == QLatin1String("torqueOn") ? 1 : 0)->click();
+        } else if (step.startsWith(QLatin1String("only:"))) {
+            const QStringList ids = argument.split(u',');
+            PoseWin *pose = PoseWin::Instance();
+            for (int slot = 0; slot < 24; ++slot)
+                pose->ServoCB(slot)->setChecked(ids.contains(QString::number(slot + 1)));
+        } else if (step == QLatin1String("poseOn") || step == QLatin1String("poseOff")) {
+            PoseWin::Instance()->TorquePB(step == QLatin1String("poseOn") ? 1 : 0)->click();
+        } else if (step == QLatin1String("playOn") || step == QLatin1String("playOff")) {
+            // The motion editor's line for the pose editor's rows, played.
+            MotionWin *motion = MotionWin::Instance();
+            motion->mEF->clear();
+            motion->TorquePB(step == QLatin1String("playOn") ? 1 : 0)->click();
+            motion->StartPB->click();
+            motion->Timer1().stop();
+            motion->Timer1_Action();
+            motion->Timer2().stop();
+            motion->Timer2_Action();
+        } else if (step.startsWith(QLatin1String("tester")) || step.startsWith(QLatin1String("restart:"))
+                   || step.startsWith(QLatin1String("freeOff:"))) {
+            ServoWin *tester = ServoWin::Instance();
+            tester->ServoIdCB->setEditText(QString(argument).replace(u',', u' '));
+            if (step.startsWith(QLatin1String("testerOn:")))
+                tester->PushButton1->click();
+            else if (step.startsWith(QLatin1String("testerOff:")))
+                tester->PushButton2->click();
+            else if (step.startsWith(QLatin1String("restart:")))
+                tester->ShortPB01->click();
+            else {
+                tester->PacketEF->setText(QStringLiteral("FA AF 01 00 24 01 01 00 00"));
+                tester->ShortPB08->click();
+            }
+        } else if (step.startsWith(QLatin1String("rotationTest:"))) {
+            // The TEST button's rotation test, stepped by hand to its end.
+            ServoWin *tester = ServoWin::Instance();
+            tester->ServoIdCB->setEditText(argument);
+            for (int stepOfTest = 0; stepOfTest <= 5; ++stepOfTest) {
+                tester->TestTimer.stop();
+                tester->TestTimer_Action();
+            }
         } else if (step == QLatin1String("scan")) {
             PoseWin::Instance()->PushButton1->click();
         } else if (step == QLatin1String("closeT")) {

@@ -76,6 +76,44 @@ private slots:
         QCOMPARE(int(GoalTimeUnits(ms)), units);
     }
 
+    // What a packet leaves the servos' torque at, whichever window built it:
+    // "id:state" pairs, "+" on, "-" off, "?" not known.
+    void torqueWrites_data()
+    {
+        QTest::addColumn<QByteArray>("packet");
+        QTest::addColumn<QString>("writes");
+        auto row = [](const char *name, const QByteArray &packet, const char *writes) {
+            QTest::newRow(name) << packet << QString::fromLatin1(writes);
+        };
+        row("torque on", TorqueOn(1), "1+");
+        row("torque off to every servo", TorqueOff(kAllServos), "255-");
+        row("torque long", TorqueLong({{2, true}, {5, false}}), "2+ 5-");
+        row("torque long to no servo", TorqueLong({}), "");
+        row("brake mode", WriteByte(3, kAddressTorque, 2), "3?");
+        row("restart", Restart(3), "3?");
+        row("initialise", Initialize(3), "3?");
+        row("goal and time up to the torque", QByteArray::fromHex("FAAF04001E07010000000000000100"), "4+");
+        row("a long write of two bytes ending at the torque", QByteArray::fromHex("FAAF0000230302 07 0000 08 0001 00"),
+            "7- 8+");
+        row("goal", GoalPosition(1, 1000), "");
+        row("move long", MoveLong({{2, 0, 50}}), "");
+        row("write to ROM", WriteToRom(1), "");
+        row("ID change", IdChange(1, 2), "");
+        row("return request", ReturnRequest(1, kRequestRam42To59), "");
+        row("a write that stops short of its length", QByteArray::fromHex("FAAF04001E07010000 00"), "");
+        row("a long packet shorter than its blocks", QByteArray::fromHex("FAAF00002402020201 00"), "");
+        row("no header", QByteArray::fromHex("FAAE01002401010100"), "");
+    }
+    void torqueWrites()
+    {
+        QFETCH(QByteArray, packet);
+        QFETCH(QString, writes);
+        QStringList got;
+        for (const TorqueWrite &write : TorqueWrites(packet))
+            got << QString::number(write.id) + (!write.on ? u'?' : *write.on ? u'+' : u'-');
+        QCOMPARE(got.join(u' '), writes);
+    }
+
     void baudCodes()
     {
         QCOMPARE(ServoBaudCode(9600), 0);

@@ -10,20 +10,47 @@
 #include "common/seams/UserMessages.h"
 #include "common/WavProbe.h"
 
-#include <QStringList>
-#include <QUrl>
+#include <QDialog>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QList>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
 // Records what would have been shown; Confirm answers mConfirmAnswer.
+//
+// With mBoxOpenMs above 0 a message is also put up as a modal box would be,
+// for that long (a user reading it before pressing OK): an application-modal
+// dialog, with the event loop running meanwhile, so timers go on and mouse
+// input that the platform delivers to the windows behind it is taken from
+// them (a button's release too). Each message records the mouse buttons held
+// as it came and how many boxes were open then.
 class RecordingUserMessages final : public UserMessages
 {
 public:
     RecordingUserMessages() { UserMessages::Install(this); }
     ~RecordingUserMessages() override { UserMessages::Install(nullptr); }
     void Beep() override { ++mBeeps; }
-    void ShowMessage(QWidget *, const QString &text) override { mMessages << text; }
+    void ShowMessage(QWidget *parent, const QString &text) override
+    {
+        mMessages << text;
+        mButtonsHeld << QGuiApplication::mouseButtons();
+        mBoxesOpen << mOpenBoxes;
+        // A runaway of boxes opening inside boxes stops here.
+        if (mBoxOpenMs <= 0 || mOpenBoxes >= kMostBoxesOpen)
+            return;
+        ++mOpenBoxes;
+        QDialog box(parent);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QEventLoop reading;
+        QTimer::singleShot(mBoxOpenMs, &reading, &QEventLoop::quit);
+        reading.exec();
+        --mOpenBoxes;
+    }
     bool Confirm(QWidget *, const QString &text, const QString &explanation,
                  const QString &actionCaption) override
     {
@@ -39,6 +66,14 @@ public:
     QStringList mExplanations;
     QStringList mActionCaptions;
     bool mConfirmAnswer = true;
+    // Per message: the mouse buttons held and the boxes open as it came.
+    QList<Qt::MouseButtons> mButtonsHeld;
+    QList<int> mBoxesOpen;
+    int mBoxOpenMs = 0;
+
+private:
+    static constexpr int kMostBoxesOpen = 200;
+    int mOpenBoxes = 0;
 };
 
 // Answers each dialog with the next scripted path ("" = cancelled).

@@ -1,0 +1,236 @@
+#include "MotionTestLines.h"
+#include "PlatformInput.h"
+#include "PoseEditorOnBus.h"
+#include "SeamDoubles.h"
+
+#include "common/GlobalState.h"
+#include "common/LinkState.h"
+#include "common/Localize.h"
+#include "motion/MotionWin.h"
+#include "pose/PoseWin.h"
+#include "servo/ServoWin.h"
+#include "startup/UpDownArrows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace PlatformInput;
+
+// Messages that the user's own click does not raise, against real mouse and
+// key input: a drag, a click held on a slider's groove, a held arrow or key.
+// Every message is put up as a modal box that stays open a while, as a user
+// reads it before pressing OK; the box takes any mouse input meanwhile, a
+// release too. No message may come while a button or key is held, none may
+// open over another, a gesture is told once, the slider stops where the
+// gesture left it, and a change after a told gesture is told again.
+class TestHeldInput : public QObject, protected PoseEditorOnBusFixture
+{
+    Q_OBJECT
+private slots:
+    void init() { StartWatched({{2, 300}, {3, -450}, {5, 125}}); }
+    void cleanup() { FinishOnBus(); }
+
+    // With Auto on and a move it cannot send, one gesture on ID 3's row.
+    void aGestureIsToldOnceWhenItEnds_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("gesture");
+        for (const char *why : {"time refused", "link down"}) {
+            for (const char *gesture : {"groove click", "handle drag", "held arrow", "held key"})
+                QTest::addRow("%s, %s", why, gesture) << QString::fromLatin1(why) << QString::fromLatin1(gesture);
+        }
+    }
+    void aGestureIsToldOnceWhenItEnds()
+    {
+        QFETCH(QString, why);
+        QFETCH(QString, gesture);
+        PoseWin *win = AutoOnForId3(why);
+        QSlider *slider = win->ServoSL(2);
+        const int start = slider->value();
+        int left = -1; // where the gesture left the slider
+        if (gesture == QLatin1String("groove click")) {
+            // An ordinary click held a tenth of a second: one page step.
+            const QPoint beside = BesideHandle(slider);
+            Press(slider, beside);
+            QTimer::singleShot(100, this, [slider, beside] { Release(slider, beside); });
+            left = start + slider->pageStep();
+        } else if (gesture == QLatin1String("handle drag")) {
+            const QPoint at = DragHandle(slider, 5);
+            left = slider->value();
+            Release(slider, at);
+        } else if (gesture == QLatin1String("held arrow")) {
+            QToolButton *up = win->ServoUD(2)->UpButton();
+            Press(up, up->rect().center());
+            QTimer::singleShot(650, this, [up, slider, &left] {
+                Release(up, up->rect().center());
+                left = slider->value();
+            });
+        } else {
+            SendKey(slider, QEvent::KeyPress, false);
+            for (int step = 0; step < 5; ++step) {
+                QTest::qWait(40);
+                SendKey(slider, QEvent::KeyPress, true);
+            }
+            QTest::qWait(kQuietWatchMs);
+            QVERIFY2(mMessages->mMessages.isEmpty(), "told while the key is held");
+            left = slider->value();
+            SendKey(slider, QEvent::KeyRelease, false);
+        }
+        QTest::qWait(1500);
+        QCOMPARE(mMessages->mMessages, QStringList{Why(why)});
+        CheckToldWithNothingHeld();
+        QVERIFY(left != start);
+        QCOMPARE(slider->value(), left);
+        QVERIFY(!slider->isSliderDown());
+        QVERIFY(mBus->packets().isEmpty());
+    }
+
+    // A change after a told gesture is told again: the gesture ended with
+    // its release, whatever took that release.
+    void aChangeAfterAToldGestureIsToldAgain_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::newRow("time refused") << QStringLiteral("time refused");
+        QTest::newRow("link down") << QStringLiteral("link down");
+    }
+    void aChangeAfterAToldGestureIsToldAgain()
+    {
+        QFETCH(QString, why);
+        PoseWin *win = AutoOnForId3(why);
+        QSlider *slider = win->ServoSL(2);
+        const QPoint at = DragHandle(slider, 1);
+        // Let go a moment later, when a box opened at once would still be up.
+        QTimer::singleShot(70, this, [slider, at] { Release(slider, at); });
+        QTest::qWait(800);
+        QCOMPARE(mMessages->mMessages.size(), 1);
+        const int afterDrag = win->ServoLV(2)->text().toInt();
+        for (int click = 1; click <= 3; ++click) {
+            Click(win->ServoUD(2)->UpButton());
+            QTest::qWait(600);
+            QCOMPARE(mMessages->mMessages.size(), 1 + click);
+        }
+        QCOMPARE(win->ServoLV(2)->text().toInt(), afterDrag + 30);
+        QCOMPARE(mMessages->mMessages, QStringList(4, Why(why)));
+        CheckToldWithNothingHeld();
+        QVERIFY(!slider->isSliderDown());
+        QVERIFY(mBus->packets().isEmpty());
+    }
+
+    // What a timer or the link raises waits while the user holds a slider's
+    // handle, and is told once when it is let go: Read Pose's servo that
+    // does not answer, the tester's ID check that gets no answer, the
+    // adapter pulled during a playback.
+    void aTimersMessageWaitsUntilNothingIsHeld_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read pose") << "read pose" << "Servo ID 4 did not answer; Read Pose stopped there.";
+        QTest::newRow("check ID") << "check ID" << QString(QStringLiteral("Not get…\n") + Localize::kMsgNotUse());
+        QTest::newRow("playback, adapter pulled") << "playback" << "The serial port %1 is gone; the link is down.";
+    }
+    void aTimersMessageWaitsUntilNothingIsHeld()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, message);
+        if (source == QLatin1String("check ID")) {
+            FinishOnBus();
+            StartWatched({}); // no servo answers
+        }
+        PoseWin *win = ConnectedPoseEditor({2, 4, 5}); // servo 4 does not answer
+        QSlider *slider = win->ServoSL(2);
+        const int position = slider->value();
+        const QPoint handle = HandleOf(slider).center();
+        if (source == QLatin1String("read pose")) {
+            win->ReadAnglePB->click();
+            QVERIFY(Arrived(2));
+            Press(slider, handle);
+            QTest::qWait(1300); // past the wait for servo 4's answer
+        } else if (source == QLatin1String("check ID")) {
+            ServoWin::Instance()->PushButton12->click();
+            Press(slider, handle);
+            QTest::qWait(1300); // past the check's second
+        } else {
+            MotionWin *motion = MotionWin::Instance();
+            motion->mEF->setPlainText(MoveLine({{2, "100"}}, "5000"));
+            motion->StartPB->click();
+            Press(slider, handle);
+            mBus->unplug();
+            QTRY_VERIFY_WITH_TIMEOUT(!Globals().Link->IsConnected(), kPatienceMs);
+            QTest::qWait(kQuietWatchMs);
+            QVERIFY(!motion->Timer1().isActive() && !motion->Timer2().isActive());
+            message = message.arg(mBus->slavePath());
+        }
+        QVERIFY2(mMessages->mMessages.isEmpty(), "told while the mouse button is held");
+        QVERIFY(slider->isSliderDown());
+        Release(slider, handle);
+        QTest::qWait(600);
+        QCOMPARE(mMessages->mMessages, QStringList{message});
+        CheckToldWithNothingHeld();
+        QVERIFY(!slider->isSliderDown());
+        QCOMPARE(slider->value(), position);
+    }
+
+private:
+    // How long a message's box stays up.
+    static constexpr int kReadingMs = 300;
+
+    void StartWatched(const QMap<quint8, qint16> &servos)
+    {
+        StartOnBus(servos);
+        mMessages->mBoxOpenMs = kReadingMs;
+    }
+
+    static QString Why(const QString &why)
+    {
+        return why == QLatin1String("link down")
+                   ? Localize::kRobotNotConnected()
+                   : QStringLiteral("Move time: a whole number of milliseconds from 0 to 655350.");
+    }
+
+    // ID 3's row alone checked, Auto on, and a move it cannot send: the link
+    // down (Auto left on from a link that was up), or the time field "abc".
+    PoseWin *AutoOnForId3(const QString &why)
+    {
+        PoseWin *win = nullptr;
+        if (why == QLatin1String("link down")) {
+            win = PoseWin::Instance();
+            for (int slot = 0; slot < 24; ++slot)
+                win->ServoCB(slot)->setChecked(slot == 2);
+            win->AutoApply->setChecked(true);
+        } else {
+            win = ConnectedPoseEditor({3});
+            win->AutoApply->click();
+            if (!Arrived(1))
+                qWarning("Auto sent no torque");
+            mBus->clearPackets();
+            win->mvtEF->setCurrentText(QStringLiteral("abc"));
+        }
+        win->Timer1.stop();
+        return win;
+    }
+
+    // The right arrow key on the slider, pressed (or repeated) or released.
+    static void SendKey(QSlider *slider, QEvent::Type type, bool repeated)
+    {
+        QKeyEvent key(type, Qt::Key_Right, Qt::NoModifier, QString(), repeated);
+        QApplication::sendEvent(slider, &key);
+    }
+
+    void CheckToldWithNothingHeld()
+    {
+        for (Qt::MouseButtons held : std::as_const(mMessages->mButtonsHeld))
+            QVERIFY2(held == Qt::NoButton, "told while a mouse button is held");
+        for (int open : std::as_const(mMessages->mBoxesOpen))
+            QVERIFY2(open == 0, "told over another box");
+    }
+};
+
+QTEST_MAIN(TestHeldInput)
+#include "tst_heldinput.moc"
