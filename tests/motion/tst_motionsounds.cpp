@@ -1,5 +1,6 @@
 #include "motion/MotionSounds.h"
 
+#include "ScopedProcessSettings.h"
 #include "SeamDoubles.h"
 #include "WavFixture.h"
 #include "common/InitGlobals.h"
@@ -34,6 +35,15 @@ class TestMotionSounds : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { InitGlobals(); }
+
+    void cleanup()
+    {
+        if (MotionWin *win = MotionWin::OpenInstance())
+            win->close();
+        if (PoseWin *pose = PoseWin::OpenInstance())
+            pose->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     void onlyWavFilesOpen()
     {
@@ -87,12 +97,10 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath("work"));
         const QString sound = dir.filePath("float.wav");
         QVERIFY(WriteFixtureFile(sound, FloatWavBytes(QList<float>(2000, 0.5f))));
-        const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
-        const QByteArray wasTemp = qgetenv("TMPDIR");
-        const QString wasCurrent = QDir::currentPath();
-        qputenv("TMPDIR", tmpdir.toLocal8Bit());
-        QVERIFY(QDir::setCurrent(dir.filePath("work")));
         {
+            TempFolderNamed named(tmpdir.toLocal8Bit());
+            WorkingFolder current(dir.filePath("work"));
+            QVERIFY(current.Entered());
             RecordingUserMessages messages;
             MotionWin *win = MotionWin::Instance();
             win->mEF->setPlainText("PLAY(" + sound + ",0)\nPLAY(" + sound + ",0)");
@@ -107,16 +115,7 @@ private slots:
             QTRY_COMPARE(messages.mMessages.size(), 1);
             QCOMPARE(messages.mMessages.first(),
                      "float.wav cannot be played: " + cause + " The script runs without this sound.");
-            win->close();
-            if (PoseWin *pose = PoseWin::OpenInstance())
-                pose->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        QVERIFY(QDir::setCurrent(wasCurrent));
-        if (hadTemp)
-            qputenv("TMPDIR", wasTemp);
-        else
-            qunsetenv("TMPDIR");
         QCOMPARE(FilesBelow(dir.path()), QStringList{"float.wav"});
     }
 };

@@ -1,3 +1,4 @@
+#include "ScopedProcessSettings.h"
 #include "WavFixture.h"
 
 #include "common/WavCopies.h"
@@ -54,27 +55,6 @@ QStringList CopyFolders(const QString &temp)
     folders.sort();
     return folders;
 }
-
-// TMPDIR for the length of a test.
-class TempFolderNamed
-{
-public:
-    explicit TempFolderNamed(const QByteArray &path) : mWas(qgetenv("TMPDIR")), mHad(qEnvironmentVariableIsSet("TMPDIR"))
-    {
-        qputenv("TMPDIR", path);
-    }
-    ~TempFolderNamed()
-    {
-        if (mHad)
-            qputenv("TMPDIR", mWas);
-        else
-            qunsetenv("TMPDIR");
-    }
-
-private:
-    QByteArray mWas;
-    bool mHad;
-};
 
 // The samples of a plain 16-bit copy.
 QByteArray SamplesOf(const QString &copy)
@@ -217,8 +197,8 @@ void TestWavCopies::noCopyWithoutAFolderMeantForIt()
         QVERIFY(WriteFixtureFile(tmpdir, "x"));
     }
     TempFolderNamed named(QFile::encodeName(tmpdir));
-    const QString wasCurrent = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(work));
+    WorkingFolder current(work);
+    QVERIFY(current.Entered());
     const QString wav = QDir(mCard).filePath("a.wav");
     QVERIFY(WriteFixtureFile(wav, FloatSound(0.5f)));
     {
@@ -229,7 +209,6 @@ void TestWavCopies::noCopyWithoutAFolderMeantForIt()
         QCOMPARE(copies.ConversionsBegun(), 0);
         QTest::qWait(50);
     }
-    QVERIFY(QDir::setCurrent(wasCurrent));
     QStringList expected{"card/a.wav"};
     if (QFileInfo(tmpdir).isFile())
         expected << "temp-file";
