@@ -2,6 +2,7 @@
 #include "app/RunningCopy.h"
 #include "common/AppInfo.h"
 #include "common/FileTypes.h"
+#include "common/WavCopyFolder.h"
 #include "common/ui/UiFonts.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
         return 0;
 
     InitFileTypes();
+    // Sound copies a crashed run left behind.
+    WavCopyFolder::RemoveLeftovers();
     App &app = App::Current();
     // Files named on the command line are the desktop's open requests here;
     // they open once start-up has filled the shared state.

@@ -1,13 +1,7 @@
 #include "WavProbe.h"
 
-#include "common/RealNumbers.h"
-
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -55,42 +49,6 @@ std::optional<WavFormat> readFormat(const QByteArray &body)
     if (!bitsOk)
         return std::nullopt;
     return format;
-}
-
-void put16(QByteArray &b, quint16 v)
-{
-    b.append(char(v & 0xFF)).append(char(v >> 8));
-}
-void put32(QByteArray &b, quint32 v)
-{
-    put16(b, quint16(v & 0xFFFF));
-    put16(b, quint16(v >> 16));
-}
-
-// A plain PCM file: the 44-byte header and the samples.
-QByteArray plainPcm(int channels, int sampleRate, int bits, const QByteArray &samples)
-{
-    const int blockAlign = channels * bits / 8;
-    QByteArray b("RIFF");
-    put32(b, quint32(36 + samples.size()));
-    b.append("WAVEfmt ");
-    put32(b, 16);
-    put16(b, kFormatPcm);
-    put16(b, quint16(channels));
-    put32(b, quint32(sampleRate));
-    put32(b, quint32(sampleRate * blockAlign));
-    put16(b, quint16(blockAlign));
-    put16(b, quint16(bits));
-    b.append("data");
-    put32(b, quint32(samples.size()));
-    return b + samples;
-}
-
-qint16 floatToPcm16(float sample)
-{
-    if (std::isnan(sample))
-        return 0;
-    return qint16(RoundHalfAwayFromZero(std::clamp(double(sample), -1.0, 1.0) * 32767.0));
 }
 
 } // namespace
@@ -142,22 +100,4 @@ std::optional<WavFormat> ProbeWavFile(const QString &path)
 bool QtReadsWav(const WavFormat &format)
 {
     return !format.isFloat && !format.isExtensible;
-}
-
-std::optional<QByteArray> PlainPcmWav(QIODevice &device)
-{
-    const std::optional<WavFormat> format = ProbeWav(device);
-    if (!format || !device.seek(format->dataOffset))
-        return std::nullopt;
-    const qint64 held = std::max<qint64>(0, device.size() - format->dataOffset);
-    QByteArray samples = device.read(std::min<qint64>(format->dataBytes, held));
-    if (!format->isFloat)
-        return plainPcm(format->channels, format->sampleRate, format->bitsPerSample, samples);
-    QByteArray pcm;
-    pcm.reserve(samples.size() / 2);
-    for (qsizetype at = 0; at + 4 <= samples.size(); at += 4) {
-        const float sample = qFromLittleEndian<float>(samples.constData() + at);
-        put16(pcm, quint16(floatToPcm16(sample)));
-    }
-    return plainPcm(format->channels, format->sampleRate, 16, pcm);
 }

@@ -32,10 +32,3 @@ std::optional<WavFormat> ProbeWavFile(const QString &path);
 // Qt's own WAV reader takes plain integer PCM only; float samples and the
 // extensible form fail to load there.
 bool QtReadsWav(const WavFormat &format);
-
-// The sound of a WAV that Qt's reader does not take, as a plain PCM WAV that
-// it does: 32-bit float samples become 16-bit integers (scaled by 32767,
-// rounded, held to full scale; not a number is silence), extensible integer
-// PCM keeps its samples. Reads the samples the data chunk declares, as far
-// as the device holds them. None when the device holds no playable WAV.
-std::optional<QByteArray> PlainPcmWav(QIODevice &device);

@@ -42,6 +42,15 @@ void MotionSounds::PlayNext()
     mStarted.push_back(std::move(started));
 }
 
+QString MotionSounds::TakePlayFailure()
+{
+    for (Started &started : mStarted) {
+        if (QString why = started.mSound->TakePlayFailure(); !why.isEmpty())
+            return why;
+    }
+    return {};
+}
+
 bool MotionSounds::IsLoading() const
 {
     return std::any_of(mUnstarted.begin(), mUnstarted.end(), [](const auto &s) { return s->IsLoading(); })

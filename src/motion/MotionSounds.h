@@ -25,6 +25,9 @@ public:
     void DropUnstarted();
     // Starts the next opened sound, if any.
     void PlayNext();
+    // Why a started sound was not heard (see Sound::TakePlayFailure), the
+    // first such not yet taken; empty when none.
+    QString TakePlayFailure();
 
     int UnstartedCount() const { return int(mUnstarted.size()); }
     // Sounds started and not yet known to have ended.

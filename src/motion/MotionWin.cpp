@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -318,6 +319,7 @@ void MotionWin::StartPB_Action()
         return;
     }
     mPlaybackUsesLink = mQueue.HasPackets();
+    mSoundFailureTold = false;
     StopPB->setEnabled(true);
     mPlayback.StartDelay();
 }
@@ -380,6 +382,15 @@ void MotionWin::StopWhenTheLinkGoesDown()
 void MotionWin::PlayNextSound()
 {
     mSound.PlayNext();
+    // A sound that cannot be heard leaves its step silent and the run goes
+    // on; the run tells the first such cause only. Told after the step, so
+    // the message does not hold up the steps that follow.
+    const QString why = mSound.TakePlayFailure();
+    if (why.isEmpty() || std::exchange(mSoundFailureTold, true))
+        return;
+    QTimer::singleShot(0, this, [this, why] {
+        UserMessages::Current().ShowMessage(this, why + QStringLiteral(" The script runs without this sound."));
+    });
 }
 
 // --- The file list ----------------------------------------------------------------

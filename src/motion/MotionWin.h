@@ -146,6 +146,8 @@ private:
     MotionPlayback mPlayback;
     // The run sends packets, so it needs the link; sounds alone do not.
     bool mPlaybackUsesLink = false;
+    // This run has told why one of its sounds was not heard.
+    bool mSoundFailureTold = false;
     // The step line marked; it follows edits of the text around it.
     QTextCursor mStepLine;
     MotionFileList mFileList;

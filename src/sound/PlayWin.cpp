@@ -3,6 +3,7 @@
 #include "app/BringToFront.h"
 #include "common/seams/SoundOutput.h"
 #include "common/ui/UiFonts.h"
+#include "sound/UnheardSound.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -48,16 +49,19 @@ void PlayWin::DoSound(std::unique_ptr<Sound> snd, const QString &title)
     if (mSnd)
         mSnd->Play();
     BringToFront(this);
+    TellWhyNotHeard(mSnd.get(), mButton, this);
 }
 
 void PlayWin::PushButton1_Action()
 {
     if (!mSnd)
         return;
-    if (mButton->text().compare(kStopCaption, Qt::CaseInsensitive) == 0)
+    if (mButton->text().compare(kStopCaption, Qt::CaseInsensitive) == 0) {
         mSnd->Stop();
-    else
-        mSnd->Play();
+        return;
+    }
+    mSnd->Play();
+    TellWhyNotHeard(mSnd.get(), mButton, this);
 }
 
 void PlayWin::Timer1_Action()
@@ -65,4 +69,6 @@ void PlayWin::Timer1_Action()
     if (!mSnd)
         return;
     mButton->setText(mSnd->IsPlaying() ? kStopCaption : kPlayCaption);
+    // A sound that waited for its copy may fail only now.
+    TellWhyNotHeard(mSnd.get(), mButton, this);
 }

@@ -8,6 +8,7 @@
 #include "common/seams/SoundOutput.h"
 #include "common/seams/UserMessages.h"
 #include "common/ui/UiFonts.h"
+#include "sound/UnheardSound.h"
 
 #include <QAction>
 #include <QApplication>
@@ -264,7 +265,9 @@ void RecWrdPlyWin::PlayBB_Action()
     }
     mSnd->SetVolume(mVol);
     mSnd->Play();
+    TellWhyNotHeard(mSnd.get(), mPlayButton, this);
 }
+
 
 void RecWrdPlyWin::VolSld_ValueChanged(int value)
 {
@@ -299,6 +302,9 @@ void RecWrdPlyWin::PlayTimer_Action()
 {
     // Sounds let go of earlier are kept only while they still play.
     std::erase_if(mFadingSounds, [](const std::unique_ptr<Sound> &s) { return !s->IsPlaying(); });
+
+    // A sound that waited for its copy, or for Qt to read it, may fail only now.
+    TellWhyNotHeard(mSnd.get(), mPlayButton, this);
 
     // A file that would not load is no sound to play.
     const bool loaded = mSnd && !mSnd->Failed();

@@ -334,6 +334,37 @@ private slots:
         QVERIFY(unstarted->destroyed); // opened, never started: let go
     }
 
+    // The output fails as Qt's does without an audio device: every Play step
+    // is taken on time, silent, and the run tells the cause once, after the
+    // step, while the steps go on.
+    void soundsThatCannotBeHeardLeaveTheRunGoing()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first.wav");
+        const QString second = dir.filePath("second.wav");
+        QVERIFY(WritePcmWav(first) && WritePcmWav(second));
+        const QString why = "first.wav cannot be played: no audio output device was found.";
+        mSounds->mPlayFailure = why;
+        mWin->mEF->setPlainText("PLAY(" + first + ",500)\nPLAY(" + second + ",500)\nPLAY(" + first + ",500)");
+        for (int run = 1; run <= 2; ++run) {
+            mWin->StartPB->click();
+            QVERIFY(mWin->Timer1().isActive());
+            mWin->Timer1_Action();
+            for (int step = 0; step < 3; ++step) {
+                mWin->Timer2_Action();
+                QVERIFY(mWin->Timer2().isActive());
+                QTest::qWait(1);
+            }
+            QTRY_COMPARE(mMessages->mMessages.size(), run);
+            QCOMPARE(mMessages->mMessages.last(), why + " The script runs without this sound.");
+        }
+        QCOMPARE(mSounds->mOpened.size(), 6);
+        for (const auto &record : mSounds->mOpened)
+            QCOMPARE(record->plays, 1);
+        QTest::qWait(20);
+        QCOMPARE(mMessages->mMessages.size(), 2);
+    }
+
     void missingOrFakeSoundStopsTheCompile()
     {
         QTemporaryDir dir;

@@ -13,6 +13,8 @@
 #include "sound/PlayWin.h"
 
 #include <QApplication>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -31,9 +33,18 @@ private slots:
     void buttonActsOnTheCaptionTheTimerShows();
     void closingStopsTheSound();
     void playRowOfTheEditorOpensAPlayer();
+    void aSoundThatCannotBeHeardEndsAndSaysWhy_data();
+    void aSoundThatCannotBeHeardEndsAndSaysWhy();
+    void withoutAnAudioDeviceTheRealOutputEnds();
 
 private:
     QString Wav(const QString &name);
+    // An RM4 editor on a new program at the card root, of one Play block per
+    // file named (card-relative RM4 paths).
+    RM4Editor *OpenPlayBlocks(const QString &card, const QStringList &files);
+    // Double-clicks the Play rows on their Data cell, in order, at most
+    // most of them; the number double-clicked.
+    int DoubleClickPlayRows(RM4Editor *editor, int most = 1000);
     QList<PlayWin *> PlayWindows() const;
 
     std::unique_ptr<QTemporaryDir> mDir;
@@ -158,36 +169,13 @@ void TestPlayWin::closingStopsTheSound()
 void TestPlayWin::playRowOfTheEditorOpensAPlayer()
 {
     const QString card = mDir->filePath(QStringLiteral("card"));
-    QVERIFY(WriteFile(card + QStringLiteral("/STARTUP.XML"), "<xml/>"));
     QVERIFY(WriteFile(card + QStringLiteral("/voice/001a.wav"), PcmWavBytes()));
     QVERIFY(WriteFile(card + QStringLiteral("/voice/text.wav"), "not a sound"));
     const QString yen(QChar(0x00A5));
-
-    Rm4Document doc;
-    doc.Load(Fixture(QStringLiteral("template.RM4")));
-    for (const QString &file : {"voice" + yen + "001a.wav", "voice" + yen + "text.wav",
-                                ".." + yen + "card" + yen + "voice" + yen + "001a.wav"}) {
-        const auto block = doc.AddNewBlock(kBlockPlay, QStringLiteral("sound"), nullptr);
-        block->mExecFile = file;
-    }
-    doc.ApplyBlockPos();
-    const QString path = card + QStringLiteral("/A.RM4");
-    QVERIFY(WriteFile(path, doc.NowSJIS()));
-    RM4Editor *editor = OpenRM4File(path);
+    RM4Editor *editor = OpenPlayBlocks(card, {"voice" + yen + "001a.wav", "voice" + yen + "text.wav",
+                                              ".." + yen + "card" + yen + "voice" + yen + "001a.wav"});
     QVERIFY(editor);
-
-    // Double-click each Play row on its Data cell.
-    const QList<int> widths = editor->lb->ColumnWidths();
-    const int dataX = widths[0] + widths[1] + widths[2] + widths[3] + widths[4] + 10;
-    QList<int> playRows;
-    for (int row = 0; row < editor->lb->RowCount(); ++row)
-        if (editor->lb->Row(row)->data(kColType, Qt::UserRole).toInt() == kBlockPlay)
-            playRows << row;
-    QCOMPARE(playRows.size(), 3);
-    for (int row : playRows) {
-        editor->lb->SelectOnly(row);
-        editor->lb_DoubleClick(dataX);
-    }
+    QCOMPARE(DoubleClickPlayRows(editor), 3);
     // Only the real sound opened, in a window of its own; the other two
     // (not a WAV, a path out of the card and back) opened nothing.
     QList<PlayWin *> windows = PlayWindows();
@@ -197,9 +185,99 @@ void TestPlayWin::playRowOfTheEditorOpensAPlayer()
     QCOMPARE(mOutput->mOpened.first()->plays, 1);
 
     // Every double-click gives another player.
-    editor->lb->SelectOnly(playRows.first());
-    editor->lb_DoubleClick(dataX);
+    DoubleClickPlayRows(editor, 1);
     QCOMPARE(PlayWindows().size(), 2);
+}
+
+RM4Editor *TestPlayWin::OpenPlayBlocks(const QString &card, const QStringList &files)
+{
+    if (!WriteFile(card + QStringLiteral("/STARTUP.XML"), "<xml/>"))
+        return nullptr;
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("template.RM4")));
+    for (const QString &file : files) {
+        const auto block = doc.AddNewBlock(kBlockPlay, QStringLiteral("sound"), nullptr);
+        block->mExecFile = file;
+    }
+    doc.ApplyBlockPos();
+    const QString path = card + QStringLiteral("/A.RM4");
+    return WriteFile(path, doc.NowSJIS()) ? OpenRM4File(path) : nullptr;
+}
+
+int TestPlayWin::DoubleClickPlayRows(RM4Editor *editor, int most)
+{
+    const QList<int> widths = editor->lb->ColumnWidths();
+    const int dataX = widths[0] + widths[1] + widths[2] + widths[3] + widths[4] + 10;
+    int clicked = 0;
+    for (int row = 0; row < editor->lb->RowCount() && clicked < most; ++row) {
+        if (editor->lb->Row(row)->data(kColType, Qt::UserRole).toInt() == kBlockPlay) {
+            editor->lb->SelectOnly(row);
+            editor->lb_DoubleClick(dataX);
+            ++clicked;
+        }
+    }
+    return clicked;
+}
+
+void TestPlayWin::aSoundThatCannotBeHeardEndsAndSaysWhy_data()
+{
+    QTest::addColumn<bool>("fromEditor");
+    QTest::newRow("opened by itself") << false;
+    QTest::newRow("double-click on a Play block") << true;
+}
+
+// The output fails as Qt's does without an audio device: the sound ends at
+// once, the button offers Play again, and the user is told why once per
+// press, not at every refresh.
+void TestPlayWin::aSoundThatCannotBeHeardEndsAndSaysWhy()
+{
+    QFETCH(bool, fromEditor);
+    RecordingUserMessages messages;
+    const QString why = QStringLiteral("001a.wav cannot be played: no audio output device was found.");
+    mOutput->mPlayFailure = why;
+    const QString card = mDir->filePath(QStringLiteral("card"));
+    QVERIFY(WriteFile(card + QStringLiteral("/voice/001a.wav"), PcmWavBytes(1500)));
+    if (fromEditor)
+        QCOMPARE(DoubleClickPlayRows(OpenPlayBlocks(card, {"voice" + QString(QChar(0x00A5)) + "001a.wav"})), 1);
+    else
+        PlayWin::PlaySoundFile(card + QStringLiteral("/voice/001a.wav"));
+    const QList<PlayWin *> windows = PlayWindows();
+    QCOMPARE(windows.size(), 1);
+    PlayWin *window = windows.first();
+    QCOMPARE(mOutput->mOpened.size(), 1);
+    QCOMPARE(mOutput->mOpened.first()->plays, 1);
+    QCOMPARE(window->PushButton1()->text(), QStringLiteral("Play"));
+    QCOMPARE(messages.mMessages, QStringList{why});
+
+    for (int tick = 0; tick < 5; ++tick)
+        window->Timer1_Action();
+    QCOMPARE(window->PushButton1()->text(), QStringLiteral("Play"));
+    QCOMPARE(messages.mMessages.size(), 1);
+
+    // Play again: another try, told again.
+    QTest::mouseClick(window->PushButton1(), Qt::LeftButton);
+    QCOMPARE(mOutput->mOpened.first()->plays, 2);
+    QCOMPARE(window->PushButton1()->text(), QStringLiteral("Play"));
+    QCOMPARE(messages.mMessages, QStringList(2, why));
+}
+
+// The real output on a machine without an audio device (no sound server):
+// a 1.5 s sound no longer shows "Stop" for ever.
+void TestPlayWin::withoutAnAudioDeviceTheRealOutputEnds()
+{
+    if (!QMediaDevices::defaultAudioOutput().isNull())
+        QSKIP("this machine has an audio output device");
+    mOutput.reset();
+    RecordingUserMessages messages;
+    const QString wav = mDir->filePath(QStringLiteral("a.wav"));
+    QVERIFY(WriteFile(wav, PcmWavBytes(1500)));
+    PlayWin *window = PlayWin::PlaySoundFile(wav);
+    QVERIFY(window);
+    QTest::qWait(600);
+    QCOMPARE(window->PushButton1()->text(), QStringLiteral("Play"));
+    QCOMPARE(messages.mMessages.size(), 1);
+    QVERIFY2(messages.mMessages.first().contains(QStringLiteral("no audio output device")),
+             qPrintable(messages.mMessages.first()));
 }
 
 QTEST_MAIN(TestPlayWin)

@@ -9,12 +9,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAudioDevice>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMediaDevices>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -54,6 +56,8 @@ private slots:
     void choosingACardResolvesTheSelectedRow();
     void aFolderWithoutNinshikiIsNotRemembered();
     void playStopAndVolume();
+    void aSoundThatCannotBeHeardEndsAndSaysWhy_data();
+    void aSoundThatCannotBeHeardEndsAndSaysWhy();
     void sounds_data();
     void sounds();
     void clearingTheSelectionStopsButRebuildingDoesNot();
@@ -295,6 +299,47 @@ void TestRecWrdPlyWin::playStopAndVolume()
     record->playing = false;
     window->PlayTimer_Action();
     QCOMPARE(window->PlayBB()->text(), QStringLiteral("Play"));
+}
+
+void TestRecWrdPlyWin::aSoundThatCannotBeHeardEndsAndSaysWhy_data()
+{
+    QTest::addColumn<bool>("realOutput");
+    QTest::newRow("an output that fails as Qt's does without a device") << false;
+    QTest::newRow("the real output, on a machine without a device") << true;
+}
+
+// Play of a sound that cannot be heard ends at once: the button offers Play
+// again, and the user is told why once per press, not at every refresh.
+void TestRecWrdPlyWin::aSoundThatCannotBeHeardEndsAndSaysWhy()
+{
+    QFETCH(bool, realOutput);
+    const QString why = QStringLiteral("NF23.wav cannot be played: no audio output device was found.");
+    if (realOutput) {
+        if (!QMediaDevices::defaultAudioOutput().isNull())
+            QSKIP("this machine has an audio output device");
+        mOutput.reset();
+    } else {
+        mOutput->mPlayFailure = why;
+    }
+    RecWrdPlyWin *window = OpenWith(mDir->filePath("card"));
+    Select(window, kRecognisedWords, 0, QStringLiteral("あいさつして"));
+    window->PlayTimer_Action();
+    QVERIFY(window->PlayBB()->isEnabled());
+    for (int press = 1; press <= 2; ++press) {
+        QTest::mouseClick(window->PlayBB(), Qt::LeftButton);
+        QCOMPARE(window->PlayBB()->text(), QStringLiteral("Play"));
+        for (int tick = 0; tick < 3; ++tick) {
+            QTest::qWait(realOutput ? 200 : 0);
+            window->PlayTimer_Action();
+        }
+        QCOMPARE(window->PlayBB()->text(), QStringLiteral("Play"));
+        QCOMPARE(mMessages->mMessages.size(), press);
+        if (realOutput)
+            QVERIFY2(mMessages->mMessages.last().startsWith(QStringLiteral("NF23.wav cannot be played: no audio output device")),
+                     qPrintable(mMessages->mMessages.last()));
+        else
+            QCOMPARE(mMessages->mMessages.last(), why);
+    }
 }
 
 void TestRecWrdPlyWin::sounds_data()

@@ -1,10 +1,13 @@
 #include "SeamDoubles.h"
 #include "WavFixture.h"
 
+#include "common/WavConversion.h"
 #include "common/WavProbe.h"
 #include "common/seams/SoundOutput.h"
 
+#include <QAudioDevice>
 #include <QBuffer>
+#include <QMediaDevices>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,8 +50,11 @@ private slots:
     void realOutputOpensOnlyWavFiles();
     void floatAndExtensibleFilesPlay_data();
     void floatAndExtensibleFilesPlay();
+    void withoutAnAudioDeviceASoundEndsAtOnce();
     void plainPcmCopies_data();
     void plainPcmCopies();
+    void conversionReadsInChunks();
+    void conversionFailures();
     void doubleRecordsWhatWasStarted();
 };
 
@@ -160,49 +166,157 @@ void TestWavProbe::floatAndExtensibleFilesPlay()
     QTRY_VERIFY(!sound->IsLoading());
     QVERIFY(!sound->Failed());
     sound->Play();
-    QTRY_VERIFY(sound->IsPlaying() || sound->Failed());
+    if (QMediaDevices::defaultAudioOutput().isNull()) {
+        // Without a device no sound plays, whatever its kind.
+        QVERIFY(!sound->IsPlaying());
+        QVERIFY(sound->TakePlayFailure().contains(QStringLiteral("no audio output device")));
+    } else {
+        QTRY_VERIFY(sound->IsPlaying() || sound->Failed());
+    }
+    QVERIFY(!sound->Failed());
+}
+
+// Qt's own effect, with no device, takes Play and then says it is playing for
+// ever. The real output's sound ends at once instead and says why, once per
+// Play.
+void TestWavProbe::withoutAnAudioDeviceASoundEndsAtOnce()
+{
+    if (!QMediaDevices::defaultAudioOutput().isNull())
+        QSKIP("this machine has an audio output device");
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("a.wav");
+    QVERIFY(WritePcmWav(wav, 1500));
+    std::unique_ptr<Sound> sound = SoundOutput::Current().Open(wav);
+    QVERIFY(sound);
+    QTRY_VERIFY(!sound->IsLoading());
+    for (int press = 0; press < 2; ++press) {
+        sound->Play();
+        QVERIFY(!sound->IsPlaying());
+        QTest::qWait(300);
+        QVERIFY(!sound->IsPlaying());
+        const QString why = sound->TakePlayFailure();
+        QVERIFY2(why.startsWith(QStringLiteral("a.wav cannot be played: no audio output device")), qPrintable(why));
+        QCOMPARE(sound->TakePlayFailure(), QString());
+    }
     QVERIFY(!sound->Failed());
 }
 
 void TestWavProbe::plainPcmCopies_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("channels");
     QTest::addColumn<int>("bits");
     QTest::addColumn<QByteArray>("samples");
     QByteArray expected;
     for (qint16 v : {0, 16384, -16384, 32767, -32767, 32767, -32767, 0, 0, 1})
         expected.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const QByteArray floats = FloatWavBytes({0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f, -7.5f, nan, 1e-9f, 3.0e-5f});
     QTest::newRow("float: scaled, rounded half away, held to full scale, NaN silent")
-        << FloatWavBytes({0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f, -7.5f, nan, 1e-9f, 3.0e-5f}) << 16 << expected;
+        << floats << 1 << 16 << expected;
     QByteArray cut = FloatWavBytes({0.5f, 0.5f});
     cut.chop(3);
-    QTest::newRow("float, data cut short: what is there") << cut << 16 << expected.mid(2, 2);
+    QTest::newRow("float, data cut short: what is there") << cut << 1 << 16 << expected.mid(2, 2);
+    QByteArray stereoCut = FloatWavBytes({0.5f, -0.5f, 1.0f, -1.0f, 0.5f}, false, 8000, 2);
+    QTest::newRow("stereo float, last frame cut: whole frames") << stereoCut << 2 << 16 << expected.mid(2, 8);
+    // A header may promise up to 4 GB: only what the file holds is read.
+    QByteArray promising = floats;
+    qToLittleEndian<quint32>(0xFFFFFFF0u, promising.data() + 40);
+    QTest::newRow("float declaring 4 GB: what is there") << promising << 1 << 16 << expected;
     const QByteArray pcm = extensibleWav(1, 16);
-    QTest::newRow("extensible PCM keeps its samples") << pcm << 16 << pcm.mid(68);
-    QTest::newRow("extensible 8-bit PCM") << extensibleWav(1, 8) << 8 << extensibleWav(1, 8).mid(68);
+    QTest::newRow("extensible PCM keeps its samples") << pcm << 1 << 16 << pcm.mid(68);
+    QTest::newRow("extensible 8-bit PCM") << extensibleWav(1, 8) << 1 << 8 << extensibleWav(1, 8).mid(68);
 }
 
+// Every row is converted in chunks of one frame, of a few frames and of the
+// default size: the copy is the same.
 void TestWavProbe::plainPcmCopies()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(int, channels);
     QFETCH(int, bits);
     QFETCH(QByteArray, samples);
-    QBuffer buffer(&bytes);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    const std::optional<QByteArray> copy = PlainPcmWav(buffer);
-    QVERIFY(copy);
-    QBuffer copied(const_cast<QByteArray *>(&*copy));
-    QVERIFY(copied.open(QIODevice::ReadOnly));
-    const std::optional<WavFormat> format = ProbeWav(copied);
-    QVERIFY(format);
-    QVERIFY(QtReadsWav(*format));
-    QCOMPARE(format->bitsPerSample, bits);
-    QCOMPARE(format->channels, 1);
-    QCOMPARE(format->sampleRate, 8000);
-    QCOMPARE(format->dataOffset, qint64(44));
-    QCOMPARE(copy->mid(44).toHex(' '), samples.toHex(' '));
-    QCOMPARE(format->dataBytes, quint32(samples.size()));
+    for (qint64 chunkBytes : {qint64(1), qint64(12), kWavConversionChunkBytes}) {
+        QBuffer in(&bytes);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray copy;
+        QBuffer out(&copy);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(WritePlainPcmWav(in, out, nullptr, chunkBytes), WavConversion::Written);
+        out.close();
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const std::optional<WavFormat> format = ProbeWav(out);
+        QVERIFY(format);
+        QVERIFY(QtReadsWav(*format));
+        QCOMPARE(format->bitsPerSample, bits);
+        QCOMPARE(format->channels, channels);
+        QCOMPARE(format->sampleRate, 8000);
+        QCOMPARE(format->dataOffset, qint64(44));
+        QCOMPARE(copy.mid(44).toHex(' '), samples.toHex(' '));
+        QCOMPARE(format->dataBytes, quint32(samples.size()));
+        QCOMPARE(quint32(qFromLittleEndian<quint32>(copy.constData() + 4)), quint32(copy.size() - 8));
+    }
+}
+
+namespace {
+
+// A file in memory that remembers the largest read asked of it.
+class ReadSizeRecorder final : public QBuffer
+{
+public:
+    using QBuffer::QBuffer;
+    qint64 mLargestRead = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        mLargestRead = std::max(mLargestRead, maxSize);
+        return QBuffer::readData(data, maxSize);
+    }
+};
+
+} // namespace
+
+// However large the data chunk, a conversion holds one chunk of it at a time.
+void TestWavProbe::conversionReadsInChunks()
+{
+    QByteArray bytes = FloatWavBytes(QList<float>(100000, 0.25f));
+    ReadSizeRecorder in(&bytes);
+    QVERIFY(in.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    QByteArray copy;
+    QBuffer out(&copy);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(WritePlainPcmWav(in, out, nullptr, 4096), WavConversion::Written);
+    QCOMPARE(copy.size(), 44 + 200000);
+    QVERIFY2(in.mLargestRead <= 4096, qPrintable(QString::number(in.mLargestRead)));
+}
+
+void TestWavProbe::conversionFailures()
+{
+    QByteArray floats = FloatWavBytes(QList<float>(1000, 0.25f));
+    QByteArray text("not a sound");
+    QByteArray copy;
+    {
+        QBuffer in(&text);
+        QBuffer out(&copy);
+        QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+        QCOMPARE(WritePlainPcmWav(in, out), WavConversion::NotPlayable);
+    }
+    {
+        // Cancelled before the first chunk: the header at most is written.
+        QBuffer in(&floats);
+        QBuffer out(&copy);
+        QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+        const std::atomic<bool> cancel = true;
+        QCOMPARE(WritePlainPcmWav(in, out, &cancel), WavConversion::Cancelled);
+        QVERIFY(copy.size() <= 44);
+    }
+    {
+        QBuffer in(&floats);
+        QBuffer out(&copy);
+        QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::ReadOnly));
+        QCOMPARE(WritePlainPcmWav(in, out), WavConversion::WriteFailed);
+    }
 }
 
 void TestWavProbe::doubleRecordsWhatWasStarted()

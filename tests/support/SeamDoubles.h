@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 // Records what would have been shown; Confirm answers mConfirmAnswer.
 //
@@ -158,6 +159,9 @@ public:
 // regular files that probe as WAV; every opened sound leaves a record that
 // outlives the sound, so a test can see what was started, stopped or dropped.
 // A test plays the platform by setting playing (say, false = ended by itself).
+// With mPlayFailure set, sounds opened from then on fail as the real output's
+// do without an audio device: every Play ends at once, and the sound tells
+// that cause once per Play.
 class RecordingSoundOutput final : public SoundOutput
 {
 public:
@@ -170,6 +174,8 @@ public:
         bool playing = false;
         bool failed = false;
         bool destroyed = false;
+        QString playFailure; // every Play fails for this cause
+        QString untold;      // the failure TakePlayFailure gives next
     };
 
     RecordingSoundOutput() { SoundOutput::Install(this); }
@@ -183,6 +189,7 @@ public:
         auto record = std::make_shared<Record>();
         record->path = path;
         record->failed = mFailLoading;
+        record->playFailure = mPlayFailure;
         mOpened << record;
         return std::make_unique<FakeSound>(record);
     }
@@ -199,6 +206,7 @@ public:
     QStringList mOpenAttempts;
     QList<std::shared_ptr<Record>> mOpened;
     bool mFailLoading = false; // sounds opened from now on report Failed()
+    QString mPlayFailure;      // sounds opened from now on cannot be heard
 
 private:
     class FakeSound final : public Sound
@@ -213,7 +221,8 @@ private:
         void Play() override
         {
             ++mRecord->plays;
-            mRecord->playing = true;
+            mRecord->playing = mRecord->playFailure.isEmpty();
+            mRecord->untold = mRecord->playFailure;
         }
         void Stop() override
         {
@@ -224,6 +233,7 @@ private:
         void SetVolume(int percent) override { mRecord->volumes << percent; }
         bool Failed() const override { return mRecord->failed; }
         bool IsLoading() const override { return false; }
+        QString TakePlayFailure() override { return std::exchange(mRecord->untold, QString()); }
 
     private:
         std::shared_ptr<Record> mRecord;

@@ -36,9 +36,11 @@ inline QByteArray PcmWavBytes(int milliseconds = 250, int sampleRate = 8000, int
     return bytes;
 }
 
-// A mono WAV of 32-bit float samples; the format chunk is 16 bytes, or 18
-// with a fact chunk after it, as other writers make it.
-inline QByteArray FloatWavBytes(const QList<float> &samples, bool withFact = false, int sampleRate = 8000)
+// A WAV of 32-bit float samples (frames of channels samples one after the
+// other); the format chunk is 16 bytes, or 18 with a fact chunk after it, as
+// other writers make it.
+inline QByteArray FloatWavBytes(const QList<float> &samples, bool withFact = false, int sampleRate = 8000,
+                                int channels = 1)
 {
     QByteArray bytes("RIFF");
     auto put16 = [&bytes](quint16 v) { bytes.append(char(v & 0xFF)).append(char(v >> 8)); };
@@ -50,16 +52,16 @@ inline QByteArray FloatWavBytes(const QList<float> &samples, bool withFact = fal
     bytes.append("WAVEfmt ");
     put32(withFact ? 18 : 16);
     put16(3);
-    put16(1);
+    put16(quint16(channels));
     put32(quint32(sampleRate));
-    put32(quint32(sampleRate * 4));
-    put16(4);
+    put32(quint32(sampleRate * 4 * channels));
+    put16(quint16(4 * channels));
     put16(32);
     if (withFact) {
         put16(0);
         bytes.append("fact");
         put32(4);
-        put32(quint32(samples.size()));
+        put32(quint32(samples.size() / channels));
     }
     bytes.append("data");
     put32(quint32(samples.size() * 4));

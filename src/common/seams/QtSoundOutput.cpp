@@ -1,17 +1,27 @@
 #include "SoundOutput.h"
 
 #include "Seam.h"
+#include "common/WavCopies.h"
 #include "common/WavProbe.h"
 
-#include <QDir>
-#include <QFile>
+#include <QAudioDevice>
+#include <QFileInfo>
+#include <QMediaDevices>
 #include <QSoundEffect>
-#include <QTemporaryFile>
 #include <QUrl>
 
 #include <algorithm>
 
 namespace {
+
+// Without an audio output device Qt's sound effect takes Play, says it is
+// playing for ever and never ends (its only sign is "No audio device
+// detected" on standard error). So the device is asked for before every
+// start, and a sound that finds none ends at once and says so.
+bool HasAudioOutput()
+{
+    return !QMediaDevices::defaultAudioOutput().isNull();
+}
 
 // QSoundEffect loads asynchronously; whether a file is a sound at all is
 // decided beforehand by the header probe, so no audio device is needed to
@@ -19,37 +29,120 @@ namespace {
 class QtSound final : public Sound
 {
 public:
-    // converted: the sound rewritten for Qt's reader, kept as long as the
-    // sound is, or none when Qt reads the file at path itself.
-    QtSound(const QString &path, std::unique_ptr<QTemporaryFile> converted) : mConverted(std::move(converted))
+    // copy: the plain PCM copy the sound plays from, or none when Qt reads
+    // the file at path itself.
+    QtSound(const QString &path, std::unique_ptr<WavCopies::Use> copy) : mPath(path), mCopy(std::move(copy))
     {
-        mEffect.setSource(QUrl::fromLocalFile(mConverted ? mConverted->fileName() : path));
+        if (!mCopy)
+            Load(mPath);
+        else
+            mCopy->WhenDone(&mCopyNews, [this] { CopyDone(); });
     }
-    ~QtSound() override { mEffect.stop(); }
-    void Play() override { mEffect.play(); }
-    void Stop() override { mEffect.stop(); }
-    bool IsPlaying() const override { return mEffect.isPlaying(); }
-    void SetVolume(int percent) override { mEffect.setVolume(std::clamp(percent, 0, 100) / 100.0); }
-    bool Failed() const override { return mEffect.status() == QSoundEffect::Error; }
-    bool IsLoading() const override { return mEffect.status() == QSoundEffect::Loading; }
+    ~QtSound() override
+    {
+        if (mEffect)
+            mEffect->stop();
+    }
+
+    void Play() override
+    {
+        mPlayFailure.clear();
+        if (mCopy && mCopy->CurrentState() == WavCopies::Use::State::Making) {
+            mStartWhenCopied = true;
+            return;
+        }
+        if (mCopy && mCopy->CurrentState() == WavCopies::Use::State::Failed) {
+            mPlayFailure = CopyFailure();
+            return;
+        }
+        Start();
+    }
+    void Stop() override
+    {
+        mStartWhenCopied = false;
+        mStarted = false;
+        if (mEffect)
+            mEffect->stop();
+    }
+    bool IsPlaying() const override { return mStartWhenCopied || (mEffect && mEffect->isPlaying()); }
+    void SetVolume(int percent) override
+    {
+        mVolume = std::clamp(percent, 0, 100);
+        if (mEffect)
+            mEffect->setVolume(*mVolume / 100.0);
+    }
+    bool Failed() const override { return mEffect && mEffect->status() == QSoundEffect::Error; }
+    bool IsLoading() const override
+    {
+        return (mCopy && mCopy->CurrentState() == WavCopies::Use::State::Making)
+            || (mEffect && mEffect->status() == QSoundEffect::Loading);
+    }
+    QString TakePlayFailure() override
+    {
+        if (mPlayFailure.isEmpty() && mStarted && Failed()) {
+            mStarted = false;
+            mPlayFailure = QStringLiteral("%1 cannot be played: the sound system could not read it.").arg(Name());
+        }
+        return std::exchange(mPlayFailure, QString());
+    }
 
 private:
-    std::unique_ptr<QTemporaryFile> mConverted;
-    QSoundEffect mEffect;
-};
+    QString Name() const { return QFileInfo(mPath).fileName(); }
+    QString CopyFailure() const
+    {
+        return QStringLiteral("%1 cannot be played: it plays from a converted copy, and %2.")
+            .arg(Name(), mCopy->Failure());
+    }
 
-// Float and extensible WAV files, rewritten as plain PCM in a temporary file.
-std::unique_ptr<QTemporaryFile> PlainPcmCopy(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const std::optional<QByteArray> pcm = PlainPcmWav(file);
-    auto copy = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("kestrova-XXXXXX.wav")));
-    if (!pcm || !copy->open() || copy->write(*pcm) != pcm->size() || !copy->flush())
-        return nullptr;
-    return copy;
-}
+    // A sound effect reading file, at the volume asked for.
+    void Load(const QString &file)
+    {
+        mEffect = std::make_unique<QSoundEffect>();
+        // Qt picks the device once it has read the file; an effect that
+        // found none then stays silent even once there is one.
+        mLoadedWithoutDevice = !HasAudioOutput();
+        if (mVolume)
+            mEffect->setVolume(*mVolume / 100.0);
+        mEffect->setSource(QUrl::fromLocalFile(file));
+    }
+
+    void Start()
+    {
+        if (!HasAudioOutput()) {
+            mPlayFailure = QStringLiteral("%1 cannot be played: no audio output device was found (no sound card, "
+                                          "or no sound server running).")
+                               .arg(Name());
+            return;
+        }
+        if (mLoadedWithoutDevice)
+            Load(mEffect->source().toLocalFile());
+        mStarted = true;
+        mEffect->play();
+    }
+
+    void CopyDone()
+    {
+        const bool start = std::exchange(mStartWhenCopied, false);
+        if (mCopy->CurrentState() == WavCopies::Use::State::Ready) {
+            Load(mCopy->Path());
+            if (start)
+                Start();
+        } else if (start) {
+            mPlayFailure = CopyFailure();
+        }
+    }
+
+    QString mPath;
+    std::unique_ptr<WavCopies::Use> mCopy;
+    std::unique_ptr<QSoundEffect> mEffect;
+    std::optional<int> mVolume;
+    bool mLoadedWithoutDevice = false;
+    bool mStartWhenCopied = false;
+    bool mStarted = false; // a start reached the platform: a read error after it is this Play's
+    QString mPlayFailure;
+    // News of the copy reaches this sound only while it lives.
+    QObject mCopyNews;
+};
 
 class QtSoundOutput final : public SoundOutput
 {
@@ -61,11 +154,11 @@ public:
             return nullptr;
         if (QtReadsWav(*format))
             return std::make_unique<QtSound>(path, nullptr);
-        std::unique_ptr<QTemporaryFile> converted = PlainPcmCopy(path);
-        if (!converted)
-            return nullptr;
-        return std::make_unique<QtSound>(path, std::move(converted));
+        return std::make_unique<QtSound>(path, mCopies.Acquire(path));
     }
+
+private:
+    WavCopies mCopies;
 };
 
 using SoundOutputSeam = Seam<SoundOutput, QtSoundOutput>;

@@ -9,8 +9,11 @@ class Sound
 {
 public:
     virtual ~Sound() = default;
-    // Starts the sound from its beginning (a sound still loading starts once
-    // it has loaded).
+    // Starts the sound from its beginning; one still loading (or being
+    // converted) starts once it is ready, and counts as playing till then.
+    // A sound that cannot be heard (no audio output device, no copy of the
+    // file could be made) ends at once instead: it does not count as
+    // playing, and TakePlayFailure says why.
     virtual void Play() = 0;
     virtual void Stop() = 0;
     virtual bool IsPlaying() const = 0;
@@ -19,14 +22,20 @@ public:
     virtual void SetVolume(int percent) = 0;
     // True once the platform has given up loading the file.
     virtual bool Failed() const = 0;
-    // True while the platform is still reading the file.
+    // True while the platform is still reading the file, or its copy is
+    // still being made.
     virtual bool IsLoading() const = 0;
+    // Why a Play was not heard, in words for the user that name the cause;
+    // given once, then empty until another Play fails. A Play that waited
+    // for the sound to be ready can fail after it returned.
+    virtual QString TakePlayFailure() = 0;
 };
 
 // Opens WAV files as sounds. Open gives none unless the path names a regular
 // file whose header probes as a playable PCM WAV (see WavProbe.h), so callers
 // can keep Play disabled instead of failing silently later. Float and
-// extensible files play from a plain PCM copy, as Qt reads no other kind.
+// extensible files play from a plain PCM copy, as Qt reads no other kind,
+// made in the background once per file (WavCopies.h).
 class SoundOutput
 {
 public:
