@@ -12,16 +12,24 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 constexpr int kSectionGap = 4; // CR LF CR LF after every section
 const QString kGap = QStringLiteral("\r\n\r\n");
 
-// The header is written back as read, with its line ends made CR LF.
+// The header is written back as read, with its line ends made CR LF. Like
+// every section it ends with its line end, which a gap of one empty line too
+// few before the first block leaves out.
 QString HeaderText(const Rm4Document::Block &header)
 {
-    return header ? Rm4Sections::WithCrLf(header->mBlockUTF) : QString();
+    if (!header)
+        return QString();
+    QString text = Rm4Sections::WithCrLf(header->mBlockUTF);
+    if (!text.isEmpty() && !text.endsWith(u'\n'))
+        text += QLatin1String("\r\n");
+    return text;
 }
 
 // Takes the text as the document holds it: the block's regenerated text, its
@@ -65,53 +73,70 @@ bool TextIsStale(const MEditClass &block)
 // the model keeps as read stays as it is rather than being replaced by the
 // end marker, which would drop it from the file. A section without a block
 // that is not the end marker is written back as read rather than as nothing.
-void FinishLoadedBlock(MEditClass &block, bool last)
+// Returns whether the section was read in the form a save writes it.
+bool FinishLoadedBlock(MEditClass &block, bool last)
 {
     if (last && (block.mType < 0 || block.mType > 10) && !block.IsKeptAsRead()
         && block.mBlockSJIS.startsWith(Rm4Sections::EndMarker)) {
         block.mType = kBlockEof;
         Regenerate(block);
-        return;
+        return block.mBlockSJISx == block.mBlockSJIS;
     }
     if (block.mType < 0 && !block.IsKeptAsRead())
         block.KeepAsRead();
     // Reading the block regenerated it; a section already in the written
     // form keeps the text and the bytes it was read as.
     const QString text = Rm4Sections::WithCrLf(block.mBlockUTFx);
-    if (text == block.mBlockUTF)
+    const bool written = text == block.mBlockUTF;
+    if (written)
         TakeText(block, block.mBlockUTF, block.mBlockSJIS);
     else
         TakeText(block, text);
+    return written;
 }
 
 } // namespace
 
 void Rm4Document::Load(const QByteArray &sjisText)
 {
-    // A run of CRs before an LF is read both ways when the file holds one.
-    // The reading under which more jumps lead to a section is the file's;
-    // with as many, the one that finds more blocks and end markers (a lone
-    // CR before the empty lines above one); a tie keeps the run one line end.
-    const ReadingWeight weight = ReadSections(sjisText, Rm4Sections::CrRun::OneLineEnd);
+    // A run of CRs before an LF is one line end, but in the empty lines
+    // before a section, where it makes their gap. Where the file holds a run,
+    // two more readings are tried: every run one line end, and the runs
+    // read with the line ends they hide where the jumps show them. The
+    // reading whose jumps fit the file better is the file's.
+    Reading reading{Rm4Sections::CrRun::SectionGaps, {}, {}, {}};
+    reading.fit = ReadSections(Rm4Sections::AsWritten(sjisText, &reading.shifts, reading.runs), reading.shifts);
     if (Rm4Sections::HasCrRun(sjisText)) {
-        Rm4Document loneCrs;
-        if (loneCrs.ReadSections(sjisText, Rm4Sections::CrRun::LoneCrs) > weight) {
-            mDataSJIS = std::move(loneCrs.mDataSJIS);
-            mLoadedPos = std::move(loneCrs.mLoadedPos);
-            mBlock = std::move(loneCrs.mBlock);
-        }
+        ReadInsteadIfBetter(sjisText, {Rm4Sections::CrRun::OneLineEnd, {}, {}, {}}, reading);
+        QList<Rm4Sections::MoreLineEnds> more = HiddenLineEnds(sjisText, reading);
+        if (!more.isEmpty())
+            ReadInsteadIfBetter(sjisText, {reading.runs, std::move(more), {}, {}}, reading);
     }
     LayOutBlocks();
     mEverSaved = false;
     mSaved.clear();
 }
 
-Rm4Document::ReadingWeight Rm4Document::ReadSections(const QByteArray &sjisText, Rm4Sections::CrRun runs)
+void Rm4Document::ReadInsteadIfBetter(const QByteArray &sjisText, Reading other, Reading &reading)
+{
+    QByteArray text = Rm4Sections::AsWritten(sjisText, &other.shifts, other.runs, other.more);
+    if (text == mDataSJIS)
+        return;
+    Rm4Document read;
+    other.fit = read.ReadSections(std::move(text), other.shifts);
+    if (other.fit <= reading.fit)
+        return;
+    reading = std::move(other);
+    mDataSJIS = std::move(read.mDataSJIS);
+    mLoadedPos = std::move(read.mLoadedPos);
+    mBlock = std::move(read.mBlock);
+}
+
+Rm4Document::JumpFit Rm4Document::ReadSections(QByteArray asWritten, const QList<Rm4Sections::Shift> &shifts)
 {
     // A file converted by a text editor or a transfer is read as its CR LF
     // text without a mark in front.
-    QList<Rm4Sections::Shift> shifts;
-    mDataSJIS = Rm4Sections::AsWritten(sjisText, &shifts, runs);
+    mDataSJIS = std::move(asWritten);
     mBlock.clear();
 
     QList<QByteArray> pieces = Rm4Sections::Split(mDataSJIS);
@@ -135,23 +160,25 @@ Rm4Document::ReadingWeight Rm4Document::ReadSections(const QByteArray &sjisText,
     // every block at once.
     qint64 searchFrom = pieces.at(0).size();
     const int last = int(pieces.size()) - 1;
+    // The header the editor makes holds no empty line; neither does a
+    // block as the editor writes it, but where its layout has one.
+    qsizetype written = pieces.at(0).contains("\r\n\r\n") ? 0 : 1;
     for (int k = 1; k <= last; ++k) {
         auto block = std::make_shared<MEditClass>(pieces.at(k), k, mDataSJIS, int(searchFrom));
         searchFrom = qint64(block->mPos) + pieces.at(k).size();
         positions << block->mPos;
         mBlock << block;
         pieces[k] = QByteArray();
-        FinishLoadedBlock(*block, k == last);
+        written += FinishLoadedBlock(*block, k == last) ? 1 : 0;
     }
 
     mLoadedPos.clear();
     mLoadedPos.reserve(positions.size());
     for (const int position : std::as_const(positions))
         mLoadedPos << position;
-    qsizetype known = 0;
-    for (const Block &block : std::as_const(mBlock))
-        known += (block->mType >= kBlockPose && block->mType <= kBlockWait) || block->mType == kBlockEof ? 1 : 0;
-    return {MapJumpsToSections(positions, shifts), known};
+    JumpFit fit = MapJumpsToSections(positions, shifts);
+    fit.sectionsAsWritten = written;
+    return fit;
 }
 
 namespace {
@@ -170,37 +197,51 @@ QHash<int, int> SectionsAt(const QList<int> &positions)
 
 } // namespace
 
-qsizetype Rm4Document::MapJumpsToSections(const QList<int> &positions, const QList<Rm4Sections::Shift> &shifts)
+qsizetype Rm4Document::JumpsLandingOn(const QHash<int, int> &sectionAt) const
 {
-    // The jumps of a file whose line ends are not all CR LF were measured
-    // either on its bytes as they stand (a program that wrote them so) or on
-    // its CR LF text (a text editor converted a saved file): the reading
-    // under which more of them lead to a section is the file's. A jump
-    // names the first section starting at its address, -1 for none.
-    const QHash<int, int> written = SectionsAt(positions);
-    const auto hitsOf = [this](const QHash<int, int> &sectionAt) {
-        qsizetype hits = 0;
-        for (int k = 1; k < mBlock.size(); ++k) {
-            for (const auto address : std::as_const(mBlock.at(k)->mJump))
-                hits += sectionAt.contains(address) ? 1 : 0;
+    qsizetype hits = 0;
+    for (int k = 1; k < mBlock.size(); ++k) {
+        for (const auto address : std::as_const(mBlock.at(k)->mJump))
+            hits += sectionAt.contains(address) ? 1 : 0;
+    }
+    return hits;
+}
+
+Rm4Document::JumpFit Rm4Document::MapJumpsToSections(const QList<int> &positions,
+                                                     const QList<Rm4Sections::Shift> &shifts)
+{
+    // A jump names the first section starting at its address, -1 for none.
+    // Its address was measured on the sections where they stand in the CR LF
+    // text, or where they stood in the file's own bytes (a program wrote them
+    // so), or where a save puts them (a text editor or a transfer changed
+    // the line ends inside blocks of a saved file): the placing under which
+    // more jumps lead to a section is the file's, the first of them when
+    // they tie.
+    QHash<int, int> sectionAt = SectionsAt(positions);
+    JumpFit fit;
+    fit.hits = fit.asWritten = JumpsLandingOn(sectionAt);
+    // Returns how many jumps lead to a section under the placing, which
+    // becomes the file's when it leads more than any before.
+    const auto tryPlacing = [&](const QList<int> &placing) {
+        if (placing == positions)
+            return fit.asWritten;
+        QHash<int, int> placed = SectionsAt(placing);
+        const qsizetype placedHits = JumpsLandingOn(placed);
+        if (placedHits > fit.hits) {
+            fit.hits = placedHits;
+            sectionAt = std::move(placed);
         }
-        return hits;
+        return placedHits;
     };
-    qsizetype hits = hitsOf(written);
-    QHash<int, int> asRead;
     if (!shifts.isEmpty()) {
         QList<int> readPositions;
         readPositions.reserve(positions.size());
         for (const int position : positions)
             readPositions << int(Rm4Sections::OffsetAsRead(shifts, position));
-        asRead = SectionsAt(readPositions);
-        const qsizetype readHits = hitsOf(asRead);
-        if (readHits <= hits)
-            asRead.clear();
-        else
-            hits = readHits;
+        tryPlacing(readPositions);
     }
-    const QHash<int, int> &sectionAt = asRead.isEmpty() ? written : asRead;
+    fit.asWritten = std::max(fit.asWritten, tryPlacing(SavedPositions()));
+
     for (int k = 1; k < mBlock.size(); ++k) {
         MEditClass &block = *mBlock.at(k);
         block.mJumpID.clear();
@@ -208,7 +249,118 @@ qsizetype Rm4Document::MapJumpsToSections(const QList<int> &positions, const QLi
         for (const auto address : std::as_const(block.mJump))
             block.mJumpID.append(sectionAt.value(int(address), -1));
     }
-    return hits;
+    return fit;
+}
+
+namespace {
+
+// How many runs of CRs are tried for hidden line ends: a damaged file holds
+// a few; a file with more was converted as a whole, and its runs are read
+// one way throughout.
+constexpr int kHiddenRunsTried = 32;
+// How many stretches that lead as many jumps are read to choose among them.
+constexpr qsizetype kTiedStretchesRead = 8;
+
+} // namespace
+
+QList<Rm4Sections::MoreLineEnds> Rm4Document::HiddenLineEnds(const QByteArray &sjisText,
+                                                             const Reading &reading) const
+{
+    // A run of CRs before an LF taken for fewer line ends than it has CRs
+    // may stand for more: a CR LF cut to a lone CR before an empty line
+    // leaves the same bytes as a CR put before an LF. Past such a run, the
+    // sections stood two bytes further per line end it hides. A stretch of
+    // line ends is given the line ends its runs hide where that leads more
+    // jumps to the sections where a file the editor wrote places them: the
+    // stretch that leads the most first, then again while another leads
+    // more. Of stretches that lead as many, the one under which more
+    // sections read as the editor writes them is the likelier (a comment
+    // keeps its empty line where an END would gain one); with as many, the
+    // last, nearest to the sections the jumps name.
+    QList<Rm4Sections::Shift> hiding;
+    for (const Rm4Sections::Shift &shift : reading.shifts) {
+        if (shift.hidden > 0)
+            hiding << shift;
+        if (hiding.size() > kHiddenRunsTried)
+            return {};
+    }
+    const auto asMore = [&hiding](const QList<qsizetype> &given) {
+        QList<Rm4Sections::MoreLineEnds> more;
+        for (qsizetype k = 0; k < hiding.size(); ++k) {
+            // Each stretch by where it ends in the file's own bytes.
+            if (given.at(k) > 0)
+                more.append({hiding.at(k).from + hiding.at(k).by, given.at(k)});
+        }
+        return more;
+    };
+    QList<int> placing;
+    placing.reserve(mLoadedPos.size());
+    for (const qint64 position : mLoadedPos)
+        placing << int(position);
+    qsizetype hits = reading.fit.asWritten;
+    QList<qsizetype> given(hiding.size(), 0);
+    for (;;) {
+        struct Candidate
+        {
+            qsizetype stretch = 0;
+            qsizetype lineEnds = 0;
+            QList<int> placing;
+        };
+        QList<Candidate> best;
+        for (qsizetype k = hiding.size() - 1; k >= 0; --k) {
+            for (qsizetype lineEnds = 1; given.at(k) == 0 && lineEnds <= hiding.at(k).hidden; ++lineEnds) {
+                QList<int> moved = placing;
+                for (int &position : moved) {
+                    if (position >= hiding.at(k).from)
+                        position += int(2 * lineEnds);
+                }
+                const qsizetype movedHits = JumpsLandingOn(SectionsAt(moved));
+                if (movedHits < hits || (movedHits == hits && best.isEmpty()))
+                    continue;
+                if (movedHits > hits)
+                    best.clear();
+                hits = movedHits;
+                best.append({k, lineEnds, std::move(moved)});
+            }
+        }
+        if (best.isEmpty())
+            break;
+        qsizetype chosen = 0;
+        if (best.size() > 1) {
+            // Read each way; a few are enough to tell.
+            std::optional<qsizetype> mostWritten;
+            for (qsizetype c = 0; c < std::min<qsizetype>(best.size(), kTiedStretchesRead); ++c) {
+                QList<qsizetype> tried = given;
+                tried[best.at(c).stretch] = best.at(c).lineEnds;
+                const QList<Rm4Sections::MoreLineEnds> more = asMore(tried);
+                QList<Rm4Sections::Shift> shifts;
+                Rm4Document read;
+                const qsizetype written =
+                    read.ReadSections(Rm4Sections::AsWritten(sjisText, &shifts, reading.runs, more), shifts)
+                        .sectionsAsWritten;
+                if (!mostWritten || written > *mostWritten) {
+                    mostWritten = written;
+                    chosen = c;
+                }
+            }
+        }
+        given[best.at(chosen).stretch] = best.at(chosen).lineEnds;
+        placing = std::move(best[chosen].placing);
+    }
+    return asMore(given);
+}
+
+QList<int> Rm4Document::SavedPositions() const
+{
+    QList<int> positions;
+    positions.reserve(mBlock.size());
+    positions << 0;
+    qsizetype position = ToSJIS(HeaderText(mBlock.at(0))).size() + kSectionGap;
+    for (int i = 1; i < mBlock.size(); ++i) {
+        positions << int(position);
+        position += mBlock.at(i)->mBlockSJISx.size() + kSectionGap;
+    }
+    return positions;
 }
 
 void Rm4Document::ApplyBlockPos()

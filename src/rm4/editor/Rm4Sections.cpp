@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace Rm4Sections {
 
@@ -27,11 +28,123 @@ bool HasOtherLineEnd(const Text &text)
     return false;
 }
 
-// Every line end made CR LF, a run of CRs before an LF read as `runs` says,
-// a lone CR or a lone LF one line end. Where a line end changes length, the
-// shift from the new text to the old one is recorded.
+bool IsLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// The line ends in a stretch of CRs and LFs: each CR LF, lone CR and lone LF
+// is one; a run of CRs before an LF is one at the fewest and one per CR at
+// the most.
+struct LineEndCount
+{
+    qsizetype fewest = 0;
+    qsizetype most = 0;
+};
+
+template <typename Char>
+LineEndCount CountLineEnds(const Char *chars, qsizetype from, qsizetype to)
+{
+    LineEndCount count;
+    for (qsizetype i = from; i < to;) {
+        qsizetype crs = 0;
+        while (i < to && chars[i] == u'\r') {
+            ++crs;
+            ++i;
+        }
+        if (i < to) { // an LF
+            ++i;
+            count.fewest += 1;
+            count.most += std::max<qsizetype>(crs, 1);
+        } else {
+            count.fewest += crs;
+            count.most += crs;
+        }
+    }
+    return count;
+}
+
+// The line end of a section above, and the two empty lines of a gap.
+constexpr qsizetype kGapLineEnds = 3;
+
+// What begins at a place in the text: a section of a block (a "<medit>"
+// line that does not open a POSE's servo-enable part), the end-marker
+// section (the end-marker line with nothing but line ends after it), or no
+// section. The end-marker line after the line that ends an END's tag part
+// or a POSE's speed line may also be the wait line of a last END or POSE.
+enum class Beginning { NoSection, Block, EndMarkerOrWait, EndMarker };
+
+// `stretch` is where the line ends before `at` begin.
+Beginning SectionBeginningAt(QByteArrayView text, qsizetype stretch, qsizetype at)
+{
+    const QByteArrayView rest = text.sliced(at);
+    if (rest.startsWith("<medit>")) {
+        qsizetype next = 7;
+        if (next < rest.size() && !IsLineEnd(rest[next]))
+            return Beginning::NoSection;
+        while (next < rest.size() && (IsLineEnd(rest[next]) || rest[next] == ' ' || rest[next] == '\t'))
+            ++next;
+        constexpr QByteArrayView kServoEnable("<servoenable");
+        const QByteArrayView line = rest.sliced(next);
+        const bool enablePart = line.size() >= kServoEnable.size()
+                                && line.first(kServoEnable.size()).compare(kServoEnable, Qt::CaseInsensitive) == 0;
+        return enablePart ? Beginning::NoSection : Beginning::Block;
+    }
+    if (!rest.startsWith(EndMarker))
+        return Beginning::NoSection;
+    for (qsizetype next = EndMarker.size(); next < rest.size(); ++next) {
+        if (!IsLineEnd(rest[next]))
+            return Beginning::NoSection;
+    }
+    const QByteArrayView before = text.first(stretch);
+    return before.endsWith("</medit>") || before.endsWith("</mem_w>") ? Beginning::EndMarkerOrWait
+                                                                      : Beginning::EndMarker;
+}
+
+Beginning SectionBeginningAt(QStringView, qsizetype, qsizetype)
+{
+    return Beginning::NoSection;
+}
+
+// How many line ends the stretch before a section is read as: the gap's,
+// where its fewest line ends fall short of them and the CRs read as line
+// ends make enough of them. In the form the editor writes, a block's
+// "<medit>" line and the end marker's line stand after a gap only, so the
+// two line ends that set their section apart are enough; but a line that
+// may be the wait line ending a last END or POSE is the end marker only
+// after the whole gap.
+qsizetype GapLineEnds(const LineEndCount &count, Beginning beginning)
+{
+    const qsizetype enough = beginning == Beginning::EndMarkerOrWait ? kGapLineEnds : 2;
+    if (beginning == Beginning::NoSection || count.fewest >= kGapLineEnds || count.most < enough)
+        return count.fewest;
+    return std::min(count.most, kGapLineEnds);
+}
+
+// Whether some line end of the text is a CR LF without a CR before it.
 template <typename Text>
-Text CrLfOnly(const Text &text, CrRun runs, QList<Shift> *shifts = nullptr, qsizetype shiftBefore = 0)
+bool HasPlainCrLf(const Text &text)
+{
+    const auto *chars = text.constData();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (chars[i] == u'\r' && chars[i + 1] == u'\n' && (i == 0 || chars[i - 1] != u'\r'))
+            return true;
+    }
+    return false;
+}
+
+// Every line end made CR LF, a run of CRs before an LF read as `runs` says,
+// a lone CR or a lone LF one line end. Where a stretch of line ends changes
+// length or hides line ends, the shift from the new text to the old one is
+// recorded.
+template <typename Text>
+Text CrLfOnly(const Text &text, CrRun runs, QList<Shift> *shifts = nullptr, qsizetype shiftBefore = 0,
+              const QList<MoreLineEnds> &more = {})
 {
     if (!HasOtherLineEnd(text))
         return text;
@@ -40,27 +153,39 @@ Text CrLfOnly(const Text &text, CrRun runs, QList<Shift> *shifts = nullptr, qsiz
     using Char = typename Text::value_type;
     Text out;
     out.reserve(size + size / 16);
-    for (qsizetype i = 0; i < size; ++i) {
-        const Char c = chars[i];
-        if (c != u'\r' && c != u'\n') {
-            out.append(c);
+    std::optional<bool> plainCrLf;
+    for (qsizetype i = 0; i < size;) {
+        if (!IsLineEnd(chars[i])) {
+            out.append(chars[i++]);
             continue;
         }
-        qsizetype length = 1;
-        if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n') {
-            length = 2;
-        } else if (c == u'\r' && runs == CrRun::OneLineEnd) {
-            qsizetype next = i;
-            while (next < size && chars[next] == u'\r')
-                ++next;
-            if (next < size && chars[next] == u'\n')
-                length = next + 1 - i;
+        qsizetype end = i;
+        while (end < size && IsLineEnd(chars[end]))
+            ++end;
+        const LineEndCount count = CountLineEnds(chars, i, end);
+        const auto named = std::lower_bound(more.cbegin(), more.cend(), shiftBefore + end,
+                                            [](const MoreLineEnds &m, qsizetype at) { return m.end < at; });
+        const qsizetype added = named != more.cend() && named->end == shiftBefore + end ? named->more : 0;
+        qsizetype lineEnds = count.fewest;
+        // The file's first line has no section above it.
+        if (runs == CrRun::SectionGaps && i > 0 && count.most > count.fewest) {
+            const qsizetype gap = GapLineEnds(count, SectionBeginningAt(text, i, end));
+            if (gap != lineEnds) {
+                if (!plainCrLf)
+                    plainCrLf = HasPlainCrLf(text);
+                if (*plainCrLf)
+                    lineEnds = gap;
+            }
         }
-        out.append(Char(u'\r'));
-        out.append(Char(u'\n'));
-        i += length - 1;
-        if (shifts && length != 2)
-            shifts->append({out.size(), shiftBefore + i + 1 - out.size()});
+        lineEnds = std::min(lineEnds + added, count.most);
+        for (qsizetype n = 0; n < lineEnds; ++n) {
+            out.append(Char(u'\r'));
+            out.append(Char(u'\n'));
+        }
+        const qsizetype hidden = count.most - lineEnds;
+        if (shifts && (end - i != 2 * lineEnds || hidden > 0))
+            shifts->append({out.size(), shiftBefore + end - out.size(), hidden});
+        i = end;
     }
     return out;
 }
@@ -84,15 +209,15 @@ QByteArray EndMarkerAfterGap()
 
 } // namespace
 
-QByteArray AsWritten(const QByteArray &text, QList<Shift> *shifts, CrRun runs)
+QByteArray AsWritten(const QByteArray &text, QList<Shift> *shifts, CrRun runs, const QList<MoreLineEnds> &more)
 {
     // Each save of a text that kept a second mark would be shorter again.
     const qsizetype marks = LeadingMarks(text);
     if (shifts && marks > 0)
-        shifts->append({0, marks});
+        shifts->append({0, marks, 0});
     // No Shift-JIS trail byte is a CR or an LF, so bytes can be replaced:
     // a line end a text editor left alone among CR LF ones is one too.
-    QByteArray out = CrLfOnly(marks > 0 ? text.sliced(marks) : text, runs, shifts, marks);
+    QByteArray out = CrLfOnly(marks > 0 ? text.sliced(marks) : text, runs, shifts, marks, more);
     // Every written section ends with its line end; a last line without one
     // would gain it only on the next save, and a final "<medit>" would not
     // be seen as a section.

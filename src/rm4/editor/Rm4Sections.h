@@ -21,24 +21,51 @@ struct Shift
 {
     qsizetype from = 0;
     qsizetype by = 0;
+    // The line ends the text read may have held there beyond those written:
+    // CRs of a run before an LF that the reading did not take for line ends.
+    qsizetype hidden = 0;
 };
 
 // How a run of CRs before an LF is read. A CR LF text that a program wrote
 // once more in text mode gained a CR before every LF (one line end); a CR
-// LF text whose line end a text editor cut to a lone CR before an empty line
-// holds the same bytes (two line ends). Only the jumps tell which it was.
-enum class CrRun { OneLineEnd, LoneCrs };
+// LF line end that a text editor cut to a lone CR before an empty line
+// leaves the same bytes (two line ends).
+enum class CrRun {
+    // Every run is one line end.
+    OneLineEnd,
+    // One line end, except in the empty lines before a section: where they
+    // would leave fewer than the line end of the section above and the two
+    // empty lines of the gap, they are read as those as far as every CR
+    // taken for a line end gives them. A section begins with a "<medit>"
+    // line (not the one that opens a POSE's servo-enable part) or with the
+    // end-marker line that ends the file, which two line ends set apart;
+    // after the line before an END's or a POSE's own wait line, only the
+    // whole gap does. A file without a single plain CR LF went through text
+    // mode whole: its runs stay one line end.
+    SectionGaps,
+};
+
+// Line ends that a stretch of CRs and LFs is read as beyond those `runs`
+// gives it, up to one per CR: the stretch ends at `end` in the text read.
+struct MoreLineEnds
+{
+    qsizetype end = 0;
+    qsizetype more = 0;
+};
 
 // The text as a save writes it: the UTF-8 byte-order marks at its start
 // dropped, every other line end made CR LF (a run of CRs before an LF read
 // as `runs` says, a lone CR or LF one line end), and a last line without a
 // line end given CR LF. A file a text editor converted, wholly or in part,
 // thus finds its sections again. With shifts, each place where the written
-// text moves against the text read is recorded, in ascending order.
-QByteArray AsWritten(const QByteArray &text, QList<Shift> *shifts = nullptr, CrRun runs = CrRun::OneLineEnd);
+// text moves against the text read, or where a run of CRs may hide line
+// ends, is recorded, in ascending order. The stretches named in `more` (in
+// ascending order) are read with as many more line ends.
+QByteArray AsWritten(const QByteArray &text, QList<Shift> *shifts = nullptr, CrRun runs = CrRun::OneLineEnd,
+                     const QList<MoreLineEnds> &more = {});
 
-// Whether the text holds a run of CRs before an LF, which the two readings
-// of CrRun take apart differently.
+// Whether the text holds a run of CRs before an LF, which the readings of
+// CrRun take apart differently.
 bool HasCrRun(const QByteArray &text);
 
 // The offset in the text read of a byte at `written` in the text as written.

@@ -51,8 +51,6 @@ QString TagValueInLine(const QString &text, const QString &start, const QString 
 
 namespace {
 
-// An address is a number: a text that is none (nothing, or the rest of a
-// field whose value ended in "<jump adr=") leads nowhere.
 bool StartsWithNumber(QStringView text)
 {
     for (const QChar c : text) {
@@ -76,7 +74,9 @@ QList<JumpValue> JumpValues(QStringView text)
         element = FindIgnoringCase(text, kElement, from);
         const QStringView value = WithinLine(text.sliced(from, (element < 0 ? text.size() : element) - from));
         const qsizetype end = FindIgnoringCase(value, kElementEnd);
-        if (StartsWithNumber(value))
+        // The value's own quote closes a whole element, whatever it holds.
+        const bool whole = end >= 0 && value.indexOf(u'"') == end;
+        if (whole || StartsWithNumber(value))
             values.append({from, end < 0 ? value.size() : end, end >= 0});
     }
     return values;

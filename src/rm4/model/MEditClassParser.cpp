@@ -49,14 +49,26 @@ qint32 FindSection(const QByteArray &fileText, const QByteArray &blockText, qsiz
 }
 
 // A comment may hold line breaks: the panel takes them and the writer keeps
-// them. One whose closing quote is missing ends with the "</medit>" line
-// that closes its part: taken up to a later quote, it would hold the
-// section's own lines, and the writer would write them twice. A "</medit>"
-// inside a comment's line is the comment's own text.
+// them. A comment closed by its quote, the element's "/>" after it, is read
+// whole, a line "</medit>" in it included. One whose closing quote is
+// missing ends with the "</medit>" line that closes its part: taken up to a
+// later quote, it would hold the section's own lines, and the writer would
+// write them twice. A "</medit>" inside a comment's line is the comment's
+// own text.
 QString CommentText(const QString &data)
 {
-    QString comment = GetTagValue(data, QStringLiteral("<comment data=\""), kQuote);
-    for (qsizetype at = FindIgnoringCase(comment, u"</medit>"); at >= 0;
+    static const QString kStart = QStringLiteral("<comment data=\"");
+    const qsizetype start = FindIgnoringCase(data, kStart);
+    if (start < 0)
+        return QString();
+    QString comment = GetTagValue(data, kStart, kQuote);
+    // Where the value's closing quote stands, if it has one.
+    const qsizetype quote = start + kStart.size() + comment.size();
+    QStringView after = QStringView(data).sliced(std::min(quote + 1, data.size()));
+    while (after.startsWith(u' ') || after.startsWith(u'\t'))
+        after = after.sliced(1);
+    const bool closed = quote < data.size() && data.at(quote) == u'"' && after.startsWith(u"/>");
+    for (qsizetype at = FindIgnoringCase(comment, u"</medit>"); !closed && at >= 0;
          at = FindIgnoringCase(comment, u"</medit>", at + 1)) {
         if (at == 0 || (comment.at(at - 1) != u'\n' && comment.at(at - 1) != u'\r'))
             continue;

@@ -110,8 +110,9 @@ VarcalcValues VariableForm(qint32 size, const QString &data, const QString &addr
 // A section kept as read still jumps where its targets now are: each jump
 // address the parser read takes the block's jump of the same place, in the
 // fixed width the writer uses, and a jump element never closed is closed.
-// What follows the tag on its line is written as TailText writes it. Every
-// other character stays as read.
+// What follows the tag on its line is written as TailText writes it, and
+// like every section it ends with its line end, which a gap of one empty
+// line too few after it leaves out. Every other character stays as read.
 QString KeptTextWithJumps(const QString &kept, const QList<qint32> &jumps)
 {
     QString text = kept;
@@ -133,6 +134,8 @@ QString KeptTextWithJumps(const QString &kept, const QList<qint32> &jumps)
             address += QLatin1String("\"/>");
         text.replace(from, value.length, address);
     }
+    if (!text.isEmpty() && !text.endsWith(u'\n'))
+        text += kLineEnd;
     return text;
 }
 

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <random>
 
 struct NamedProgram
@@ -64,6 +65,115 @@ inline QList<NamedProgram> LoneCrFiles(const QByteArray &program)
                           withLoneCrs({first, second})});
     }
     return files;
+}
+
+// The ways a line end is damaged after a save: a program that writes text
+// mode puts a CR before the LF, a text editor or a transfer cuts the CR LF
+// to one of its halves.
+enum class LineEndDamage { CrBeforeLf, LoneCr, LoneLf };
+
+struct DamagedLineEnd
+{
+    qsizetype line = 0; // 0-based: the line whose line end is damaged
+    LineEndDamage damage = LineEndDamage::CrBeforeLf;
+};
+
+// The program with the CR LF line ends of the given lines damaged; each line
+// at most once, and only lines that end in CR LF.
+inline QByteArray WithDamagedLineEnds(const QByteArray &program, QList<DamagedLineEnd> places)
+{
+    QList<qsizetype> lineEnds;
+    for (qsizetype at = program.indexOf("\r\n"); at >= 0; at = program.indexOf("\r\n", at + 2))
+        lineEnds << at;
+    std::sort(places.begin(), places.end(),
+              [](const DamagedLineEnd &a, const DamagedLineEnd &b) { return a.line > b.line; });
+    QByteArray text = program;
+    // From the back, so the offsets before stay true.
+    for (const DamagedLineEnd &place : std::as_const(places)) {
+        const qsizetype at = lineEnds.at(place.line);
+        switch (place.damage) {
+        case LineEndDamage::CrBeforeLf: text.insert(at, '\r'); break;
+        case LineEndDamage::LoneCr: text.remove(at + 1, 1); break;
+        case LineEndDamage::LoneLf: text.remove(at, 1); break;
+        }
+    }
+    return text;
+}
+
+inline QByteArray LineEndDamageName(const QList<DamagedLineEnd> &places)
+{
+    QByteArray name;
+    for (const DamagedLineEnd &place : places) {
+        static const char *const kinds[] = {"CR CR LF", "lone CR", "lone LF"};
+        name += (name.isEmpty() ? "" : ", ") + QByteArray("line ") + QByteArray::number(place.line + 1) + " "
+                + kinds[int(place.damage)];
+    }
+    return name;
+}
+
+inline qsizetype LineEndCount(const QByteArray &program)
+{
+    return program.count("\r\n");
+}
+
+struct LineEndDamagedProgram
+{
+    QList<DamagedLineEnd> places;
+    QByteArray name;
+    QByteArray text;
+};
+
+// Files that differ from the program only in line ends: every line end
+// damaged alone in each of the three ways, then `count` files damaged in two
+// or three places drawn from the seed.
+inline QList<LineEndDamagedProgram> LineEndDamages(const QByteArray &program, int count, quint32 seed = 20261214)
+{
+    const qsizetype lines = LineEndCount(program);
+    QList<LineEndDamagedProgram> files;
+    const auto add = [&](const QList<DamagedLineEnd> &places) {
+        files.append({places, LineEndDamageName(places), WithDamagedLineEnds(program, places)});
+    };
+    for (qsizetype line = 0; line < lines; ++line) {
+        for (const LineEndDamage damage : {LineEndDamage::CrBeforeLf, LineEndDamage::LoneCr, LineEndDamage::LoneLf})
+            add({{line, damage}});
+    }
+    std::mt19937 random(seed);
+    const auto below = [&random](qsizetype n) { return qsizetype(random() % quint64(n)); };
+    for (int k = 0; k < count && lines >= 3; ++k) {
+        QList<DamagedLineEnd> places;
+        const qsizetype wanted = 2 + below(2);
+        while (places.size() < wanted) {
+            const qsizetype line = below(lines);
+            if (std::any_of(places.cbegin(), places.cend(), [line](const DamagedLineEnd &p) { return p.line == line; }))
+                continue;
+            places.append({line, LineEndDamage(below(3))});
+        }
+        std::sort(places.begin(), places.end(),
+                  [](const DamagedLineEnd &a, const DamagedLineEnd &b) { return a.line < b.line; });
+        add(places);
+    }
+    return files;
+}
+
+// Where the line ends of two lines in a row are cut, the first to a lone CR
+// and the second, an empty line's, to a lone LF: the two halves read as one
+// CR LF, and nothing in the bytes shows the line end lost between them. The
+// offset of the first line's line end in the program, -1 for none.
+inline qsizetype LineEndLostUnseen(const QByteArray &program, const QList<DamagedLineEnd> &places)
+{
+    const QList<QByteArray> lines = program.split('\n');
+    for (const DamagedLineEnd &first : places) {
+        for (const DamagedLineEnd &second : places) {
+            if (first.damage != LineEndDamage::LoneCr || second.damage != LineEndDamage::LoneLf
+                || second.line != first.line + 1 || lines.value(second.line) != "\r")
+                continue;
+            qsizetype at = 0;
+            for (qsizetype line = 0; line < first.line; ++line)
+                at += lines.at(line).size() + 1;
+            return at + lines.at(first.line).size() - 1;
+        }
+    }
+    return -1;
 }
 
 namespace Rm4MutationsDetail {

@@ -5,6 +5,7 @@
 
 #include "common/ShiftJis.h"
 #include "rm4/editor/Rm4Document.h"
+#include "rm4/model/BlockTag.h"
 #include "rm4/model/BlockTextReading.h"
 #include "rm4/model/MEditClass.h"
 
@@ -47,21 +48,31 @@ inline QList<qint64> SectionStarts(const QByteArray &saved)
 }
 
 // Every jump element of a block in a saved text leads to the first byte of
-// a section. An element whose value is not a number (in a name or a
-// comment, say) is text, not a jump, to the reader; so is anything in the
-// header, which is kept as read.
+// a section: each jump the reader takes from a section, and each element
+// holding a number anywhere after the header (a name, say, which the reader
+// passes over but the robot may not). The header is kept as read.
 inline void VerifyJumpsLandOnSections(const QByteArray &saved)
 {
     const QList<qint64> starts = SectionStarts(saved);
     const QString text = FromSJIS(saved);
-    const qsizetype headerEnd = starts.size() < 2 ? text.size() : FromSJIS(saved.left(starts.at(1))).size();
-    for (const JumpValue &jump : JumpValues(text)) {
-        if (jump.from < headerEnd)
-            continue;
-        const QString value = text.mid(jump.from, jump.length);
+    const auto verify = [&starts](const QString &holder, const JumpValue &jump) {
+        const QString value = holder.mid(jump.from, jump.length);
         bool ok = false;
         const qint64 address = value.startsWith(QLatin1String("0x")) ? value.mid(2).toLongLong(&ok, 16) : -1;
-        QVERIFY2(ok && jump.closed && starts.contains(address), qPrintable(text.mid(jump.from - 11, 40)));
+        QVERIFY2(ok && jump.closed && starts.contains(address), qPrintable(holder.mid(jump.from - 11, 40)));
+    };
+    const qsizetype headerEnd = starts.size() < 2 ? text.size() : FromSJIS(saved.left(starts.at(1))).size();
+    for (const JumpValue &jump : JumpValues(text)) {
+        const QChar first = jump.length > 0 ? text.at(jump.from) : QChar();
+        if (jump.from >= headerEnd && (first.isDigit() || first == u'-' || first == u'+' || first == u'&'))
+            verify(text, jump);
+    }
+    for (qsizetype k = 1; k < starts.size(); ++k) {
+        const qint64 end = k + 1 < starts.size() ? starts.at(k + 1) : saved.size();
+        const QString section = FromSJIS(saved.mid(starts.at(k), end - starts.at(k)));
+        const QString data = SectionData(section, ReadBlockTag(section));
+        for (const JumpValue &jump : JumpValues(data))
+            verify(data, jump);
     }
 }
 

@@ -19,6 +19,8 @@ private slots:
     void loneCrsKeepEveryJump();
     void mutatedProgramsSettle_data();
     void mutatedProgramsSettle();
+    void lineEndDamageSavesTheProgram_data();
+    void lineEndDamageSavesTheProgram();
 };
 
 void TestRm4DamagedFiles::loneCrsKeepEveryJump_data()
@@ -137,6 +139,217 @@ void TestRm4DamagedFiles::mutatedProgramsSettle()
     Rm4Document first;
     first.Load(text);
     VerifySavedMeaning(ExitsByPlace(RowsOf(first)), first.NowSJIS());
+}
+
+namespace {
+
+QByteArray FirstSave(const QByteArray &text)
+{
+    Rm4Document doc;
+    doc.Load(text);
+    return doc.NowSJIS();
+}
+
+// The program without its end-marker section, as the template is: its last
+// block is the last section.
+QByteArray WithoutEndMarker(const QByteArray &program)
+{
+    const QByteArray marker = "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n";
+    if (!program.endsWith("\r\n\r\n\r\n" + marker))
+        qFatal("no end marker");
+    return program.chopped(marker.size());
+}
+
+// The five-block program with its Play block moved last: a program whose
+// last block plays a sound and jumps to END.
+QByteArray PlayLast()
+{
+    Rm4Document doc;
+    doc.Load(WithoutEndMarker(Fixture(QStringLiteral("five-blocks.RM4"))));
+    QList<Rm4Document::Block> blocks = doc.mBlock.mid(1);
+    blocks.move(3, 4); // START, WAIT, REM, END, PLAY
+    doc.SetBlockOrder(blocks);
+    doc.ApplyBlockOrder();
+    return doc.NowSJIS();
+}
+
+// The template with a section of a type the editor does not know after its
+// last block; nothing jumps to it or past it.
+QByteArray UnknownSectionLast()
+{
+    return Fixture(QStringLiteral("template.RM4"))
+           + "<medit>\r\n\t<block name=\"later\" type=\"11\" xpos=\"5\" ypos=\"5\"/>\r\n</medit>\r\n\r\n\r\n";
+}
+
+// The template with servos enabled in its POSE: the block holds a second
+// "<medit>" part after a single line end.
+QByteArray PoseWithEnables()
+{
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("template.RM4")));
+    MEditClass &pose = *doc.mBlock.last();
+    pose.mEnable[2] = QStringLiteral("1");
+    pose.mEnable[24] = QStringLiteral("1");
+    doc.ApplyBlockPos();
+    return doc.NowSJIS();
+}
+
+// The five-block program without its end marker, its END without Return:
+// the file ends with END's wait line, which reads like an end marker.
+QByteArray EndWaitLast()
+{
+    Rm4Document doc;
+    doc.Load(WithoutEndMarker(Fixture(QStringLiteral("five-blocks.RM4"))));
+    doc.mBlock.last()->mReturn = false;
+    doc.ApplyBlockPos();
+    return doc.NowSJIS();
+}
+
+// The five-block program with a comment of three lines, the second empty.
+QByteArray CommentWithEmptyLine()
+{
+    Rm4Document doc;
+    doc.Load(Fixture(QStringLiteral("five-blocks.RM4")));
+    for (const auto &block : std::as_const(doc.mBlock)) {
+        if (block->mType == kBlockRem)
+            block->mComment = QStringLiteral("one\r\n\r\nthree");
+    }
+    doc.ApplyBlockPos();
+    return doc.NowSJIS();
+}
+
+// The furthest address a jump of the program leads to.
+qsizetype LastJumpTarget(const QByteArray &program)
+{
+    qsizetype last = -1;
+    for (qsizetype at = program.indexOf("<jump adr=\"0x"); at >= 0; at = program.indexOf("<jump adr=\"0x", at + 1))
+        last = std::max(last, qsizetype(program.mid(at + 13, 8).toLongLong(nullptr, 16)));
+    return last;
+}
+
+// Whether a comment of the program holds an empty line, which a save keeps
+// as it reads it.
+bool HoldsCommentWithEmptyLine(const QByteArray &program)
+{
+    const QByteArray element = "<comment data=\"";
+    for (qsizetype at = program.indexOf(element); at >= 0; at = program.indexOf(element, at + 1)) {
+        const qsizetype end = program.indexOf("\" />", at);
+        if (end >= 0 && program.mid(at, end - at).contains("\r\n\r\n"))
+            return true;
+    }
+    return false;
+}
+
+// The template as another program wrote it, with one empty line between
+// START and END, its jumps measured so.
+QByteArray OneEmptyLineAfterStart()
+{
+    return Fixture(QStringLiteral("template.RM4"))
+        .replace("0x00000121\"/>\r\n\r\n\r\n<medit>", "0x0000011f\"/>\r\n\r\n<medit>")
+        .replace("0x000000a8", "0x000000a6");
+}
+
+// The text with the last `from` replaced by `to`.
+QByteArray ReplacedLast(const QByteArray &text, const QByteArray &from, const QByteArray &to)
+{
+    const qsizetype at = text.lastIndexOf(from);
+    if (at < 0)
+        qFatal("no %s in the program", from.constData());
+    return QByteArray(text).replace(at, from.size(), to);
+}
+
+} // namespace
+
+void TestRm4DamagedFiles::lineEndDamageSavesTheProgram_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("program");
+
+    // A stray CR in the last block before its wait line, once taken for the
+    // empty lines before an end marker, cut the block there.
+    const QByteArray wait = "\r\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n";
+    const QByteArray strayCr = "\r\r\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n";
+    const QByteArray poseLast = Fixture(QStringLiteral("template.RM4"));
+    QTest::newRow("last POSE, CR CR LF before its wait line") << ReplacedLast(poseLast, wait, strayCr) << poseLast;
+    const QByteArray endLast = WithoutEndMarker(Fixture(QStringLiteral("five-blocks.RM4")));
+    QTest::newRow("last END, CR CR LF before its wait line") << ReplacedLast(endLast, wait, strayCr) << endLast;
+    const QByteArray playLast = PlayLast();
+    QTest::newRow("last Play, CR CR LF before its wait line") << ReplacedLast(playLast, wait, strayCr) << playLast;
+    // Two lone CRs where a section of an unknown type begins: nothing jumps
+    // there, so only the empty lines tell that a section begins.
+    const QByteArray unknownLast = UnknownSectionLast();
+    QTest::newRow("two lone CRs before a last section of an unknown type")
+        << ReplacedLast(unknownLast, "\r\n\r\n\r\n<medit>", "\r\r\r\n<medit>") << unknownLast;
+
+    // A POSE's own second "<medit>" part begins no section, however many
+    // CRs stand before it.
+    const QByteArray enables = PoseWithEnables();
+    QTest::newRow("a POSE's enable part after CR CR CR LF")
+        << ReplacedLast(enables, "0x0b43\"/>\r\n<medit>", "0x0b43\"/>\r\r\r\n<medit>") << enables;
+
+    // Where the jumps show a run of CRs to be one line end, or lone CRs, it
+    // is read so, whatever stands around it.
+    const QByteArray oneEmptyLine = OneEmptyLineAfterStart();
+    QTest::newRow("one empty line above a section, a CR before its line end")
+        << ReplacedLast(oneEmptyLine, "\"/>\r\n\r\n<medit>", "\"/>\r\r\n\r\n<medit>") << FirstSave(oneEmptyLine);
+    const QByteArray emptyCommentLine = CommentWithEmptyLine();
+    QTest::newRow("a comment's line end above its empty line cut to a lone CR")
+        << ReplacedLast(emptyCommentLine, "one\r\n\r\n", "one\r\r\n") << emptyCommentLine;
+
+    QList<NamedProgram> programs = FixturePrograms();
+    programs.append({"the template, servos enabled", enables});
+    programs.append({"the five blocks, Play last", playLast});
+    programs.append({"the template, a section of an unknown type last", unknownLast});
+    programs.append({"the five blocks, END last without Return", EndWaitLast()});
+    programs.append({"the five blocks, a comment holding an empty line", emptyCommentLine});
+    for (const NamedProgram &program : std::as_const(programs)) {
+        const QByteArray saved = FirstSave(program.text);
+        // A line end lost between a lone CR and the lone LF of the empty
+        // line below it leaves no trace in the bytes but the jumps past it,
+        // which land two bytes further than the sections. A save puts back
+        // what it writes itself (the empty lines between sections, a block's
+        // lines) and the jumps lead where they led; what it keeps as read
+        // cannot come back: the empty line of a comment, since the lost line
+        // end may as well have stood anywhere before the section the next
+        // jump names, and, in a program whose jumps count an empty line a
+        // save drops, the line end that a jump to a later section counts, as
+        // that jump then stands two bytes into the section, as a jump into a
+        // section's middle does, which leads to no block.
+        const bool keepsLineEnds = saved != program.text || HoldsCommentWithEmptyLine(program.text);
+        const qsizetype lastTarget = LastJumpTarget(program.text);
+        for (const LineEndDamagedProgram &file : LineEndDamages(program.text, 300)) {
+            const qsizetype lost = LineEndLostUnseen(program.text, file.places);
+            if (keepsLineEnds && lost >= 0 && lost < lastTarget) {
+                qInfo("excluded %s: %s", program.name.constData(), file.name.constData());
+                continue;
+            }
+            QTest::addRow("%s: %s", program.name.constData(), file.name.constData()) << file.text << saved;
+        }
+        // The whole file converted: by a program writing text mode once or
+        // twice, or to the line ends of another system.
+        const struct
+        {
+            const char *name;
+            const char *lineEnd;
+        } conversions[] = {{"CR CR LF", "\r\r\n"}, {"CR CR CR LF", "\r\r\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+        for (const auto &conversion : conversions) {
+            QTest::addRow("%s: every line end %s", program.name.constData(), conversion.name)
+                << QByteArray(program.text).replace("\r\n", conversion.lineEnd) << saved;
+        }
+    }
+}
+
+void TestRm4DamagedFiles::lineEndDamageSavesTheProgram()
+{
+    // A file that differs from a program only in line ends stands for that
+    // program: its first save is the program's own save, byte for byte.
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, program);
+    QCOMPARE(FirstSave(program), program);
+    const QByteArray saved = FirstSave(text);
+    if (saved != program)
+        qWarning("input \"%s\"", CNotation(text).constData());
+    QCOMPARE(saved, program);
 }
 
 QTEST_APPLESS_MAIN(TestRm4DamagedFiles)

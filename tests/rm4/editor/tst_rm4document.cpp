@@ -64,6 +64,10 @@ private slots:
     void damagedBlocksSaveTheSameTwice();
     void tagLinesKeepTheirBytes_data();
     void tagLinesKeepTheirBytes();
+    void unreadableJumpKeepsItsPlace_data();
+    void unreadableJumpKeepsItsPlace();
+    void closedCommentComesBackWhole_data();
+    void closedCommentComesBackWhole();
     void headerAloneIsAnEmptyProgram();
     void everySaveReadsBackTheSame_data();
     void everySaveReadsBackTheSame();
@@ -582,6 +586,20 @@ struct SettlingText
     QByteArrayList absent;
 };
 
+// Where END stands in the programs of ProgramEndingWith.
+const int kEndAt = int(kHeader.size() + kStart.size());
+
+// START, END, a block of the type jumping to END, and the end marker.
+QByteArray ProgramEndingWith(int type, const std::function<void(MEditClass &)> &fill)
+{
+    MEditClass block(QStringLiteral("B"), type, 3, 2);
+    block.mTypeXYpos =
+        QStringLiteral("\" type=\"%1\" xpos=\"5\" ypos=\"5\" bluearrow=\"6\" redarrow=\"6\"/>").arg(type);
+    fill(block);
+    block.mJump = QList<qint32>(block.mJump.size(), kEndAt);
+    return kHeader + kStart + kEnd + ToSJIS(block.MakeBlockData()) + "\r\n\r\n" + kEof;
+}
+
 QList<SettlingText> DamagedPrograms()
 {
     // START jumps to END at 0x00a9; its tag is one byte longer than written.
@@ -699,16 +717,7 @@ QList<SavedText> DamagedBlocks()
         return QByteArray(pose).replace(poseAttributes, attributes);
     };
 
-    // START, END, the block jumping to END, and the end marker.
-    const int endAt = int(kHeader.size() + kStart.size());
-    const auto program = [&](int type, const std::function<void(MEditClass &)> &fill) {
-        MEditClass block(QStringLiteral("B"), type, 3, 2);
-        block.mTypeXYpos = QStringLiteral("\" type=\"%1\" xpos=\"5\" ypos=\"5\" bluearrow=\"6\" redarrow=\"6\"/>")
-                               .arg(type);
-        fill(block);
-        block.mJump = QList<qint32>(block.mJump.size(), endAt);
-        return kHeader + kStart + kEnd + ToSJIS(block.MakeBlockData()) + "\r\n\r\n" + kEof;
-    };
+    const auto program = ProgramEndingWith;
     const auto unclosed = [](QByteArray text, const QByteArray &value) {
         return text.replace(value + "\"/>", value);
     };
@@ -931,6 +940,92 @@ void TestRm4Document::tagLinesKeepTheirBytes()
     const QByteArray secondSave = SavedTwice(text, &firstSave, &types);
     QCOMPARE(firstSave, text);
     QCOMPARE(secondSave, text);
+}
+
+void TestRm4Document::unreadableJumpKeepsItsPlace_data()
+{
+    // START, END, then a block whose first jump element holds no address
+    // and whose next one leads to END. Places in the list: START 1, END 2,
+    // the block 3, the end marker 4.
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("exits");
+    const QByteArray toEnd = JumpLine(kEndAt);
+    const auto withUnreadable = [&](int type, const QByteArray &address,
+                                    const std::function<void(MEditClass &)> &fill) {
+        QByteArray text = ProgramEndingWith(type, fill);
+        const qsizetype at = text.indexOf(toEnd);
+        if (type == kBlockComp)
+            return text.replace(at, toEnd.size(), "<jump adr=\"" + address + "\"/>");
+        return text.insert(at, "<jump adr=\"" + address + "\"/>\r\n");
+    };
+    const auto compare = [](MEditClass &b) {
+        b.mCalcType = 1;
+        b.mCalcVar[0] = QStringLiteral("0x0f04");
+        b.mCalcVar[1] = QStringLiteral("12");
+        b.mCalcSize[0] = 2;
+        b.mJump = {0, 0};
+    };
+    // A Comp's False jump stays its False jump: END, not the block after.
+    QTest::newRow("Comp, an empty Next address") << withUnreadable(kBlockComp, "", compare) << "3: ?, 2";
+    QTest::newRow("Comp, a word for the Next address") << withUnreadable(kBlockComp, "END", compare) << "3: ?, 2";
+    QTest::newRow("Comp, blanks for the Next address") << withUnreadable(kBlockComp, "  ", compare) << "3: ?, 2";
+    // A block of one jump keeps its first jump element as its Next.
+    const auto nothing = [](MEditClass &) {};
+    const struct
+    {
+        const char *name;
+        int type;
+    } others[] = {{"POSE", kBlockPose}, {"Calc", kBlockCalc}, {"START", kBlockStart}, {"Call", kBlockCall},
+                  {"Play", kBlockPlay}, {"Read", kBlockRead}, {"Write", kBlockWrite}, {"REM", kBlockRem},
+                  {"WAIT", kBlockWait}};
+    for (const auto &other : others) {
+        QTest::addRow("%s, an empty address before a jump to END", other.name)
+            << withUnreadable(other.type, "", nothing) << "3: ?, -";
+    }
+}
+
+void TestRm4Document::unreadableJumpKeepsItsPlace()
+{
+    // A jump element whose address cannot be read leads to no block, saved
+    // as address 0, and the jumps after it keep their places.
+    QFETCH(QByteArray, text);
+    QFETCH(QString, exits);
+    Rm4Document doc;
+    doc.Load(text);
+    const QStringList shown = ExitsByPlace(RowsOf(doc));
+    QCOMPARE(shown.value(2), exits);
+    const QByteArray saved = doc.NowSJIS();
+    QVERIFY(saved.contains(JumpLine(0)));
+    VerifySavedMeaning(shown, saved);
+    VerifySaveSettles(text);
+}
+
+void TestRm4Document::closedCommentComesBackWhole_data()
+{
+    // Programs the editor wrote from a comment its panel took.
+    QTest::addColumn<QByteArray>("program");
+    const auto withComment = [](const QString &comment) {
+        Rm4Document doc;
+        doc.Load(Fixture(QStringLiteral("five-blocks.RM4")));
+        for (const auto &block : std::as_const(doc.mBlock)) {
+            if (block->mType == kBlockRem)
+                block->mComment = comment;
+        }
+        doc.ApplyBlockPos();
+        return doc.NowSJIS();
+    };
+    QTest::newRow("a comment holding a </medit> line")
+        << withComment(QStringLiteral("step 1\r\n</medit>\r\nstep 2"));
+    QTest::newRow("a comment ending in a </medit> line") << withComment(QStringLiteral("step 1\r\n</medit>"));
+    QTest::newRow("a comment of three lines") << withComment(QStringLiteral("one\r\ntwo\r\nthree"));
+}
+
+void TestRm4Document::closedCommentComesBackWhole()
+{
+    QFETCH(QByteArray, program);
+    Rm4Document doc;
+    doc.Load(program);
+    QCOMPARE(doc.NowSJIS(), program);
 }
 
 void TestRm4Document::headerAloneIsAnEmptyProgram()

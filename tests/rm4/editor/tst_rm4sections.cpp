@@ -12,6 +12,8 @@ private slots:
     void backupName_data();
     void backupName();
     void lineEndsBecomeCrLf();
+    void crRunsMakeTheGapBeforeASection_data();
+    void crRunsMakeTheGapBeforeASection();
     void offsetsAsRead();
 };
 
@@ -73,12 +75,62 @@ void TestRm4Sections::lineEndsBecomeCrLf()
     // CRs before an LF are one line end; CRs alone are one each.
     QCOMPARE(Rm4Sections::WithCrLf(QStringLiteral("a\rb\nc\r\nd\n\re\r\r\nf\r\r")),
              QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\ne\r\nf\r\n\r\n"));
-    // Read the other way, each CR before the last one's LF is a line end.
+    // Given more line ends, each CR before the last one's LF is a line end.
     QList<Rm4Sections::Shift> shifts;
-    QCOMPARE(Rm4Sections::AsWritten("a\r\r\nb\r\r\r\nc\r\n", &shifts, Rm4Sections::CrRun::LoneCrs),
+    QCOMPARE(Rm4Sections::AsWritten("a\r\r\nb\r\r\r\nc\r\n", &shifts, Rm4Sections::CrRun::OneLineEnd, {{4, 1}, {9, 2}}),
              QByteArray("a\r\n\r\nb\r\n\r\n\r\nc\r\n"));
     QCOMPARE(Rm4Sections::OffsetAsRead(shifts, 5), 4);
     QCOMPARE(Rm4Sections::OffsetAsRead(shifts, 12), 9);
+    // Only the stretches named are, and never more than their CRs make.
+    QCOMPARE(Rm4Sections::AsWritten("a\r\r\nb\r\r\r\nc\r\n", nullptr, Rm4Sections::CrRun::OneLineEnd, {{9, 1}}),
+             QByteArray("a\r\nb\r\n\r\nc\r\n"));
+    QCOMPARE(Rm4Sections::AsWritten("a\r\r\nb\r\n", nullptr, Rm4Sections::CrRun::OneLineEnd, {{4, 5}}),
+             QByteArray("a\r\n\r\nb\r\n"));
+}
+
+void TestRm4Sections::crRunsMakeTheGapBeforeASection_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("asWritten");
+    const QByteArray gap = "x\r\n\r\n\r\n";
+    const QByteArray marker = "<wait size=\"1\" adr=\"0x0b43\"/>";
+    // A CR LF cut to a lone CR above the empty lines before a section.
+    QTest::newRow("a lone CR above the gap") << QByteArray("x\r\r\n\r\n<medit>\r\n") << gap + "<medit>\r\n";
+    QTest::newRow("two lone CRs above a section") << QByteArray("x\r\r\r\n<medit>\r\n") << gap + "<medit>\r\n";
+    QTest::newRow("two lone CRs above the end marker")
+        << "x\r\r\r\n" + marker + "\r\n" << gap + marker + "\r\n";
+    // A CR put before an LF: one line end wherever the gap cannot be made.
+    // Two line ends set a block's section apart; an editor never writes a
+    // "<medit>" line after a single one but in a POSE.
+    QTest::newRow("CR CR LF above a section") << QByteArray("x\r\r\n<medit>\r\n") << QByteArray("x\r\n\r\n<medit>\r\n");
+    QTest::newRow("CR CR LF above the end marker") << "x\r\r\n" + marker + "\r\n" << "x\r\n\r\n" + marker + "\r\n";
+    // Where it may be the wait line that ends a last END or POSE, only the
+    // whole gap sets the end marker apart.
+    QTest::newRow("CR CR LF between an END's tag part and a last wait line")
+        << "</medit>\r\r\n" + marker + "\r\n" << "</medit>\r\n" + marker + "\r\n";
+    QTest::newRow("CR CR LF between a POSE's speed and a last wait line")
+        << "0x0014</mem_w>\r\r\n" + marker + "\r\n" << "0x0014</mem_w>\r\n" + marker + "\r\n";
+    QTest::newRow("two lone CRs between an END's tag part and the end marker")
+        << "</medit>\r\r\r\n" + marker + "\r\n" << "</medit>\r\n\r\n\r\n" + marker + "\r\n";
+    QTest::newRow("a CR before the line end above a wait line")
+        << "x\r\r\r\n" + marker + "\r\n<jump adr=\"0x0000002c\"/>\r\n"
+        << "x\r\n" + marker + "\r\n<jump adr=\"0x0000002c\"/>\r\n";
+    QTest::newRow("CRs above a POSE's enable part")
+        << QByteArray("x\r\r\r\n<medit>\r\n\t<servoenable size=\"1\" data=\"1\"/>\r\n")
+        << QByteArray("x\r\n<medit>\r\n\t<servoenable size=\"1\" data=\"1\"/>\r\n");
+    QTest::newRow("CRs above a line that only begins with <medit>")
+        << QByteArray("x\r\r\r\n<medit>y\r\n") << QByteArray("x\r\n<medit>y\r\n");
+    QTest::newRow("CRs before the first line") << QByteArray("\r\r\r\n<medit>\r\n") << QByteArray("\r\n<medit>\r\n");
+    // A file without one plain CR LF went through text mode whole.
+    QTest::newRow("every line end CR CR CR LF")
+        << QByteArray("a\r\r\r\nx\r\r\r\n<medit>\r\r\r\n") << QByteArray("a\r\nx\r\n<medit>\r\n");
+}
+
+void TestRm4Sections::crRunsMakeTheGapBeforeASection()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, asWritten);
+    QCOMPARE(Rm4Sections::AsWritten(text, nullptr, Rm4Sections::CrRun::SectionGaps), asWritten);
 }
 
 void TestRm4Sections::offsetsAsRead()

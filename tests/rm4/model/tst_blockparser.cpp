@@ -502,6 +502,17 @@ private slots:
             << QList<qint32>{48, 16, 32};
         QTest::newRow("capitals") << QStringList{"<JUMP ADR=\"0x00000010\"/>"} << QList<qint32>{16};
         QTest::newRow("top bit set") << QStringList{"<jump adr=\"0xfffffffe\"/>"} << QList<qint32>{-2};
+        // A whole element whose address is no number keeps its place, the
+        // jumps after it theirs; it leads to address 0.
+        QTest::newRow("an empty address before a whole one")
+            << QStringList{"<jump adr=\"\"/>", "<jump adr=\"0x00000010\"/>"} << QList<qint32>{0, 16};
+        QTest::newRow("a word for an address before a whole one")
+            << QStringList{"<jump adr=\"END\"/>", "<jump adr=\"0x00000010\"/>"} << QList<qint32>{0, 16};
+        QTest::newRow("blanks for an address before a whole one")
+            << QStringList{"<jump adr=\" \"/>", "<jump adr=\"0x00000010\"/>"} << QList<qint32>{0, 16};
+        // What a field ending in "<jump adr=" leaves is no element.
+        QTest::newRow("an element's start closed by a field's quote")
+            << QStringList{"<jump adr=\"/>", "<jump adr=\"0x00000010\"/>"} << QList<qint32>{16};
     }
 
     void jumps()
@@ -520,13 +531,42 @@ private slots:
                                               .arg(AddressText(jumps.first()))));
     }
 
+    void comments_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("comment");
+        // A comment the panel took with its line breaks is read to its
+        // closing quote, whatever its lines hold.
+        QTest::newRow("closed, holding a </medit> line")
+            << QStringList{"\t<comment data=\"step 1", "</medit>", "step 2\" />", "</medit>"}
+            << QStringLiteral("step 1\r\n</medit>\r\nstep 2");
+        QTest::newRow("closed without a blank, holding a </medit> line")
+            << QStringList{"\t<comment data=\"step 1", "</MEDIT>", "step 2\"/>", "</medit>"}
+            << QStringLiteral("step 1\r\n</MEDIT>\r\nstep 2");
+        QTest::newRow("closed, a </medit> inside its line")
+            << QStringList{"\t<comment data=\"a </medit> b\" />", "</medit>"} << QStringLiteral("a </medit> b");
+        // One never closed ends with the line that closes its part.
+        QTest::newRow("never closed, the section's lines after it")
+            << QStringList{"\t<comment data=\"hello", "</medit>", "<jump adr=\"0x00000010\"/>"} << QStringLiteral("hello");
+        QTest::newRow("never closed, a quote and /> on a later line")
+            << QStringList{"\t<comment data=\"hello", "</medit>", "<jump adr=\"\"/>"} << QStringLiteral("hello");
+        QTest::newRow("holding a quotation mark")
+            << QStringList{"\t<comment data=\"say \"hi\"\" />", "</medit>"} << QStringLiteral("say ");
+    }
+
+    void comments()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, comment);
+        QString text = Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("R"), kBlockRem)});
+        for (const QString &line : lines)
+            text += line + QStringLiteral("\r\n");
+        const MEditClass rem = ParseSection(text);
+        QCOMPARE(rem.mComment, comment);
+    }
+
     void otherFields()
     {
-        const MEditClass rem = ParseSection(Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("R"), kBlockRem),
-                                                   QStringLiteral("\t<comment data=\"say \"hi\"\" />"),
-                                                   QStringLiteral("</medit>")}));
-        QCOMPARE(rem.mComment, QStringLiteral("say "));
-
         const MEditClass wait = ParseSection(Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("W"), kBlockWait),
                                                     QStringLiteral("</medit>"), QStringLiteral("<WAIT DATA=\"75\"/>")}));
         QCOMPARE(wait.mWaitData, 75);
