@@ -205,19 +205,6 @@ QByteArray EndWaitLast()
     return doc.NowSJIS();
 }
 
-// The five-block program with a comment of three lines, the second empty.
-QByteArray CommentWithEmptyLine()
-{
-    Rm4Document doc;
-    doc.Load(Fixture(QStringLiteral("five-blocks.RM4")));
-    for (const auto &block : std::as_const(doc.mBlock)) {
-        if (block->mType == kBlockRem)
-            block->mComment = QStringLiteral("one\r\n\r\nthree");
-    }
-    doc.ApplyBlockPos();
-    return doc.NowSJIS();
-}
-
 // The furthest address a jump of the program leads to.
 qsizetype LastJumpTarget(const QByteArray &program)
 {
@@ -292,7 +279,9 @@ void TestRm4DamagedFiles::lineEndDamageSavesTheProgram_data()
     const QByteArray oneEmptyLine = OneEmptyLineAfterStart();
     QTest::newRow("one empty line above a section, a CR before its line end")
         << ReplacedLast(oneEmptyLine, "\"/>\r\n\r\n<medit>", "\"/>\r\r\n\r\n<medit>") << FirstSave(oneEmptyLine);
-    const QByteArray emptyCommentLine = CommentWithEmptyLine();
+    // A comment of three lines, the second empty.
+    const QByteArray emptyCommentLine =
+        WithRemComments(Fixture(QStringLiteral("five-blocks.RM4")), QStringLiteral("one\r\n\r\nthree"));
     QTest::newRow("a comment's line end above its empty line cut to a lone CR")
         << ReplacedLast(emptyCommentLine, "one\r\n\r\n", "one\r\r\n") << emptyCommentLine;
 
