@@ -205,6 +205,19 @@ QByteArray EndWaitLast()
     return doc.NowSJIS();
 }
 
+// The five-block program with its REM last, its comment holding a line
+// "<medit>" as the panel takes one: no jump leads past the comment.
+QByteArray MeditLineInLastComment()
+{
+    Rm4Document doc;
+    doc.Load(WithRemComments(Fixture(QStringLiteral("five-blocks.RM4")), QStringLiteral("one\r\n<medit>\r\ntwo")));
+    QList<Rm4Document::Block> blocks = doc.mBlock.mid(1);
+    blocks.move(2, 4); // START, WAIT, PLAY, END, REM, the end marker
+    doc.SetBlockOrder(blocks);
+    doc.ApplyBlockOrder();
+    return doc.NowSJIS();
+}
+
 // The furthest address a jump of the program leads to.
 qsizetype LastJumpTarget(const QByteArray &program)
 {
@@ -285,12 +298,21 @@ void TestRm4DamagedFiles::lineEndDamageSavesTheProgram_data()
     QTest::newRow("a comment's line end above its empty line cut to a lone CR")
         << ReplacedLast(emptyCommentLine, "one\r\n\r\n", "one\r\r\n") << emptyCommentLine;
 
+    // A "<medit>" line in a closed comment is the comment's text: once read
+    // as a section when a CR stood before it, it cut the REM there, and the
+    // save wrote the rest of the comment and the REM's jump as a section of
+    // its own.
+    const QByteArray meditInComment = MeditLineInLastComment();
+    QTest::newRow("a comment's <medit> line in the last block, CR CR LF above it")
+        << ReplacedLast(meditInComment, "one\r\n<medit>", "one\r\r\n<medit>") << meditInComment;
+
     QList<NamedProgram> programs = FixturePrograms();
     programs.append({"the template, servos enabled", enables});
     programs.append({"the five blocks, Play last", playLast});
     programs.append({"the template, a section of an unknown type last", unknownLast});
     programs.append({"the five blocks, END last without Return", EndWaitLast()});
     programs.append({"the five blocks, a comment holding an empty line", emptyCommentLine});
+    programs.append({"the five blocks, REM last, a comment holding a <medit> line", meditInComment});
     for (const NamedProgram &program : std::as_const(programs)) {
         const QByteArray saved = FirstSave(program.text);
         // A line end lost between a lone CR and the lone LF of the empty
