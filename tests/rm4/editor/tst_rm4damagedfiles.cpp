@@ -306,6 +306,16 @@ void TestRm4DamagedFiles::lineEndDamageSavesTheProgram_data()
     QTest::newRow("a comment's <medit> line in the last block, CR CR LF above it")
         << ReplacedLast(meditInComment, "one\r\n<medit>", "one\r\r\n<medit>") << meditInComment;
 
+    // Two runs in one comment, either of which may hide the line end that
+    // the jumps past the REM count: both readings keep every section as the
+    // editor writes it, and the later run, nearer the sections the jumps
+    // name, is given it. The other program leaves the same bytes and cannot
+    // come back.
+    const QByteArray emptyLineLater =
+        WithRemComments(Fixture(QStringLiteral("five-blocks.RM4")), QStringLiteral("one\r\ntwo\r\n\r\nthree"));
+    QTest::newRow("a comment's two runs tie, the later hides the empty line")
+        << ReplacedLast(emptyLineLater, "one\r\ntwo\r\n\r\n", "one\r\r\ntwo\r\r\n") << emptyLineLater;
+
     QList<NamedProgram> programs = FixturePrograms();
     programs.append({"the template, servos enabled", enables});
     programs.append({"the five blocks, Play last", playLast});
