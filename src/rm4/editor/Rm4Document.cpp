@@ -79,8 +79,9 @@ bool FinishLoadedBlock(MEditClass &block, bool last)
     if (last && (block.mType < 0 || block.mType > 10) && !block.IsKeptAsRead()
         && block.mBlockSJIS.startsWith(Rm4Sections::EndMarker)) {
         block.mType = kBlockEof;
+        const QByteArray read = block.mBlockSJIS;
         Regenerate(block);
-        return block.mBlockSJISx == block.mBlockSJIS;
+        return block.mBlockSJISx == read;
     }
     if (block.mType < 0 && !block.IsKeptAsRead())
         block.KeepAsRead();

@@ -73,11 +73,34 @@ LineEndCount CountLineEnds(const Char *chars, qsizetype from, qsizetype to)
 constexpr qsizetype kGapLineEnds = 3;
 
 // What begins at a place in the text: a section of a block (a "<medit>"
-// line that does not open a POSE's servo-enable part), the end-marker
-// section (the end-marker line with nothing but line ends after it), or no
-// section. The end-marker line after the line that ends an END's tag part
-// or a POSE's speed line may also be the wait line of a last END or POSE.
+// line that neither opens a POSE's servo-enable part nor stands in a closed
+// comment), the end-marker section (the end-marker line with nothing but
+// line ends after it), or no section. The end-marker line after the line
+// that ends an END's tag part or a POSE's speed line may also be the wait
+// line of a last END or POSE.
 enum class Beginning { NoSection, Block, EndMarkerOrWait, EndMarker };
+
+constexpr QByteArrayView kCommentStart("<comment data=\"");
+
+// Whether the place stands in the value of a comment that its own quote
+// closes later, the quote then "/>" after blanks: the reader takes such a
+// comment whole, a "<medit>" line in it included.
+bool InClosedComment(QByteArrayView text, qsizetype at)
+{
+    // A comment's value holds no quote: the last one before it opens it.
+    const qsizetype opening = text.first(at).lastIndexOf('"') + 1;
+    if (opening < kCommentStart.size()
+        || text.sliced(opening - kCommentStart.size(), kCommentStart.size())
+                   .compare(kCommentStart, Qt::CaseInsensitive) != 0)
+        return false;
+    const qsizetype closing = text.indexOf('"', at);
+    if (closing < 0)
+        return false;
+    QByteArrayView after = text.sliced(closing + 1);
+    while (after.startsWith(' ') || after.startsWith('\t'))
+        after = after.sliced(1);
+    return after.startsWith("/>");
+}
 
 // `stretch` is where the line ends before `at` begin.
 Beginning SectionBeginningAt(QByteArrayView text, qsizetype stretch, qsizetype at)
@@ -93,7 +116,7 @@ Beginning SectionBeginningAt(QByteArrayView text, qsizetype stretch, qsizetype a
         const QByteArrayView line = rest.sliced(next);
         const bool enablePart = line.size() >= kServoEnable.size()
                                 && line.first(kServoEnable.size()).compare(kServoEnable, Qt::CaseInsensitive) == 0;
-        return enablePart ? Beginning::NoSection : Beginning::Block;
+        return enablePart || InClosedComment(text, stretch) ? Beginning::NoSection : Beginning::Block;
     }
     if (!rest.startsWith(EndMarker))
         return Beginning::NoSection;

@@ -37,11 +37,12 @@ enum class CrRun {
     // would leave fewer than the line end of the section above and the two
     // empty lines of the gap, they are read as those as far as every CR
     // taken for a line end gives them. A section begins with a "<medit>"
-    // line (not the one that opens a POSE's servo-enable part) or with the
-    // end-marker line that ends the file, which two line ends set apart;
-    // after the line before an END's or a POSE's own wait line, only the
-    // whole gap does. A file without a single plain CR LF went through text
-    // mode whole: its runs stay one line end.
+    // line (not the one that opens a POSE's servo-enable part, nor one in a
+    // comment that its quote closes) or with the end-marker line that ends
+    // the file, which two line ends set apart; after the line before an
+    // END's or a POSE's own wait line, only the whole gap does. A file
+    // without a single plain CR LF went through text mode whole: its runs
+    // stay one line end.
     SectionGaps,
 };
 

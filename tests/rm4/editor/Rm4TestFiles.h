@@ -1,6 +1,8 @@
 #pragma once
 
 #include "rm4/editor/DocumentFiles.h"
+#include "rm4/editor/Rm4Document.h"
+#include "rm4/model/MEditClass.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -17,6 +19,20 @@ inline QByteArray Fixture(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
     return file.readAll();
+}
+
+// The program as the editor saves it with the comment of each REM block
+// changed to the text, as the panel takes one.
+inline QByteArray WithRemComments(const QByteArray &program, const QString &comment)
+{
+    Rm4Document doc;
+    doc.Load(program);
+    for (const auto &block : std::as_const(doc.mBlock)) {
+        if (block->mType == kBlockRem)
+            block->mComment = comment;
+    }
+    doc.ApplyBlockPos();
+    return doc.NowSJIS();
 }
 
 // Every program file of tests/fixtures, in every folder, sorted.

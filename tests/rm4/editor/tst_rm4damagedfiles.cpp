@@ -205,16 +205,16 @@ QByteArray EndWaitLast()
     return doc.NowSJIS();
 }
 
-// The five-block program with a comment of three lines, the second empty.
-QByteArray CommentWithEmptyLine()
+// The five-block program with its REM last, its comment holding a line
+// "<medit>" as the panel takes one: no jump leads past the comment.
+QByteArray MeditLineInLastComment()
 {
     Rm4Document doc;
-    doc.Load(Fixture(QStringLiteral("five-blocks.RM4")));
-    for (const auto &block : std::as_const(doc.mBlock)) {
-        if (block->mType == kBlockRem)
-            block->mComment = QStringLiteral("one\r\n\r\nthree");
-    }
-    doc.ApplyBlockPos();
+    doc.Load(WithRemComments(Fixture(QStringLiteral("five-blocks.RM4")), QStringLiteral("one\r\n<medit>\r\ntwo")));
+    QList<Rm4Document::Block> blocks = doc.mBlock.mid(1);
+    blocks.move(2, 4); // START, WAIT, PLAY, END, REM, the end marker
+    doc.SetBlockOrder(blocks);
+    doc.ApplyBlockOrder();
     return doc.NowSJIS();
 }
 
@@ -292,9 +292,29 @@ void TestRm4DamagedFiles::lineEndDamageSavesTheProgram_data()
     const QByteArray oneEmptyLine = OneEmptyLineAfterStart();
     QTest::newRow("one empty line above a section, a CR before its line end")
         << ReplacedLast(oneEmptyLine, "\"/>\r\n\r\n<medit>", "\"/>\r\r\n\r\n<medit>") << FirstSave(oneEmptyLine);
-    const QByteArray emptyCommentLine = CommentWithEmptyLine();
+    // A comment of three lines, the second empty.
+    const QByteArray emptyCommentLine =
+        WithRemComments(Fixture(QStringLiteral("five-blocks.RM4")), QStringLiteral("one\r\n\r\nthree"));
     QTest::newRow("a comment's line end above its empty line cut to a lone CR")
         << ReplacedLast(emptyCommentLine, "one\r\n\r\n", "one\r\r\n") << emptyCommentLine;
+
+    // A "<medit>" line in a closed comment is the comment's text: once read
+    // as a section when a CR stood before it, it cut the REM there, and the
+    // save wrote the rest of the comment and the REM's jump as a section of
+    // its own.
+    const QByteArray meditInComment = MeditLineInLastComment();
+    QTest::newRow("a comment's <medit> line in the last block, CR CR LF above it")
+        << ReplacedLast(meditInComment, "one\r\n<medit>", "one\r\r\n<medit>") << meditInComment;
+
+    // Two runs in one comment, either of which may hide the line end that
+    // the jumps past the REM count: both readings keep every section as the
+    // editor writes it, and the later run, nearer the sections the jumps
+    // name, is given it. The other program leaves the same bytes and cannot
+    // come back.
+    const QByteArray emptyLineLater =
+        WithRemComments(Fixture(QStringLiteral("five-blocks.RM4")), QStringLiteral("one\r\ntwo\r\n\r\nthree"));
+    QTest::newRow("a comment's two runs tie, the later hides the empty line")
+        << ReplacedLast(emptyLineLater, "one\r\ntwo\r\n\r\n", "one\r\r\ntwo\r\r\n") << emptyLineLater;
 
     QList<NamedProgram> programs = FixturePrograms();
     programs.append({"the template, servos enabled", enables});
@@ -302,6 +322,7 @@ void TestRm4DamagedFiles::lineEndDamageSavesTheProgram_data()
     programs.append({"the template, a section of an unknown type last", unknownLast});
     programs.append({"the five blocks, END last without Return", EndWaitLast()});
     programs.append({"the five blocks, a comment holding an empty line", emptyCommentLine});
+    programs.append({"the five blocks, REM last, a comment holding a <medit> line", meditInComment});
     for (const NamedProgram &program : std::as_const(programs)) {
         const QByteArray saved = FirstSave(program.text);
         // A line end lost between a lone CR and the lone LF of the empty

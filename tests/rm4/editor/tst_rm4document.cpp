@@ -1005,14 +1005,7 @@ void TestRm4Document::closedCommentComesBackWhole_data()
     // Programs the editor wrote from a comment its panel took.
     QTest::addColumn<QByteArray>("program");
     const auto withComment = [](const QString &comment) {
-        Rm4Document doc;
-        doc.Load(Fixture(QStringLiteral("five-blocks.RM4")));
-        for (const auto &block : std::as_const(doc.mBlock)) {
-            if (block->mType == kBlockRem)
-                block->mComment = comment;
-        }
-        doc.ApplyBlockPos();
-        return doc.NowSJIS();
+        return WithRemComments(Fixture(QStringLiteral("five-blocks.RM4")), comment);
     };
     QTest::newRow("a comment holding a </medit> line")
         << withComment(QStringLiteral("step 1\r\n</medit>\r\nstep 2"));

@@ -1,4 +1,5 @@
 #include "Rm4Mutations.h"
+#include "Rm4TestFiles.h"
 #include "common/ShiftJis.h"
 #include "rm4/editor/BlockExits.h"
 #include "rm4/editor/Rm4Document.h"
@@ -196,20 +197,6 @@ QList<NamedProgram> JumpDamages(const QByteArray &program, int count, std::mt199
     return files;
 }
 
-// The program as the editor saves it with the comment of its REM blocks
-// changed, as the panel takes one.
-QByteArray WithComment(const QByteArray &program, const QString &comment)
-{
-    Rm4Document doc;
-    doc.Load(program);
-    for (const auto &block : std::as_const(doc.mBlock)) {
-        if (block->mType == kBlockRem)
-            block->mComment = comment;
-    }
-    doc.ApplyBlockPos();
-    return doc.NowSJIS();
-}
-
 // The comment of the program's first REM block damaged in each way.
 QList<NamedProgram> CommentDamages(const QByteArray &program)
 {
@@ -233,8 +220,8 @@ QList<NamedProgram> CommentDamages(const QByteArray &program)
         {"comment: closed by />", replaced("<comment data=\"" + comment + "\"/>")},
         // Comments another version of the editor took and saved.
         {"comment: saved with a line </medit> in it",
-         WithComment(program, text + QStringLiteral("\r\n</medit>\r\nmore"))},
-        {"comment: saved ending in a line </medit>", WithComment(program, text + QStringLiteral("\r\n</medit>"))},
+         WithRemComments(program, text + QStringLiteral("\r\n</medit>\r\nmore"))},
+        {"comment: saved ending in a line </medit>", WithRemComments(program, text + QStringLiteral("\r\n</medit>"))},
     };
 }
 

@@ -118,6 +118,18 @@ void TestRm4Sections::crRunsMakeTheGapBeforeASection_data()
     QTest::newRow("CRs above a POSE's enable part")
         << QByteArray("x\r\r\r\n<medit>\r\n\t<servoenable size=\"1\" data=\"1\"/>\r\n")
         << QByteArray("x\r\n<medit>\r\n\t<servoenable size=\"1\" data=\"1\"/>\r\n");
+    // A "<medit>" line in a comment closed by its quote is the comment's own
+    // text, however many CRs stand before it; in one never closed, it may
+    // begin the next section.
+    QTest::newRow("CR CR LF above a comment's <medit> line")
+        << QByteArray("<comment data=\"x\r\r\n<medit>\r\ny\" />\r\n")
+        << QByteArray("<comment data=\"x\r\n<medit>\r\ny\" />\r\n");
+    QTest::newRow("two lone CRs above a comment's <medit> line, closed without a blank")
+        << QByteArray("<COMMENT DATA=\"x\r\r\r\n<medit>\r\ny\"/>\r\n")
+        << QByteArray("<COMMENT DATA=\"x\r\n<medit>\r\ny\"/>\r\n");
+    QTest::newRow("two lone CRs above a section after a comment never closed")
+        << QByteArray("<comment data=\"x\r\r\r\n<medit>\r\n\t<block name=\"R\" type=\"9\"/>\r\n")
+        << QByteArray("<comment data=\"x\r\n\r\n\r\n<medit>\r\n\t<block name=\"R\" type=\"9\"/>\r\n");
     QTest::newRow("CRs above a line that only begins with <medit>")
         << QByteArray("x\r\r\r\n<medit>y\r\n") << QByteArray("x\r\n<medit>y\r\n");
     QTest::newRow("CRs before the first line") << QByteArray("\r\r\r\n<medit>\r\n") << QByteArray("\r\n<medit>\r\n");
