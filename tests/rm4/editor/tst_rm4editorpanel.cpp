@@ -762,6 +762,10 @@ void TestRm4EditorPanel::aFileOrNameThatWouldNotReadBackIsRefused_data()
         << int(kBlockRead) << "FileNameEF" << "DATA<fread filename=" << false << file;
     QTest::newRow("Write file: <return/> would make the block return")
         << int(kBlockWrite) << "FileNameEF" << "a<return/>.LOG" << false << file;
+    QTest::newRow("Read file: ending in the address's opening, the address would be lost")
+        << int(kBlockRead) << "FileNameEF" << "DATA adr=" << false << file;
+    QTest::newRow("Write file: ending in ADR= in capitals")
+        << int(kBlockWrite) << "FileNameEF" << "LOG<jump ADR=" << false << file;
     QTest::newRow("Call file: tags that read as nothing")
         << int(kBlockCall) << "FileNameEF" << "<medit></medit><jump><play filename=.RM4" << true << "";
     QTest::newRow("Play file: another element's opening at its end")
