@@ -422,9 +422,11 @@ void TestWindowFit::findPaneShowsWholeNumbers_data()
 {
     QTest::addColumn<int>("blocks");
     QTest::addColumn<int>("lineLength"); // of a line in the header that ends in a hit; 0: none
-    QTest::newRow("3,000 blocks, hits up to line 38,998") << 3000 << 0;
-    QTest::newRow("32,000 blocks, hits up to line 416,006") << 32000 << 0;
-    QTest::newRow("a hit at column 12,346") << 300 << 12345;
+    QTest::addColumn<bool>("searchedBefore"); // for a text found in the header alone
+    QTest::newRow("3,000 blocks, hits up to line 38,998") << 3000 << 0 << false;
+    QTest::newRow("32,000 blocks, hits up to line 416,006") << 32000 << 0 << false;
+    QTest::newRow("a hit at column 12,346") << 300 << 12345 << false;
+    QTest::newRow("3,000 blocks, after a search with one hit") << 3000 << 0 << true;
 }
 
 // Every number of every result (its row, column and block) shows whole in
@@ -433,6 +435,7 @@ void TestWindowFit::findPaneShowsWholeNumbers()
 {
     QFETCH(int, blocks);
     QFETCH(int, lineLength);
+    QFETCH(bool, searchedBefore);
     QByteArray program = MakeLargeProgram(blocks);
     if (lineLength > 0) {
         const QByteArray format = "<format data=\"1\"/>";
@@ -446,11 +449,18 @@ void TestWindowFit::findPaneShowsWholeNumbers()
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowExposed(editor));
 
-    editor->SearchEF->setText(kLargeProgramHitWord);
-    editor->mInfoPanes->FindTimer_Action();
-    while (editor->FindingTimer.isActive())
-        editor->mInfoPanes->FindingTimer_Action();
     QTreeWidget *list = editor->flb;
+    const auto search = [editor](const QString &needle) {
+        editor->SearchEF->setText(needle);
+        editor->mInfoPanes->FindTimer_Action();
+        while (editor->FindingTimer.isActive())
+            editor->mInfoPanes->FindingTimer_Action();
+    };
+    if (searchedBefore) {
+        search(QStringLiteral("<format data="));
+        QCOMPARE(list->topLevelItemCount(), 1);
+    }
+    search(kLargeProgramHitWord);
     QCOMPARE(list->topLevelItemCount(), blocks / 2 + (lineLength > 0 ? 1 : 0));
     const QTreeWidgetItem *last = list->topLevelItem(list->topLevelItemCount() - 1);
     QCOMPARE(last->text(Rm4InfoPanes::IdColumn).toInt(), blocks);

@@ -64,13 +64,18 @@ int OperatorIndex(int code, int count)
     return code >= 0 && code < count ? code : -1;
 }
 
-// The operator the Calc page shows for the block. A Calc without a second
-// operand (forms 1 and 2) shows none: the code its operation word may carry
-// is not the user's to see, and it stays as read until the user chooses an
-// operator or another form.
+// The operator item the Calc page shows for the block; -1 shows no item,
+// and the block keeps its operator and form until the user chooses one. A
+// Calc without a second operand (forms 1 and 2) shows none (item 0): the
+// code its operation word may carry is not the user's to see, and it stays
+// as read until the user chooses an operator or another form. A Calc with
+// one (forms 3 and 4) shows its operator, or no item for a code the pop-up
+// cannot show and for code 0, as "none" would take its second operand away.
 int ShownCalcOperator(const MEditClass &block)
 {
-    return block.mCalcType == 1 || block.mCalcType == 2 ? 0 : block.mCalcOpeNum;
+    if (block.mCalcType == 1 || block.mCalcType == 2)
+        return 0;
+    return block.mCalcOpeNum == 0 ? -1 : OperatorIndex(block.mCalcOpeNum, kCalcOperatorCount);
 }
 
 int NextTarget(const MEditClass &block)
@@ -124,16 +129,10 @@ void ShowCalc(BlockPanelState &state, const MEditClass &block)
         state.mCalcSize[i] = Decimal(block.mCalcSize[i]);
     }
     switch (block.mCalcType) {
-    case 1: state.mCalcOpe = 0; state.mCalcVarType = {0, 0}; break;
-    case 2: state.mCalcOpe = 0; state.mCalcVarType = {1, 0}; break;
-    case 3:
-        state.mCalcOpe = OperatorIndex(block.mCalcOpeNum, kCalcOperatorCount);
-        state.mCalcVarType = {1, 0};
-        break;
-    case 4:
-        state.mCalcOpe = OperatorIndex(block.mCalcOpeNum, kCalcOperatorCount);
-        state.mCalcVarType = {1, 1};
-        break;
+    case 1: state.mCalcOpe = ShownCalcOperator(block); state.mCalcVarType = {0, 0}; break;
+    case 2:
+    case 3: state.mCalcOpe = ShownCalcOperator(block); state.mCalcVarType = {1, 0}; break;
+    case 4: state.mCalcOpe = ShownCalcOperator(block); state.mCalcVarType = {1, 1}; break;
     default: break;
     }
     // The operator first, so the kinds have the last word on the size boxes.

@@ -36,11 +36,14 @@ struct Reading
     bool returns = false;
     bool waits = false;
     qsizetype jumps = 0;
+    // Read and Write: the address, on the file name's line.
+    QString address;
     std::array<QByteArray, kTexts.size()> texts;
 
     bool SameBlock(const Reading &other) const
     {
-        return type == other.type && returns == other.returns && waits == other.waits && jumps == other.jumps;
+        return type == other.type && returns == other.returns && waits == other.waits && jumps == other.jumps
+               && address == other.address;
     }
 };
 
@@ -58,7 +61,7 @@ std::optional<Reading> ReadBack(const MEditClass &block)
     if (opened.mBlock.size() != 2)
         return std::nullopt;
     const MEditClass &read = *opened.mBlock.at(1);
-    Reading reading{read.mType, read.mReturn, read.mWait, read.mJump.size(), {}};
+    Reading reading{read.mType, read.mReturn, read.mWait, read.mJump.size(), read.mCalcVar[2], {}};
     for (std::size_t i = 0; i < kTexts.size(); ++i)
         reading.texts[i] = InFile(TextOf(read, kTexts[i]));
     return reading;

@@ -26,10 +26,11 @@ struct TypedText
 // survives when the block's section, written as a save writes it and read
 // as opening the file reads it, gives the same text (in the file's bytes,
 // line ends aside: the file holds CR LF) and reads as the block does with
-// that text empty: the same type, jumps and other texts, and no Return or
-// busy wait the block does not write itself. A comment holding an empty
-// line and then a line "<medit>" would start a block of its own; a comment
-// or file name holding "<return/>" would make the block return.
+// that text empty: the same type, jumps, address and other texts, and no
+// Return or busy wait the block does not write itself. A comment holding an
+// empty line and then a line "<medit>" would start a block of its own; a
+// comment or file name holding "<return/>" would make the block return; a
+// Read or Write file name ending in "adr=" would take the block's address.
 std::optional<BlockText> TextNotReadBack(const MEditClass &block, const QList<TypedText> &typed);
 
 // The message that refuses such a text, naming it.

@@ -136,8 +136,10 @@ void Rm4InfoPanes::FindTimer_Action()
         return;
     }
     ChangeInfoPanel(2);
+    // The largest numbers a result can show depend on the document alone.
+    if (mPaneStale)
+        FitNumberColumns();
     ShowSearchedText();
-    FitNumberColumns();
     mUi.FindingTimer->stop();
     mFind.Start(needle);
     mSearchedLength = int(needle.size());
@@ -169,7 +171,8 @@ void Rm4InfoPanes::ShowSearchedText()
 
 // Each number column is made as wide as the largest number it can show for
 // the document, so the last hit of a long program never shows as "479…".
-// Sized before the first row, the columns stay put while the rows come in.
+// Sized before the document's first search lists a row, the columns stay
+// put while the rows come in and for every later search.
 void Rm4InfoPanes::FitNumberColumns()
 {
     const Rm4TextFind::Limits limits = mFind.NumberLimits();

@@ -82,6 +82,9 @@ MEditClass MakeBlock(const QString &kind)
             block.mCalcType = 1;
             block.mCalcOpeNum = 2;
         }
+        // A constant and a variable with no operator, as a file may hold them.
+        if (kind == QLatin1String("calc-none"))
+            block.mCalcOpeNum = 0;
         Jumps(block, {8});
     } else if (kind == QLatin1String("read")) {
         block.mType = kBlockRead;
@@ -476,6 +479,15 @@ void TestBlockPanelState::compareAndApply_data()
         << QStringList{"opeNum=0", "calcType=2", "calcConst="};
     QTest::newRow("constant Calc given an operator") << "calc-word" << QStringList{"calcOpe=3", "calcVar0=0x0F04"}
                                                      << true << QStringList{"opeNum=3", "opeStr=*", "calcType=3"};
+
+    // Shown as "none", it would lose its constant to any Apply: no item is
+    // shown, and its operator and form stay until the user chooses one.
+    QTest::newRow("Calc of a variable and a constant, no operator: kept with a rename")
+        << "calc-none" << QStringList{"name=n"} << true << QStringList{"opeNum=0", "calcType=3", "name=n"};
+    QTest::newRow("Calc of a variable and a constant, no operator: no difference")
+        << "calc-none" << QStringList{} << false << QStringList{"opeNum=0", "calcType=3"};
+    QTest::newRow("Calc of a variable and a constant, no operator: an operator chosen")
+        << "calc-none" << QStringList{"calcOpe=3"} << true << QStringList{"opeNum=3", "opeStr=*", "calcType=3"};
 
     QTest::newRow("Call busy wait") << "call" << QStringList{"busy1=1"} << true << QStringList{"waitFlag=1"};
 }

@@ -4,6 +4,7 @@
 #include "app/WindowMenu.h"
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
+#include "common/ShiftJis.h"
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/BlockPropertyPanel.h"
 #include "rm4/editor/BlockRow.h"
@@ -117,6 +118,8 @@ private slots:
     void aCommentThatWouldNotReadBackIsRefused();
     void aFileOrNameThatWouldNotReadBackIsRefused_data();
     void aFileOrNameThatWouldNotReadBackIsRefused();
+    void aHeldFileNameNeverBlocksARename_data();
+    void aHeldFileNameNeverBlocksARename();
     void aConstantCalcKeepsItsOperationWord_data();
     void aConstantCalcKeepsItsOperationWord();
     void sameValuesTypedOtherwiseChangeNoByte_data();
@@ -762,6 +765,10 @@ void TestRm4EditorPanel::aFileOrNameThatWouldNotReadBackIsRefused_data()
         << int(kBlockRead) << "FileNameEF" << "DATA<fread filename=" << false << file;
     QTest::newRow("Write file: <return/> would make the block return")
         << int(kBlockWrite) << "FileNameEF" << "a<return/>.LOG" << false << file;
+    QTest::newRow("Read file: ending in the address's opening, the address would be lost")
+        << int(kBlockRead) << "FileNameEF" << "DATA adr=" << false << file;
+    QTest::newRow("Write file: ending in ADR= in capitals")
+        << int(kBlockWrite) << "FileNameEF" << "LOG<jump ADR=" << false << file;
     QTest::newRow("Call file: tags that read as nothing")
         << int(kBlockCall) << "FileNameEF" << "<medit></medit><jump><play filename=.RM4" << true << "";
     QTest::newRow("Play file: another element's opening at its end")
@@ -812,6 +819,45 @@ void TestRm4EditorPanel::aFileOrNameThatWouldNotReadBackIsRefused()
     QCOMPARE(read.mReturn, returns);
     QCOMPARE(read.mJump.size(), editor->mTarget->mJump.size());
     VerifyReadsBackAsSaved(saved);
+}
+
+// A file name the program already holds is not checked when the user edits
+// something else of its block, even one that would not read back as it
+// stands: the rename is applied, and the file name is saved as it was read.
+void TestRm4EditorPanel::aHeldFileNameNeverBlocksARename_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("held");
+
+    QTest::newRow("Call file holding <return/>") << int(kBlockCall) << "SUB<return/>.RM4";
+    QTest::newRow("Write file holding <RETURN/>") << int(kBlockWrite) << "a<RETURN/>.LOG";
+}
+
+void TestRm4EditorPanel::aHeldFileNameNeverBlocksARename()
+{
+    QFETCH(int, type);
+    QFETCH(QString, held);
+    Rm4Document program;
+    program.Load(Fixture(QStringLiteral("template.RM4")));
+    program.AddNewBlock(type, QStringLiteral("block"), nullptr);
+    const QString written = program.mBlock.last()->mExecFile;
+    QByteArray bytes = program.NowSJIS();
+    QVERIFY(bytes.contains(ToSJIS(written)));
+    bytes.replace(ToSJIS(written), ToSJIS(held));
+    RM4Editor *editor = OpenProgram(bytes);
+    editor->lb->SelectOnly(editor->lb->RowCount() - 1);
+    QCOMPARE(editor->mTarget->mType, type);
+    QCOMPARE(editor->mTarget->mExecFile, held);
+
+    editor->BlockNameEF->setPlainText(QStringLiteral("renamed"));
+    editor->CheckPanelTimer_Action();
+    QTest::mouseClick(editor->ApplyPB, Qt::LeftButton);
+    QVERIFY2(mMessages->mMessages.isEmpty(), qPrintable(mMessages->mMessages.join(u'\n')));
+    QCOMPARE(editor->mTarget->mNameUTF, QStringLiteral("renamed"));
+    Rm4Document reopened;
+    reopened.Load(SaveAndRead(editor));
+    QCOMPARE(reopened.mBlock.last()->mNameUTF, QStringLiteral("renamed"));
+    QCOMPARE(reopened.mBlock.last()->mExecFile, held);
 }
 
 // A constant Calc whose operation word carries an operator code, or whose
