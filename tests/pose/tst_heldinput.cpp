@@ -2,6 +2,7 @@
 #include "PlatformInput.h"
 #include "PoseEditorOnBus.h"
 #include "SeamDoubles.h"
+#include "WavFixture.h"
 
 #include "common/GlobalState.h"
 #include "common/LinkState.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -126,7 +128,8 @@ private slots:
     // What a timer or the link raises waits while the user holds a slider's
     // handle, and is told once when it is let go: Read Pose's servo that
     // does not answer, the tester's ID check that gets no answer, the
-    // adapter pulled during a playback.
+    // adapter pulled during a playback, a playback's sound that cannot be
+    // heard.
     void aTimersMessageWaitsUntilNothingIsHeld_data()
     {
         QTest::addColumn<QString>("source");
@@ -134,6 +137,8 @@ private slots:
         QTest::newRow("read pose") << "read pose" << "Servo ID 4 did not answer; Read Pose stopped there.";
         QTest::newRow("check ID") << "check ID" << QString(QStringLiteral("Not get…\n") + Localize::kMsgNotUse());
         QTest::newRow("playback, adapter pulled") << "playback" << "The serial port %1 is gone; the link is down.";
+        QTest::newRow("playback, sound not heard")
+            << "sound" << QString(kUnheard + QStringLiteral(" The script runs without this sound."));
     }
     void aTimersMessageWaitsUntilNothingIsHeld()
     {
@@ -156,7 +161,7 @@ private slots:
             ServoWin::Instance()->PushButton12->click();
             Press(slider, handle);
             QTest::qWait(1300); // past the check's second
-        } else {
+        } else if (source == QLatin1String("playback")) {
             MotionWin *motion = MotionWin::Instance();
             motion->mEF->setPlainText(MoveLine({{2, "100"}}, "5000"));
             motion->StartPB->click();
@@ -166,6 +171,20 @@ private slots:
             QTest::qWait(kQuietWatchMs);
             QVERIFY(!motion->Timer1().isActive() && !motion->Timer2().isActive());
             message = message.arg(mBus->slavePath());
+        } else {
+            // A script of one sound, played without the robot, on an output
+            // that cannot be heard.
+            RecordingSoundOutput sounds;
+            QTemporaryDir folder;
+            const QString wav = folder.filePath(QStringLiteral("step.wav"));
+            QVERIFY(WritePcmWav(wav));
+            sounds.mPlayFailure = kUnheard;
+            MotionWin *motion = MotionWin::Instance();
+            motion->mEF->setPlainText(QStringLiteral("PLAY(%1,500)").arg(wav));
+            motion->StartPB->click();
+            Press(slider, handle);
+            QTRY_VERIFY_WITH_TIMEOUT(!sounds.mOpened.isEmpty() && sounds.mOpened.first()->plays == 1, kPatienceMs);
+            QTest::qWait(kQuietWatchMs);
         }
         QVERIFY2(mMessages->mMessages.isEmpty(), "told while the mouse button is held");
         QVERIFY(slider->isSliderDown());
@@ -180,6 +199,9 @@ private slots:
 private:
     // How long a message's box stays up.
     static constexpr int kReadingMs = 300;
+    // Why the sound of a playback's step is not heard.
+    static inline const QString kUnheard =
+        QStringLiteral("step.wav cannot be played: no audio output device was found.");
 
     void StartWatched(const QMap<quint8, qint16> &servos)
     {
