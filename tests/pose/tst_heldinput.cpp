@@ -45,7 +45,8 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::addColumn<QString>("gesture");
         for (const char *why : {"time refused", "link down"}) {
-            for (const char *gesture : {"groove click", "handle drag", "held arrow", "held key"})
+            for (const char *gesture : {"groove click", "handle drag", "held arrow", "held key",
+                                        "held key, through the window"})
                 QTest::addRow("%s, %s", why, gesture) << QString::fromLatin1(why) << QString::fromLatin1(gesture);
         }
     }
@@ -75,15 +76,26 @@ private slots:
                 left = slider->value();
             });
         } else {
-            SendKey(slider, QEvent::KeyPress, false);
+            // Straight to the slider, or as the platform delivers it: to the
+            // window, which passes it on to the slider that has the focus.
+            const bool throughWindow = gesture.endsWith(QLatin1String("window"));
+            if (throughWindow)
+                slider->setFocus();
+            auto send = [slider, throughWindow](QEvent::Type type, bool repeated) {
+                if (throughWindow)
+                    KeyToWindow(slider, type, Qt::Key_Right, repeated);
+                else
+                    SendKey(slider, type, repeated);
+            };
+            send(QEvent::KeyPress, false);
             for (int step = 0; step < 5; ++step) {
                 QTest::qWait(40);
-                SendKey(slider, QEvent::KeyPress, true);
+                send(QEvent::KeyPress, true);
             }
             QTest::qWait(kQuietWatchMs);
             QVERIFY2(mMessages->mMessages.isEmpty(), "told while the key is held");
             left = slider->value();
-            SendKey(slider, QEvent::KeyRelease, false);
+            send(QEvent::KeyRelease, false);
         }
         QTest::qWait(1500);
         QCOMPARE(mMessages->mMessages, QStringList{Why(why)});
