@@ -147,8 +147,9 @@ void ServoWin::CheckServoTimer_Action()
     if (mCheckID) {
         SetServoID(mStockID);
         // Told once nothing is held: the check's second may run out in the
-        // middle of another gesture.
-        if (!valid)
+        // middle of another gesture. A link that went down meanwhile has
+        // said so already, and no wiring is to blame.
+        if (!valid && Globals().Link->IsConnected())
             TellWhenFree(this, QStringLiteral("Not get…") + QLatin1Char('\n') + Localize::kMsgNotUse(), true);
     } else {
         TestTimer.setInterval(kTestFirstStepMs);

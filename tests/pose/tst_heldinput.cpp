@@ -2,6 +2,7 @@
 #include "PlatformInput.h"
 #include "PoseEditorOnBus.h"
 #include "SeamDoubles.h"
+#include "WavFixture.h"
 
 #include "common/GlobalState.h"
 #include "common/LinkState.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -43,7 +45,8 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::addColumn<QString>("gesture");
         for (const char *why : {"time refused", "link down"}) {
-            for (const char *gesture : {"groove click", "handle drag", "held arrow", "held key"})
+            for (const char *gesture : {"groove click", "handle drag", "held arrow", "held key",
+                                        "held key, through the window"})
                 QTest::addRow("%s, %s", why, gesture) << QString::fromLatin1(why) << QString::fromLatin1(gesture);
         }
     }
@@ -73,15 +76,26 @@ private slots:
                 left = slider->value();
             });
         } else {
-            SendKey(slider, QEvent::KeyPress, false);
+            // Straight to the slider, or as the platform delivers it: to the
+            // window, which passes it on to the slider that has the focus.
+            const bool throughWindow = gesture.endsWith(QLatin1String("window"));
+            if (throughWindow)
+                slider->setFocus();
+            auto send = [slider, throughWindow](QEvent::Type type, bool repeated) {
+                if (throughWindow)
+                    KeyToWindow(slider, type, Qt::Key_Right, repeated);
+                else
+                    SendKey(slider, type, repeated);
+            };
+            send(QEvent::KeyPress, false);
             for (int step = 0; step < 5; ++step) {
                 QTest::qWait(40);
-                SendKey(slider, QEvent::KeyPress, true);
+                send(QEvent::KeyPress, true);
             }
             QTest::qWait(kQuietWatchMs);
             QVERIFY2(mMessages->mMessages.isEmpty(), "told while the key is held");
             left = slider->value();
-            SendKey(slider, QEvent::KeyRelease, false);
+            send(QEvent::KeyRelease, false);
         }
         QTest::qWait(1500);
         QCOMPARE(mMessages->mMessages, QStringList{Why(why)});
@@ -126,7 +140,8 @@ private slots:
     // What a timer or the link raises waits while the user holds a slider's
     // handle, and is told once when it is let go: Read Pose's servo that
     // does not answer, the tester's ID check that gets no answer, the
-    // adapter pulled during a playback.
+    // adapter pulled during a playback, a playback's sound that cannot be
+    // heard.
     void aTimersMessageWaitsUntilNothingIsHeld_data()
     {
         QTest::addColumn<QString>("source");
@@ -134,6 +149,8 @@ private slots:
         QTest::newRow("read pose") << "read pose" << "Servo ID 4 did not answer; Read Pose stopped there.";
         QTest::newRow("check ID") << "check ID" << QString(QStringLiteral("Not get…\n") + Localize::kMsgNotUse());
         QTest::newRow("playback, adapter pulled") << "playback" << "The serial port %1 is gone; the link is down.";
+        QTest::newRow("playback, sound not heard")
+            << "sound" << QString(kUnheard + QStringLiteral(" The script runs without this sound."));
     }
     void aTimersMessageWaitsUntilNothingIsHeld()
     {
@@ -156,7 +173,7 @@ private slots:
             ServoWin::Instance()->PushButton12->click();
             Press(slider, handle);
             QTest::qWait(1300); // past the check's second
-        } else {
+        } else if (source == QLatin1String("playback")) {
             MotionWin *motion = MotionWin::Instance();
             motion->mEF->setPlainText(MoveLine({{2, "100"}}, "5000"));
             motion->StartPB->click();
@@ -166,6 +183,20 @@ private slots:
             QTest::qWait(kQuietWatchMs);
             QVERIFY(!motion->Timer1().isActive() && !motion->Timer2().isActive());
             message = message.arg(mBus->slavePath());
+        } else {
+            // A script of one sound, played without the robot, on an output
+            // that cannot be heard.
+            RecordingSoundOutput sounds;
+            QTemporaryDir folder;
+            const QString wav = folder.filePath(QStringLiteral("step.wav"));
+            QVERIFY(WritePcmWav(wav));
+            sounds.mPlayFailure = kUnheard;
+            MotionWin *motion = MotionWin::Instance();
+            motion->mEF->setPlainText(QStringLiteral("PLAY(%1,500)").arg(wav));
+            motion->StartPB->click();
+            Press(slider, handle);
+            QTRY_VERIFY_WITH_TIMEOUT(!sounds.mOpened.isEmpty() && sounds.mOpened.first()->plays == 1, kPatienceMs);
+            QTest::qWait(kQuietWatchMs);
         }
         QVERIFY2(mMessages->mMessages.isEmpty(), "told while the mouse button is held");
         QVERIFY(slider->isSliderDown());
@@ -180,6 +211,9 @@ private slots:
 private:
     // How long a message's box stays up.
     static constexpr int kReadingMs = 300;
+    // Why the sound of a playback's step is not heard.
+    static inline const QString kUnheard =
+        QStringLiteral("step.wav cannot be played: no audio output device was found.");
 
     void StartWatched(const QMap<quint8, qint16> &servos)
     {

@@ -663,12 +663,14 @@ private slots:
         QCOMPARE(Globals().Link->ChosenPort(), mBus->slavePath());
     }
 private:
-    // One change of servo ID 5's row, waiting until auto-apply has acted on it:
-    // "change" sets the slider once, "arrow" clicks its up arrow, "drag" drags
-    // the slider's handle with the mouse over five steps, "keys" holds the
-    // right arrow key on it for five steps.
+    // One change of servo ID 5's row that auto-apply refuses, waiting until
+    // auto-apply has acted on it and the refusal has been told: "change" sets
+    // the slider once, "arrow" clicks its up arrow, "drag" drags the slider's
+    // handle with the mouse over five steps, "keys" holds the right arrow key
+    // on it for five steps.
     void MakeChange(PoseWin *win, const QString &change)
     {
+        const qsizetype told = mMessages->mMessages.size();
         QSlider *slider = win->ServoSL(4);
         if (change == QLatin1String("change")) {
             slider->setValue(slider->value() + 10);
@@ -688,7 +690,8 @@ private:
             QFAIL(qPrintable(QStringLiteral("unknown change ") + change));
         }
         QTRY_VERIFY_WITH_TIMEOUT(!win->Timer1.isActive(), kPatienceMs);
-        QTest::qWait(100); // what the change raised is told once it has ended
+        // Told once the change has ended and nothing is held.
+        QTRY_VERIFY_WITH_TIMEOUT(mMessages->mMessages.size() > told, kPatienceMs);
     }
 
     // A drag of the slider's handle with the mouse, `steps` moves to the

@@ -3,6 +3,7 @@
 #include "TesterOnBus.h"
 
 #include "common/GlobalState.h"
+#include "common/LinkState.h"
 #include "common/Localize.h"
 #include "servo/ServoReturnWin.h"
 #include "servo/ServoWin.h"
@@ -375,6 +376,26 @@ private slots:
         QCOMPARE(mMessages->mMessages,
                  QStringList{QStringLiteral("Not get…\n") + Localize::kMsgNotUse()});
         QCOMPARE(win->mSid, 4);
+        QVERIFY(!win->TestTimer.isActive());
+    }
+
+    // A port that goes away during the check is told as that, once: the
+    // check blames no wiring, and still puts the ID back.
+    void checkIdWhenThePortGoesBlamesNoWiring()
+    {
+        ServoWin *win = ConnectedTester({});
+        win->mStockID = 4;
+        win->PushButton12->click();
+        mBus->unplug();
+        QTRY_VERIFY_WITH_TIMEOUT(!Globals().Link->IsConnected(), kPatienceMs);
+        win->CheckServoTimer.stop();
+        win->CheckServoTimer_Action();
+        QTest::qWait(kQuietWatchMs);
+        QCOMPARE(mMessages->mMessages,
+                 QStringList{QStringLiteral("The serial port %1 is gone; the link is down.").arg(mBus->slavePath())});
+        QCOMPARE(mMessages->mBeeps, 0);
+        QCOMPARE(win->mSid, 4);
+        QVERIFY(!win->mCheckID);
         QVERIFY(!win->TestTimer.isActive());
     }
 

@@ -8,10 +8,10 @@
 #include <QWindow>
 #include <QtTest>
 
-// Mouse input as the platform delivers it, through the widget's window
-// rather than straight to the widget: the application knows which buttons
-// are held, the widget pressed takes the release wherever it comes, and a
-// modal box open meanwhile takes it instead.
+// Mouse and key input as the platform delivers it, through the widget's
+// window rather than straight to the widget: the application knows which
+// buttons are held, the widget pressed takes the release wherever it comes,
+// and a modal box open meanwhile takes it instead.
 namespace PlatformInput {
 
 inline QWindow *WindowOf(const QWidget *widget) { return widget->window()->windowHandle(); }
@@ -34,6 +34,14 @@ inline void Release(const QWidget *widget, QPoint position)
 inline void Move(const QWidget *widget, QPoint position)
 {
     QTest::mouseMove(WindowOf(widget), InWindow(widget, position));
+}
+
+// A key pressed (or repeated) or released as the platform delivers it: to
+// the widget's window, which passes it on to its focus widget.
+inline void KeyToWindow(const QWidget *widget, QEvent::Type type, Qt::Key key, bool repeated = false)
+{
+    qt_handleKeyEvent(WindowOf(widget), type, key, Qt::NoModifier, QString(), repeated);
+    QCoreApplication::processEvents();
 }
 
 inline void Click(const QWidget *widget)

@@ -19,6 +19,9 @@ constexpr int kPollMs = 10;
 // and what it raises belongs to the message already waiting.
 constexpr int kSettleMs = 30;
 
+// A modifier held alone holds no message back: it steps or repeats nothing,
+// and a box that takes its release leaves no control held (a modifier is
+// read at the moment it matters).
 bool IsModifierKey(int key)
 {
     switch (key) {
