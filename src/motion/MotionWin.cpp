@@ -7,6 +7,7 @@
 #include "common/Localize.h"
 #include "common/seams/FileDialogs.h"
 #include "common/seams/UserMessages.h"
+#include "common/ui/TellWhenFree.h"
 #include "common/ui/UiFonts.h"
 #include "motion/ExportFiles.h"
 #include "motion/MotionExport.h"
@@ -384,12 +385,13 @@ void MotionWin::PlayNextSound()
     mSound.PlayNext();
     // A sound that cannot be heard leaves its step silent and the run goes
     // on; the run tells the first such cause only. Told after the step, so
-    // the message does not hold up the steps that follow.
+    // the message does not hold up the steps that follow, and only once the
+    // user holds no mouse button or key.
     const QString why = mSound.TakePlayFailure();
     if (why.isEmpty() || std::exchange(mSoundFailureTold, true))
         return;
     QTimer::singleShot(0, this, [this, why] {
-        UserMessages::Current().ShowMessage(this, why + QStringLiteral(" The script runs without this sound."));
+        TellWhenFree(this, why + QStringLiteral(" The script runs without this sound."));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "motion/MotionWin.h"
 
 #include "MotionTestLines.h"
+#include "PlatformInput.h"
 #include "SeamDoubles.h"
 #include "SimulatedServoBus.h"
 #include "TesterOnBus.h"
@@ -363,6 +364,34 @@ private slots:
             QCOMPARE(record->plays, 1);
         QTest::qWait(20);
         QCOMPARE(mMessages->mMessages.size(), 2);
+    }
+
+    // The cause is put up as a modal box that stays open a while: it waits
+    // while the user holds the mouse on the script, so the box never takes
+    // that release, and comes once, when it is let go.
+    void aSoundsCauseWaitsUntilNothingIsHeld()
+    {
+        QTemporaryDir dir;
+        const QString sound = dir.filePath("first.wav");
+        QVERIFY(WritePcmWav(sound));
+        const QString why = "first.wav cannot be played: no audio output device was found.";
+        mSounds->mPlayFailure = why;
+        mMessages->mBoxOpenMs = 300;
+        mWin->mEF->setPlainText("PLAY(" + sound + ",500)\nPLAY(" + sound + ",500)");
+        QWidget *text = mWin->mEF->viewport();
+        const QPoint at(8, 8);
+        PlatformInput::Press(text, at);
+        mWin->StartPB->click();
+        mWin->Timer1_Action();
+        mWin->Timer2_Action();
+        mWin->Timer2_Action();
+        QTest::qWait(100);
+        QVERIFY2(mMessages->mMessages.isEmpty(), "told while the mouse button is held");
+        PlatformInput::Release(text, at);
+        QTest::qWait(600);
+        QCOMPARE(mMessages->mMessages, QStringList{why + " The script runs without this sound."});
+        QCOMPARE(mMessages->mButtonsHeld, QList<Qt::MouseButtons>{Qt::NoButton});
+        QCOMPARE(mSounds->mOpened.size(), 2);
     }
 
     void missingOrFakeSoundStopsTheCompile()
