@@ -8,10 +8,10 @@
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/bench_wavcopies
 
 #include "BenchFigures.h"
+#include "SeamDoubles.h"
 #include "WavFixture.h"
 #include "common/InitGlobals.h"
 #include "common/WavConversion.h"
-#include "common/seams/UserMessages.h"
 #include "motion/MotionSounds.h"
 #include "motion/MotionWin.h"
 
@@ -61,19 +61,6 @@ bool WriteFloatWav(const QString &path)
     }
     return true;
 }
-
-// Messages are counted, not shown: without an audio device each run says
-// once that its sound cannot be heard.
-class CountedMessages final : public UserMessages
-{
-public:
-    CountedMessages() { UserMessages::Install(this); }
-    ~CountedMessages() override { UserMessages::Install(nullptr); }
-    void Beep() override {}
-    void ShowMessage(QWidget *, const QString &) override { ++mShown; }
-    bool Confirm(QWidget *, const QString &, const QString &, const QString &) override { return false; }
-    int mShown = 0;
-};
 
 // Forgets the peak so far, so the next VmHWM is this part's own.
 void ResetPeak()
@@ -140,7 +127,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     InitGlobals();
-    CountedMessages messages;
+    // Messages are recorded, not shown: without an audio device each run
+    // says once that its sound cannot be heard.
+    RecordingUserMessages messages;
     QTextStream out(stdout);
     QTemporaryDir dir;
     // The copies go to a folder of the benchmark's own.

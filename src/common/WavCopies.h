@@ -47,7 +47,7 @@ public:
     // about every minute, while there are such copies.
     void RemoveExpired();
     // Cancels and waits for every conversion and removes every copy. Uses
-    // still held then read as failed.
+    // of a copy still being made then read as failed.
     void RemoveAll();
 
     // What the tests and the benchmark look at.

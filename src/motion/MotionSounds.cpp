@@ -3,6 +3,7 @@
 #include "common/seams/SoundOutput.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,8 @@ void MotionSounds::PlayNext()
 
 QString MotionSounds::TakePlayFailure()
 {
+    if (!mForgottenFailure.isEmpty())
+        return std::exchange(mForgottenFailure, QString());
     for (Started &started : mStarted) {
         if (QString why = started.mSound->TakePlayFailure(); !why.isEmpty())
             return why;
@@ -54,12 +57,20 @@ QString MotionSounds::TakePlayFailure()
 bool MotionSounds::IsLoading() const
 {
     return std::any_of(mUnstarted.begin(), mUnstarted.end(), [](const auto &s) { return s->IsLoading(); })
-        || std::any_of(mStarted.begin(), mStarted.end(), [](const Started &s) { return s.mSound->IsLoading(); });
+        || StartedLoading();
+}
+
+bool MotionSounds::StartedLoading() const
+{
+    return std::any_of(mStarted.begin(), mStarted.end(), [](const Started &s) { return s.mSound->IsLoading(); });
 }
 
 void MotionSounds::ForgetEnded()
 {
-    mStarted.remove_if([](const Started &s) {
-        return s.mSound->Failed() || (!s.mSound->IsPlaying() && s.mSince.elapsed() > kLoadingGrace);
+    mStarted.remove_if([this](const Started &s) {
+        const bool ended = s.mSound->Failed() || (!s.mSound->IsPlaying() && s.mSince.elapsed() > kLoadingGrace);
+        if (ended && mForgottenFailure.isEmpty())
+            mForgottenFailure = s.mSound->TakePlayFailure();
+        return ended;
     });
 }

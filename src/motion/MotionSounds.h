@@ -26,8 +26,12 @@ public:
     // Starts the next opened sound, if any.
     void PlayNext();
     // Why a started sound was not heard (see Sound::TakePlayFailure), the
-    // first such not yet taken; empty when none.
+    // first such not yet taken, also of a sound forgotten since; empty when
+    // none.
     QString TakePlayFailure();
+    // True while a started sound is still being read or its copy made: it
+    // may yet turn out not to be heard.
+    bool StartedLoading() const;
 
     int UnstartedCount() const { return int(mUnstarted.size()); }
     // Sounds started and not yet known to have ended.
@@ -45,4 +49,6 @@ private:
 
     std::deque<std::unique_ptr<Sound>> mUnstarted;
     std::list<Started> mStarted;
+    // Why a sound forgotten before anyone asked was not heard.
+    QString mForgottenFailure;
 };

@@ -42,6 +42,10 @@ using A = AnchoredPlacement;
 
 const QColor kEvenRow(0xD2, 0xED, 0xF5);
 
+// How often a sound that may yet fail is looked at: as often as the sound
+// players refresh their button.
+constexpr int kSoundWatchMs = 200;
+
 QPushButton *MakeButton(QWidget *parent, const QString &caption, bool bevel)
 {
     auto *button = new QPushButton(caption, parent);
@@ -187,6 +191,8 @@ void MotionWin::WireControls()
     connect(BevelButton1, &QPushButton::clicked, this, &MotionWin::BevelButton1_Action);
     connect(SaveBB, &QPushButton::clicked, this, &MotionWin::SaveBB_Action);
     connect(StopPB, &QPushButton::clicked, this, &MotionWin::StopPB_Action);
+    mSoundWatch.setInterval(kSoundWatchMs);
+    connect(&mSoundWatch, &QTimer::timeout, this, &MotionWin::TellUnheardSound);
     connect(SoundPB, &QPushButton::clicked, this, &MotionWin::SoundPB_Action);
     // Shortcuts act on what the menu would show.
     connect(mEF, &QPlainTextEdit::textChanged, this, [] { MenuBar1::Get().RefreshEnabling(); });
@@ -383,11 +389,20 @@ void MotionWin::StopWhenTheLinkGoesDown()
 void MotionWin::PlayNextSound()
 {
     mSound.PlayNext();
+    TellUnheardSound();
+}
+
+void MotionWin::TellUnheardSound()
+{
     // A sound that cannot be heard leaves its step silent and the run goes
     // on; the run tells the first such cause only. Told after the step, so
     // the message does not hold up the steps that follow, and once nothing
     // is held: the step's timer may run out in the middle of a gesture.
     const QString why = mSound.TakePlayFailure();
+    if (mSound.StartedLoading())
+        mSoundWatch.start();
+    else
+        mSoundWatch.stop();
     if (why.isEmpty() || std::exchange(mSoundFailureTold, true))
         return;
     QTimer::singleShot(0, this, [this, why] {

@@ -10,6 +10,7 @@
 #include "rm4/editor/AnchoredPlacement.h"
 
 #include <QTextCursor>
+#include <QTimer>
 
 #include <array>
 
@@ -125,6 +126,9 @@ private:
     void ShowStep(int line, int length) override;
     void SendPacket(const QByteArray &packet) override;
     void PlayNextSound() override;
+    // Tells why a sound of this run was not heard, the first such cause
+    // only, and watches the sounds that may yet fail.
+    void TellUnheardSound();
 
     // MotionFileList::Host
     QString EditorText() const override;
@@ -148,6 +152,9 @@ private:
     bool mPlaybackUsesLink = false;
     // This run has told why one of its sounds was not heard.
     bool mSoundFailureTold = false;
+    // Runs while a started sound is still being read or its copy made: such
+    // a sound may fail after its step.
+    QTimer mSoundWatch;
     // The step line marked; it follows edits of the text around it.
     QTextCursor mStepLine;
     MotionFileList mFileList;

@@ -268,7 +268,6 @@ void RecWrdPlyWin::PlayBB_Action()
     TellWhyNotHeard(mSnd.get(), mPlayButton, this);
 }
 
-
 void RecWrdPlyWin::VolSld_ValueChanged(int value)
 {
     mVol = value;

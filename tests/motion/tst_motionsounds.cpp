@@ -118,6 +118,31 @@ private slots:
         }
         QCOMPARE(FilesBelow(dir.path()), QStringList{"float.wav"});
     }
+
+    // A float sound whose copy is still being made when its step comes
+    // starts once the copy is ready; on a machine without an audio device it
+    // then cannot be heard, and the run says so, as for a sound ready in time.
+    void aSoundThatFailsOnceItsCopyIsMadeIsTold()
+    {
+        if (!QMediaDevices::defaultAudioOutput().isNull())
+            QSKIP("this machine has an audio output device");
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("temp"));
+        const QString sound = dir.filePath("late.wav");
+        QVERIFY(WriteFixtureFile(sound, FloatWavBytes(QList<float>(2000000, 0.5f))));
+        TempFolderNamed named(QFile::encodeName(dir.filePath("temp")));
+        RecordingUserMessages messages;
+        MotionWin *win = MotionWin::Instance();
+        win->mEF->setPlainText("PLAY(" + sound + ",0)");
+        win->StartPB->click();
+        win->Timer1_Action();
+        win->Timer2_Action(); // the Play step, before the copy is ready
+        QCOMPARE(messages.mMessages, QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(messages.mMessages.size(), 1, 10000);
+        QVERIFY2(messages.mMessages.first().startsWith("late.wav cannot be played: no audio output device"),
+                 qPrintable(messages.mMessages.first()));
+        QVERIFY(messages.mMessages.first().endsWith(" The script runs without this sound."));
+    }
 };
 
 QTEST_MAIN(TestMotionSounds)

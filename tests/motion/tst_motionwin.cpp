@@ -1,6 +1,7 @@
 #include "motion/MotionWin.h"
 
 #include "MotionTestLines.h"
+#include "PlatformInput.h"
 #include "SeamDoubles.h"
 #include "SimulatedServoBus.h"
 #include "TesterOnBus.h"
@@ -363,6 +364,73 @@ private slots:
             QCOMPARE(record->plays, 1);
         QTest::qWait(20);
         QCOMPARE(mMessages->mMessages.size(), 2);
+    }
+
+    void aSoundThatFailsAfterItsStepIsTold_data()
+    {
+        QTest::addColumn<bool>("stillLoading");
+        QTest::newRow("ready only after its step (a copy being made)") << true;
+        QTest::newRow("given up by the platform, then the next Play step") << false;
+    }
+
+    // A sound may fail only after its step has started it: once its copy is
+    // made (and then no device is found), or once the platform gives up
+    // reading it, which lets the next Play step forget it. The run tells it
+    // all the same, without waiting for another step.
+    void aSoundThatFailsAfterItsStepIsTold()
+    {
+        QFETCH(bool, stillLoading);
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first.wav");
+        const QString second = dir.filePath("second.wav");
+        QVERIFY(WritePcmWav(first) && WritePcmWav(second));
+        const QString why = "first.wav cannot be played: the sound system could not read it.";
+        // The first step's wait outlasts the test: no step comes by itself.
+        mWin->mEF->setPlainText("PLAY(" + first + ",20000)\nPLAY(" + second + ",500)");
+        mWin->StartPB->click();
+        QCOMPARE(mSounds->mOpened.size(), 2);
+        const auto late = mSounds->mOpened.first();
+        late->loading = stillLoading;
+        mWin->Timer1_Action();
+        mWin->Timer2_Action();
+        QCOMPARE(late->plays, 1);
+        QTest::qWait(50);
+        QCOMPARE(mMessages->mMessages, QStringList());
+        late->playing = false;
+        late->loading = false;
+        late->failed = !stillLoading;
+        late->untold = why;
+        if (!stillLoading)
+            mWin->Timer2_Action();
+        QTRY_COMPARE(mMessages->mMessages, QStringList{why + " The script runs without this sound."});
+    }
+
+    // The cause is put up as a modal box that stays open a while: it waits
+    // while the user holds the mouse on the script, so the box never takes
+    // that release, and comes once, when it is let go.
+    void aSoundsCauseWaitsUntilNothingIsHeld()
+    {
+        QTemporaryDir dir;
+        const QString sound = dir.filePath("first.wav");
+        QVERIFY(WritePcmWav(sound));
+        const QString why = "first.wav cannot be played: no audio output device was found.";
+        mSounds->mPlayFailure = why;
+        mMessages->mBoxOpenMs = 300;
+        mWin->mEF->setPlainText("PLAY(" + sound + ",500)\nPLAY(" + sound + ",500)");
+        QWidget *text = mWin->mEF->viewport();
+        const QPoint at(8, 8);
+        PlatformInput::Press(text, at);
+        mWin->StartPB->click();
+        mWin->Timer1_Action();
+        mWin->Timer2_Action();
+        mWin->Timer2_Action();
+        QTest::qWait(100);
+        QVERIFY2(mMessages->mMessages.isEmpty(), "told while the mouse button is held");
+        PlatformInput::Release(text, at);
+        QTest::qWait(600);
+        QCOMPARE(mMessages->mMessages, QStringList{why + " The script runs without this sound."});
+        QCOMPARE(mMessages->mButtonsHeld, QList<Qt::MouseButtons>{Qt::NoButton});
+        QCOMPARE(mSounds->mOpened.size(), 2);
     }
 
     void missingOrFakeSoundStopsTheCompile()

@@ -1,5 +1,6 @@
 #include "../rm4/editor/Rm4TestFiles.h"
 #include "OpenWindows.h"
+#include "PlatformInput.h"
 #include "SeamDoubles.h"
 #include "WavFixture.h"
 
@@ -36,6 +37,8 @@ private slots:
     void aSoundThatCannotBeHeardEndsAndSaysWhy_data();
     void aSoundThatCannotBeHeardEndsAndSaysWhy();
     void withoutAnAudioDeviceTheRealOutputEnds();
+    void aSoundThatCannotBeHeardIsToldOnceNothingIsHeld_data();
+    void aSoundThatCannotBeHeardIsToldOnceNothingIsHeld();
 
 private:
     QString Wav(const QString &name);
@@ -45,6 +48,8 @@ private:
     // Double-clicks the Play rows on their Data cell, in order, at most
     // most of them; the number double-clicked.
     int DoubleClickPlayRows(RM4Editor *editor, int most = 1000);
+    // Where the Data cells are across the list.
+    static int DataCellX(RM4Editor *editor);
     QList<PlayWin *> PlayWindows() const;
 
     std::unique_ptr<QTemporaryDir> mDir;
@@ -204,10 +209,15 @@ RM4Editor *TestPlayWin::OpenPlayBlocks(const QString &card, const QStringList &f
     return WriteFile(path, doc.NowSJIS()) ? OpenRM4File(path) : nullptr;
 }
 
-int TestPlayWin::DoubleClickPlayRows(RM4Editor *editor, int most)
+int TestPlayWin::DataCellX(RM4Editor *editor)
 {
     const QList<int> widths = editor->lb->ColumnWidths();
-    const int dataX = widths[0] + widths[1] + widths[2] + widths[3] + widths[4] + 10;
+    return widths[0] + widths[1] + widths[2] + widths[3] + widths[4] + 10;
+}
+
+int TestPlayWin::DoubleClickPlayRows(RM4Editor *editor, int most)
+{
+    const int dataX = DataCellX(editor);
     int clicked = 0;
     for (int row = 0; row < editor->lb->RowCount() && clicked < most; ++row) {
         if (editor->lb->Row(row)->data(kColType, Qt::UserRole).toInt() == kBlockPlay) {
@@ -278,6 +288,69 @@ void TestPlayWin::withoutAnAudioDeviceTheRealOutputEnds()
     QCOMPARE(messages.mMessages.size(), 1);
     QVERIFY2(messages.mMessages.first().contains(QStringLiteral("no audio output device")),
              qPrintable(messages.mMessages.first()));
+}
+
+void TestPlayWin::aSoundThatCannotBeHeardIsToldOnceNothingIsHeld_data()
+{
+    QTest::addColumn<bool>("fromEditor");
+    QTest::newRow("double-click on a Play block, held") << true;
+    QTest::newRow("refresh of the button, the mouse held on the window") << false;
+}
+
+// The message is put up as a modal box that stays open a while. A double-click
+// on a Play block plays while its second press is still held, and a refresh
+// of the button may find the failure while the user holds the mouse: the box
+// comes once the button is let go, so it never takes that release.
+void TestPlayWin::aSoundThatCannotBeHeardIsToldOnceNothingIsHeld()
+{
+    QFETCH(bool, fromEditor);
+    RecordingUserMessages messages;
+    messages.mBoxOpenMs = 300;
+    const QString why = QStringLiteral("001a.wav cannot be played: no audio output device was found.");
+    const QString card = mDir->filePath(QStringLiteral("card"));
+    QVERIFY(WriteFile(card + QStringLiteral("/voice/001a.wav"), PcmWavBytes(1500)));
+    QWidget *held = nullptr;
+    QPoint at;
+    if (fromEditor) {
+        mOutput->mPlayFailure = why;
+        RM4Editor *editor = OpenPlayBlocks(card, {"voice" + QString(QChar(0x00A5)) + "001a.wav"});
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        int playRow = -1;
+        for (int row = 0; row < editor->lb->RowCount() && playRow < 0; ++row) {
+            if (editor->lb->Row(row)->data(kColType, Qt::UserRole).toInt() == kBlockPlay)
+                playRow = row;
+        }
+        QVERIFY(playRow >= 0);
+        editor->lb->scrollToItem(editor->lb->Row(playRow));
+        held = editor->lb->viewport();
+        at = {DataCellX(editor), editor->lb->visualItemRect(editor->lb->Row(playRow)).center().y()};
+        // Press, release and press again: the second press is the double-click.
+        QTimer::singleShot(100, this, [held, at] { PlatformInput::Release(held, at); });
+        QTest::mouseDClick(PlatformInput::WindowOf(held), Qt::LeftButton, {}, PlatformInput::InWindow(held, at));
+    } else {
+        PlayWin *window = PlayWin::PlaySoundFile(card + QStringLiteral("/voice/001a.wav"));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->Timer1()->stop();
+        held = window->centralWidget();
+        at = {4, 4};
+        PlatformInput::Press(held, at);
+        // The sound ends unheard, its cause untold, while the mouse is held.
+        const auto record = mOutput->mOpened.first();
+        record->playing = false;
+        record->untold = why;
+        window->Timer1_Action();
+        QVERIFY2(messages.mMessages.isEmpty(), "told while the mouse button is held");
+        PlatformInput::Release(held, at);
+    }
+    QTest::qWait(600);
+    QCOMPARE(messages.mMessages, QStringList{why});
+    QCOMPARE(messages.mButtonsHeld, QList<Qt::MouseButtons>{Qt::NoButton});
+    const QList<PlayWin *> windows = PlayWindows();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows.first()->PushButton1()->text(), QStringLiteral("Play"));
+    QCOMPARE(mOutput->mOpened.first()->plays, 1);
 }
 
 QTEST_MAIN(TestPlayWin)

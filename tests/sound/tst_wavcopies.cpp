@@ -286,9 +286,12 @@ void TestWavCopies::everyCopyGoesWithTheApplication_data()
 {
     QTest::addColumn<QString>("end");
     QTest::addColumn<bool>("leftBehind");
-    QTest::newRow("quits") << "quit" << false;
-    QTest::newRow("returns from main") << "return" << false;
-    QTest::newRow("crashes") << "crash" << true;
+    QTest::addColumn<bool>("whileCopying"); // ends before the copy is ready
+    QTest::newRow("quits") << "quit" << false << false;
+    QTest::newRow("returns from main") << "return" << false << false;
+    QTest::newRow("crashes") << "crash" << true << false;
+    QTest::newRow("quits while copying") << "quit" << false << true;
+    QTest::newRow("returns from main while copying") << "return" << false << true;
 }
 
 // A run of this test program (see main below) plays a float file through the
@@ -298,16 +301,21 @@ void TestWavCopies::everyCopyGoesWithTheApplication()
 {
     QFETCH(QString, end);
     QFETCH(bool, leftBehind);
+    QFETCH(bool, whileCopying);
     const QString wav = QDir(mCard).filePath("a.wav");
-    QVERIFY(WriteFixtureFile(wav, FloatSound(0.5f)));
+    QVERIFY(WriteFixtureFile(wav, whileCopying ? FloatSound(0.5f, 4000000) : FloatSound(0.5f)));
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TMPDIR", mTempPath);
     run.setProcessEnvironment(environment);
-    run.start(QCoreApplication::applicationFilePath(), {"--copy-then", end, wav});
+    run.start(QCoreApplication::applicationFilePath(),
+              {whileCopying ? "--copying-then" : "--copy-then", end, wav});
     QVERIFY(run.waitForFinished(kPatienceMs));
-    QVERIFY2(run.readAllStandardOutput().contains("copied"), run.readAllStandardError().constData());
+    QVERIFY2(run.readAllStandardOutput().contains(whileCopying ? "copying" : "copied"),
+             run.readAllStandardError().constData());
     QCOMPARE(run.exitStatus() == QProcess::CrashExit, leftBehind);
+    if (!leftBehind)
+        QCOMPARE(run.exitCode(), 0);
     QCOMPARE(FilesBelow(mTempPath).size(), leftBehind ? 1 : 0);
     QCOMPARE(CopyFolders(mTempPath).size(), leftBehind ? 1 : 0);
     WavCopyFolder::RemoveLeftovers();
@@ -395,19 +403,21 @@ void TestWavCopies::aPlayWhileTheCopyIsMadeStartsWhenItIsReady()
 namespace {
 
 // A run for everyCopyGoesWithTheApplication: copies the file, says so, and
-// ends as told.
+// ends as told; or, told to end while copying, ends as soon as the copy has
+// begun.
 int CopyThen(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    const bool whileCopying = std::strcmp(argv[1], "--copying-then") == 0;
     const QString end = QString::fromLocal8Bit(argv[2]);
     std::unique_ptr<Sound> sound = SoundOutput::Current().Open(QString::fromLocal8Bit(argv[3]));
     QElapsedTimer waited;
     waited.start();
-    while (sound && sound->IsLoading() && waited.elapsed() < kPatienceMs)
+    while (!whileCopying && sound && sound->IsLoading() && waited.elapsed() < kPatienceMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (!sound || sound->IsLoading())
+    if (!sound || sound->IsLoading() != whileCopying)
         return 2;
-    QTextStream(stdout) << "copied" << Qt::endl;
+    QTextStream(stdout) << (whileCopying ? "copying" : "copied") << Qt::endl;
     if (end == QLatin1String("crash"))
         ::raise(SIGKILL);
     if (end == QLatin1String("quit")) {
@@ -421,7 +431,7 @@ int CopyThen(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--copy-then") == 0)
+    if (argc == 4 && (std::strcmp(argv[1], "--copy-then") == 0 || std::strcmp(argv[1], "--copying-then") == 0))
         return CopyThen(argc, argv);
     QCoreApplication application(argc, argv);
     TestWavCopies test;

@@ -158,7 +158,8 @@ public:
 // Opens sounds that never reach a speaker. Like the real output it opens only
 // regular files that probe as WAV; every opened sound leaves a record that
 // outlives the sound, so a test can see what was started, stopped or dropped.
-// A test plays the platform by setting playing (say, false = ended by itself).
+// A test plays the platform by setting playing (say, false = ended by itself)
+// and loading (still being read, or its copy still being made).
 // With mPlayFailure set, sounds opened from then on fail as the real output's
 // do without an audio device: every Play ends at once, and the sound tells
 // that cause once per Play.
@@ -176,6 +177,7 @@ public:
         bool destroyed = false;
         QString playFailure; // every Play fails for this cause
         QString untold;      // the failure TakePlayFailure gives next
+        bool loading = false;
     };
 
     RecordingSoundOutput() { SoundOutput::Install(this); }
@@ -232,7 +234,7 @@ private:
         bool IsPlaying() const override { return mRecord->playing; }
         void SetVolume(int percent) override { mRecord->volumes << percent; }
         bool Failed() const override { return mRecord->failed; }
-        bool IsLoading() const override { return false; }
+        bool IsLoading() const override { return mRecord->loading; }
         QString TakePlayFailure() override { return std::exchange(mRecord->untold, QString()); }
 
     private:
