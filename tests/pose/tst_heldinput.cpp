@@ -87,9 +87,7 @@ private slots:
             // Either way the slider has the focus, in the active window: a
             // key reaches no other widget.
             const bool throughWindow = gesture.endsWith(QLatin1String("window"));
-            slider->activateWindow();
-            slider->setFocus();
-            QVERIFY(QTest::qWaitForWindowActive(slider->window()));
+            QVERIFY(GiveFocus(slider));
             auto send = [slider, throughWindow](QEvent::Type type, bool repeated) {
                 if (throughWindow)
                     KeyToWindow(slider, type, Qt::Key_Right, repeated);
@@ -310,7 +308,8 @@ private slots:
             QTest::qWait(kQuietWatchMs);
             QCOMPARE(mMessages->mMessages, QStringList{QStringLiteral("Servo ID 4 did not answer; Read Pose stopped there.")});
         } else {
-            QSlider *slider = FocusedSlider(win, 2);
+            QSlider *slider = win->ServoSL(1);
+            QVERIFY(GiveFocus(slider));
             KeyToWindow(slider, QEvent::KeyPress, Qt::Key_Right);
             KeyToWindow(slider, QEvent::KeyPress, Qt::Key_Control, false, Qt::ControlModifier);
             KeyToWindow(slider, QEvent::KeyPress, Qt::Key_W, false, Qt::ControlModifier);
@@ -324,8 +323,8 @@ private slots:
     // and is told soon after the repeats stop, once.
     void aKeyThatNoLongerRepeatsHoldsNothing()
     {
-        PoseWin *win = ConnectedPoseEditor({2});
-        QSlider *slider = FocusedSlider(win, 2);
+        QSlider *slider = ConnectedPoseEditor({2})->ServoSL(1);
+        QVERIFY(GiveFocus(slider));
         KeyToWindow(slider, QEvent::KeyPress, Qt::Key_Right);
         mBus->unplug();
         // Repeats as the platform makes them, on past the link's end.
@@ -443,17 +442,6 @@ private:
             }
         }
         return {};
-    }
-
-    // ID's slider with the focus, its window active: keys go to it.
-    static QSlider *FocusedSlider(PoseWin *win, int id)
-    {
-        QSlider *slider = win->ServoSL(id - 1);
-        slider->activateWindow();
-        slider->setFocus();
-        if (!QTest::qWaitForWindowActive(slider->window()) || !slider->hasFocus())
-            qWarning("the slider has no focus");
-        return slider;
     }
 
     // A row whose release never came leaves the platform's record of the

@@ -52,6 +52,15 @@ inline void KeyToWindow(const QWidget *widget, QEvent::Type type, Qt::Key key, b
     QCoreApplication::processEvents();
 }
 
+// The widget given the focus, in its window made the active one: a key
+// reaches no other widget. True once it has the focus.
+inline bool GiveFocus(QWidget *widget)
+{
+    widget->activateWindow();
+    widget->setFocus();
+    return QTest::qWaitForWindowActive(widget->window()) && widget->hasFocus();
+}
+
 // A mouse event as the platform reports it to a window, with the buttons it
 // says are down. QTest's own helpers keep a record of the buttons they
 // pressed; this keeps none, so a press may go without its release, as when
