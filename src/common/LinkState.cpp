@@ -64,7 +64,7 @@ void LinkState::TorqueWritten(const QList<TorqueWrite> &writes)
         return;
     for (const TorqueWrite &write : writes) {
         if (write.id == kEveryServo) {
-            mEveryServoTorque = write.on;
+            mEveryServo = {true, write.on};
             mServoTorque.clear();
         } else {
             mServoTorque.insert(write.id, write.on);
@@ -75,23 +75,26 @@ void LinkState::TorqueWritten(const QList<TorqueWrite> &writes)
 
 void LinkState::ForgetTorque()
 {
-    mEveryServoTorque.reset();
+    mEveryServo = {};
     mServoTorque.clear();
     UpdateTorque();
 }
 
 void LinkState::UpdateTorque()
 {
-    // A servo whose state is not known, or two servos sent different
-    // states, leave nothing to claim.
-    std::optional<bool> torque = mEveryServoTorque;
+    // Every servo left unknown, a servo whose state is not known, or two
+    // servos sent different states, leave nothing to claim.
+    std::optional<bool> torque = mEveryServo.torque;
+    bool known = !mEveryServo.sent || torque.has_value();
     for (const std::optional<bool> &servo : std::as_const(mServoTorque)) {
-        if (!servo || (torque && *torque != *servo)) {
-            torque.reset();
+        if (!known || !servo || (torque && *torque != *servo)) {
+            known = false;
             break;
         }
         torque = servo;
     }
+    if (!known)
+        torque.reset();
     if (torque == mTorque)
         return;
     mTorque = torque;

@@ -57,7 +57,9 @@ public:
     // once the link has changed, since nothing vouches for the servos then,
     // until the next command; unknown too while those servos were last sent
     // different states (a command to some of them only) or one of them
-    // cannot be known.
+    // cannot be known, and after a command that left every servo unknown (a
+    // restart sent to all) until a command to every servo says otherwise:
+    // a servo never named since is still unknown.
     std::optional<bool> Torque() const { return mTorque; }
     // What one command on the link wrote to the servos' torque; recorded
     // only while the link is up.
@@ -83,9 +85,16 @@ private:
     qint32 mBaudRate = kDefaultBaudRate;
     bool mPortOpen = false;
     bool mConnected = false;
-    // What every servo was last sent by one command (nothing: no such
-    // command on this link), and what single servos were sent since.
-    std::optional<bool> mEveryServoTorque = false;
+    // The last command on this link that every servo took, and what single
+    // servos were sent since.
+    struct EveryServoCommand
+    {
+        // None yet: only the servos commanded one by one count.
+        bool sent = false;
+        // What it left each servo at; nothing: each unknown (restarted).
+        std::optional<bool> torque;
+    };
+    EveryServoCommand mEveryServo{true, false};
     QMap<quint8, std::optional<bool>> mServoTorque;
     std::optional<bool> mTorque = false;
 };

@@ -153,7 +153,7 @@ std::unique_ptr<WavCopies::Use> WavCopies::Acquire(const QString &path)
     if (entry->mState == Use::State::Failed)
         return std::unique_ptr<Use>(new Use(this, entry));
 
-    entry->mCopy = QDir(folder).filePath(QStringLiteral("copy-%1.wav").arg(entry->mId));
+    entry->mCopy = QDir(folder).filePath(WavCopyFolder::CopyName(entry->mId));
     mEntries.push_back(entry);
     auto use = std::unique_ptr<Use>(new Use(this, entry));
     Convert(entry);

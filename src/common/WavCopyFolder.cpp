@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -14,8 +15,6 @@
 
 namespace {
 
-const QString kLockName = QStringLiteral(".lock");
-
 #ifdef Q_OS_UNIX
 // An open lock file, or -1. Never inherited by a program this one starts,
 // which would otherwise keep a crashed run's folder locked.
@@ -24,7 +23,7 @@ const QString kLockName = QStringLiteral(".lock");
 int openLockFile(const QString &folder, bool create)
 {
     const int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
-    return ::open(QFile::encodeName(QDir(folder).filePath(kLockName)).constData(), flags, 0600);
+    return ::open(QFile::encodeName(QDir(folder).filePath(WavCopyFolder::LockName())).constData(), flags, 0600);
 }
 bool lockNow(int fd)
 {
@@ -41,16 +40,41 @@ void closeLockFile(int fd)
 // when it can be tried.
 QString unusableTempFolder(const QString &temp)
 {
-    const QByteArray named = qgetenv("TMPDIR");
+    const QString named = QFile::decodeName(qgetenv("TMPDIR"));
     if (temp.isEmpty()) {
         if (!named.isEmpty())
             return QStringLiteral("the folder for temporary files that TMPDIR names, %1, does not exist")
-                .arg(QDir::toNativeSeparators(QFile::decodeName(named)));
+                .arg(QDir::toNativeSeparators(named));
         return QStringLiteral("there is no folder for temporary files");
     }
+    // A relative one would be taken from whatever the working folder is.
+    if (!named.isEmpty() && QDir::isRelativePath(named))
+        return QStringLiteral("the folder for temporary files that TMPDIR names, %1, is not a full path")
+            .arg(QDir::toNativeSeparators(named));
     if (!QDir::isAbsolutePath(temp) || !QFileInfo(temp).isDir())
         return QStringLiteral("the folder for temporary files, %1, is not a folder").arg(QDir::toNativeSeparators(temp));
     return {};
+}
+
+// Whether a copy folder holds nothing but what a run writes there: its lock
+// file and copies, whole or half written. Anything else, or a link in
+// place of either, is not this program's to remove.
+bool holdsOnlyCopies(const QString &folder)
+{
+    // CopyName's names, and the name a copy has while it is written.
+    static const QRegularExpression copyName(QStringLiteral(R"(\Acopy-\d+\.wav(\.[A-Za-z0-9]{6})?\z)"));
+    bool locked = false;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || !entry.isFile())
+            return false;
+        if (entry.fileName() == WavCopyFolder::LockName())
+            locked = true;
+        else if (!copyName.match(entry.fileName()).hasMatch())
+            return false;
+    }
+    return locked;
 }
 
 } // namespace
@@ -83,6 +107,17 @@ const QString &WavCopyFolder::NamePrefix()
 {
     static const QString prefix = QStringLiteral("kestrova-sounds-");
     return prefix;
+}
+
+const QString &WavCopyFolder::LockName()
+{
+    static const QString name = QStringLiteral("kestrova-sounds.lock");
+    return name;
+}
+
+QString WavCopyFolder::CopyName(quint64 id)
+{
+    return QStringLiteral("copy-%1.wav").arg(id);
 }
 
 QString WavCopyFolder::Path(QString *why)
@@ -126,7 +161,7 @@ void WavCopyFolder::RemoveLeftovers()
     for (const QFileInfo &folder : found) {
         // Another user's folder, or a link planted in a shared folder, is
         // never this program's to remove.
-        if (folder.isSymLink() || folder.ownerId() != ::getuid())
+        if (folder.isSymLink() || folder.ownerId() != ::getuid() || !holdsOnlyCopies(folder.filePath()))
             continue;
         const int lock = openLockFile(folder.filePath(), false);
         if (lockNow(lock))

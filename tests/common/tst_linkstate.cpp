@@ -138,6 +138,8 @@ private slots:
         row("a servo restarted", {"2+ 3+", "3?"}, "");
         row("a restarted servo sent again", {"2+ 3+", "3?", "3+"}, "on");
         row("every servo restarted", {"2+", "FF?"}, "");
+        // Servos never named since the restart are still unknown.
+        row("every servo restarted, then some of them sent the same", {"FF?", "2+ 3+"}, "");
         row("a command to no servo", {"2-", ""}, "off");
     }
     void torqueIsWhatEveryCommandedServoWasLastSent()

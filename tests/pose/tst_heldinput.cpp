@@ -9,6 +9,7 @@
 #include "common/Localize.h"
 #include "motion/MotionWin.h"
 #include "pose/PoseWin.h"
+#include "servo/ServoReturnWin.h"
 #include "servo/ServoWin.h"
 #include "startup/UpDownArrows.h"
 
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -37,7 +39,11 @@ class TestHeldInput : public QObject, protected PoseEditorOnBusFixture
     Q_OBJECT
 private slots:
     void init() { StartWatched({{2, 300}, {3, -450}, {5, 125}}); }
-    void cleanup() { FinishOnBus(); }
+    void cleanup()
+    {
+        ForgetLostRelease();
+        FinishOnBus();
+    }
 
     // With Auto on and a move it cannot send, one gesture on ID 3's row.
     void aGestureIsToldOnceWhenItEnds_data()
@@ -78,9 +84,10 @@ private slots:
         } else {
             // Straight to the slider, or as the platform delivers it: to the
             // window, which passes it on to the slider that has the focus.
+            // Either way the slider has the focus, in the active window: a
+            // key reaches no other widget.
             const bool throughWindow = gesture.endsWith(QLatin1String("window"));
-            if (throughWindow)
-                slider->setFocus();
+            QVERIFY(GiveFocus(slider));
             auto send = [slider, throughWindow](QEvent::Type type, bool repeated) {
                 if (throughWindow)
                     KeyToWindow(slider, type, Qt::Key_Right, repeated);
@@ -208,6 +215,141 @@ private slots:
         QCOMPARE(slider->value(), position);
     }
 
+    // A handle dragged and then held still: however long the hold, no box
+    // opens until the button is let go, and then one.
+    void aDragHeldStillWaitsUntilItsRelease()
+    {
+        PoseWin *win = AutoOnForId3(QStringLiteral("time refused"));
+        QSlider *slider = win->ServoSL(2);
+        const QPoint at = DragHandle(slider, 3);
+        QTest::qWait(3000);
+        QVERIFY2(mMessages->mMessages.isEmpty(), "told while the handle is held still");
+        QVERIFY(slider->isSliderDown());
+        Release(slider, at);
+        QTRY_COMPARE_WITH_TIMEOUT(mMessages->mMessages.size(), 1, kToldWithinMs);
+        QTest::qWait(kQuietWatchMs);
+        QCOMPARE(mMessages->mMessages, QStringList{Why(QStringLiteral("time refused"))});
+        CheckToldWithNothingHeld();
+    }
+
+    // A press whose release never reaches Kestrova: a click outside it that
+    // closes one of its pop-ups, or a release the platform lost, followed by
+    // what the platform sends next. Then the adapter is pulled: that is told
+    // at once, and once.
+    void aPressWhoseReleaseGoesElsewhereHoldsNothing_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        for (const char *gesture : {"menu closed by a click outside", "drop-down closed by a click outside",
+                                    "release lost, then a move with no button",
+                                    "release lost, then the pointer enters a window",
+                                    "release lost, then Kestrova loses and regains activation"})
+            QTest::newRow(gesture) << QString::fromLatin1(gesture);
+    }
+    void aPressWhoseReleaseGoesElsewhereHoldsNothing()
+    {
+        QFETCH(QString, gesture);
+        PoseWin *win = ConnectedPoseEditor({2});
+        if (gesture.startsWith(QLatin1String("menu"))) {
+            // The menu bar's first menu, opened by a click on its title.
+            QMenuBar *bar = win->menuBar();
+            const QPoint title = bar->actionGeometry(bar->actions().constFirst()).center();
+            Press(bar, title);
+            Release(bar, title);
+            CloseByClickOutside();
+        } else if (gesture.startsWith(QLatin1String("drop-down"))) {
+            OpenMoveTimeList(win);
+            CloseByClickOutside();
+        } else {
+            QWidget *content = win->centralWidget();
+            const QPoint blank = BlankPointOf(content);
+            QWindow *window = WindowOf(win);
+            const QPoint inWindow = InWindow(content, blank);
+            MouseToWindow(window, inWindow, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+            if (gesture.endsWith(QLatin1String("no button"))) {
+                MouseToWindow(window, inWindow + QPoint(6, 4), QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+            } else if (gesture.endsWith(QLatin1String("window"))) {
+                PointerEnters(window->mapToGlobal(inWindow));
+            } else {
+                // The platform here never changes the application's state;
+                // the application is told as it would be.
+                for (Qt::ApplicationState state : {Qt::ApplicationInactive, Qt::ApplicationActive}) {
+                    QApplicationStateChangeEvent change(state);
+                    QCoreApplication::sendEvent(qApp, &change);
+                }
+            }
+        }
+        TellsThePulledAdapterOnce();
+    }
+
+    // A key whose release never reaches Kestrova, then a message: told at
+    // once, and once. Escape closes the move-time list, its release lost; a
+    // key held on a slider, Ctrl+W closes the window.
+    void aKeyWhoseReleaseGoesElsewhereHoldsNothing_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("Escape in a drop-down, then a servo that does not answer")
+            << QStringLiteral("escape");
+        QTest::newRow("Ctrl+W with a key down, then the adapter pulled") << QStringLiteral("ctrl+w");
+    }
+    void aKeyWhoseReleaseGoesElsewhereHoldsNothing()
+    {
+        QFETCH(QString, gesture);
+        PoseWin *win = ConnectedPoseEditor({2, 4}); // servo 4 does not answer
+        if (gesture == QLatin1String("escape")) {
+            QWidget *list = OpenMoveTimeList(win);
+            QVERIFY(list);
+            KeyToWindow(list, QEvent::KeyPress, Qt::Key_Escape);
+            QVERIFY(!QApplication::activePopupWidget());
+            win->ReadAnglePB->click();
+            ServoReturnWin *readBack = ServoReturnWin::OpenInstance();
+            QVERIFY(readBack);
+            QTRY_VERIFY_WITH_TIMEOUT(readBack->mRequestAngle.isEmpty(), kPatienceMs);
+            QTRY_COMPARE_WITH_TIMEOUT(mMessages->mMessages.size(), 1, kToldWithinMs);
+            QTest::qWait(kQuietWatchMs);
+            QCOMPARE(mMessages->mMessages, QStringList{QStringLiteral("Servo ID 4 did not answer; Read Pose stopped there.")});
+        } else {
+            QSlider *slider = win->ServoSL(1);
+            QVERIFY(GiveFocus(slider));
+            KeyToWindow(slider, QEvent::KeyPress, Qt::Key_Right);
+            KeyToWindow(slider, QEvent::KeyPress, Qt::Key_Control, false, Qt::ControlModifier);
+            KeyToWindow(slider, QEvent::KeyPress, Qt::Key_W, false, Qt::ControlModifier);
+            QTRY_VERIFY(!PoseWin::IsOpen());
+            TellsThePulledAdapterOnce();
+        }
+    }
+
+    // A key held on a slider whose repeats stop with no release (the release
+    // went elsewhere): the pulled adapter, noticed while it repeats, waits,
+    // and is told soon after the repeats stop, once.
+    void aKeyThatNoLongerRepeatsHoldsNothing()
+    {
+        QSlider *slider = ConnectedPoseEditor({2})->ServoSL(1);
+        QVERIFY(GiveFocus(slider));
+        KeyToWindow(slider, QEvent::KeyPress, Qt::Key_Right);
+        mBus->unplug();
+        // Repeats as the platform makes them, on past the link's end.
+        QElapsedTimer repeating;
+        repeating.start();
+        bool down = false;
+        while (!down || repeating.elapsed() < kRepeatProofMs + kQuietWatchMs) {
+            QVERIFY2(down || repeating.elapsed() < kPatienceMs, "the link stayed up");
+            QTest::qWait(50);
+            KeyToWindow(slider, QEvent::KeyPress, Qt::Key_Right, true);
+            if (!down && !Globals().Link->IsConnected()) {
+                down = true;
+                repeating.restart();
+            }
+        }
+        QVERIFY2(mMessages->mMessages.isEmpty(), "told while the key repeats");
+        QElapsedTimer letGo;
+        letGo.start();
+        QTRY_COMPARE_WITH_TIMEOUT(mMessages->mMessages.size(), 1, kRepeatProofMs + kToldWithinMs);
+        QVERIFY(letGo.elapsed() >= kRepeatProofMs - kPollSlackMs);
+        QTest::qWait(kQuietWatchMs);
+        QCOMPARE(mMessages->mMessages,
+                 QStringList{QStringLiteral("The serial port %1 is gone; the link is down.").arg(mBus->slavePath())});
+    }
+
 private:
     // How long a message's box stays up.
     static constexpr int kReadingMs = 300;
@@ -248,6 +390,73 @@ private:
         }
         win->Timer1.stop();
         return win;
+    }
+
+    // How long a held key counts after its last repeat.
+    static constexpr int kRepeatProofMs = 1000;
+    // A message raised once nothing is held is told within this.
+    static constexpr int kToldWithinMs = 1000;
+    // How early a held key may be let go of than its proof says: the
+    // platform's clock and the test's differ by a poll or so.
+    static constexpr int kPollSlackMs = 50;
+
+    // The move-time list, opened by a click on the field's arrow.
+    static QWidget *OpenMoveTimeList(PoseWin *win)
+    {
+        QComboBox *times = win->mvtEF;
+        const QPoint arrow(times->width() - 6, times->height() / 2);
+        Press(times, arrow);
+        Release(times, arrow);
+        return QApplication::activePopupWidget();
+    }
+
+    // The pop-up open now, closed by a press outside Kestrova whose release
+    // goes to the other application.
+    void CloseByClickOutside()
+    {
+        QWidget *popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        PressOutside(popup);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+
+    // The adapter pulled: told within a second of the link going down, and
+    // once.
+    void TellsThePulledAdapterOnce()
+    {
+        const QString gone = QStringLiteral("The serial port %1 is gone; the link is down.").arg(mBus->slavePath());
+        mBus->unplug();
+        QTRY_VERIFY_WITH_TIMEOUT(!Globals().Link->IsConnected(), kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mMessages->mMessages.size(), 1, kToldWithinMs);
+        QTest::qWait(kQuietWatchMs);
+        QCOMPARE(mMessages->mMessages, QStringList{gone});
+    }
+
+    // A point of `area` where no control lies.
+    static QPoint BlankPointOf(const QWidget *area)
+    {
+        for (int y = 4; y < area->height(); y += 4) {
+            for (int x = 4; x < area->width(); x += 4) {
+                if (!area->childAt(x, y))
+                    return {x, y};
+            }
+        }
+        return {};
+    }
+
+    // A row whose release never came leaves the platform's record of the
+    // buttons held; the user's next release, anywhere in Kestrova, ends it
+    // for the rows after it.
+    static void ForgetLostRelease()
+    {
+        if (QGuiApplication::mouseButtons() == Qt::NoButton)
+            return;
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->isVisible()) {
+                MouseToWindow(window, QPoint(1, 1), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+                return;
+            }
+        }
     }
 
     // The right arrow key on the slider, pressed (or repeated) or released.

@@ -679,6 +679,7 @@ private:
         } else if (change == QLatin1String("drag")) {
             Drag(slider, 5);
         } else if (change == QLatin1String("keys")) {
+            QVERIFY(PlatformInput::GiveFocus(slider));
             for (int step = 0; step < 5; ++step) {
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), step > 0);
                 QApplication::sendEvent(slider, &press);

@@ -112,6 +112,12 @@ private slots:
         row("ON for servo 2, then a free packet switching it off", "pose only:2 connectP poseOn freeOff:2",
             "Torque: OFF");
         row("ON for servo 2, then the tester restarts it", "pose only:2 connectP poseOn restart:2", "Torque: ");
+        // Servo 1 was restarted (or initialised) with the others and never
+        // sent ON.
+        row("every servo restarted, then ON to servos 2 to 21",
+            "pose connectP restart:255 only:2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21 poseOn", "Torque: ");
+        row("every servo initialised, then ON to servos 2 to 21",
+            "pose connectP initialise:255 only:2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21 poseOn", "Torque: ");
         row("ON for servo 2, then the tester's rotation test on it", "pose only:2 connectP poseOn rotationTest:2",
             "Torque: OFF");
         row("OFF for servo 2, then ON for servo 5 alone", "pose only:2 connectP poseOff only:5 poseOn", "Torque: ");
@@ -284,7 +290,7 @@ private:
     {
         if (step.startsWith(QLatin1String("rotationTest:")))
             return 5; // torque on, three turns, torque off
-        for (const char *sender : {"torqueO", "poseO", "playO", "tester", "restart:", "freeOff:"}) {
+        for (const char *sender : {"torqueO", "poseO", "playO", "tester", "restart:", "initialise:", "freeOff:"}) {
             if (step.startsWith(QLatin1String(sender)))
                 return 1;
         }
@@ -295,7 +301,8 @@ private:
     // ","); poseOn / poseOff press its ON or OFF as the rows stand; playOn /
     // playOff play the motion editor's ON or OFF line for those rows;
     // testerOn:IDS / testerOff:IDS press the tester's torque buttons for the
-    // IDs (one, or a list), restart:ID its Restart, freeOff:ID send a free
+    // IDs (one, or a list), restart:ID its Restart, initialise:ID its
+    // Initialization, freeOff:ID send a free
     // packet switching that servo's torque off, rotationTest:ID run its
     // TEST rotation on the servo.
     void Do(const QString &step)
@@ -348,7 +355,7 @@ private:
             motion->Timer2().stop();
             motion->Timer2_Action();
         } else if (step.startsWith(QLatin1String("tester")) || step.startsWith(QLatin1String("restart:"))
-                   || step.startsWith(QLatin1String("freeOff:"))) {
+                   || step.startsWith(QLatin1String("initialise:")) || step.startsWith(QLatin1String("freeOff:"))) {
             ServoWin *tester = ServoWin::Instance();
             tester->ServoIdCB->setEditText(QString(argument).replace(u',', u' '));
             if (step.startsWith(QLatin1String("testerOn:")))
@@ -357,6 +364,8 @@ private:
                 tester->PushButton2->click();
             else if (step.startsWith(QLatin1String("restart:")))
                 tester->ShortPB01->click();
+            else if (step.startsWith(QLatin1String("initialise:")))
+                tester->ShortPB02->click();
             else {
                 tester->PacketEF->setText(QStringLiteral("FA AF 01 00 24 01 01 00 00"));
                 tester->ShortPB08->click();

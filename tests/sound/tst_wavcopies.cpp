@@ -41,7 +41,7 @@ QStringList FilesBelow(const QString &folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (QFileInfo(path).fileName() != QLatin1String(".lock"))
+        if (QFileInfo(path).fileName() != WavCopyFolder::LockName())
             files << QDir(folder).relativeFilePath(path);
     }
     files.sort();
@@ -97,6 +97,8 @@ private slots:
     void everyCopyGoesWithTheApplication_data();
     void everyCopyGoesWithTheApplication();
     void leftoversOfEndedRunsAreRemoved();
+    void aFolderHoldingWhatKestrovaDoesNotWriteStays_data();
+    void aFolderHoldingWhatKestrovaDoesNotWriteStays();
     void realOutputConvertsOncePerFile();
     void aPlayWhileTheCopyIsMadeStartsWhenItIsReady();
 
@@ -174,15 +176,19 @@ void TestWavCopies::madeOncePerUnchangedFile()
 void TestWavCopies::noCopyWithoutAFolderMeantForIt_data()
 {
     QTest::addColumn<QString>("tmpdir"); // "<file>": a file of the test's own
+    QTest::addColumn<bool>("made");       // the folder it names is there
     QTest::addColumn<QString>("cause");
-    QTest::newRow("cannot be written") << "/proc" << "the folder for temporary files, /proc, cannot be written";
-    QTest::newRow("does not exist") << "/nonexistent/kestrova"
+    QTest::newRow("cannot be written") << "/proc" << true << "the folder for temporary files, /proc, cannot be written";
+    QTest::newRow("does not exist") << "/nonexistent/kestrova" << false
                                     << "the folder for temporary files that TMPDIR names, /nonexistent/kestrova, "
                                        "does not exist";
-    QTest::newRow("relative, not there") << "no-such-folder"
+    QTest::newRow("relative, not there") << "no-such-folder" << false
                                          << "the folder for temporary files that TMPDIR names, no-such-folder, "
                                             "does not exist";
-    QTest::newRow("a file") << "<file>" << "is not a folder";
+    // It would be a folder below whatever the working folder is.
+    QTest::newRow("relative, there") << "reltmp" << true
+                                     << "the folder for temporary files that TMPDIR names, reltmp, is not a full path";
+    QTest::newRow("a file") << "<file>" << true << "is not a folder";
 }
 
 // The copy is refused with its cause, and nothing is written anywhere: not
@@ -190,6 +196,7 @@ void TestWavCopies::noCopyWithoutAFolderMeantForIt_data()
 void TestWavCopies::noCopyWithoutAFolderMeantForIt()
 {
     QFETCH(QString, tmpdir);
+    QFETCH(bool, made);
     QFETCH(QString, cause);
     const QString work = QDir(mDir->path()).filePath("work");
     if (tmpdir == QLatin1String("<file>")) {
@@ -199,6 +206,8 @@ void TestWavCopies::noCopyWithoutAFolderMeantForIt()
     TempFolderNamed named(QFile::encodeName(tmpdir));
     WorkingFolder current(work);
     QVERIFY(current.Entered());
+    if (made)
+        QVERIFY(QFileInfo::exists(tmpdir) || QDir().mkpath(tmpdir));
     const QString wav = QDir(mCard).filePath("a.wav");
     QVERIFY(WriteFixtureFile(wav, FloatSound(0.5f)));
     {
@@ -336,14 +345,15 @@ void TestWavCopies::leftoversOfEndedRunsAreRemoved()
     QDir temp(mTempPath);
     const QString ended = WavCopyFolder::NamePrefix() + "ended1";
     QVERIFY(temp.mkpath(ended));
-    QVERIFY(WriteFixtureFile(temp.filePath(ended + "/.lock"), ""));
+    QVERIFY(WriteFixtureFile(temp.filePath(ended + "/" + WavCopyFolder::LockName()), ""));
     QVERIFY(WriteFixtureFile(temp.filePath(ended + "/copy-1.wav"), "RIFF"));
+    QVERIFY(WriteFixtureFile(temp.filePath(ended + "/copy-2.wav.aB3dE9"), "RI")); // being written
     // Being made: its lock file is not there yet.
     const QString beingMade = WavCopyFolder::NamePrefix() + "new123";
     QVERIFY(temp.mkpath(beingMade));
     const QString elsewhere = QDir(mDir->path()).filePath("elsewhere");
     QVERIFY(QDir().mkpath(elsewhere));
-    QVERIFY(WriteFixtureFile(elsewhere + "/.lock", ""));
+    QVERIFY(WriteFixtureFile(elsewhere + "/" + WavCopyFolder::LockName(), ""));
     QVERIFY(WriteFixtureFile(elsewhere + "/keep.txt", "mine"));
     QVERIFY(QFile::link(elsewhere, temp.filePath(WavCopyFolder::NamePrefix() + "link")));
 
@@ -353,6 +363,51 @@ void TestWavCopies::leftoversOfEndedRunsAreRemoved()
     QCOMPARE(CopyFolders(mTempPath), expected);
     QVERIFY(QFile::exists(use->Path()));
     QVERIFY(QFile::exists(elsewhere + "/keep.txt"));
+}
+
+void TestWavCopies::aFolderHoldingWhatKestrovaDoesNotWriteStays_data()
+{
+    // What the folder holds besides nothing: "<lock>" the lock file this
+    // program writes, "name/" a folder, "name@" a link to a file elsewhere,
+    // else a file. No run holds the lock.
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("a lock of a name another program writes") << QStringList{".lock", "copy-1.wav"};
+    QTest::newRow("a file of another kind beside the lock") << QStringList{"<lock>", "copy-1.wav", "notes.txt"};
+    QTest::newRow("a folder beside the lock") << QStringList{"<lock>", "copy-1.wav", "album/"};
+    QTest::newRow("a link named as a copy") << QStringList{"<lock>", "copy-1.wav@"};
+}
+
+// A folder named as a copy folder, its lock free, that holds anything this
+// program does not write there is not one it made: it stays, whole.
+void TestWavCopies::aFolderHoldingWhatKestrovaDoesNotWriteStays()
+{
+    QFETCH(QStringList, entries);
+    const QString folder = QDir(mTempPath).filePath(WavCopyFolder::NamePrefix() + "ended1");
+    const QString elsewhere = QDir(mDir->path()).filePath("elsewhere.txt");
+    QVERIFY(WriteFixtureFile(elsewhere, "mine"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString &entry : std::as_const(entries)) {
+        const bool isFolder = entry.endsWith(u'/');
+        const bool isLink = entry.endsWith(u'@');
+        const QString name = entry == QLatin1String("<lock>") ? WavCopyFolder::LockName()
+                             : isFolder || isLink             ? entry.chopped(1)
+                                                              : entry;
+        const QString path = QDir(folder).filePath(name);
+        if (isFolder)
+            QVERIFY(QDir().mkpath(path));
+        else if (isLink)
+            QVERIFY(QFile::link(elsewhere, path));
+        else
+            QVERIFY(WriteFixtureFile(path, ""));
+    }
+    const auto held = [&folder] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = held();
+
+    WavCopyFolder::RemoveLeftovers();
+    QCOMPARE(held(), before);
+    QVERIFY(QFile::exists(elsewhere));
 }
 
 // Through the sound output that windows use: a file opened again and again

@@ -1,11 +1,10 @@
 #include "common/ui/TellWhenFree.h"
 
 #include "common/seams/UserMessages.h"
+#include "common/ui/HeldInput.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHash>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -19,37 +18,6 @@ constexpr int kPollMs = 10;
 // and what it raises belongs to the message already waiting.
 constexpr int kSettleMs = 30;
 
-// A modifier held alone holds no message back: it steps or repeats nothing,
-// and a box that takes its release leaves no control held (a modifier is
-// read at the moment it matters).
-bool IsModifierKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The same physical key in its press and its release, whatever the
-// modifiers made of it in between.
-int KeyIdentity(const QKeyEvent *event)
-{
-    return event->nativeScanCode() != 0 ? -int(event->nativeScanCode()) : event->key();
-}
-
 class FreeMomentTeller final : public QObject
 {
 public:
@@ -57,9 +25,6 @@ public:
 
     void Tell(QWidget *parent, const QString &text, bool beep);
     bool Busy();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit FreeMomentTeller(QObject *parent);
@@ -72,15 +37,11 @@ private:
         bool beep = false;
     };
 
-    void FollowKeys(QObject *watched, const QEvent *event);
     void Poll();
     void Show(QWidget *parent, const QString &text, bool beep);
 
     QList<Waiting> mWaiting;
-    // Each held key and the object that took its press: a key whose taker
-    // lost the focus (or went away) no longer goes to it.
-    using HeldKeys = QHash<int, QPointer<QObject>>;
-    HeldKeys mHeldKeys;
+    HeldInput mHeld;
     bool mShowing = false;
     QString mShownText;
     QTimer mPoll;
@@ -95,54 +56,15 @@ FreeMomentTeller &FreeMomentTeller::Get()
     return *teller;
 }
 
-FreeMomentTeller::FreeMomentTeller(QObject *parent) : QObject(parent)
+FreeMomentTeller::FreeMomentTeller(QObject *parent) : QObject(parent), mHeld(parent)
 {
-    if (parent)
-        parent->installEventFilter(this);
     mPoll.setInterval(kPollMs);
     connect(&mPoll, &QTimer::timeout, this, &FreeMomentTeller::Poll);
 }
 
-bool FreeMomentTeller::eventFilter(QObject *watched, QEvent *event)
-{
-    FollowKeys(watched, event);
-    return false;
-}
-
-void FreeMomentTeller::FollowKeys(QObject *watched, const QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        const auto *key = static_cast<const QKeyEvent *>(event);
-        if (key->isAutoRepeat() || IsModifierKey(key->key()))
-            return;
-        const int identity = KeyIdentity(key);
-        if (event->type() == QEvent::KeyRelease)
-            mHeldKeys.remove(identity);
-        else if (!mHeldKeys.contains(identity)) // a press passed on to a parent
-            mHeldKeys.insert(identity, watched);
-        return;
-    }
-    case QEvent::FocusOut:
-        mHeldKeys.removeIf([watched](HeldKeys::iterator held) { return held.value() == watched; });
-        return;
-    case QEvent::ApplicationStateChange:
-        // The release of a key held as the application loses the keyboard
-        // goes to another application.
-        if (QGuiApplication::applicationState() != Qt::ApplicationActive)
-            mHeldKeys.clear();
-        return;
-    default:
-        return;
-    }
-}
-
 bool FreeMomentTeller::Busy()
 {
-    mHeldKeys.removeIf([](HeldKeys::iterator held) { return held.value().isNull(); });
-    return QGuiApplication::mouseButtons() != Qt::NoButton || !mHeldKeys.isEmpty()
-           || QApplication::activeModalWidget() || QApplication::activePopupWidget();
+    return mHeld.AnyHeld() || QApplication::activeModalWidget() || QApplication::activePopupWidget();
 }
 
 void FreeMomentTeller::Tell(QWidget *parent, const QString &text, bool beep)

@@ -11,13 +11,13 @@ class QWidget;
 // it goes on as if still held (a slider keeps taking page steps, an arrow
 // keeps repeating) and every step it takes raises the message again.
 //
-// So such a message is told only while nothing is held and no other box or
-// menu is open; until then it waits. Raised again while it waits, or while
-// the same message is on screen, it is told once. A message whose window has
-// closed meanwhile is dropped.
+// So such a message is told only while nothing is held (as HeldInput proves
+// it) and no other box or menu is open; until then it waits. Raised again
+// while it waits, or while the same message is on screen, it is told once.
+// A message whose window has closed meanwhile is dropped.
 void TellWhenFree(QWidget *parent, const QString &text, bool beep = false);
 
-// Starts watching which keys are held (a key already held when the watch
-// starts is not seen). The application calls it as it starts, and every
-// tool window as it is created.
+// Starts watching which buttons and keys are held (one already held when
+// the watch starts is not seen). The application calls it as it starts, and
+// every tool window as it is created.
 void WatchHeldInput();
