@@ -67,8 +67,19 @@ std::optional<Reading> ReadBack(const MEditClass &block)
     return reading;
 }
 
+// A Read or Write file name ending in `adr=` makes the element's first
+// `adr="` the name's own: a reader that takes the address from there (the
+// robot may) would read the name's end as the block's address.
+bool NameTakesAddress(const MEditClass &block, BlockText text)
+{
+    return text == BlockText::File && (block.mType == kBlockRead || block.mType == kBlockWrite)
+           && block.mExecFile.endsWith(QLatin1String("adr="), Qt::CaseInsensitive);
+}
+
 bool ReadsBack(const MEditClass &block, BlockText text)
 {
+    if (NameTakesAddress(block, text))
+        return false;
     // Without its flags, the block writes no Return and no busy wait of its
     // own: one read back comes from a text, whichever way the boxes stand.
     MEditClass typed = block;

@@ -30,7 +30,9 @@ struct TypedText
 // Return or busy wait the block does not write itself. A comment holding an
 // empty line and then a line "<medit>" would start a block of its own; a
 // comment or file name holding "<return/>" would make the block return; a
-// Read or Write file name ending in "adr=" would take the block's address.
+// Read or Write file name ending in "adr=" would make the element's first
+// "adr=" the name's own, and a reader that takes the address from there
+// (the robot may) would take the name's end for it.
 std::optional<BlockText> TextNotReadBack(const MEditClass &block, const QList<TypedText> &typed);
 
 // The message that refuses such a text, naming it.

@@ -3,8 +3,11 @@
 #include "common/ShiftJis.h"
 #include "rm4/editor/BlockExits.h"
 #include "rm4/editor/DocumentFiles.h"
+#include "rm4/editor/JumpArithmetic.h"
 #include "rm4/editor/JumpDigits.h"
+#include "rm4/editor/Rm4Reading.h"
 #include "rm4/editor/Rm4Sections.h"
+#include "rm4/editor/SavedSections.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QDir>
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -100,47 +104,90 @@ bool FinishLoadedBlock(MEditClass &block, bool last)
 
 void Rm4Document::Load(const QByteArray &sjisText)
 {
-    // A run of CRs before an LF is one line end, but in the empty lines
-    // before a section, where it makes their gap. Where the file holds a run,
-    // two more readings are tried: every run one line end, and the runs
-    // read with the line ends they hide where the jumps show them. The
-    // reading whose jumps fit the file better is the file's.
-    Reading reading{Rm4Sections::CrRun::SectionGaps, {}, {}, {}};
-    reading.fit = ReadSections(Rm4Sections::AsWritten(sjisText, &reading.shifts, reading.runs), reading.shifts);
-    if (Rm4Sections::HasCrRun(sjisText)) {
-        ReadInsteadIfBetter(sjisText, {Rm4Sections::CrRun::OneLineEnd, {}, {}, {}}, reading);
-        QList<Rm4Sections::MoreLineEnds> more = HiddenLineEnds(sjisText, reading);
-        if (!more.isEmpty())
-            ReadInsteadIfBetter(sjisText, {reading.runs, std::move(more), {}, {}}, reading);
+    // The file is first read as its line ends show (a run of CRs before an
+    // LF one line end, but in the empty lines before a section). Where a
+    // stretch of line ends may have held other bytes when the editor wrote
+    // the file, its jumps tell which: they count every byte before the
+    // sections they name, and the reading under which the most of them name
+    // a section is the file's. The jumps the bytes hold tell it before any
+    // section is read; where some of them then name no section, the blocks
+    // as read tell more: a damaged block a save writes otherwise.
+    const Rm4Layout::Layout layout = Rm4Layout::Scan(sjisText);
+    const Rm4Layout::Reading first = Rm4Layout::FirstReading(layout);
+    Rm4Layout::Reading reading = first;
+    bool told = false;
+    const JumpArithmetic::Problem byLineEnds = Rm4Reading::ProblemFor(layout, Rm4Layout::JumpAddresses(sjisText), {},
+                                                                      Rm4Reading::LoneLineEnds::Cut);
+    if (Rm4Reading::HasChoice(byLineEnds)) {
+        if (const std::optional<JumpArithmetic::Solution> solution = JumpArithmetic::SolveLandingAll(byLineEnds)) {
+            reading = Rm4Reading::ReadingFor(layout, byLineEnds, *solution, Rm4Reading::LoneLineEnds::Cut);
+            told = true;
+        }
     }
+    const Rm4Layout::Text text = Rm4Layout::Render(sjisText, layout, reading);
+    Sections sections = ReadSections(text, {});
+    if (!told)
+        ReadAgainWhereBlocksTell(sjisText, layout, first, text, sections);
+    MapJumpsToSections(sections.offsets);
     LayOutBlocks();
     mEverSaved = false;
     mSaved.clear();
 }
 
-void Rm4Document::ReadInsteadIfBetter(const QByteArray &sjisText, Reading other, Reading &reading)
+void Rm4Document::ReadAgainWhereBlocksTell(const QByteArray &sjisText, const Rm4Layout::Layout &layout,
+                                            const Rm4Layout::Reading &first, const Rm4Layout::Text &text,
+                                            Sections &sections)
 {
-    QByteArray text = Rm4Sections::AsWritten(sjisText, &other.shifts, other.runs, other.more);
-    if (text == mDataSJIS)
+    const JumpArithmetic::Problem problem = Rm4Reading::ProblemFor(layout, JumpAddresses(), RewrittenSections(layout, sections),
+                                                                   Rm4Reading::LoneLineEnds::CutOrByte);
+    if (!Rm4Reading::HasChoice(problem))
         return;
-    Rm4Document read;
-    other.fit = read.ReadSections(std::move(text), other.shifts);
-    if (other.fit <= reading.fit)
+    const Rm4Layout::Reading told = Rm4Reading::ReadingFor(layout, problem, JumpArithmetic::Solve(problem),
+                                                           Rm4Reading::LoneLineEnds::CutOrByte);
+    if (told.bytes == first.bytes && told.named == first.named && told.moved == first.moved)
         return;
-    reading = std::move(other);
-    mDataSJIS = std::move(read.mDataSJIS);
-    mLoadedPos = std::move(read.mLoadedPos);
-    mBlock = std::move(read.mBlock);
+    // Where the text stays as first written, only the offsets in the
+    // editor's text move.
+    const Rm4Layout::Text counted = Rm4Layout::Render(sjisText, layout, told, false);
+    if (Rm4Layout::SameLineEnds(layout, first, told) && counted.starts == text.starts) {
+        for (qsizetype k = 0; k < sections.offsets.size(); ++k)
+            sections.offsets[k] = counted.OffsetInEditorText(qsizetype(mLoadedPos.at(k)));
+        return;
+    }
+    sections = ReadSections(Rm4Layout::Render(sjisText, layout, told), std::move(sections));
 }
 
-Rm4Document::JumpFit Rm4Document::ReadSections(QByteArray asWritten, const QList<Rm4Sections::Shift> &shifts)
+namespace {
+
+// Whether the bytes are a slice of the text's own buffer.
+bool SharesBuffer(const QByteArray &bytes, const QByteArray &text)
+{
+    return !bytes.isEmpty() && bytes.constData() >= text.constData()
+           && bytes.constData() + bytes.size() <= text.constData() + text.size();
+}
+
+} // namespace
+
+Rm4Document::Sections Rm4Document::ReadSections(const Rm4Layout::Text &text, Sections earlier)
 {
     // A file converted by a text editor or a transfer is read as its CR LF
     // text without a mark in front.
-    mDataSJIS = std::move(asWritten);
-    mBlock.clear();
-
-    QList<QByteArray> pieces = Rm4Sections::Split(mDataSJIS);
+    const QByteArray earlierText = std::exchange(mDataSJIS, text.text);
+    Sections sections;
+    QList<qsizetype> starts;
+    sections.beginnings << 0;
+    for (qsizetype k = 1; k < text.starts.size(); ++k) {
+        if (text.starts.at(k)) {
+            starts << text.at.at(k);
+            sections.beginnings << k;
+        }
+    }
+    QList<qsizetype> at;
+    sections.pieces = Rm4Sections::SplitAt(mDataSJIS, starts, &at);
+    QList<QByteArray> &pieces = sections.pieces;
+    // A piece split off at the end (the end marker) begins at no beginning.
+    while (sections.beginnings.size() < pieces.size())
+        sections.beginnings << -1;
     // The empty lines at the end of the file belong to the layout, not to
     // the last section: a section written back as read must not grow.
     QByteArray &lastPiece = pieces.last();
@@ -149,219 +196,96 @@ Rm4Document::JumpFit Rm4Document::ReadSections(QByteArray asWritten, const QList
     // Nothing but the gap after an empty header.
     if (lastPiece == "\r\n" && pieces.size() == 1)
         lastPiece.clear();
-    QList<int> positions;
-    positions.reserve(pieces.size());
+
+    // A section that begins where one read before began, with the same
+    // bytes, and is not the last, is the same block: it is taken over
+    // rather than read again, its bytes from the new text.
+    QHash<qsizetype, qsizetype> readBefore;
+    for (qsizetype i = 1; i + 1 < earlier.pieces.size(); ++i) {
+        if (earlier.beginnings.at(i) > 0)
+            readBefore.insert(earlier.beginnings.at(i), i);
+    }
+
+    mBlock.clear();
     mBlock.reserve(pieces.size());
+    sections.offsets.reserve(pieces.size());
     auto header = std::make_shared<MEditClass>(pieces.at(0), 0, mDataSJIS, 0);
     header->mPos = 0;
     mBlock << header;
-    positions << 0;
     // Each block is given its text as soon as it is read, so the text it was
     // read from and the one regenerated from it are never both held for
     // every block at once.
-    qint64 searchFrom = pieces.at(0).size();
     const int last = int(pieces.size()) - 1;
-    // The header the editor makes holds no empty line; neither does a
-    // block as the editor writes it, but where its layout has one.
-    qsizetype written = pieces.at(0).contains("\r\n\r\n") ? 0 : 1;
     for (int k = 1; k <= last; ++k) {
-        auto block = std::make_shared<MEditClass>(pieces.at(k), k, mDataSJIS, int(searchFrom));
-        searchFrom = qint64(block->mPos) + pieces.at(k).size();
-        positions << block->mPos;
+        const qsizetype before = k < last ? readBefore.value(sections.beginnings.at(k), -1) : -1;
+        if (before > 0 && earlier.pieces.at(before) == pieces.at(k)) {
+            Block block = earlier.blocks.at(before);
+            block->mID = k;
+            block->mPos = int(at.at(k));
+            if (SharesBuffer(block->mBlockSJISx, earlierText) && block->mBlockSJISx == pieces.at(k)) {
+                block->mBlockSJISx = pieces.at(k);
+                block->mBlockSJIS = pieces.at(k);
+            }
+            mBlock << block;
+            continue;
+        }
+        auto block = std::make_shared<MEditClass>(pieces.at(k), k, mDataSJIS, int(at.at(k)));
         mBlock << block;
-        pieces[k] = QByteArray();
-        written += FinishLoadedBlock(*block, k == last) ? 1 : 0;
+        FinishLoadedBlock(*block, k == last);
     }
 
     mLoadedPos.clear();
-    mLoadedPos.reserve(positions.size());
-    for (const int position : std::as_const(positions))
-        mLoadedPos << position;
-    JumpFit fit = MapJumpsToSections(positions, shifts);
-    fit.sectionsAsWritten = written;
-    return fit;
+    mLoadedPos.reserve(mBlock.size());
+    for (const Block &block : std::as_const(mBlock)) {
+        mLoadedPos << block->mPos;
+        sections.offsets << text.OffsetInEditorText(block->mPos);
+    }
+    sections.blocks = mBlock;
+    return sections;
 }
 
-namespace {
-
-// The index of the first section starting at each position.
-QHash<int, int> SectionsAt(const QList<int> &positions)
+QList<std::pair<qint64, int>> Rm4Document::JumpAddresses() const
 {
-    QHash<int, int> sectionAt;
-    sectionAt.reserve(positions.size());
-    for (int k = 0; k < positions.size(); ++k) {
-        if (!sectionAt.contains(positions.at(k)))
-            sectionAt.insert(positions.at(k), k);
+    QList<qint64> addresses;
+    for (const Block &block : std::as_const(mBlock)) {
+        for (const auto address : std::as_const(block->mJump))
+            addresses.append(address);
     }
-    return sectionAt;
+    return JumpArithmetic::CountAddresses(std::move(addresses));
 }
 
-} // namespace
-
-qsizetype Rm4Document::JumpsLandingOn(const QHash<int, int> &sectionAt) const
+QList<JumpArithmetic::Leap> Rm4Document::RewrittenSections(const Rm4Layout::Layout &layout,
+                                                            const Sections &sections) const
 {
-    qsizetype hits = 0;
-    for (int k = 1; k < mBlock.size(); ++k) {
-        for (const auto address : std::as_const(mBlock.at(k)->mJump))
-            hits += sectionAt.contains(address) ? 1 : 0;
+    QList<SavedSection> saved;
+    saved.reserve(sections.pieces.size());
+    for (qsizetype section = 0; section < sections.pieces.size() && section < mBlock.size(); ++section) {
+        const MEditClass &block = *mBlock.at(section);
+        saved.append({sections.pieces.at(section), sections.beginnings.value(section, -1),
+                      section == 0 ? ToSJIS(HeaderText(mBlock.at(0))).size() : block.mBlockSJISx.size(),
+                      section > 0 && block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead()});
     }
-    return hits;
+    return LeapsOfSavedSections(layout, saved);
 }
 
-Rm4Document::JumpFit Rm4Document::MapJumpsToSections(const QList<int> &positions,
-                                                     const QList<Rm4Sections::Shift> &shifts)
+void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets)
 {
-    // A jump names the first section starting at its address, -1 for none.
-    // Its address was measured on the sections where they stand in the CR LF
-    // text, or where they stood in the file's own bytes (a program wrote them
-    // so), or where a save puts them (a text editor or a transfer changed
-    // the line ends inside blocks of a saved file): the placing under which
-    // more jumps lead to a section is the file's, the first of them when
-    // they tie.
-    QHash<int, int> sectionAt = SectionsAt(positions);
-    JumpFit fit;
-    fit.hits = fit.asWritten = JumpsLandingOn(sectionAt);
-    // Returns how many jumps lead to a section under the placing, which
-    // becomes the file's when it leads more than any before.
-    const auto tryPlacing = [&](const QList<int> &placing) {
-        if (placing == positions)
-            return fit.asWritten;
-        QHash<int, int> placed = SectionsAt(placing);
-        const qsizetype placedHits = JumpsLandingOn(placed);
-        if (placedHits > fit.hits) {
-            fit.hits = placedHits;
-            sectionAt = std::move(placed);
-        }
-        return placedHits;
-    };
-    if (!shifts.isEmpty()) {
-        QList<int> readPositions;
-        readPositions.reserve(positions.size());
-        for (const int position : positions)
-            readPositions << int(Rm4Sections::OffsetAsRead(shifts, position));
-        tryPlacing(readPositions);
+    // A jump names the first section starting at its address in the
+    // editor's text, as the reading placed them, and no block where none
+    // starts there: never a section beside it.
+    QHash<qint64, int> sectionAt;
+    sectionAt.reserve(offsets.size());
+    for (int k = 0; k < offsets.size(); ++k) {
+        if (!sectionAt.contains(offsets.at(k)))
+            sectionAt.insert(offsets.at(k), k);
     }
-    fit.asWritten = std::max(fit.asWritten, tryPlacing(SavedPositions()));
-
     for (int k = 1; k < mBlock.size(); ++k) {
         MEditClass &block = *mBlock.at(k);
         block.mJumpID.clear();
         block.mJumpID.reserve(block.mJump.size());
         for (const auto address : std::as_const(block.mJump))
-            block.mJumpID.append(sectionAt.value(int(address), -1));
+            block.mJumpID.append(sectionAt.value(address, -1));
     }
-    return fit;
-}
-
-namespace {
-
-// How many runs of CRs are tried for hidden line ends: a damaged file holds
-// a few; a file with more was converted as a whole, and its runs are read
-// one way throughout.
-constexpr int kHiddenRunsTried = 32;
-// How many stretches that lead as many jumps are read to choose among them.
-constexpr qsizetype kTiedStretchesRead = 8;
-
-} // namespace
-
-QList<Rm4Sections::MoreLineEnds> Rm4Document::HiddenLineEnds(const QByteArray &sjisText,
-                                                             const Reading &reading) const
-{
-    // A run of CRs before an LF taken for fewer line ends than it has CRs
-    // may stand for more: a CR LF cut to a lone CR before an empty line
-    // leaves the same bytes as a CR put before an LF. Past such a run, the
-    // sections stood two bytes further per line end it hides. A stretch of
-    // line ends is given the line ends its runs hide where that leads more
-    // jumps to the sections where a file the editor wrote places them: the
-    // stretch that leads the most first, then again while another leads
-    // more. Of stretches that lead as many, the one under which more
-    // sections read as the editor writes them is the likelier (a comment
-    // keeps its empty line where an END would gain one); with as many, the
-    // last, nearest to the sections the jumps name.
-    QList<Rm4Sections::Shift> hiding;
-    for (const Rm4Sections::Shift &shift : reading.shifts) {
-        if (shift.hidden > 0)
-            hiding << shift;
-        if (hiding.size() > kHiddenRunsTried)
-            return {};
-    }
-    const auto asMore = [&hiding](const QList<qsizetype> &given) {
-        QList<Rm4Sections::MoreLineEnds> more;
-        for (qsizetype k = 0; k < hiding.size(); ++k) {
-            // Each stretch by where it ends in the file's own bytes.
-            if (given.at(k) > 0)
-                more.append({hiding.at(k).from + hiding.at(k).by, given.at(k)});
-        }
-        return more;
-    };
-    QList<int> placing;
-    placing.reserve(mLoadedPos.size());
-    for (const qint64 position : mLoadedPos)
-        placing << int(position);
-    qsizetype hits = reading.fit.asWritten;
-    QList<qsizetype> given(hiding.size(), 0);
-    for (;;) {
-        struct Candidate
-        {
-            qsizetype stretch = 0;
-            qsizetype lineEnds = 0;
-            QList<int> placing;
-        };
-        QList<Candidate> best;
-        for (qsizetype k = hiding.size() - 1; k >= 0; --k) {
-            for (qsizetype lineEnds = 1; given.at(k) == 0 && lineEnds <= hiding.at(k).hidden; ++lineEnds) {
-                QList<int> moved = placing;
-                for (int &position : moved) {
-                    if (position >= hiding.at(k).from)
-                        position += int(2 * lineEnds);
-                }
-                const qsizetype movedHits = JumpsLandingOn(SectionsAt(moved));
-                if (movedHits < hits || (movedHits == hits && best.isEmpty()))
-                    continue;
-                if (movedHits > hits)
-                    best.clear();
-                hits = movedHits;
-                best.append({k, lineEnds, std::move(moved)});
-            }
-        }
-        if (best.isEmpty())
-            break;
-        qsizetype chosen = 0;
-        if (best.size() > 1) {
-            // Read each way; a few are enough to tell.
-            std::optional<qsizetype> mostWritten;
-            for (qsizetype c = 0; c < std::min<qsizetype>(best.size(), kTiedStretchesRead); ++c) {
-                QList<qsizetype> tried = given;
-                tried[best.at(c).stretch] = best.at(c).lineEnds;
-                const QList<Rm4Sections::MoreLineEnds> more = asMore(tried);
-                QList<Rm4Sections::Shift> shifts;
-                Rm4Document read;
-                const qsizetype written =
-                    read.ReadSections(Rm4Sections::AsWritten(sjisText, &shifts, reading.runs, more), shifts)
-                        .sectionsAsWritten;
-                if (!mostWritten || written > *mostWritten) {
-                    mostWritten = written;
-                    chosen = c;
-                }
-            }
-        }
-        given[best.at(chosen).stretch] = best.at(chosen).lineEnds;
-        placing = std::move(best[chosen].placing);
-    }
-    return asMore(given);
-}
-
-QList<int> Rm4Document::SavedPositions() const
-{
-    QList<int> positions;
-    positions.reserve(mBlock.size());
-    positions << 0;
-    qsizetype position = ToSJIS(HeaderText(mBlock.at(0))).size() + kSectionGap;
-    for (int i = 1; i < mBlock.size(); ++i) {
-        positions << int(position);
-        position += mBlock.at(i)->mBlockSJISx.size() + kSectionGap;
-    }
-    return positions;
 }
 
 void Rm4Document::ApplyBlockPos()

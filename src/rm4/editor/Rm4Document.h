@@ -1,14 +1,16 @@
 #pragma once
 
-#include "rm4/editor/Rm4Sections.h"
+#include "rm4/editor/JumpArithmetic.h"
+#include "rm4/editor/Rm4Layout.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 
-#include <compare>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class MEditClass;
 
@@ -95,51 +97,33 @@ public:
     QList<Block> mBlock;
 
 private:
-    // How well a reading fits the file: how many jumps lead to a section
-    // under the placing that leads the most, and under the placings of a
-    // file the editor wrote (where the sections stand in the CR LF text, or
-    // where a save puts them), then how many sections read as the editor
-    // writes them. Of two readings whose jumps lead as many, the one whose
-    // jumps land where the editor put them is the likelier: the file's own
-    // bytes place them right by chance when a stray CR and a cut line end
-    // even out.
-    struct JumpFit
+    // The sections of the text as read: their pieces of the text, their
+    // blocks, and where each stood in the editor's text.
+    struct Sections
     {
-        qsizetype hits = 0;
-        qsizetype asWritten = 0;
-        qsizetype sectionsAsWritten = 0;
-        auto operator<=>(const JumpFit &) const = default;
+        QList<QByteArray> pieces;
+        QList<Block> blocks;
+        QList<qint64> offsets;
+        // The beginning of the layout each section starts at, -1 for none.
+        QList<qsizetype> beginnings;
     };
-    // How the file's line ends were read, and how its jumps fit.
-    struct Reading
-    {
-        Rm4Sections::CrRun runs = Rm4Sections::CrRun::SectionGaps;
-        // The line-end stretches read with more line ends than `runs` gives.
-        QList<Rm4Sections::MoreLineEnds> more;
-        QList<Rm4Sections::Shift> shifts;
-        JumpFit fit;
-    };
-    // Reads the file as `other` says in a document of its own, and takes
-    // that reading's text, sections and blocks when its jumps fit better
-    // than those of `reading`, which it then replaces.
-    void ReadInsteadIfBetter(const QByteArray &sjisText, Reading other, Reading &reading);
-    // The stretches of the present reading of the file whose runs of CRs
-    // hide line ends by its jumps, with how many.
-    QList<Rm4Sections::MoreLineEnds> HiddenLineEnds(const QByteArray &sjisText, const Reading &reading) const;
-    // Reads the sections and blocks of the text as a save writes it and
-    // maps their jumps; returns how they fit. The shifts lead from that text
-    // back to the file's own bytes.
-    JumpFit ReadSections(QByteArray asWritten, const QList<Rm4Sections::Shift> &shifts);
-    // Fills every block's jump IDs from its addresses: the sections loaded
-    // at `positions` (offsets in the CR LF text), which stood where the
-    // shifts say in the file's own bytes and stand where SavedPositions
-    // says in a save. Returns how they fit.
-    JumpFit MapJumpsToSections(const QList<int> &positions, const QList<Rm4Sections::Shift> &shifts);
-    // How many jumps lead to a section, the sections starting as given.
-    qsizetype JumpsLandingOn(const QHash<int, int> &sectionAt) const;
-    // Where each section starts in the text a save writes, the blocks'
-    // texts as they stand.
-    QList<int> SavedPositions() const;
+    // Reads the sections and blocks of the text as a save writes it. A
+    // section that starts at the same beginning with the same bytes as one
+    // of `earlier` (but the last) takes over its block.
+    Sections ReadSections(const Rm4Layout::Text &text, Sections earlier);
+    // Where some jumps name no section under the reading the line ends
+    // told: reads the file again as its blocks tell too, the text `first`
+    // gave being `text`.
+    void ReadAgainWhereBlocksTell(const QByteArray &sjisText, const Rm4Layout::Layout &layout,
+                                  const Rm4Layout::Reading &first, const Rm4Layout::Text &text, Sections &sections);
+    // Every address the blocks' jumps hold, with how many hold it.
+    QList<std::pair<qint64, int>> JumpAddresses() const;
+    // The sections of the text as first read that a save writes at another
+    // length, each as the leap the editor's text may have made over it.
+    QList<JumpArithmetic::Leap> RewrittenSections(const Rm4Layout::Layout &layout, const Sections &sections) const;
+    // Fills every block's jump IDs from its addresses and where each section
+    // stood in the editor's text.
+    void MapJumpsToSections(const QList<qint64> &offsets);
     // Positions from the blocks' present texts, then every jump address
     // resolved: written in place where the block allows it, else by
     // regenerating the block. An exit the file order would send elsewhere

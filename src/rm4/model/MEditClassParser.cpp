@@ -42,6 +42,20 @@ qint32 OperationWordCode(const QString &data)
     return quint16(ReadNumber(GetTagValue(opening, QStringLiteral("data=\""), kQuote), false));
 }
 
+// A Calc's or a Comp's value (a constant, an address) and a Read's or a
+// Write's address, as far as a value can stand: to its closing quote, or to
+// a "<", which no number or address holds. What follows on its line is not
+// the value's: written back inside the value's quotes it would read as
+// other values or elements, and the next save would differ.
+QString ValueOnly(QStringView value)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u'"' || value[i] == u'<')
+            return value.first(i).toString();
+    }
+    return value.toString();
+}
+
 qint32 FindSection(const QByteArray &fileText, const QByteArray &blockText, qsizetype from)
 {
     const qsizetype found = fileText.indexOf(blockText, std::max<qsizetype>(from, 0));
@@ -196,12 +210,12 @@ int MEditClass::ReadMemoryOperands(const QString &data)
 {
     const int reads = CountOccurrences(data, kMemoryRead);
     if (reads >= 1) {
-        mCalcVar[0] = SplitField(TagValueInLine(data, kMemoryRead, kElementEnd), kAddressAttribute, 2).toString();
+        mCalcVar[0] = ValueOnly(SplitField(TagValueInLine(data, kMemoryRead, kElementEnd), kAddressAttribute, 2));
         mCalcSize[0] = ReadInt32(TagValueInLine(data, kMemoryReadQuoted, kQuote));
     }
     if (reads == 2) {
         const QStringView line = SplitField(WithinLine(SplitField(data, kMemoryRead, 3)), kElementEnd, 1);
-        mCalcVar[1] = SplitField(line, kAddressAttribute, 2).toString();
+        mCalcVar[1] = ValueOnly(SplitField(line, kAddressAttribute, 2));
         mCalcSize[1] = ReadInt32(SplitField(WithinLine(SplitField(data, kMemoryReadQuoted, 3)), kQuote, 1));
     }
     return reads;
@@ -221,7 +235,7 @@ void MEditClass::ReadComp(const QString &data)
         }
     }
     mCalcOpeStr = GetCompareString(mCalcOpeNum);
-    mCalcConst = TagValueInLine(data, QStringLiteral("<const data=\""), kQuote);
+    mCalcConst = ValueOnly(TagValueInLine(data, QStringLiteral("<const data=\""), kQuote));
 
     const int reads = ReadMemoryOperands(data);
     if (reads >= 1)
@@ -247,11 +261,10 @@ void MEditClass::ReadCalc(const QString &data)
             break;
         }
     }
-    mCalcConst = TagValueInLine(data, QStringLiteral("<const data=\""), kQuote);
+    mCalcConst = ValueOnly(TagValueInLine(data, QStringLiteral("<const data=\""), kQuote));
 
-    mCalcVar[2] = SplitField(TagValueInLine(data, QStringLiteral("<mem_w size="), kElementEnd),
-                             kAddressAttribute, 2)
-                      .toString();
+    mCalcVar[2] = ValueOnly(SplitField(TagValueInLine(data, QStringLiteral("<mem_w size="), kElementEnd),
+                                       kAddressAttribute, 2));
     mCalcSize[2] = ReadInt32(TagValueInLine(data, QStringLiteral("<mem_w size=\""), kQuote));
 
     const int reads = ReadMemoryOperands(data);
@@ -276,8 +289,16 @@ void MEditClass::ReadCalc(const QString &data)
 void MEditClass::ReadOtherFields(const QString &data)
 {
     const auto fileName = [&data](const QString &start) { return TagValueInLine(data, start, kQuote); };
+    // Read and Write: the address stands after the file name's closing
+    // quote, so a name ending in `adr=` keeps it. A name that lost its quote
+    // runs into the address: its value's first `adr="` is the address's.
     const auto fileAddress = [&data](const QString &start) {
-        return SplitField(TagValueInLine(data, start, kElementEnd), kAddressAttribute, 2).toString();
+        const QString value = TagValueInLine(data, start, kElementEnd);
+        const qsizetype quote = value.indexOf(u'"');
+        const QStringView afterName = quote < 0 ? QStringView() : QStringView(value).sliced(quote + 1);
+        if (ContainsElement(afterName, kAddressAttribute))
+            return ValueOnly(SplitField(afterName, kAddressAttribute, 2));
+        return ValueOnly(SplitField(value, kAddressAttribute, 2));
     };
     switch (mType) {
     case kBlockCall:

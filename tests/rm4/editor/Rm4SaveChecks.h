@@ -21,6 +21,14 @@ inline QList<int> TypesOf(const Rm4Document &doc)
     return types;
 }
 
+// What the first save of the text writes.
+inline QByteArray FirstSave(const QByteArray &text)
+{
+    Rm4Document doc;
+    doc.Load(text);
+    return doc.NowSJIS();
+}
+
 // Loads the text, saves, loads what was saved and saves again.
 inline QByteArray SavedTwice(const QByteArray &text, QByteArray *firstSave, QList<int> *types)
 {

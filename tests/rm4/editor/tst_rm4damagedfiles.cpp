@@ -143,13 +143,6 @@ void TestRm4DamagedFiles::mutatedProgramsSettle()
 
 namespace {
 
-QByteArray FirstSave(const QByteArray &text)
-{
-    Rm4Document doc;
-    doc.Load(text);
-    return doc.NowSJIS();
-}
-
 // The program without its end-marker section, as the template is: its last
 // block is the last section.
 QByteArray WithoutEndMarker(const QByteArray &program)

@@ -4,6 +4,7 @@
 #include "common/ShiftJis.h"
 #include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/Rm4Document.h"
+#include "rm4/editor/Rm4Layout.h"
 #include "rm4/editor/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
@@ -1032,7 +1033,7 @@ void TestRm4Document::headerAloneIsAnEmptyProgram()
     doc.ApplyBlockOrder();
     const QByteArray saved = doc.NowSJIS();
     QCOMPARE(saved, kHeader);
-    QVERIFY(Rm4Sections::HoldsProgram(Rm4Sections::AsWritten(saved)));
+    QVERIFY(Rm4Sections::HoldsProgram(Rm4Layout::FirstText(saved)));
 
     Rm4Document reopened;
     reopened.Load(saved);

@@ -1,3 +1,4 @@
+#include "rm4/editor/Rm4Layout.h"
 #include "rm4/editor/Rm4Sections.h"
 
 #include <QtTest>
@@ -14,7 +15,8 @@ private slots:
     void lineEndsBecomeCrLf();
     void crRunsMakeTheGapBeforeASection_data();
     void crRunsMakeTheGapBeforeASection();
-    void offsetsAsRead();
+    void aReadingWritesTheLineEndsItChose();
+    void offsetsInTheEditorsText();
 };
 
 void TestRm4Sections::split_data()
@@ -75,17 +77,11 @@ void TestRm4Sections::lineEndsBecomeCrLf()
     // CRs before an LF are one line end; CRs alone are one each.
     QCOMPARE(Rm4Sections::WithCrLf(QStringLiteral("a\rb\nc\r\nd\n\re\r\r\nf\r\r")),
              QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\ne\r\nf\r\n\r\n"));
-    // Given more line ends, each CR before the last one's LF is a line end.
-    QList<Rm4Sections::Shift> shifts;
-    QCOMPARE(Rm4Sections::AsWritten("a\r\r\nb\r\r\r\nc\r\n", &shifts, Rm4Sections::CrRun::OneLineEnd, {{4, 1}, {9, 2}}),
-             QByteArray("a\r\n\r\nb\r\n\r\n\r\nc\r\n"));
-    QCOMPARE(Rm4Sections::OffsetAsRead(shifts, 5), 4);
-    QCOMPARE(Rm4Sections::OffsetAsRead(shifts, 12), 9);
-    // Only the stretches named are, and never more than their CRs make.
-    QCOMPARE(Rm4Sections::AsWritten("a\r\r\nb\r\r\r\nc\r\n", nullptr, Rm4Sections::CrRun::OneLineEnd, {{9, 1}}),
-             QByteArray("a\r\nb\r\n\r\nc\r\n"));
-    QCOMPARE(Rm4Sections::AsWritten("a\r\r\nb\r\n", nullptr, Rm4Sections::CrRun::OneLineEnd, {{4, 5}}),
-             QByteArray("a\r\n\r\nb\r\n"));
+    // A CR just before a "<medit>" stays: a line end there would make the
+    // line a section's first.
+    QCOMPARE(Rm4Sections::WithCrLf(QStringLiteral("beta\r\n\r<medit>\r\ngamma\n")),
+             QStringLiteral("beta\r\n\r<medit>\r\ngamma\r\n"));
+    QCOMPARE(Rm4Sections::WithCrLf(QStringLiteral("beta\n\n<medit>\n")), QStringLiteral("beta\r\n\r\n<medit>\r\n"));
 }
 
 void TestRm4Sections::crRunsMakeTheGapBeforeASection_data()
@@ -142,17 +138,42 @@ void TestRm4Sections::crRunsMakeTheGapBeforeASection()
 {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, asWritten);
-    QCOMPARE(Rm4Sections::AsWritten(text, nullptr, Rm4Sections::CrRun::SectionGaps), asWritten);
+    QCOMPARE(Rm4Layout::FirstText(text), asWritten);
 }
 
-void TestRm4Sections::offsetsAsRead()
+void TestRm4Sections::aReadingWritesTheLineEndsItChose()
 {
-    QList<Rm4Sections::Shift> shifts;
-    const QByteArray written = Rm4Sections::AsWritten("\xEF\xBB\xBF<a>\n<b>\r\r\n<c>", &shifts);
-    QCOMPARE(written, QByteArray("<a>\r\n<b>\r\n<c>\r\n"));
-    QCOMPARE(Rm4Sections::OffsetAsRead(shifts, 0), 3);
-    QCOMPARE(Rm4Sections::OffsetAsRead(shifts, written.indexOf("<b>")), 7);
-    QCOMPARE(Rm4Sections::OffsetAsRead(shifts, written.indexOf("<c>")), 13);
+    // Each stretch of line ends is written with the line ends the bytes it
+    // is read as make: a run of CRs from one line end to one per CR. A plain
+    // CR LF is read as it stands and not listed.
+    const QByteArray file = "a\r\r\nb\r\r\r\nc\r\n";
+    const Rm4Layout::Layout layout = Rm4Layout::Scan(file);
+    QCOMPARE(layout.stretches.size(), 2);
+    Rm4Layout::Reading reading = Rm4Layout::FirstReading(layout);
+    QCOMPARE(Rm4Layout::Render(file, layout, reading).text, QByteArray("a\r\nb\r\nc\r\n"));
+    reading.bytes = {4, 6};
+    QCOMPARE(Rm4Layout::Render(file, layout, reading).text, QByteArray("a\r\n\r\nb\r\n\r\n\r\nc\r\n"));
+    // Three bytes: a CR the editor counted, written as the one line end.
+    reading.bytes = {3, 5};
+    QCOMPARE(Rm4Layout::Render(file, layout, reading).text, QByteArray("a\r\nb\r\n\r\nc\r\n"));
+}
+
+void TestRm4Sections::offsetsInTheEditorsText()
+{
+    // The marks are no part of the program; a lone LF read as a cut CR LF
+    // held two bytes, a CR CR LF read as one line end two, as written.
+    const QByteArray file = "\xEF\xBB\xBF<a>\n<b>\r\r\n<c>";
+    const Rm4Layout::Layout layout = Rm4Layout::Scan(file);
+    Rm4Layout::Reading reading = Rm4Layout::FirstReading(layout);
+    Rm4Layout::Text text = Rm4Layout::Render(file, layout, reading);
+    QCOMPARE(text.text, QByteArray("<a>\r\n<b>\r\n<c>\r\n"));
+    QCOMPARE(text.OffsetInEditorText(text.text.indexOf("<c>")), 10);
+    // Read as the bytes stand: the lone LF one byte, the run three.
+    reading.bytes = {1, 3};
+    text = Rm4Layout::Render(file, layout, reading);
+    QCOMPARE(text.text, QByteArray("<a>\r\n<b>\r\n<c>\r\n"));
+    QCOMPARE(text.OffsetInEditorText(text.text.indexOf("<b>")), 4);
+    QCOMPARE(text.OffsetInEditorText(text.text.indexOf("<c>")), 10);
 }
 
 QTEST_APPLESS_MAIN(TestRm4Sections)

@@ -579,6 +579,55 @@ private slots:
         QCOMPARE(read.mCalcVar[2], QStringLiteral("0x0ff2"));
     }
 
+    void valuesEndWhereAValueCan_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("constant");
+        // A Read's or Write's address stands after its file name's quote.
+        QTest::newRow("a Read file name ending in adr= keeps the address")
+            << int(kBlockRead) << "<fread filename=\"DATAadr=\" adr=\"0x0ff0\"/>" << "DATAadr=" << "0x0ff0" << "";
+        QTest::newRow("the same in capitals")
+            << int(kBlockWrite) << "<fwrite filename=\"a ADR=\" adr=\"0x0ff4\"/>" << "a ADR=" << "0x0ff4" << "";
+        QTest::newRow("a Write file name that lost its quote runs into the address")
+            << int(kBlockWrite) << "<fwrite filename=\"a.LOG adr=\"0x0a00\"/>" << "a.LOG adr=" << "0x0a00" << "";
+        // Bytes after a value's quote, or a "<" in it, are not the value's.
+        QTest::newRow("bytes after a Read address")
+            << int(kBlockRead) << "<fread filename=\"D\" adr=\"0x0ff0\">x\"/>" << "D" << "0x0ff0" << "";
+        QTest::newRow("bytes after a Calc target")
+            << int(kBlockCalc) << "<calc>\r\n\t<const data=\"5\"/>\r\n\t<mem_w size=\"2\" adr=\"0x0a00\">5\"/>\r\n</calc>" << ""
+            << "0x0a00" << "5";
+        QTest::newRow("an element begun in a Calc target")
+            << int(kBlockCalc) << "<calc>\r\n\t<const data=\"5\"/>\r\n\t<mem_w size=\"2\" adr=\"0x<const data=\"0f00\"/>\r\n</calc>"
+            << "" << "0x" << "5";
+        // The element begun in the constant is the first the reader meets:
+        // neither value is read, and both are written empty, for good.
+        QTest::newRow("an element begun in a constant")
+            << int(kBlockCalc) << "<calc>\r\n\t<const data=\"<mem_w size=\"/>\r\n\t<mem_w size=\"2\" adr=\"0x0a00\"/>\r\n</calc>"
+            << "" << "" << "";
+    }
+
+    void valuesEndWhereAValueCan()
+    {
+        // What a value holds is written back inside its quotes: a quote or a
+        // "<" there would read as other values or elements next time.
+        QFETCH(int, type);
+        QFETCH(QString, line);
+        QFETCH(QString, file);
+        QFETCH(QString, address);
+        QFETCH(QString, constant);
+        const MEditClass block = ParseSection(
+            Lines({QStringLiteral("<medit>"), BlockLine(QStringLiteral("B"), type), QStringLiteral("</medit>"), line}));
+        QCOMPARE(block.mExecFile, file);
+        QCOMPARE(block.mCalcVar[2], address);
+        if (type == kBlockCalc)
+            QCOMPARE(block.mCalcConst, constant);
+        const MEditClass again = ParseSection(block.MakeBlockData());
+        QCOMPARE(again.MakeBlockData(), block.MakeBlockData());
+    }
+
     void headerAndEndMarker()
     {
         const QString header = Lines({QStringLiteral("<medit>"), QStringLiteral("\t<format data=\"1\"/>"),

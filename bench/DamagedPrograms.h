@@ -1,0 +1,120 @@
+#pragma once
+
+// Large programs damaged the ways a text editor or a transfer damages line
+// ends, for the benchmark of reading them: each stands for the program it
+// was made from.
+
+#include "LargeProgram.h"
+
+#include "rm4/editor/Rm4Document.h"
+#include "rm4/model/MEditClass.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <random>
+
+struct DamagedProgram
+{
+    const char *name;
+    QByteArray text;
+};
+
+// The large program with `ambiguous` of its REM comments holding an empty
+// line (and a line after it), the rest as the editor makes them.
+inline QByteArray LargeProgramWithComments(int blocks, int ambiguous)
+{
+    Rm4Document doc;
+    doc.Load(MakeLargeProgram(blocks));
+    int given = 0;
+    for (const auto &block : std::as_const(doc.mBlock)) {
+        if (block->mType == kBlockRem && given < ambiguous) {
+            block->mComment = QStringLiteral("step %1\r\n\r\nthen\r\nlast").arg(given);
+            ++given;
+        }
+    }
+    doc.ApplyBlockPos();
+    return doc.NowSJIS() + "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n";
+}
+
+// Every line end but the first given a CR before its LF, as a program
+// writing text mode leaves it (one plain CR LF keeps it from reading as
+// converted whole).
+inline QByteArray EveryLineEndCrCrLf(const QByteArray &program)
+{
+    const qsizetype first = program.indexOf("\r\n") + 2;
+    return program.left(first) + QByteArray(program.mid(first)).replace("\r\n", "\r\r\n");
+}
+
+// Every CR LF above an empty line cut to a lone CR, as an editor that
+// reads CR alone as a line end leaves it.
+inline QByteArray EveryLineEndAboveAnEmptyLineCut(const QByteArray &program)
+{
+    QByteArray text;
+    text.reserve(program.size());
+    for (qsizetype i = 0; i < program.size(); ++i) {
+        if (program.at(i) == '\n' && i >= 1 && program.at(i - 1) == '\r' && program.mid(i + 1, 2) == "\r\n")
+            continue;
+        text += program.at(i);
+    }
+    return text;
+}
+
+// Each comment's line end above its empty line cut, and the line end
+// after the empty line given a CR: two runs in one comment, one of them
+// hiding a line end.
+inline QByteArray CommentsCutAndGivenACr(const QByteArray &program)
+{
+    return QByteArray(program).replace("\r\n\r\nthen\r\n", "\r\r\nthen\r\r\n");
+}
+
+// `runs` line ends drawn from a fixed seed given a CR before the LF.
+inline QByteArray CrRuns(const QByteArray &program, int runs)
+{
+    QList<qsizetype> lineEnds;
+    for (qsizetype at = program.indexOf("\r\n"); at >= 0; at = program.indexOf("\r\n", at + 2))
+        lineEnds << at;
+    std::mt19937 random(20261213);
+    std::shuffle(lineEnds.begin(), lineEnds.end(), random);
+    lineEnds.resize(std::min<qsizetype>(runs, lineEnds.size()));
+    std::sort(lineEnds.begin(), lineEnds.end(), std::greater<>());
+    QByteArray text = program;
+    for (const qsizetype at : std::as_const(lineEnds))
+        text.insert(at, '\r');
+    return text;
+}
+
+// Every line end damaged one way or another, drawn from a fixed seed: a CR
+// put before the LF, the CR LF cut to a lone CR or to a lone LF.
+inline QByteArray EveryLineEndDamaged(const QByteArray &program)
+{
+    std::mt19937 random(20261214);
+    QByteArray text;
+    text.reserve(program.size() + program.size() / 8);
+    for (qsizetype i = 0; i < program.size(); ++i) {
+        if (program.at(i) == '\r' && i + 1 < program.size() && program.at(i + 1) == '\n') {
+            switch (random() % 3) {
+            case 0: text += "\r\r\n"; break;
+            case 1: text += '\r'; break;
+            default: text += '\n'; break;
+            }
+            ++i;
+            continue;
+        }
+        text += program.at(i);
+    }
+    return text;
+}
+
+inline QList<DamagedProgram> DamagedPrograms(int blocks)
+{
+    const QByteArray program = LargeProgramWithComments(blocks, 16);
+    return {
+        {"undamaged", program},
+        {"every line end CR CR LF", EveryLineEndCrCrLf(program)},
+        {"every line end above an empty line cut", EveryLineEndAboveAnEmptyLineCut(program)},
+        {"16 ambiguous comments", CommentsCutAndGivenACr(program)},
+        {"1,000 CR runs", CrRuns(program, 1000)},
+        {"every line end damaged", EveryLineEndDamaged(program)},
+    };
+}

@@ -1,0 +1,88 @@
+// Reads programs of 2,000 and 8,000 blocks into a document, undamaged and
+// with their line ends damaged in several ways, and prints the best and
+// median processor time of each. A damaged program may cost at most twice
+// the undamaged one: with --check the run fails where one costs more.
+//
+// Run by hand: build/bench/bench_rm4programload [--check] [--runs N]
+// CTest runs it with --check.
+
+#include "BenchFigures.h"
+#include "DamagedPrograms.h"
+
+#include "rm4/editor/Rm4Document.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+
+#include <ctime>
+#include <vector>
+
+namespace {
+
+// Processor time of this thread: what the work costs when other processes
+// load the machine.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+struct Figures
+{
+    std::vector<double> times;
+    qsizetype blocks = 0;
+};
+
+double LoadMs(const QByteArray &text, qsizetype *blocks)
+{
+    const double start = ThreadCpuMs();
+    Rm4Document doc;
+    doc.Load(text);
+    const double ms = ThreadCpuMs() - start;
+    *blocks = doc.mBlock.size() - 1;
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const bool check = arguments.contains(QStringLiteral("--check"));
+    const qsizetype runsAt = arguments.indexOf(QStringLiteral("--runs"));
+    const int runs = runsAt > 0 ? arguments.value(runsAt + 1).toInt() : 5;
+
+    QTextStream out(stdout);
+    bool withinBudget = true;
+    for (const int blocks : {2000, 8000}) {
+        const QList<DamagedProgram> programs = DamagedPrograms(blocks);
+        // Round after round, every program once, so that whatever else the
+        // machine does weighs on all of them alike.
+        std::vector<Figures> figures(std::size_t(programs.size()));
+        for (int run = 0; run < runs; ++run) {
+            for (qsizetype p = 0; p < programs.size(); ++p)
+                figures[std::size_t(p)].times.push_back(LoadMs(programs.at(p).text, &figures[std::size_t(p)].blocks));
+        }
+        const double undamaged = *std::min_element(figures[0].times.begin(), figures[0].times.end());
+        for (qsizetype p = 0; p < programs.size(); ++p) {
+            const Figures &figure = figures[std::size_t(p)];
+            const double best = *std::min_element(figure.times.begin(), figure.times.end());
+            out << blocks << " blocks, " << programs.at(p).name << " (" << programs.at(p).text.size() << " bytes, "
+                << figure.blocks << " sections): best " << best << " ms, median " << Median(figure.times)
+                << " ms, " << best / undamaged << " x undamaged\n";
+            // A millisecond of slack: the smallest reads are close to the
+            // clock's own noise.
+            if (best > 2 * undamaged + 1)
+                withinBudget = false;
+        }
+        out.flush();
+    }
+    if (check && !withinBudget) {
+        out << "a damaged program cost more than twice the undamaged one\n";
+        return 1;
+    }
+    return 0;
+}

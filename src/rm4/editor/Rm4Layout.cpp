@@ -1,0 +1,411 @@
+#include "rm4/editor/Rm4Layout.h"
+
+#include "rm4/editor/JumpArithmetic.h"
+#include "rm4/editor/Rm4Sections.h"
+#include "rm4/model/BlockTextReading.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <optional>
+
+namespace Rm4Layout {
+
+namespace {
+
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+constexpr QByteArrayView kByteOrderMark{"\xEF\xBB\xBF"};
+constexpr QByteArrayView kCommentStart("<comment data=\"");
+constexpr QByteArrayView kMedit("<medit>");
+constexpr QByteArrayView kServoEnable("<servoenable");
+// The line end of a section above, and the two empty lines of a gap.
+constexpr qsizetype kGapLineEnds = 3;
+
+bool StartsWithIgnoringCase(QByteArrayView text, QByteArrayView start)
+{
+    return text.size() >= start.size() && text.first(start.size()).compare(start, Qt::CaseInsensitive) == 0;
+}
+
+// Whether the place stands in the value of a comment that its own quote
+// closes later, the quote then "/>" after blanks: the reader takes such a
+// comment whole, a "<medit>" line in it included.
+bool InClosedComment(QByteArrayView text, qsizetype at)
+{
+    // A comment's value holds no quote: the last one before it opens it.
+    const qsizetype opening = text.first(at).lastIndexOf('"') + 1;
+    if (opening < kCommentStart.size()
+        || !StartsWithIgnoringCase(text.sliced(opening - kCommentStart.size()), kCommentStart))
+        return false;
+    const qsizetype closing = text.indexOf('"', at);
+    if (closing < 0)
+        return false;
+    QByteArrayView after = text.sliced(closing + 1);
+    while (after.startsWith(' ') || after.startsWith('\t'))
+        after = after.sliced(1);
+    return after.startsWith("/>");
+}
+
+// What begins after a stretch of line ends.
+struct Following
+{
+    enum class Kind { Nothing, Medit, EndMarker };
+    Kind kind = Kind::Nothing;
+    // A "<medit>" line that opens a POSE's servo-enable part.
+    bool enablePart = false;
+    // A "<medit>" line in a comment closed by its quote.
+    bool inClosedComment = false;
+    // The end-marker line after the line that ends an END's tag part or a
+    // POSE's speed line: it may be the wait line of a last END or POSE.
+    bool mayBeWaitLine = false;
+};
+
+// `stretch` is where the line ends before `at` begin. The end marker counts
+// only as the file's last line, with nothing but line ends after it.
+Following WhatFollows(QByteArrayView text, qsizetype stretch, qsizetype at)
+{
+    Following following;
+    const QByteArrayView rest = text.sliced(at);
+    if (rest.startsWith(kMedit)) {
+        qsizetype next = kMedit.size();
+        if (next < rest.size() && !IsLineEnd(rest[next]))
+            return following;
+        while (next < rest.size() && (IsLineEnd(rest[next]) || rest[next] == ' ' || rest[next] == '\t'))
+            ++next;
+        following.kind = Following::Kind::Medit;
+        following.enablePart = StartsWithIgnoringCase(rest.sliced(next), kServoEnable);
+        following.inClosedComment = InClosedComment(text, stretch);
+        return following;
+    }
+    if (!rest.startsWith(Rm4Sections::EndMarker))
+        return following;
+    for (qsizetype next = Rm4Sections::EndMarker.size(); next < rest.size(); ++next) {
+        if (!IsLineEnd(rest[next]))
+            return following;
+    }
+    following.kind = Following::Kind::EndMarker;
+    const QByteArrayView before = text.first(stretch);
+    following.mayBeWaitLine = before.endsWith("</medit>") || before.endsWith("</mem_w>");
+    return following;
+}
+
+// How many line ends make the gap before what follows: two set a block's
+// section apart, and the end marker's where it cannot be a wait line; zero
+// where no gap is needed (the line is no section's).
+qsizetype LineEndsOfGap(const Following &following)
+{
+    switch (following.kind) {
+    case Following::Kind::Medit:
+        return following.enablePart || following.inClosedComment ? 0 : 2;
+    case Following::Kind::EndMarker:
+        return following.mayBeWaitLine ? kGapLineEnds : 2;
+    case Following::Kind::Nothing:
+        break;
+    }
+    return 0;
+}
+
+// Whether some line end of the text is a CR LF without a CR before it.
+bool HasPlainCrLf(QByteArrayView text)
+{
+    for (qsizetype at = text.indexOf("\r\n"); at >= 0; at = text.indexOf("\r\n", at + 2)) {
+        if (at == 0 || text[at - 1] != '\r')
+            return true;
+    }
+    return false;
+}
+
+// The line ends and the bytes a stretch may stand for.
+void Measure(QByteArrayView text, Stretch &stretch)
+{
+    for (qsizetype i = stretch.from; i < stretch.to;) {
+        qsizetype crs = 0;
+        while (i < stretch.to && text[i] == '\r') {
+            ++crs;
+            ++i;
+        }
+        if (i < stretch.to) { // an LF, after the run of CRs
+            ++i;
+            stretch.fewest += 1;
+            stretch.most += std::max<qsizetype>(crs, 1);
+            stretch.shortest += crs > 0 ? 2 : 1;
+            stretch.longest += 2 * std::max<qsizetype>(crs, 1);
+        } else { // lone CRs
+            stretch.fewest += crs;
+            stretch.most += crs;
+            stretch.shortest += crs;
+            stretch.longest += 2 * crs;
+        }
+    }
+}
+
+// The values of comments in the text, each to its closing quote, or, for
+// one never closed, to the end of its line.
+QList<std::pair<qsizetype, qsizetype>> CommentValues(QByteArrayView text)
+{
+    QList<std::pair<qsizetype, qsizetype>> values;
+    for (qsizetype at = text.indexOf('<'); at >= 0; at = text.indexOf('<', at + 1)) {
+        if (!StartsWithIgnoringCase(text.sliced(at), kCommentStart))
+            continue;
+        const qsizetype from = at + kCommentStart.size();
+        qsizetype to = text.indexOf('"', from);
+        if (to < 0 || !InClosedComment(text, from)) {
+            to = from;
+            while (to < text.size() && !IsLineEnd(text[to]))
+                ++to;
+        }
+        values.append({from, to});
+        at = std::max(at, to - 1);
+    }
+    return values;
+}
+
+} // namespace
+
+Layout Scan(const QByteArray &file)
+{
+    Layout layout;
+    while (QByteArrayView(file).sliced(layout.marks).startsWith(kByteOrderMark))
+        layout.marks += kByteOrderMark.size();
+    const QByteArrayView text = QByteArrayView(file).sliced(layout.marks);
+    const QList<std::pair<qsizetype, qsizetype>> comments = CommentValues(text);
+    auto comment = comments.cbegin();
+    // A file without one plain CR LF went through text mode whole: its runs
+    // of CRs are each one line end.
+    std::optional<bool> plainCrLf;
+
+    // Room for a stretch at every line: a damaged file may list them all.
+    const qsizetype lines = std::count(text.begin(), text.end(), '\n') + 1;
+    layout.stretches.reserve(lines);
+    layout.beginnings.append({layout.marks, -1, 0, false});
+    qint64 offset = 0;
+    bool asWritten = true;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!IsLineEnd(text[i])) {
+            ++i;
+            ++offset;
+            continue;
+        }
+        Stretch stretch;
+        stretch.from = i;
+        while (i < text.size() && IsLineEnd(text[i]))
+            ++i;
+        stretch.to = i;
+        Measure(text, stretch);
+        const Following following = WhatFollows(text, stretch.from, stretch.to);
+
+        // A run of CRs is one line end, but in the empty lines before a
+        // section, where it makes as many of the gap's line ends as its CRs
+        // give; the file's first line has no section above it.
+        stretch.lineEnds = stretch.fewest;
+        const qsizetype gap = LineEndsOfGap(following);
+        if (gap > 0 && stretch.from > 0 && stretch.most > stretch.fewest && stretch.fewest < kGapLineEnds
+            && stretch.most >= gap) {
+            if (!plainCrLf)
+                plainCrLf = HasPlainCrLf(text);
+            if (*plainCrLf)
+                stretch.lineEnds = std::min(stretch.most, kGapLineEnds);
+        }
+        stretch.bytes = 2 * stretch.lineEnds;
+        // Made a line end, a lone CR in a closed comment would set its
+        // "<medit>" line apart as a section the robot never sees.
+        if (following.kind == Following::Kind::Medit && following.inClosedComment && text[stretch.to - 1] == '\r'
+            && stretch.fewest >= 2) {
+            stretch.keepsLoneCr = true;
+            stretch.lineEnds = stretch.fewest - 1;
+            stretch.bytes = 2 * stretch.lineEnds + 1;
+        }
+
+        while (comment != comments.cend() && comment->second <= stretch.from)
+            ++comment;
+        if (comment != comments.cend() && comment->first <= stretch.from)
+            stretch.place = Place::InComment;
+        else if (gap > 0 || (following.kind == Following::Kind::Medit && !following.enablePart))
+            stretch.place = Place::BeforeSection;
+
+        offset += stretch.bytes;
+        const bool plain = stretch.shortest == stretch.longest && stretch.bytes == stretch.to - stretch.from
+                           && !stretch.keepsLoneCr;
+        asWritten = asWritten && plain;
+        if (plain && following.kind == Following::Kind::Nothing)
+            continue;
+        if (following.kind != Following::Kind::Nothing) {
+            layout.beginnings.append({layout.marks + stretch.to, layout.stretches.size(), offset,
+                                      following.kind == Following::Kind::EndMarker});
+        }
+        stretch.from += layout.marks;
+        stretch.to += layout.marks;
+        layout.stretches.append(stretch);
+    }
+    layout.asWritten = asWritten && layout.marks == 0 && (text.isEmpty() || text.endsWith("\r\n"));
+    return layout;
+}
+
+Reading FirstReading(const Layout &layout)
+{
+    Reading reading;
+    reading.bytes.reserve(layout.stretches.size());
+    for (const Stretch &stretch : layout.stretches)
+        reading.bytes.append(stretch.bytes);
+    reading.named.fill(false, layout.beginnings.size());
+    reading.moved.fill(0, layout.beginnings.size());
+    return reading;
+}
+
+qsizetype LineEndsFor(const Stretch &stretch, qsizetype bytes)
+{
+    if (bytes == stretch.bytes)
+        return stretch.lineEnds;
+    return std::clamp(bytes / 2, stretch.fewest, stretch.most);
+}
+
+qint64 Text::OffsetInEditorText(qsizetype written) const
+{
+    const auto after = std::upper_bound(ahead.cbegin(), ahead.cend(), written,
+                                        [](qsizetype at, const std::pair<qsizetype, qint64> &step) {
+                                            return at < step.first;
+                                        });
+    return written + (after == ahead.cbegin() ? 0 : std::prev(after)->second);
+}
+
+namespace {
+
+bool IsFirstReading(const Layout &layout, const Reading &reading)
+{
+    for (qsizetype s = 0; s < layout.stretches.size(); ++s) {
+        if (reading.bytes.at(s) != layout.stretches.at(s).bytes)
+            return false;
+    }
+    return std::none_of(reading.named.cbegin(), reading.named.cend(), [](bool named) { return named; })
+           && std::all_of(reading.moved.cbegin(), reading.moved.cend(), [](qint64 moved) { return moved == 0; });
+}
+
+// The text of a file written as it stands is the file's own bytes, shared.
+Text AsItStands(const QByteArray &file, const Layout &layout)
+{
+    Text out;
+    out.text = file;
+    const qsizetype count = layout.beginnings.size();
+    out.at.reserve(count);
+    out.starts.reserve(count);
+    out.offset.reserve(count);
+    for (const Beginning &beginning : layout.beginnings) {
+        out.at.append(beginning.at);
+        out.offset.append(beginning.at);
+        out.starts.append(beginning.stretch < 0
+                          || (!beginning.endMarker && QByteArrayView(file).first(beginning.at).endsWith("\r\n\r\n")));
+    }
+    return out;
+}
+
+} // namespace
+
+Text Render(const QByteArray &file, const Layout &layout, const Reading &reading, bool withText)
+{
+    if (withText && layout.asWritten && IsFirstReading(layout, reading))
+        return AsItStands(file, layout);
+    Text out;
+    if (withText)
+        out.text.reserve(file.size() + file.size() / 16 + 2);
+    const qsizetype count = layout.beginnings.size();
+    out.at.fill(-1, count);
+    out.starts.fill(false, count);
+    out.offset.fill(0, count);
+    out.at[0] = 0;
+    out.starts[0] = true;
+
+    // Where the text has come to, written or only counted.
+    qsizetype written = 0;
+    qint64 ahead = 0;
+    const auto aheadBy = [&out, &ahead, &written](qint64 more) {
+        if (more == 0)
+            return;
+        ahead += more;
+        if (!out.ahead.isEmpty() && out.ahead.last().first == written)
+            out.ahead.last().second = ahead;
+        else
+            out.ahead.append({written, ahead});
+    };
+    qsizetype copied = layout.marks;
+    qsizetype next = 1;
+    for (qsizetype s = 0; s < layout.stretches.size(); ++s) {
+        const Stretch &stretch = layout.stretches.at(s);
+        if (withText)
+            out.text.append(file.constData() + copied, stretch.from - copied);
+        written += stretch.from - copied;
+        copied = stretch.to;
+        const qsizetype bytes = reading.bytes.at(s);
+        const bool keepLoneCr = stretch.keepsLoneCr && bytes == stretch.bytes;
+        const qsizetype lineEnds = LineEndsFor(stretch, bytes);
+        if (withText) {
+            for (qsizetype n = 0; n < lineEnds; ++n)
+                out.text.append("\r\n", 2);
+            if (keepLoneCr)
+                out.text.append('\r');
+        }
+        written += 2 * lineEnds + (keepLoneCr ? 1 : 0);
+        aheadBy(bytes - 2 * lineEnds - (keepLoneCr ? 1 : 0));
+        while (next < count && layout.beginnings.at(next).stretch == s) {
+            aheadBy(reading.moved.at(next));
+            out.at[next] = written;
+            out.offset[next] = written + ahead;
+            // Two line ends set a section apart; a jump's name does alone.
+            out.starts[next] = !layout.beginnings.at(next).endMarker
+                               && ((lineEnds >= 2 && !keepLoneCr) || reading.named.at(next));
+            ++next;
+        }
+    }
+    if (withText) {
+        out.text.append(file.constData() + copied, file.size() - copied);
+        // Every written section ends with its line end; a last line without
+        // one would gain it only on the next save.
+        if (!out.text.isEmpty() && !out.text.endsWith("\r\n"))
+            out.text += "\r\n";
+    }
+    return out;
+}
+
+bool SameLineEnds(const Layout &layout, const Reading &one, const Reading &other)
+{
+    for (qsizetype s = 0; s < layout.stretches.size(); ++s) {
+        const Stretch &stretch = layout.stretches.at(s);
+        const bool keptByOne = stretch.keepsLoneCr && one.bytes.at(s) == stretch.bytes;
+        const bool keptByOther = stretch.keepsLoneCr && other.bytes.at(s) == stretch.bytes;
+        if (keptByOne != keptByOther
+            || LineEndsFor(stretch, one.bytes.at(s)) != LineEndsFor(stretch, other.bytes.at(s)))
+            return false;
+    }
+    return true;
+}
+
+QList<std::pair<qint64, int>> JumpAddresses(const QByteArray &file)
+{
+    // "<" is never the second byte of a Shift-JIS character, so the element
+    // is found in the bytes as they stand.
+    constexpr QByteArrayView kJump("<jump adr=\"");
+    const QByteArrayView text(file);
+    QList<qint64> addresses;
+    for (qsizetype at = text.indexOf('<'); at >= 0; at = text.indexOf('<', at + 1)) {
+        if (!StartsWithIgnoringCase(text.sliced(at), kJump))
+            continue;
+        const qsizetype from = at + kJump.size();
+        qsizetype to = from;
+        while (to < text.size() && text[to] != '"' && text[to] != '<' && !IsLineEnd(text[to]))
+            ++to;
+        const qint64 address = ReadNumber(QString::fromLatin1(text.sliced(from, to - from)), true);
+        if (address > 0)
+            addresses.append(address);
+    }
+    return JumpArithmetic::CountAddresses(std::move(addresses));
+}
+
+QByteArray FirstText(const QByteArray &file)
+{
+    const Layout layout = Scan(file);
+    return Render(file, layout, FirstReading(layout)).text;
+}
+
+} // namespace Rm4Layout

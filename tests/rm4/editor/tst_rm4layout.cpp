@@ -1,0 +1,89 @@
+#include "rm4/editor/Rm4Layout.h"
+
+#include <QtTest>
+
+// What a stretch of line ends may stand for in the text the editor wrote,
+// read from the bytes alone.
+class TestRm4Layout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aStretchMayStandForLineEndsOrBytes_data();
+    void aStretchMayStandForLineEndsOrBytes();
+    void aLoneCrInAClosedCommentStaysItsText();
+    void jumpAddressesAreReadFromTheBytes();
+};
+
+void TestRm4Layout::aStretchMayStandForLineEndsOrBytes_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("fewest");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<int>("shortest");
+    QTest::addColumn<int>("longest");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("place");
+
+    const int inSection = int(Rm4Layout::Place::InSection);
+    // A CR put before an LF, or a line end cut above an empty line.
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb\r\n") << 1 << 2 << 2 << 4 << 2 << inSection;
+    QTest::newRow("CR CR CR LF") << QByteArray("a\r\r\r\nb\r\n") << 1 << 3 << 2 << 6 << 2 << inSection;
+    // A cut line end, or a byte a card replaced.
+    QTest::newRow("a lone CR") << QByteArray("a\rb\r\n") << 1 << 1 << 1 << 2 << 2 << inSection;
+    QTest::newRow("a lone LF") << QByteArray("a\nb\r\n") << 1 << 1 << 1 << 2 << 2 << inSection;
+    QTest::newRow("CR LF, then a lone CR") << QByteArray("a\r\n\rb\r\n") << 2 << 2 << 3 << 4 << 4 << inSection;
+    // Before a section the gap's three line ends, as far as the CRs give.
+    QTest::newRow("two lone CRs before a section")
+        << QByteArray("x\r\n\r\r\r\n<medit>\r\n") << 2 << 4 << 4 << 8 << 6 << int(Rm4Layout::Place::BeforeSection);
+    QTest::newRow("in a comment") << QByteArray("<comment data=\"a\r\r\nb\" />\r\n") << 1 << 2 << 2 << 4 << 2
+                                  << int(Rm4Layout::Place::InComment);
+}
+
+void TestRm4Layout::aStretchMayStandForLineEndsOrBytes()
+{
+    QFETCH(QByteArray, text);
+    const Rm4Layout::Layout layout = Rm4Layout::Scan(text);
+    QVERIFY(!layout.stretches.isEmpty());
+    // The first stretch that is no plain line end.
+    const Rm4Layout::Stretch &stretch = layout.stretches.first().shortest == layout.stretches.first().longest
+                                            && layout.stretches.size() > 1
+                                            ? layout.stretches.at(1)
+                                            : layout.stretches.first();
+    QTEST(int(stretch.fewest), "fewest");
+    QTEST(int(stretch.most), "most");
+    QTEST(int(stretch.shortest), "shortest");
+    QTEST(int(stretch.longest), "longest");
+    QTEST(int(stretch.bytes), "bytes");
+    QTEST(int(stretch.place), "place");
+}
+
+void TestRm4Layout::aLoneCrInAClosedCommentStaysItsText()
+{
+    // The robot sees no section there: read as the bytes stand, the lone CR
+    // is the comment's text, one byte, and "<medit>" begins no section.
+    const QByteArray text = "<comment data=\"beta\r\n\r<medit>\r\ngamma\" />\r\n";
+    const Rm4Layout::Layout layout = Rm4Layout::Scan(text);
+    const auto special = std::find_if(layout.stretches.cbegin(), layout.stretches.cend(),
+                                      [](const Rm4Layout::Stretch &stretch) { return stretch.keepsLoneCr; });
+    QVERIFY(special != layout.stretches.cend());
+    QCOMPARE(special->bytes, 3);
+    const Rm4Layout::Text first = Rm4Layout::Render(text, layout, Rm4Layout::FirstReading(layout));
+    QCOMPARE(first.text, text);
+    QCOMPARE(first.starts.value(1), false);
+    // Read as two line ends, it would set a section apart.
+    Rm4Layout::Reading asLineEnds = Rm4Layout::FirstReading(layout);
+    asLineEnds.bytes[special - layout.stretches.cbegin()] = 4;
+    const Rm4Layout::Text split = Rm4Layout::Render(text, layout, asLineEnds);
+    QVERIFY(split.text.contains("\r\n\r\n<medit>\r\n"));
+    QCOMPARE(split.starts.value(1), true);
+}
+
+void TestRm4Layout::jumpAddressesAreReadFromTheBytes()
+{
+    const QByteArray text = "<jump adr=\"0x0000002c\"/>\r\n<JUMP ADR=\"0x0000002c\"/>\r\n<jump adr=\"\"/>\r\n"
+                            "<jump adr=\"0x000000a8\"/>\r\n\x82\xa0<jump adr=\"12\"/>\r\n";
+    QCOMPARE(Rm4Layout::JumpAddresses(text), (QList<std::pair<qint64, int>>{{12, 1}, {0x2c, 2}, {0xa8, 1}}));
+}
+
+QTEST_APPLESS_MAIN(TestRm4Layout)
+#include "tst_rm4layout.moc"

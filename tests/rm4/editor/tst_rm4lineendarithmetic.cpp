@@ -1,0 +1,249 @@
+#include "PlannedPrograms.h"
+#include "ProgramMeaningRecord.h"
+#include "Rm4SaveChecks.h"
+#include "rm4/editor/Rm4Document.h"
+
+#include <QByteArray>
+#include <QtTest>
+
+#include <random>
+
+// Files that differ from a program only where a text editor, a transfer or
+// a broken card changed line ends or the bytes beside them. Each stands for
+// the program it was made from: its first save is that program's, block for
+// block and jump for jump, however many damages stand in one place or how
+// far apart.
+class TestRm4LineEndArithmetic : public QObject
+{
+    Q_OBJECT
+private slots:
+    void damagedFileSavesTheProgram_data();
+    void damagedFileSavesTheProgram();
+    void damagedOpeningLineCostsOnlyItsBlock_data();
+    void damagedOpeningLineCostsOnlyItsBlock();
+    void closedCommentKeepsItsLoneCr();
+};
+
+namespace {
+
+// How many runs of CRs before an LF the text holds.
+qsizetype CrRuns(const QByteArray &text)
+{
+    qsizetype runs = 0;
+    for (qsizetype at = text.indexOf("\r\r"); at >= 0; at = text.indexOf("\r\r", at)) {
+        ++runs;
+        while (at < text.size() && text.at(at) == '\r')
+            ++at;
+    }
+    return runs;
+}
+
+// Where the values of the text's comments stand.
+QList<std::pair<qsizetype, qsizetype>> Comments(const QByteArray &text)
+{
+    QList<std::pair<qsizetype, qsizetype>> comments;
+    for (qsizetype at = text.indexOf("<comment data=\""); at >= 0; at = text.indexOf("<comment data=\"", at + 1))
+        comments.append({at, text.indexOf("\" />", at)});
+    return comments;
+}
+
+// `count` line ends with text, outside every comment, drawn from the seed.
+QList<qsizetype> LineEndsOutsideComments(const QByteArray &text, int count, quint32 seed)
+{
+    const QList<std::pair<qsizetype, qsizetype>> comments = Comments(text);
+    QList<qsizetype> lines;
+    for (const qsizetype at : LinesWithText(text)) {
+        if (std::none_of(comments.cbegin(), comments.cend(),
+                         [at](const std::pair<qsizetype, qsizetype> &c) { return at > c.first && at < c.second; }))
+            lines << at;
+    }
+    std::mt19937 random(seed);
+    std::shuffle(lines.begin(), lines.end(), random);
+    return lines.mid(0, count);
+}
+
+// Stray bytes in the empty lines before the section of the named block:
+// one replaces the first empty line's LF (CR LF CR x CR LF "<medit>"), two
+// the LF of the line above too. The LF before "<medit>" stays, so the line
+// still begins with it.
+QByteArray StrayBytesBefore(const QByteArray &program, const QString &name, int count = 1)
+{
+    const qsizetype tag = program.indexOf("<block name=\"" + name.toLatin1() + "\"");
+    const qsizetype gap = program.lastIndexOf("\r\n\r\n\r\n<medit>", tag);
+    QByteArray text = program;
+    for (int stray = 0; stray < count; ++stray)
+        text[gap + 3 - 2 * stray] = char('x' + stray);
+    return text;
+}
+
+// The "<medit>" line that opens the named block's section damaged, as a
+// card leaves it: "<m" CR "dit>".
+QByteArray DamagedOpeningLine(const QByteArray &program, const QString &name)
+{
+    const qsizetype tag = program.indexOf("<block name=\"" + name.toLatin1() + "\"");
+    const qsizetype medit = program.lastIndexOf("<medit>", tag);
+    QByteArray text = program;
+    text[medit + 2] = '\r';
+    return text;
+}
+
+// The comment's value in the program.
+std::pair<qsizetype, qsizetype> CommentOf(const QByteArray &program, const QString &name)
+{
+    const qsizetype tag = program.indexOf("<block name=\"" + name.toLatin1() + "\"");
+    return {program.indexOf("<comment data=\"", tag), program.indexOf("\" />", tag)};
+}
+
+} // namespace
+
+void TestRm4LineEndArithmetic::damagedFileSavesTheProgram_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QByteArray>("text");
+
+    // Cut line ends in one comment: a line end above an empty line cut to a
+    // lone CR leaves CR CR LF, as a CR put before an LF does; only the jumps
+    // past the comment, two bytes further for each, tell the two apart.
+    const struct
+    {
+        const char *name;
+        const char *comment;
+    } comments[] = {
+        {"one cut line end in a comment", "p0\r\n\r\np1"},
+        {"two cut line ends in one comment", "p0\r\n\r\np1\r\n\r\np2"},
+        {"three cut line ends in one comment", "p0\r\n\r\np1\r\n\r\np2\r\n\r\np3"},
+        {"two empty lines in a row, both line ends above them cut", "p0\r\n\r\n\r\np1"},
+        {"a comment ending in an empty line, cut above it", "p0\r\n\r\n"},
+    };
+    for (const auto &row : comments) {
+        const QByteArray program = CommentBeforePose(QString::fromLatin1(row.comment));
+        const auto [from, to] = CommentOf(program, QStringLiteral("REM"));
+        QTest::newRow(row.name) << program << CutAboveEmptyLines(program, from, to);
+    }
+    const QByteArray threeComments = PlannedProgram({{kBlockStart, QStringLiteral("START"), {2}},
+                                                     {kBlockRem, QStringLiteral("R1"), {3}, QStringLiteral("a\r\n\r\nb")},
+                                                     {kBlockPose, QStringLiteral("P1"), {4}},
+                                                     {kBlockRem, QStringLiteral("R2"), {5}, QStringLiteral("c\r\n\r\n\r\nd")},
+                                                     {kBlockPose, QStringLiteral("P2"), {6}},
+                                                     {kBlockRem, QStringLiteral("R3"), {7}, QStringLiteral("e\r\n\r\nf")},
+                                                     {kBlockWait, QStringLiteral("W"), {2}},
+                                                     {kBlockEnd, QStringLiteral("END"), {}}});
+    QTest::newRow("cut line ends in three comments, far apart")
+        << threeComments << CutAboveEmptyLines(threeComments, Comments(threeComments).first().first);
+
+    // Every CR LF above an empty line cut, the gaps between sections too:
+    // programs of 40 to 60 blocks, each file holding 40 runs or more.
+    for (quint32 seed = 1; seed <= 24; ++seed) {
+        const QByteArray program = SeededProgram(seed, 40 + int(seed % 21));
+        const QByteArray text = CutAboveEmptyLines(program);
+        QVERIFY(CrRuns(text) >= 40);
+        QTest::addRow("every line end above an empty line cut, program %u", seed) << program << text;
+    }
+
+    // Extra CRs mixed with cuts: CR CR LF that stands for one line end
+    // beside CR CR LF that stands for two.
+    QList<PlannedBlock> calcs{{kBlockStart, QStringLiteral("START"), {2}},
+                              {kBlockRem, QStringLiteral("REM"), {3}, QStringLiteral("one\r\n\r\ntwo")}};
+    for (int i = 0; i < 31; ++i)
+        calcs.append({kBlockCalc, QStringLiteral("C%1").arg(i), {int(calcs.size()) + 2}});
+    calcs.append({kBlockEnd, QStringLiteral("END"), {}});
+    const QByteArray manyCalcs = PlannedProgram(calcs);
+    QList<qsizetype> calcLines;
+    for (qsizetype at = manyCalcs.indexOf("<varcalc"); at >= 0; at = manyCalcs.indexOf("<varcalc", at + 1)) {
+        calcLines << manyCalcs.indexOf("\r\n", at);
+        calcLines << manyCalcs.indexOf("\r\n", calcLines.last() + 2);
+    }
+    const auto [remFrom, remTo] = CommentOf(manyCalcs, QStringLiteral("REM"));
+    QTest::newRow("a comment's empty line cut, then 31 Calcs each given two extra CRs")
+        << manyCalcs << WithCrsBefore(CutAboveEmptyLines(manyCalcs, remFrom, remTo), calcLines);
+    for (quint32 seed = 101; seed <= 112; ++seed) {
+        const QByteArray program = SeededProgram(seed, 20 + int(seed % 41));
+        const QByteArray extraCrs = WithCrsBefore(program, LineEndsOutsideComments(program, 25, seed));
+        QTest::addRow("every line end above an empty line cut, 25 extra CRs, program %u", seed)
+            << program << CutAboveEmptyLines(extraCrs);
+    }
+
+    // A stray byte in the empty lines before a section that a jump names:
+    // the section is still there, and so is every jump past it.
+    const QByteArray loop = CommentBeforePose(QStringLiteral("note"));
+    QTest::newRow("a stray byte in the gap before a section") << loop << StrayBytesBefore(loop, QStringLiteral("POSE"));
+    QTest::newRow("two stray bytes in one gap") << loop << StrayBytesBefore(loop, QStringLiteral("POSE"), 2);
+    QTest::newRow("stray bytes in three gaps")
+        << loop
+        << StrayBytesBefore(StrayBytesBefore(StrayBytesBefore(loop, QStringLiteral("REM")), QStringLiteral("POSE")),
+                            QStringLiteral("WAIT"));
+    const QByteArray cutAndStray = CommentBeforePose(QStringLiteral("p0\r\n\r\np1"));
+    const auto [cutFrom, cutTo] = CommentOf(cutAndStray, QStringLiteral("REM"));
+    QTest::newRow("a stray byte in a gap and a cut line end in a comment")
+        << cutAndStray << StrayBytesBefore(CutAboveEmptyLines(cutAndStray, cutFrom, cutTo), QStringLiteral("WAIT"));
+}
+
+void TestRm4LineEndArithmetic::damagedFileSavesTheProgram()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QByteArray, text);
+    QCOMPARE(FirstSave(program), program);
+    const QByteArray saved = FirstSave(text);
+    VerifyJumpsLandOnSections(saved);
+    QCOMPARE(MeaningAfterOneSave(text), MeaningAfterOneSave(program));
+    if (saved != program)
+        qWarning("input \"%s\"", CNotation(text).constData());
+    QCOMPARE(saved, program);
+}
+
+void TestRm4LineEndArithmetic::damagedOpeningLineCostsOnlyItsBlock_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("exits");
+
+    // A's "<medit>" line damaged joins it to the section before: A is lost,
+    // and every jump to it leads to no block. No other jump moves: none
+    // lands on a neighbour of A, and D still leads to END.
+    const QByteArray program = PlannedProgram({{kBlockStart, QStringLiteral("START"), {2}},
+                                               {kBlockWait, QStringLiteral("A"), {3}},
+                                               {kBlockCall, QStringLiteral("B"), {2}},
+                                               {kBlockRem, QStringLiteral("C"), {2}, QStringLiteral("c")},
+                                               {kBlockPlay, QStringLiteral("D"), {6}},
+                                               {kBlockEnd, QStringLiteral("END"), {}}});
+    QTest::newRow("one opening line") << DamagedOpeningLine(program, QStringLiteral("A"))
+                                      << QStringList{"START: none, -", "B: none, -", "C: none, -", "D: END, -",
+                                                     "END: -, -"};
+    QTest::newRow("two opening lines in a row")
+        << DamagedOpeningLine(DamagedOpeningLine(program, QStringLiteral("A")), QStringLiteral("B"))
+        << QStringList{"START: none, -", "C: none, -", "D: END, -", "END: -, -"};
+    QTest::newRow("two opening lines apart")
+        << DamagedOpeningLine(DamagedOpeningLine(program, QStringLiteral("A")), QStringLiteral("D"))
+        << QStringList{"START: none, -", "B: none, -", "C: none, -", "END: -, -"};
+}
+
+void TestRm4LineEndArithmetic::damagedOpeningLineCostsOnlyItsBlock()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, exits);
+    const QByteArray saved = FirstSave(text);
+    VerifyJumpsLandOnSections(saved);
+    Rm4Document reopened;
+    reopened.Load(saved);
+    QCOMPARE(ExitsByName(reopened), exits);
+}
+
+void TestRm4LineEndArithmetic::closedCommentKeepsItsLoneCr()
+{
+    // A comment with a lone CR before a "<medit>" line, as a card holds it:
+    // the robot sees no section there, and the jumps past it count the CR as
+    // one byte. It is read whole and saved as it stands.
+    const QString comment = QStringLiteral("beta\r\n\r<medit>\r\ngamma");
+    // Made with a letter for the CR, then the letter replaced: one byte for
+    // one, so every address stays true.
+    const QByteArray program = CommentBeforePose(QStringLiteral("beta\r\nX<medit>\r\ngamma"))
+                                   .replace("\nX<medit>", "\n\r<medit>");
+    Rm4Document doc;
+    doc.Load(program);
+    QCOMPARE(ExitsByName(doc),
+             (QStringList{"START: REM, -", "REM: POSE, -", "POSE: WAIT, -", "WAIT: REM, -", "END: -, -"}));
+    QCOMPARE(doc.mBlock.at(2)->mComment, comment);
+    QCOMPARE(doc.NowSJIS(), program);
+}
+
+QTEST_APPLESS_MAIN(TestRm4LineEndArithmetic)
+#include "tst_rm4lineendarithmetic.moc"
