@@ -11,6 +11,11 @@ namespace JumpArithmetic {
 
 namespace {
 
+// How many pieces the search keeps, over all its guesses, before it gives
+// up: so many for each beginning, and at least so many.
+constexpr std::size_t kPiecesPerBeginning = 64;
+constexpr std::size_t kPiecesAtLeast = 65536;
+
 // The offsets lo..hi of a beginning, each reached with `value` jumps named
 // on the way.
 struct Piece
@@ -224,11 +229,14 @@ void Envelope(std::vector<Piece> &pieces, Pieces &out)
     }
 }
 
+enum class Reaching { Enough, TooFew, TooManyWays };
+
 // Every offset each beginning may stand at, with how many jumps the ways
 // to it land, giving up the ways that cannot land `enough` jumps. Whether
-// some way to the last beginning lands them.
-bool Reach(const Problem &problem, const Addresses &addresses, const std::vector<std::vector<Leap>> &leapsTo,
-           const std::vector<qsizetype> &farthestLeap, qint64 enough, Reached &reached)
+// some way to the last beginning lands them; or that the ways kept grew
+// past `room` pieces.
+Reaching Reach(const Problem &problem, const Addresses &addresses, const std::vector<std::vector<Leap>> &leapsTo,
+               const std::vector<qsizetype> &farthestLeap, qint64 enough, std::size_t room, Reached &reached)
 {
     const qsizetype count = problem.beginnings.size();
     // A guess that gives way more room costs more pieces: a few times the
@@ -246,7 +254,9 @@ bool Reach(const Problem &problem, const Addresses &addresses, const std::vector
     std::vector<std::size_t> open;
     for (qsizetype k = 0; k + 1 < count; ++k) {
         if (reached.Empty(k) && k >= leapsReach)
-            return false;
+            return Reaching::TooFew;
+        if (reached.pieces.size() > room)
+            return Reaching::TooManyWays;
         const Span &span = problem.spans.at(k);
         Widened(reached.pieces, reached.Begin(k), reached.End(k), span.fewer, span.more, widened, open);
         const Pieces *envelope = &widened;
@@ -297,7 +307,9 @@ bool Reach(const Problem &problem, const Addresses &addresses, const std::vector
     }
     // The last beginning has no jumps after it to land.
     return std::any_of(reached.pieces.cbegin() + std::ptrdiff_t(reached.Begin(count - 1)), reached.pieces.cend(),
-                       [enough](const Piece &piece) { return piece.value >= enough; });
+                       [enough](const Piece &piece) { return piece.value >= enough; })
+               ? Reaching::Enough
+               : Reaching::TooFew;
 }
 
 std::optional<Solution> Solved(const Problem &problem, bool onlyLandingAll)
@@ -337,13 +349,20 @@ std::optional<Solution> Solved(const Problem &problem, bool onlyLandingAll)
             return std::nullopt;
     }
     const qint64 nearest = onlyLandingAll ? addresses.FromOn(0) : NearestLandings(problem, addresses);
+    // Where the jumps contradict each other in great numbers (most of them
+    // lead nowhere in any reading), the ways that land about as many are
+    // many: past this room the search gives up rather than keep the window
+    // waiting, a few dozen times what jumps that agree ever need.
+    std::size_t room = kPiecesPerBeginning * std::size_t(count) + kPiecesAtLeast;
     Reached reached;
     for (qint64 missed = 0;; missed = 2 * missed + 1) {
         const qint64 enough = std::max(nearest, addresses.FromOn(0) - missed);
-        if (Reach(problem, addresses, leapsTo, farthestLeap, enough, reached))
+        const Reaching reaching = Reach(problem, addresses, leapsTo, farthestLeap, enough, room, reached);
+        if (reaching == Reaching::Enough)
             break;
-        if (enough == nearest)
-            return onlyLandingAll ? std::nullopt : std::optional<Solution>(solution);
+        if (reaching == Reaching::TooManyWays || enough == nearest)
+            return std::nullopt;
+        room -= std::min(room, reached.pieces.size());
     }
 
     // The last beginning where the most jumps landed, as little moved as can
@@ -423,9 +442,9 @@ QList<std::pair<qint64, int>> CountAddresses(QList<qint64> addresses)
     return counted;
 }
 
-Solution Solve(const Problem &problem)
+std::optional<Solution> Solve(const Problem &problem)
 {
-    return Solved(problem, false).value_or(Solution{});
+    return Solved(problem, false);
 }
 
 std::optional<Solution> SolveLandingAll(const Problem &problem)

@@ -71,8 +71,11 @@ struct Solution
 
 // Where the most jumps land. Of the ways that land as many, the one that
 // moves the least: each beginning as close to where the one after it stood
-// as it can be, and reached by its span rather than by a leap.
-Solution Solve(const Problem &problem);
+// as it can be, and reached by its span rather than by a leap. Nothing
+// where the jumps contradict each other beyond telling: where most of them
+// lead nowhere in any reading, so many ways land about as many that the
+// search gives up rather than keep the window waiting.
+std::optional<Solution> Solve(const Problem &problem);
 
 // The same where every jump (with an address past the file's start) lands:
 // nothing where that cannot be. It costs little either way.

@@ -142,8 +142,11 @@ void Rm4Document::ReadAgainWhereBlocksTell(const QByteArray &sjisText, const Rm4
                                                                    Rm4Reading::LoneLineEnds::CutOrByte);
     if (!Rm4Reading::HasChoice(problem))
         return;
-    const Rm4Layout::Reading told = Rm4Reading::ReadingFor(layout, problem, JumpArithmetic::Solve(problem),
-                                                           Rm4Reading::LoneLineEnds::CutOrByte);
+    const std::optional<JumpArithmetic::Solution> solution = JumpArithmetic::Solve(problem);
+    if (!solution)
+        return;
+    const Rm4Layout::Reading told =
+        Rm4Reading::ReadingFor(layout, problem, *solution, Rm4Reading::LoneLineEnds::CutOrByte);
     if (told.bytes == first.bytes && told.named == first.named && told.moved == first.moved)
         return;
     // Where the text stays as first written, only the offsets in the

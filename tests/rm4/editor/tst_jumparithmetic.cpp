@@ -1,6 +1,9 @@
 #include "rm4/editor/JumpArithmetic.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <random>
 
 // Where the beginnings of a damaged file stood when the editor wrote it, from
 // the addresses its jumps hold: the most jumps land, and of the ways that
@@ -13,6 +16,7 @@ private slots:
     void theMostJumpsLand();
     void landingAllOrNothing();
     void wideSpansStayWhereEveryJumpLands();
+    void jumpsThatContradictBeyondTellingAreLeft();
 };
 
 namespace {
@@ -74,7 +78,9 @@ void TestJumpArithmetic::theMostJumpsLand()
     QFETCH(QList<qint64>, moved);
     QFETCH(QList<bool>, named);
     QFETCH(qint64, landed);
-    const JumpArithmetic::Solution solution = JumpArithmetic::Solve({beginnings, spans, leaps, addresses});
+    const std::optional<JumpArithmetic::Solution> solved = JumpArithmetic::Solve({beginnings, spans, leaps, addresses});
+    QVERIFY(solved);
+    const JumpArithmetic::Solution &solution = *solved;
     QCOMPARE(solution.moved, moved);
     QCOMPARE(solution.named, named);
     QCOMPARE(solution.landed, landed);
@@ -105,9 +111,34 @@ void TestJumpArithmetic::wideSpansStayWhereEveryJumpLands()
             addresses.append({qint64(k) * 120, 1});
         }
     }
-    const JumpArithmetic::Solution solution = JumpArithmetic::Solve({beginnings, spans, {}, addresses});
-    QCOMPARE(solution.landed, qint64(count - 1));
-    QVERIFY(std::all_of(solution.moved.cbegin(), solution.moved.cend(), [](qint64 moved) { return moved == 0; }));
+    const std::optional<JumpArithmetic::Solution> solution = JumpArithmetic::Solve({beginnings, spans, {}, addresses});
+    QVERIFY(solution);
+    QCOMPARE(solution->landed, qint64(count - 1));
+    QVERIFY(std::all_of(solution->moved.cbegin(), solution->moved.cend(), [](qint64 moved) { return moved == 0; }));
+}
+
+void TestJumpArithmetic::jumpsThatContradictBeyondTellingAreLeft()
+{
+    // The same width, but every jump leads to a byte drawn at random: so
+    // many ways land about as many that the search gives up, at once rather
+    // than after seconds.
+    const int count = 4000;
+    QList<qint64> beginnings;
+    Spans spans;
+    QList<qint64> drawn;
+    std::mt19937 random(7);
+    for (int k = 0; k < count; ++k) {
+        beginnings << qint64(k) * 120;
+        if (k > 0) {
+            spans.append({-8, 8});
+            for (int jump = 0; jump < 3; ++jump)
+                drawn << qint64(random() % (120 * count));
+        }
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!JumpArithmetic::Solve({beginnings, spans, {}, JumpArithmetic::CountAddresses(drawn)}));
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_APPLESS_MAIN(TestJumpArithmetic)
