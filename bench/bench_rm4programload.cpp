@@ -20,6 +20,15 @@
 
 namespace {
 
+// Under a sanitizer every read is many times slower, and not alike: the
+// programs are read once, for what the sanitizer finds, and no time is
+// checked.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTimesMeanAnything = false;
+#else
+constexpr bool kTimesMeanAnything = true;
+#endif
+
 // Processor time of this thread: what the work costs when other processes
 // load the machine.
 double ThreadCpuMs()
@@ -53,7 +62,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments();
     const bool check = arguments.contains(QStringLiteral("--check"));
     const qsizetype runsAt = arguments.indexOf(QStringLiteral("--runs"));
-    const int runs = runsAt > 0 ? arguments.value(runsAt + 1).toInt() : 5;
+    const int runs = !kTimesMeanAnything ? 1 : runsAt > 0 ? arguments.value(runsAt + 1).toInt() : 5;
 
     QTextStream out(stdout);
     bool withinBudget = true;
@@ -80,7 +89,9 @@ int main(int argc, char *argv[])
         }
         out.flush();
     }
-    if (check && !withinBudget) {
+    if (!kTimesMeanAnything)
+        out << "built with a sanitizer: the times are not checked\n";
+    else if (check && !withinBudget) {
         out << "a damaged program cost more than twice the undamaged one\n";
         return 1;
     }

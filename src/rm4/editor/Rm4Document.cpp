@@ -215,9 +215,8 @@ Rm4Document::Sections Rm4Document::ReadSections(const Rm4Layout::Text &text, Sec
     auto header = std::make_shared<MEditClass>(pieces.at(0), 0, mDataSJIS, 0);
     header->mPos = 0;
     mBlock << header;
-    // Each block is given its text as soon as it is read, so the text it was
-    // read from and the one regenerated from it are never both held for
-    // every block at once.
+    // Each block is given its text as soon as it is read; the pieces share
+    // the text's bytes, so keeping them costs nothing.
     const int last = int(pieces.size()) - 1;
     for (int k = 1; k <= last; ++k) {
         const qsizetype before = k < last ? readBefore.value(sections.beginnings.at(k), -1) : -1;
