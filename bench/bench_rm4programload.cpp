@@ -54,6 +54,34 @@ double LoadMs(const QByteArray &text, qsizetype *blocks)
     return ms;
 }
 
+// Reads each program `runs` times, prints its figures, and tells whether
+// every damaged one cost at most twice the undamaged one (the first).
+bool MeasureWithinBudget(int blocks, const QList<DamagedProgram> &programs, int runs, QTextStream &out)
+{
+    // Round after round, every program once, so that whatever else the
+    // machine does weighs on all of them alike.
+    std::vector<Figures> figures(std::size_t(programs.size()));
+    for (int run = 0; run < runs; ++run) {
+        for (qsizetype p = 0; p < programs.size(); ++p)
+            figures[std::size_t(p)].times.push_back(LoadMs(programs.at(p).text, &figures[std::size_t(p)].blocks));
+    }
+    bool withinBudget = true;
+    const double undamaged = *std::min_element(figures[0].times.begin(), figures[0].times.end());
+    for (qsizetype p = 0; p < programs.size(); ++p) {
+        const Figures &figure = figures[std::size_t(p)];
+        const double best = *std::min_element(figure.times.begin(), figure.times.end());
+        out << blocks << " blocks, " << programs.at(p).name << " (" << programs.at(p).text.size() << " bytes, "
+            << figure.blocks << " sections): best " << best << " ms, median " << Median(figure.times) << " ms, "
+            << best / undamaged << " x undamaged\n";
+        // A millisecond of slack: the smallest reads are close to the
+        // clock's own noise.
+        if (best > 2 * undamaged + 1)
+            withinBudget = false;
+    }
+    out.flush();
+    return withinBudget;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -63,31 +91,21 @@ int main(int argc, char *argv[])
     const bool check = arguments.contains(QStringLiteral("--check"));
     const qsizetype runsAt = arguments.indexOf(QStringLiteral("--runs"));
     const int runs = !kTimesMeanAnything ? 1 : runsAt > 0 ? arguments.value(runsAt + 1).toInt() : 5;
+    // A machine busy with other work slows some reads more than others (a
+    // shared cache): a size over budget is measured again before it fails.
+    const int attempts = check && kTimesMeanAnything ? 3 : 1;
 
     QTextStream out(stdout);
     bool withinBudget = true;
     for (const int blocks : {2000, 8000}) {
         const QList<DamagedProgram> programs = DamagedPrograms(blocks);
-        // Round after round, every program once, so that whatever else the
-        // machine does weighs on all of them alike.
-        std::vector<Figures> figures(std::size_t(programs.size()));
-        for (int run = 0; run < runs; ++run) {
-            for (qsizetype p = 0; p < programs.size(); ++p)
-                figures[std::size_t(p)].times.push_back(LoadMs(programs.at(p).text, &figures[std::size_t(p)].blocks));
+        bool sizeWithinBudget = false;
+        for (int attempt = 1; attempt <= attempts && !sizeWithinBudget; ++attempt) {
+            if (attempt > 1)
+                out << "over budget; measured again (" << attempt << " of " << attempts << ")\n";
+            sizeWithinBudget = MeasureWithinBudget(blocks, programs, runs, out);
         }
-        const double undamaged = *std::min_element(figures[0].times.begin(), figures[0].times.end());
-        for (qsizetype p = 0; p < programs.size(); ++p) {
-            const Figures &figure = figures[std::size_t(p)];
-            const double best = *std::min_element(figure.times.begin(), figure.times.end());
-            out << blocks << " blocks, " << programs.at(p).name << " (" << programs.at(p).text.size() << " bytes, "
-                << figure.blocks << " sections): best " << best << " ms, median " << Median(figure.times)
-                << " ms, " << best / undamaged << " x undamaged\n";
-            // A millisecond of slack: the smallest reads are close to the
-            // clock's own noise.
-            if (best > 2 * undamaged + 1)
-                withinBudget = false;
-        }
-        out.flush();
+        withinBudget = withinBudget && sizeWithinBudget;
     }
     if (!kTimesMeanAnything)
         out << "built with a sanitizer: the times are not checked\n";
