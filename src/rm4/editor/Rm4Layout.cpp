@@ -30,17 +30,56 @@ bool StartsWithIgnoringCase(QByteArrayView text, QByteArrayView start)
     return text.size() >= start.size() && text.first(start.size()).compare(start, Qt::CaseInsensitive) == 0;
 }
 
+// The quotes around places asked for in increasing order, found in time
+// linear in the text overall: a long comment holding many "<medit>" lines
+// must not be searched again from each of them.
+class QuotesAround
+{
+public:
+    explicit QuotesAround(QByteArrayView text)
+        : mText(text)
+    {
+    }
+
+    // The last quote before `at`, or -1.
+    qsizetype LastBefore(qsizetype at)
+    {
+        for (; mScanned < at; ++mScanned) {
+            if (mText[mScanned] == '"')
+                mLast = mScanned;
+        }
+        return mLast;
+    }
+
+    // The first quote at or after `at`, or -1.
+    qsizetype NextFrom(qsizetype at)
+    {
+        if (mNext < at) {
+            mNext = mText.indexOf('"', at);
+            if (mNext < 0)
+                mNext = mText.size();
+        }
+        return mNext < mText.size() ? mNext : -1;
+    }
+
+private:
+    QByteArrayView mText;
+    qsizetype mScanned = 0;
+    qsizetype mLast = -1;
+    qsizetype mNext = -1;
+};
+
 // Whether the place stands in the value of a comment that its own quote
 // closes later, the quote then "/>" after blanks: the reader takes such a
 // comment whole, a "<medit>" line in it included.
-bool InClosedComment(QByteArrayView text, qsizetype at)
+bool InClosedComment(QByteArrayView text, qsizetype at, QuotesAround &quotes)
 {
     // A comment's value holds no quote: the last one before it opens it.
-    const qsizetype opening = text.first(at).lastIndexOf('"') + 1;
+    const qsizetype opening = quotes.LastBefore(at) + 1;
     if (opening < kCommentStart.size()
         || !StartsWithIgnoringCase(text.sliced(opening - kCommentStart.size()), kCommentStart))
         return false;
-    const qsizetype closing = text.indexOf('"', at);
+    const qsizetype closing = quotes.NextFrom(at);
     if (closing < 0)
         return false;
     QByteArrayView after = text.sliced(closing + 1);
@@ -65,7 +104,7 @@ struct Following
 
 // `stretch` is where the line ends before `at` begin. The end marker counts
 // only as the file's last line, with nothing but line ends after it.
-Following WhatFollows(QByteArrayView text, qsizetype stretch, qsizetype at)
+Following WhatFollows(QByteArrayView text, qsizetype stretch, qsizetype at, QuotesAround &quotes)
 {
     Following following;
     const QByteArrayView rest = text.sliced(at);
@@ -77,7 +116,7 @@ Following WhatFollows(QByteArrayView text, qsizetype stretch, qsizetype at)
             ++next;
         following.kind = Following::Kind::Medit;
         following.enablePart = StartsWithIgnoringCase(rest.sliced(next), kServoEnable);
-        following.inClosedComment = InClosedComment(text, stretch);
+        following.inClosedComment = InClosedComment(text, stretch, quotes);
         return following;
     }
     if (!rest.startsWith(Rm4Sections::EndMarker))
@@ -147,12 +186,13 @@ void Measure(QByteArrayView text, Stretch &stretch)
 QList<std::pair<qsizetype, qsizetype>> CommentValues(QByteArrayView text)
 {
     QList<std::pair<qsizetype, qsizetype>> values;
+    QuotesAround quotes(text);
     for (qsizetype at = text.indexOf('<'); at >= 0; at = text.indexOf('<', at + 1)) {
         if (!StartsWithIgnoringCase(text.sliced(at), kCommentStart))
             continue;
         const qsizetype from = at + kCommentStart.size();
         qsizetype to = text.indexOf('"', from);
-        if (to < 0 || !InClosedComment(text, from)) {
+        if (to < 0 || !InClosedComment(text, from, quotes)) {
             to = from;
             while (to < text.size() && !IsLineEnd(text[to]))
                 ++to;
@@ -173,6 +213,7 @@ Layout Scan(const QByteArray &file)
     const QByteArrayView text = QByteArrayView(file).sliced(layout.marks);
     const QList<std::pair<qsizetype, qsizetype>> comments = CommentValues(text);
     auto comment = comments.cbegin();
+    QuotesAround quotes(text);
     // A file without one plain CR LF went through text mode whole: its runs
     // of CRs are each one line end.
     std::optional<bool> plainCrLf;
@@ -195,7 +236,7 @@ Layout Scan(const QByteArray &file)
             ++i;
         stretch.to = i;
         Measure(text, stretch);
-        const Following following = WhatFollows(text, stretch.from, stretch.to);
+        const Following following = WhatFollows(text, stretch.from, stretch.to, quotes);
 
         // A run of CRs is one line end, but in the empty lines before a
         // section, where it makes as many of the gap's line ends as its CRs
