@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -138,6 +139,10 @@ void Rm4Document::ReadAgainWhereBlocksTell(const QByteArray &sjisText, const Rm4
                                             const Rm4Layout::Reading &first, const Rm4Layout::Text &text,
                                             Sections &sections)
 {
+    // Where every jump already names a section as read, no reading lands
+    // more, and of those that land as many the one read moves the least.
+    if (EveryJumpNamesASection(sections.offsets))
+        return;
     const JumpArithmetic::Problem problem = Rm4Reading::ProblemFor(layout, JumpAddresses(), RewrittenSections(layout, sections),
                                                                    Rm4Reading::LoneLineEnds::CutOrByte);
     if (!Rm4Reading::HasChoice(problem))
@@ -268,6 +273,18 @@ QList<JumpArithmetic::Leap> Rm4Document::RewrittenSections(const Rm4Layout::Layo
                       section > 0 && block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead()});
     }
     return LeapsOfSavedSections(layout, saved);
+}
+
+bool Rm4Document::EveryJumpNamesASection(const QList<qint64> &offsets) const
+{
+    const QSet<qint64> starts(offsets.cbegin(), offsets.cend());
+    for (int k = 1; k < mBlock.size(); ++k) {
+        for (const auto address : std::as_const(mBlock.at(k)->mJump)) {
+            if (address > 0 && !starts.contains(address))
+                return false;
+        }
+    }
+    return true;
 }
 
 void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets)
