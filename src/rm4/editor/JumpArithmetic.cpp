@@ -13,7 +13,7 @@ namespace {
 
 // How many pieces the search keeps, over all its guesses, before it gives
 // up: so many for each beginning, and at least so many.
-constexpr std::size_t kPiecesPerBeginning = 64;
+constexpr std::size_t kPiecesPerBeginning = 16;
 constexpr std::size_t kPiecesAtLeast = 65536;
 
 // The offsets lo..hi of a beginning, each reached with `value` jumps named
@@ -352,7 +352,7 @@ std::optional<Solution> Solved(const Problem &problem, bool onlyLandingAll)
     // Where the jumps contradict each other in great numbers (most of them
     // lead nowhere in any reading), the ways that land about as many are
     // many: past this room the search gives up rather than keep the window
-    // waiting, a few dozen times what jumps that agree ever need.
+    // waiting, a few times what jumps that agree ever need.
     std::size_t room = kPiecesPerBeginning * std::size_t(count) + kPiecesAtLeast;
     Reached reached;
     for (qint64 missed = 0;; missed = 2 * missed + 1) {
