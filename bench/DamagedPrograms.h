@@ -106,6 +106,38 @@ inline QByteArray EveryLineEndDamaged(const QByteArray &program)
     return text;
 }
 
+// A small program whose first REM comment holds `lines` lines, every other
+// one a "<medit>" line after an empty line: as read, each sets a section
+// apart, so the reading weighs a great many places a section may begin.
+inline QByteArray ProgramWithMeditComment(int lines)
+{
+    Rm4Document doc;
+    doc.Load(MakeLargeProgram(20));
+    QString comment;
+    for (int line = 0; line < lines; ++line)
+        comment += (line % 2 == 0 ? QStringLiteral("<medit>") : QString()) + (line + 1 < lines ? "\r\n" : "");
+    for (const auto &block : std::as_const(doc.mBlock)) {
+        if (block->mType == kBlockRem) {
+            block->mComment = comment;
+            break;
+        }
+    }
+    doc.ApplyBlockPos();
+    return doc.NowSJIS() + "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n";
+}
+
+// The same damages to a program whose one comment holds `lines` lines.
+inline QList<DamagedProgram> DamagedMeditComments(int lines)
+{
+    const QByteArray program = ProgramWithMeditComment(lines);
+    return {
+        {"undamaged", program},
+        {"every line end CR CR LF", EveryLineEndCrCrLf(program)},
+        {"every line end above an empty line cut", EveryLineEndAboveAnEmptyLineCut(program)},
+        {"every line end damaged", EveryLineEndDamaged(program)},
+    };
+}
+
 inline QList<DamagedProgram> DamagedPrograms(int blocks)
 {
     const QByteArray program = LargeProgramWithComments(blocks, 16);

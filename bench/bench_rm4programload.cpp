@@ -1,5 +1,6 @@
-// Reads programs of 2,000 and 8,000 blocks into a document, undamaged and
-// with their line ends damaged in several ways, and prints the best and
+// Reads programs of 2,000 and 8,000 blocks, and one whose comment holds
+// 50,000 "<medit>" lines, into a document, undamaged and with their line
+// ends damaged in several ways, and prints the best and
 // median processor time of each. A damaged program may cost at most twice
 // the undamaged one: with --check the run fails where one costs more.
 //
@@ -56,7 +57,7 @@ double LoadMs(const QByteArray &text, qsizetype *blocks)
 
 // Reads each program `runs` times, prints its figures, and tells whether
 // every damaged one cost at most twice the undamaged one (the first).
-bool MeasureWithinBudget(int blocks, const QList<DamagedProgram> &programs, int runs, QTextStream &out)
+bool MeasureWithinBudget(const QString &family, const QList<DamagedProgram> &programs, int runs, QTextStream &out)
 {
     // Round after round, every program once, so that whatever else the
     // machine does weighs on all of them alike.
@@ -70,7 +71,7 @@ bool MeasureWithinBudget(int blocks, const QList<DamagedProgram> &programs, int 
     for (qsizetype p = 0; p < programs.size(); ++p) {
         const Figures &figure = figures[std::size_t(p)];
         const double best = *std::min_element(figure.times.begin(), figure.times.end());
-        out << blocks << " blocks, " << programs.at(p).name << " (" << programs.at(p).text.size() << " bytes, "
+        out << family << ", " << programs.at(p).name << " (" << programs.at(p).text.size() << " bytes, "
             << figure.blocks << " sections): best " << best << " ms, median " << Median(figure.times) << " ms, "
             << best / undamaged << " x undamaged\n";
         // A millisecond of slack: the smallest reads are close to the
@@ -92,20 +93,24 @@ int main(int argc, char *argv[])
     const qsizetype runsAt = arguments.indexOf(QStringLiteral("--runs"));
     const int runs = !kTimesMeanAnything ? 1 : runsAt > 0 ? arguments.value(runsAt + 1).toInt() : 5;
     // A machine busy with other work slows some reads more than others (a
-    // shared cache): a size over budget is measured again before it fails.
+    // shared cache): a family over budget is measured again before it fails.
     const int attempts = check && kTimesMeanAnything ? 3 : 1;
 
     QTextStream out(stdout);
     bool withinBudget = true;
-    for (const int blocks : {2000, 8000}) {
-        const QList<DamagedProgram> programs = DamagedPrograms(blocks);
-        bool sizeWithinBudget = false;
-        for (int attempt = 1; attempt <= attempts && !sizeWithinBudget; ++attempt) {
+    const QList<std::pair<QString, QList<DamagedProgram>>> families = {
+        {QStringLiteral("2000 blocks"), DamagedPrograms(2000)},
+        {QStringLiteral("8000 blocks"), DamagedPrograms(8000)},
+        {QStringLiteral("one comment of 50,000 <medit> lines"), DamagedMeditComments(100000)},
+    };
+    for (const auto &[family, programs] : families) {
+        bool familyWithinBudget = false;
+        for (int attempt = 1; attempt <= attempts && !familyWithinBudget; ++attempt) {
             if (attempt > 1)
                 out << "over budget; measured again (" << attempt << " of " << attempts << ")\n";
-            sizeWithinBudget = MeasureWithinBudget(blocks, programs, runs, out);
+            familyWithinBudget = MeasureWithinBudget(family, programs, runs, out);
         }
-        withinBudget = withinBudget && sizeWithinBudget;
+        withinBudget = withinBudget && familyWithinBudget;
     }
     if (!kTimesMeanAnything)
         out << "built with a sanitizer: the times are not checked\n";
