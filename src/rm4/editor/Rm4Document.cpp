@@ -78,27 +78,32 @@ bool TextIsStale(const MEditClass &block)
 // the model keeps as read stays as it is rather than being replaced by the
 // end marker, which would drop it from the file. A section without a block
 // that is not the end marker is written back as read rather than as nothing.
-// Returns whether the section was read in the form a save writes it.
-bool FinishLoadedBlock(MEditClass &block, bool last)
+void FinishLoadedBlock(MEditClass &block, bool last)
 {
     if (last && (block.mType < 0 || block.mType > 10) && !block.IsKeptAsRead()
         && block.mBlockSJIS.startsWith(Rm4Sections::EndMarker)) {
         block.mType = kBlockEof;
-        const QByteArray read = block.mBlockSJIS;
         Regenerate(block);
-        return block.mBlockSJISx == read;
+        return;
     }
     if (block.mType < 0 && !block.IsKeptAsRead())
         block.KeepAsRead();
     // Reading the block regenerated it; a section already in the written
     // form keeps the text and the bytes it was read as.
     const QString text = Rm4Sections::WithCrLf(block.mBlockUTFx);
-    const bool written = text == block.mBlockUTF;
-    if (written)
+    if (text == block.mBlockUTF)
         TakeText(block, block.mBlockUTF, block.mBlockSJIS);
     else
         TakeText(block, text);
-    return written;
+}
+
+// Whether every address past the file's start is one of the offsets.
+bool EveryAddressNamesASection(const QList<std::pair<qint64, int>> &addresses, const QList<qint64> &offsets)
+{
+    const QSet<qint64> starts(offsets.cbegin(), offsets.cend());
+    return std::all_of(addresses.cbegin(), addresses.cend(), [&starts](const std::pair<qint64, int> &address) {
+        return address.first <= 0 || starts.contains(address.first);
+    });
 }
 
 } // namespace
@@ -141,9 +146,10 @@ void Rm4Document::ReadAgainWhereBlocksTell(const QByteArray &sjisText, const Rm4
 {
     // Where every jump already names a section as read, no reading lands
     // more, and of those that land as many the one read moves the least.
-    if (EveryJumpNamesASection(sections.offsets))
+    const QList<std::pair<qint64, int>> addresses = JumpAddresses();
+    if (EveryAddressNamesASection(addresses, sections.offsets))
         return;
-    const JumpArithmetic::Problem problem = Rm4Reading::ProblemFor(layout, JumpAddresses(), RewrittenSections(layout, sections),
+    const JumpArithmetic::Problem problem = Rm4Reading::ProblemFor(layout, addresses, RewrittenSections(layout, sections),
                                                                    Rm4Reading::LoneLineEnds::CutOrByte);
     if (!Rm4Reading::HasChoice(problem))
         return;
@@ -273,18 +279,6 @@ QList<JumpArithmetic::Leap> Rm4Document::RewrittenSections(const Rm4Layout::Layo
                       section > 0 && block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead()});
     }
     return LeapsOfSavedSections(layout, saved);
-}
-
-bool Rm4Document::EveryJumpNamesASection(const QList<qint64> &offsets) const
-{
-    const QSet<qint64> starts(offsets.cbegin(), offsets.cend());
-    for (int k = 1; k < mBlock.size(); ++k) {
-        for (const auto address : std::as_const(mBlock.at(k)->mJump)) {
-            if (address > 0 && !starts.contains(address))
-                return false;
-        }
-    }
-    return true;
 }
 
 void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets)

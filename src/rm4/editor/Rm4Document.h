@@ -123,8 +123,6 @@ private:
     QList<JumpArithmetic::Leap> RewrittenSections(const Rm4Layout::Layout &layout, const Sections &sections) const;
     // Fills every block's jump IDs from its addresses and where each section
     // stood in the editor's text.
-    // Whether each jump with an address names a section at these offsets.
-    bool EveryJumpNamesASection(const QList<qint64> &offsets) const;
     void MapJumpsToSections(const QList<qint64> &offsets);
     // Positions from the blocks' present texts, then every jump address
     // resolved: written in place where the block allows it, else by

@@ -18,7 +18,6 @@ bool IsLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
-constexpr QByteArrayView kByteOrderMark{"\xEF\xBB\xBF"};
 constexpr QByteArrayView kCommentStart("<comment data=\"");
 constexpr QByteArrayView kMedit("<medit>");
 constexpr QByteArrayView kServoEnable("<servoenable");
@@ -208,8 +207,7 @@ QList<std::pair<qsizetype, qsizetype>> CommentValues(QByteArrayView text)
 Layout Scan(const QByteArray &file)
 {
     Layout layout;
-    while (QByteArrayView(file).sliced(layout.marks).startsWith(kByteOrderMark))
-        layout.marks += kByteOrderMark.size();
+    layout.marks = Rm4Sections::LeadingMarks(file);
     const QByteArrayView text = QByteArrayView(file).sliced(layout.marks);
     const QList<std::pair<qsizetype, qsizetype>> comments = CommentValues(text);
     auto comment = comments.cbegin();

@@ -7,15 +7,6 @@ namespace {
 constexpr QByteArrayView kByteOrderMark{"\xEF\xBB\xBF"};
 constexpr QStringView kMedit(u"<medit>");
 
-// The length of the byte-order marks at the start of the text.
-qsizetype LeadingMarks(QByteArrayView text)
-{
-    qsizetype marks = 0;
-    while (text.sliced(marks).startsWith(kByteOrderMark))
-        marks += kByteOrderMark.size();
-    return marks;
-}
-
 // The end marker where it begins a section of its own.
 QByteArray EndMarkerAfterGap()
 {
@@ -38,6 +29,14 @@ QByteArray SharedSlice(const QByteArray &text, qsizetype from, qsizetype length)
 }
 
 } // namespace
+
+qsizetype LeadingMarks(QByteArrayView text)
+{
+    qsizetype marks = 0;
+    while (text.sliced(marks).startsWith(kByteOrderMark))
+        marks += kByteOrderMark.size();
+    return marks;
+}
 
 bool HoldsNothing(const QByteArray &text)
 {

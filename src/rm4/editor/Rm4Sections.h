@@ -14,6 +14,9 @@ inline constexpr QByteArrayView Separator{"\r\n\r\n<medit>\r\n"};
 // The end-marker line, which is also the whole text of an EOF section.
 inline constexpr QByteArrayView EndMarker{"<wait size=\"1\" adr=\"0x0b43\"/>"};
 
+// The length of the UTF-8 byte-order marks at the start of the text.
+qsizetype LeadingMarks(QByteArrayView text);
+
 // A file of no bytes but byte-order marks: it opens as a new program.
 bool HoldsNothing(const QByteArray &text);
 
