@@ -5,6 +5,7 @@
 // was made from.
 
 #include "LargeProgram.h"
+#include "PlannedPrograms.h"
 
 #include "rm4/editor/Rm4Document.h"
 #include "rm4/model/MEditClass.h"
@@ -46,20 +47,6 @@ inline QByteArray EveryLineEndCrCrLf(const QByteArray &program)
     return program.left(first) + QByteArray(program.mid(first)).replace("\r\n", "\r\r\n");
 }
 
-// Every CR LF above an empty line cut to a lone CR, as an editor that
-// reads CR alone as a line end leaves it.
-inline QByteArray EveryLineEndAboveAnEmptyLineCut(const QByteArray &program)
-{
-    QByteArray text;
-    text.reserve(program.size());
-    for (qsizetype i = 0; i < program.size(); ++i) {
-        if (program.at(i) == '\n' && i >= 1 && program.at(i - 1) == '\r' && program.mid(i + 1, 2) == "\r\n")
-            continue;
-        text += program.at(i);
-    }
-    return text;
-}
-
 // Each comment's line end above its empty line cut, and the line end
 // after the empty line given a CR: two runs in one comment, one of them
 // hiding a line end.
@@ -77,11 +64,7 @@ inline QByteArray CrRuns(const QByteArray &program, int runs)
     std::mt19937 random(20261213);
     std::shuffle(lineEnds.begin(), lineEnds.end(), random);
     lineEnds.resize(std::min<qsizetype>(runs, lineEnds.size()));
-    std::sort(lineEnds.begin(), lineEnds.end(), std::greater<>());
-    QByteArray text = program;
-    for (const qsizetype at : std::as_const(lineEnds))
-        text.insert(at, '\r');
-    return text;
+    return WithCrsBefore(program, lineEnds);
 }
 
 // Every line end damaged one way or another, drawn from a fixed seed: a CR
@@ -133,7 +116,7 @@ inline QList<DamagedProgram> DamagedMeditComments(int lines)
     return {
         {"undamaged", program},
         {"every line end CR CR LF", EveryLineEndCrCrLf(program)},
-        {"every line end above an empty line cut", EveryLineEndAboveAnEmptyLineCut(program)},
+        {"every line end above an empty line cut", CutAboveEmptyLines(program)},
         {"every line end damaged", EveryLineEndDamaged(program)},
     };
 }
@@ -144,7 +127,7 @@ inline QList<DamagedProgram> DamagedPrograms(int blocks)
     return {
         {"undamaged", program},
         {"every line end CR CR LF", EveryLineEndCrCrLf(program)},
-        {"every line end above an empty line cut", EveryLineEndAboveAnEmptyLineCut(program)},
+        {"every line end above an empty line cut", CutAboveEmptyLines(program)},
         {"16 ambiguous comments", CommentsCutAndGivenACr(program)},
         {"1,000 CR runs", CrRuns(program, 1000)},
         {"every line end damaged", EveryLineEndDamaged(program)},
