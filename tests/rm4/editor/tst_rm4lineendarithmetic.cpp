@@ -19,6 +19,8 @@ class TestRm4LineEndArithmetic : public QObject
 private slots:
     void damagedFileSavesTheProgram_data();
     void damagedFileSavesTheProgram();
+    void aChoiceTheJumpsLeaveFollowsOneRule_data();
+    void aChoiceTheJumpsLeaveFollowsOneRule();
     void damagedOpeningLineCostsOnlyItsBlock_data();
     void damagedOpeningLineCostsOnlyItsBlock();
     void closedCommentKeepsItsLoneCr();
@@ -94,6 +96,33 @@ std::pair<qsizetype, qsizetype> CommentOf(const QByteArray &program, const QStri
     return {program.indexOf("<comment data=\"", tag), program.indexOf("\" />", tag)};
 }
 
+// A comment of lines p0 to p`lines`, an empty line after each line named.
+QString CommentWithEmptyLinesAfter(int lines, const QList<int> &emptyAfter)
+{
+    QString comment;
+    for (int line = 0; line <= lines; ++line) {
+        comment += QStringLiteral("p%1").arg(line);
+        if (line < lines)
+            comment += emptyAfter.contains(line) ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n");
+    }
+    return comment;
+}
+
+// The program's REM comment with every line end CR CR LF, cut above an
+// empty line or given a CR before its LF: the two read alike.
+QByteArray EveryCommentLineEndCrCrLf(const QByteArray &program)
+{
+    const auto [from, to] = CommentOf(program, QStringLiteral("REM"));
+    const QByteArray cut = CutAboveEmptyLines(program, from, to);
+    QList<qsizetype> lines;
+    for (qsizetype at = cut.indexOf("\r\n", from); at >= 0 && at < to - (program.size() - cut.size());
+         at = cut.indexOf("\r\n", at + 2)) {
+        if (cut.at(at - 1) != '\r')
+            lines << at;
+    }
+    return WithCrsBefore(cut, lines);
+}
+
 } // namespace
 
 void TestRm4LineEndArithmetic::damagedFileSavesTheProgram_data()
@@ -120,6 +149,16 @@ void TestRm4LineEndArithmetic::damagedFileSavesTheProgram_data()
         const auto [from, to] = CommentOf(program, QStringLiteral("REM"));
         QTest::newRow(row.name) << program << CutAboveEmptyLines(program, from, to);
     }
+    // The same damage forty times in one comment.
+    QList<int> everyLine;
+    for (int line = 0; line < 40; ++line)
+        everyLine << line;
+    const QByteArray fortyCuts = CommentBeforePose(CommentWithEmptyLinesAfter(40, everyLine));
+    const auto [fortyFrom, fortyTo] = CommentOf(fortyCuts, QStringLiteral("REM"));
+    QTest::newRow("forty cut line ends in one comment") << fortyCuts << CutAboveEmptyLines(fortyCuts, fortyFrom, fortyTo);
+    const QByteArray fortyLines = CommentBeforePose(CommentWithEmptyLinesAfter(40, {}));
+    QTest::newRow("forty extra CRs in one comment") << fortyLines << EveryCommentLineEndCrCrLf(fortyLines);
+
     const QByteArray threeComments = PlannedProgram({{kBlockStart, QStringLiteral("START"), {2}},
                                                      {kBlockRem, QStringLiteral("R1"), {3}, QStringLiteral("a\r\n\r\nb")},
                                                      {kBlockPose, QStringLiteral("P1"), {4}},
@@ -189,6 +228,39 @@ void TestRm4LineEndArithmetic::damagedFileSavesTheProgram()
     if (saved != program)
         qWarning("input \"%s\"", CNotation(text).constData());
     QCOMPARE(saved, program);
+}
+
+// One comment whose every line end reads CR CR LF, the jumps past it
+// counting some empty lines more than read: any of its runs may have held
+// them (a line end above an empty line cut, the others given a CR). By the
+// one rule, the latest runs take them, and every jump lands.
+void TestRm4LineEndArithmetic::aChoiceTheJumpsLeaveFollowsOneRule_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("emptyLines");
+    QTest::newRow("one empty line, two runs") << 2 << 1;
+    QTest::newRow("twenty empty lines, forty runs") << 40 << 20;
+}
+
+void TestRm4LineEndArithmetic::aChoiceTheJumpsLeaveFollowsOneRule()
+{
+    QFETCH(int, lines);
+    QFETCH(int, emptyLines);
+    QList<int> first;
+    QList<int> last;
+    for (int n = 0; n < emptyLines; ++n) {
+        first << n;
+        last << lines - emptyLines + n;
+    }
+    const QByteArray earliest = CommentBeforePose(CommentWithEmptyLinesAfter(lines, first));
+    const QByteArray latest = CommentBeforePose(CommentWithEmptyLinesAfter(lines, last));
+    const QByteArray text = EveryCommentLineEndCrCrLf(latest);
+    QCOMPARE(text.count("\r\r\n"), lines);
+    // Either program, so damaged, is the same file.
+    QCOMPARE(EveryCommentLineEndCrCrLf(earliest), text);
+    const QByteArray saved = FirstSave(text);
+    VerifyJumpsLandOnSections(saved);
+    QCOMPARE(saved, latest);
 }
 
 void TestRm4LineEndArithmetic::damagedOpeningLineCostsOnlyItsBlock_data()
