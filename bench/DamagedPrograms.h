@@ -12,6 +12,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
+#include <QStringList>
 
 #include <random>
 
@@ -19,6 +21,9 @@ struct DamagedProgram
 {
     const char *name;
     QByteArray text;
+    // The blocks whose jumps were set to addresses drawn at random: every
+    // other block's exits are the undamaged program's.
+    QSet<QByteArray> randomJumps = {};
 };
 
 // The large program with `ambiguous` of its REM comments holding an empty
@@ -89,16 +94,12 @@ inline QByteArray EveryLineEndDamaged(const QByteArray &program)
     return text;
 }
 
-// A small program whose first REM comment holds `lines` lines, every other
-// one a "<medit>" line after an empty line: as read, each sets a section
-// apart, so the reading weighs a great many places a section may begin.
-inline QByteArray ProgramWithMeditComment(int lines)
+// The large program of `blocks` blocks with its first REM holding the
+// comment.
+inline QByteArray LargeProgramWithOneComment(int blocks, const QString &comment)
 {
     Rm4Document doc;
-    doc.Load(MakeLargeProgram(20));
-    QString comment;
-    for (int line = 0; line < lines; ++line)
-        comment += (line % 2 == 0 ? QStringLiteral("<medit>") : QString()) + (line + 1 < lines ? "\r\n" : "");
+    doc.Load(MakeLargeProgram(blocks));
     for (const auto &block : std::as_const(doc.mBlock)) {
         if (block->mType == kBlockRem) {
             block->mComment = comment;
@@ -107,6 +108,56 @@ inline QByteArray ProgramWithMeditComment(int lines)
     }
     doc.ApplyBlockPos();
     return doc.NowSJIS() + "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n";
+}
+
+// A small program whose first REM comment holds `lines` lines, every other
+// one a "<medit>" line after an empty line: as read, each sets a section
+// apart, so the reading weighs a great many places a section may begin.
+inline QByteArray ProgramWithMeditComment(int lines)
+{
+    QString comment;
+    for (int line = 0; line < lines; ++line)
+        comment += (line % 2 == 0 ? QStringLiteral("<medit>") : QString()) + (line + 1 < lines ? "\r\n" : "");
+    return LargeProgramWithOneComment(20, comment);
+}
+
+// A program of 2,000 blocks whose one comment holds `lines` lines, each a
+// "<medit>" line: every one is a place a section may begin, and none is
+// one, the comment being closed by its quote.
+inline QByteArray ProgramWithMeditLinesInAComment(int lines)
+{
+    QStringList comment;
+    for (int line = 0; line < lines; ++line)
+        comment << QStringLiteral("<medit>");
+    return LargeProgramWithOneComment(2000, comment.join(QStringLiteral("\r\n")));
+}
+
+inline QList<DamagedProgram> DamagedMeditLines(int lines)
+{
+    const QByteArray program = ProgramWithMeditLinesInAComment(lines);
+    return {
+        {"undamaged", program},
+        {"every line end CR CR LF", EveryLineEndCrCrLf(program)},
+        {"every line end damaged", EveryLineEndDamaged(program)},
+    };
+}
+
+// A program whose every comment's line end above its empty line is cut to
+// a CR, so that it reads CR CR LF and only the jumps past it tell it held
+// two; then some of its jumps set to addresses drawn at random.
+inline QList<DamagedProgram> ProgramsWithRandomJumps(int blocks)
+{
+    const QByteArray program = ProgramOfCommentsWithEmptyLines(blocks);
+    const QByteArray cut = QByteArray(program).replace("\r\n\r\nthen", "\r\r\nthen");
+    QList<DamagedProgram> programs{{"undamaged", program}, {"comments cut", cut}};
+    for (const auto &[name, percent] : {std::pair{"comments cut, 10 % of the jumps at random", 10},
+                                        std::pair{"comments cut, 25 % of the jumps at random", 25},
+                                        std::pair{"comments cut, 40 % of the jumps at random", 40}}) {
+        DamagedProgram damaged{name, {}};
+        damaged.text = WithRandomJumps(cut, percent, 20261214, &damaged.randomJumps);
+        programs.append(damaged);
+    }
+    return programs;
 }
 
 // The same damages to a program whose one comment holds `lines` lines.

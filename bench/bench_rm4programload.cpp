@@ -1,8 +1,11 @@
-// Reads programs of 2,000 and 8,000 blocks, and one whose comment holds
-// 50,000 "<medit>" lines, into a document, undamaged and with their line
-// ends damaged in several ways, and prints the best and
-// median processor time of each. A damaged program may cost at most twice
-// the undamaged one: with --check the run fails where one costs more.
+// Reads programs of 2,000 and 8,000 blocks, one whose comment holds 50,000
+// "<medit>" lines after empty lines and one whose comment holds 100,000
+// "<medit>" lines, into a document, undamaged and with their line ends
+// damaged in several ways, and prints the best and median processor time of
+// each. A damaged program may cost at most twice the undamaged one. Programs
+// whose comments hide line ends and many of whose jumps lead anywhere may
+// cost three times, and every jump of theirs that holds its address must
+// still lead to its block. With --check the run fails where one does not.
 //
 // Run by hand: build/bench/bench_rm4programload [--check] [--runs N]
 // CTest runs it with --check.
@@ -55,9 +58,33 @@ double LoadMs(const QByteArray &text, qsizetype *blocks)
     return ms;
 }
 
+// Whether every block of a program whose jumps were not drawn at random
+// leads where the undamaged one's do; told either way.
+bool JumpsThatAgreeDecide(const QList<DamagedProgram> &programs, QTextStream &out)
+{
+    Rm4Document undamaged;
+    undamaged.Load(programs.first().text);
+    const QStringList exits = ExitsByName(undamaged);
+    bool all = true;
+    for (const DamagedProgram &program : programs) {
+        if (program.randomJumps.isEmpty())
+            continue;
+        Rm4Document doc;
+        doc.Load(program.text);
+        const int elsewhere = ExitsLeadingElsewhere(exits, ExitsByName(doc), program.randomJumps);
+        out << "  " << program.name << ": " << exits.size() - program.randomJumps.size() - elsewhere << " of "
+            << exits.size() - program.randomJumps.size() << " blocks with no jump drawn lead where they led\n";
+        all = all && elsewhere == 0;
+    }
+    out.flush();
+    return all;
+}
+
 // Reads each program `runs` times, prints its figures, and tells whether
-// every damaged one cost at most twice the undamaged one (the first).
-bool MeasureWithinBudget(const QString &family, const QList<DamagedProgram> &programs, int runs, QTextStream &out)
+// every damaged one cost at most `budget` times the undamaged one (the
+// first).
+bool MeasureWithinBudget(const QString &family, const QList<DamagedProgram> &programs, double budget, int runs,
+                         QTextStream &out)
 {
     // Round after round, every program once, so that whatever else the
     // machine does weighs on all of them alike.
@@ -76,7 +103,7 @@ bool MeasureWithinBudget(const QString &family, const QList<DamagedProgram> &pro
             << best / undamaged << " x undamaged\n";
         // A millisecond of slack: the smallest reads are close to the
         // clock's own noise.
-        if (best > 2 * undamaged + 1)
+        if (best > budget * undamaged + 1)
             withinBudget = false;
     }
     out.flush();
@@ -98,24 +125,39 @@ int main(int argc, char *argv[])
 
     QTextStream out(stdout);
     bool withinBudget = true;
-    const QList<std::pair<QString, QList<DamagedProgram>>> families = {
-        {QStringLiteral("2000 blocks"), DamagedPrograms(2000)},
-        {QStringLiteral("8000 blocks"), DamagedPrograms(8000)},
-        {QStringLiteral("one comment of 50,000 <medit> lines"), DamagedMeditComments(100000)},
+    struct Family
+    {
+        QString name;
+        QList<DamagedProgram> programs;
+        double budget;
     };
-    for (const auto &[family, programs] : families) {
+    const QList<Family> families = {
+        {QStringLiteral("2000 blocks"), DamagedPrograms(2000), 2},
+        {QStringLiteral("8000 blocks"), DamagedPrograms(8000), 2},
+        {QStringLiteral("one comment of 50,000 <medit> lines"), DamagedMeditComments(100000), 2},
+        {QStringLiteral("2000 blocks, one comment of 100,000 <medit> lines"), DamagedMeditLines(100000), 2},
+        {QStringLiteral("2000 blocks, jumps at random"), ProgramsWithRandomJumps(2000), 3},
+        {QStringLiteral("8000 blocks, jumps at random"), ProgramsWithRandomJumps(8000), 3},
+    };
+    bool jumpsLand = true;
+    for (const Family &family : families) {
         bool familyWithinBudget = false;
         for (int attempt = 1; attempt <= attempts && !familyWithinBudget; ++attempt) {
             if (attempt > 1)
                 out << "over budget; measured again (" << attempt << " of " << attempts << ")\n";
-            familyWithinBudget = MeasureWithinBudget(family, programs, runs, out);
+            familyWithinBudget = MeasureWithinBudget(family.name, family.programs, family.budget, runs, out);
         }
         withinBudget = withinBudget && familyWithinBudget;
+        jumpsLand = JumpsThatAgreeDecide(family.programs, out) && jumpsLand;
+    }
+    if (check && !jumpsLand) {
+        out << "a jump that holds its address does not lead to its block\n";
+        return 1;
     }
     if (!kTimesMeanAnything)
         out << "built with a sanitizer: the times are not checked\n";
     else if (check && !withinBudget) {
-        out << "a damaged program cost more than twice the undamaged one\n";
+        out << "a damaged program cost more than its budget\n";
         return 1;
     }
     return 0;

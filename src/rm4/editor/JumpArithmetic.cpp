@@ -15,6 +15,10 @@ namespace {
 // up: so many for each beginning, and at least so many.
 constexpr std::size_t kPiecesPerBeginning = 16;
 constexpr std::size_t kPiecesAtLeast = 65536;
+// Where that room does not do, the ways that land the most so far, so many
+// at each beginning: jumps that agree keep theirs among them, however many
+// others contradict them.
+constexpr std::size_t kLeadingPieces = 64;
 
 // The offsets lo..hi of a beginning, each reached with `value` jumps named
 // on the way.
@@ -231,13 +235,42 @@ void Envelope(std::vector<Piece> &pieces, Pieces &out)
 
 enum class Reaching { Enough, TooFew, TooManyWays };
 
-// Every offset each beginning may stand at, with how many jumps the ways
-// to it land, giving up the ways that cannot land `enough` jumps. Whether
-// some way to the last beginning lands them; or that the ways kept grew
-// past `room` pieces.
-Reaching Reach(const Problem &problem, const Addresses &addresses, const std::vector<std::vector<Leap>> &leapsTo,
-               const std::vector<qsizetype> &farthestLeap, qint64 enough, std::size_t room, Reached &reached)
+// Keeps the `most` pieces from `first` on that land the most jumps so far,
+// of those alike the ones that move the least, in their order.
+void KeepLeading(Pieces &pieces, std::size_t first, std::size_t most, std::vector<std::size_t> &order)
 {
+    if (pieces.size() - first <= most)
+        return;
+    order.resize(pieces.size() - first);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = first + i;
+    const auto movedLeast = [&pieces](std::size_t i) {
+        return std::abs(std::clamp<qint64>(0, pieces[i].lo, pieces[i].hi));
+    };
+    std::nth_element(order.begin(), order.begin() + std::ptrdiff_t(most), order.end(),
+                     [&](std::size_t a, std::size_t b) {
+                         if (pieces[a].value != pieces[b].value)
+                             return pieces[a].value > pieces[b].value;
+                         return movedLeast(a) < movedLeast(b);
+                     });
+    order.resize(most);
+    std::sort(order.begin(), order.end());
+    std::size_t kept = first;
+    for (const std::size_t i : order)
+        pieces[kept++] = pieces[i];
+    pieces.resize(kept);
+}
+
+// Every offset each beginning may stand at, with how many jumps the ways
+// to it land, giving up the ways that cannot land `enough` jumps; with
+// `leading`, also all but that many ways at each beginning that land the
+// most so far. Whether some way to the last beginning lands them; or that
+// the ways kept grew past `room` pieces.
+Reaching Reach(const Problem &problem, const Addresses &addresses, const std::vector<std::vector<Leap>> &leapsTo,
+               const std::vector<qsizetype> &farthestLeap, qint64 enough, std::size_t room, std::size_t leading,
+               Reached &reached)
+{
+    std::vector<std::size_t> order;
     const qsizetype count = problem.beginnings.size();
     // A guess that gives way more room costs more pieces: a few times the
     // last guess's, room enough not to grow the list piece by piece.
@@ -301,6 +334,8 @@ Reaching Reach(const Problem &problem, const Addresses &addresses, const std::ve
             if (from <= hi)
                 keep(from, hi, piece.value, 1);
         }
+        if (leading > 0)
+            KeepLeading(reached.pieces, reached.End(k), leading, order);
         reached.from.push_back(reached.pieces.size());
         if (!reached.Empty(k + 1))
             leapsReach = std::max(leapsReach, farthestLeap[k + 1]);
@@ -355,11 +390,23 @@ std::optional<Solution> Solved(const Problem &problem, bool onlyLandingAll)
     // waiting, a few times what jumps that agree ever need.
     std::size_t room = kPiecesPerBeginning * std::size_t(count) + kPiecesAtLeast;
     Reached reached;
+    bool leadingOnly = false;
     for (qint64 missed = 0;; missed = 2 * missed + 1) {
         const qint64 enough = std::max(nearest, addresses.FromOn(0) - missed);
-        const Reaching reaching = Reach(problem, addresses, leapsTo, farthestLeap, enough, room, reached);
+        const Reaching reaching = Reach(problem, addresses, leapsTo, farthestLeap, enough, room, 0, reached);
         if (reaching == Reaching::Enough)
             break;
+        if (reaching == Reaching::TooManyWays && !onlyLandingAll) {
+            // Jumps that contradict each other in numbers: the ways that
+            // land the most so far are followed, as many at each beginning
+            // as keep the search linear in the file.
+            if (Reach(problem, addresses, leapsTo, farthestLeap, nearest, std::numeric_limits<std::size_t>::max(),
+                      kLeadingPieces, reached)
+                != Reaching::Enough)
+                return std::nullopt;
+            leadingOnly = true;
+            break;
+        }
         if (reaching == Reaching::TooManyWays || enough == nearest)
             return std::nullopt;
         room -= std::min(room, reached.pieces.size());
@@ -379,6 +426,11 @@ std::optional<Solution> Solved(const Problem &problem, bool onlyLandingAll)
     }
     solution.landed = std::max<qint64>(value, 0);
     solution.landable = addresses.FromOn(0);
+    // Where no way lands most of the jumps, the few that land tell nothing
+    // of the file: its jumps are garbage, not a program's that a few
+    // others contradict.
+    if (leadingOnly && 2 * solution.landed <= solution.landable)
+        return std::nullopt;
     const auto holds = [&reached](qsizetype k, qint64 at, qint64 wanted) {
         for (std::size_t i = reached.Begin(k); i < reached.End(k); ++i) {
             const Piece &piece = reached.pieces[i];

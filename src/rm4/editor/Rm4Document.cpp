@@ -119,22 +119,30 @@ void Rm4Document::Load(const QByteArray &sjisText)
     // section is read; where some of them then name no section, the blocks
     // as read tell more: a damaged block a save writes otherwise.
     const Rm4Layout::Layout layout = Rm4Layout::Scan(sjisText);
-    const Rm4Layout::Reading first = Rm4Layout::FirstReading(layout);
-    Rm4Layout::Reading reading = first;
+    const QList<std::pair<qint64, int>> addresses = Rm4Layout::JumpAddresses(sjisText);
+    Rm4Layout::Reading reading = Rm4Layout::FirstReading(layout);
     bool told = false;
-    const JumpArithmetic::Problem byLineEnds = Rm4Reading::ProblemFor(layout, Rm4Layout::JumpAddresses(sjisText), {},
-                                                                      Rm4Reading::LoneLineEnds::Cut);
-    if (Rm4Reading::HasChoice(byLineEnds)) {
-        if (const std::optional<JumpArithmetic::Solution> solution = JumpArithmetic::SolveLandingAll(byLineEnds)) {
-            reading = Rm4Reading::ReadingFor(layout, byLineEnds, *solution, Rm4Reading::LoneLineEnds::Cut);
-            told = true;
+    if (const std::optional<Rm4Layout::Reading> asItStands =
+            Rm4Reading::FirstReadingIfEveryJumpLands(layout, addresses)) {
+        reading = *asItStands;
+    } else {
+        const Rm4Reading::Weighing byLineEnds =
+            Rm4Reading::WeighingFor(layout, addresses, {}, Rm4Reading::LoneLineEnds::Cut);
+        if (Rm4Reading::HasChoice(byLineEnds)) {
+            if (const std::optional<JumpArithmetic::Solution> solution =
+                    JumpArithmetic::SolveLandingAll(byLineEnds.problem)) {
+                reading = Rm4Reading::ReadingFor(layout, byLineEnds, *solution, Rm4Reading::LoneLineEnds::Cut);
+                told = true;
+            }
         }
     }
     const Rm4Layout::Text text = Rm4Layout::Render(sjisText, layout, reading);
     Sections sections = ReadSections(text, {});
     if (!told)
-        ReadAgainWhereBlocksTell(sjisText, layout, first, text, sections);
+        ReadAgainWhereBlocksTell(sjisText, layout, reading, text, sections);
     MapJumpsToSections(sections.offsets);
+    if (sections.endMarker > 0)
+        EndAtTheEndMarker(sections.endMarker);
     LayOutBlocks();
     mEverSaved = false;
     mSaved.clear();
@@ -149,15 +157,15 @@ void Rm4Document::ReadAgainWhereBlocksTell(const QByteArray &sjisText, const Rm4
     const QList<std::pair<qint64, int>> addresses = JumpAddresses();
     if (EveryAddressNamesASection(addresses, sections.offsets))
         return;
-    const JumpArithmetic::Problem problem = Rm4Reading::ProblemFor(layout, addresses, RewrittenSections(layout, sections),
-                                                                   Rm4Reading::LoneLineEnds::CutOrByte);
-    if (!Rm4Reading::HasChoice(problem))
+    const Rm4Reading::Weighing weighing = Rm4Reading::WeighingFor(
+        layout, addresses, RewrittenSections(layout, sections), Rm4Reading::LoneLineEnds::CutOrByte);
+    if (!Rm4Reading::HasChoice(weighing))
         return;
-    const std::optional<JumpArithmetic::Solution> solution = JumpArithmetic::Solve(problem);
+    const std::optional<JumpArithmetic::Solution> solution = JumpArithmetic::Solve(weighing.problem);
     if (!solution)
         return;
     const Rm4Layout::Reading told =
-        Rm4Reading::ReadingFor(layout, problem, *solution, Rm4Reading::LoneLineEnds::CutOrByte);
+        Rm4Reading::ReadingFor(layout, weighing, *solution, Rm4Reading::LoneLineEnds::CutOrByte);
     if (told.bytes == first.bytes && told.named == first.named && told.moved == first.moved)
         return;
     // Where the text stays as first written, only the offsets in the
@@ -202,6 +210,19 @@ Rm4Document::Sections Rm4Document::ReadSections(const Rm4Layout::Text &text, Sec
     // A piece split off at the end (the end marker) begins at no beginning.
     while (sections.beginnings.size() < pieces.size())
         sections.beginnings << -1;
+    // An end marker with sections after it is split off as its own section,
+    // as it would be were it last.
+    for (qsizetype k = 1; k + 1 < pieces.size(); ++k) {
+        const qsizetype gap = Rm4Sections::EndMarkerAtEnd(pieces.at(k));
+        if (gap < 0)
+            continue;
+        pieces.insert(k + 1, pieces.at(k).sliced(gap + 4));
+        pieces[k].truncate(gap);
+        at.insert(k + 1, at.at(k) + gap + 4);
+        sections.beginnings.insert(k + 1, -1);
+        sections.endMarker = k + 1;
+        break;
+    }
     // The empty lines at the end of the file belong to the layout, not to
     // the last section: a section written back as read must not grow.
     QByteArray &lastPiece = pieces.last();
@@ -244,7 +265,7 @@ Rm4Document::Sections Rm4Document::ReadSections(const Rm4Layout::Text &text, Sec
         }
         auto block = std::make_shared<MEditClass>(pieces.at(k), k, mDataSJIS, int(at.at(k)));
         mBlock << block;
-        FinishLoadedBlock(*block, k == last);
+        FinishLoadedBlock(*block, k == last || k == sections.endMarker);
     }
 
     mLoadedPos.clear();
@@ -255,6 +276,39 @@ Rm4Document::Sections Rm4Document::ReadSections(const Rm4Layout::Text &text, Sec
     }
     sections.blocks = mBlock;
     return sections;
+}
+
+void Rm4Document::EndAtTheEndMarker(qsizetype marker)
+{
+    const Block end = mBlock.at(marker);
+    if (end->mType != kBlockEof)
+        return;
+    // Loaded, a block's ID is its section's number.
+    bool named = false;
+    for (qsizetype i = 1; i < marker && !named; ++i) {
+        const QList<int> &targets = mBlock.at(i)->mJumpID;
+        named = std::any_of(targets.cbegin(), targets.cend(), [marker](int id) { return id > marker; });
+    }
+    const qint64 loadedAt = mLoadedPos.at(marker);
+    mBlock.removeAt(marker);
+    mLoadedPos.removeAt(marker);
+    if (!named) {
+        mBlock.resize(marker);
+        mLoadedPos.resize(marker);
+    }
+    // A tail that ends with its own end marker keeps that one.
+    if (mBlock.last()->mType != kBlockEof) {
+        mBlock << end;
+        mLoadedPos << loadedAt;
+    }
+    // Each block is numbered as its section is in the file a save writes.
+    QHash<int, int> renumbered;
+    for (int i = 1; i < mBlock.size(); ++i)
+        renumbered.insert(std::exchange(mBlock.at(i)->mID, i), i);
+    for (int i = 1; i < mBlock.size(); ++i) {
+        for (int &id : mBlock.at(i)->mJumpID)
+            id = renumbered.value(id, -1);
+    }
 }
 
 QList<std::pair<qint64, int>> Rm4Document::JumpAddresses() const

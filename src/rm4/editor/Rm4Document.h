@@ -106,6 +106,8 @@ private:
         QList<qint64> offsets;
         // The beginning of the layout each section starts at, -1 for none.
         QList<qsizetype> beginnings;
+        // The end marker's section where sections follow it, else -1.
+        qsizetype endMarker = -1;
     };
     // Reads the sections and blocks of the text as a save writes it. A
     // section that starts at the same beginning with the same bytes as one
@@ -118,6 +120,9 @@ private:
                                   const Rm4Layout::Reading &first, const Rm4Layout::Text &text, Sections &sections);
     // Every address the blocks' jumps hold, with how many hold it.
     QList<std::pair<qint64, int>> JumpAddresses() const;
+    // Makes the end marker, which sections follow, the program's end: they
+    // are dropped, unless a jump of a block before it names one of them.
+    void EndAtTheEndMarker(qsizetype marker);
     // The sections of the text as first read that a save writes at another
     // length, each as the leap the editor's text may have made over it.
     QList<JumpArithmetic::Leap> RewrittenSections(const Rm4Layout::Layout &layout, const Sections &sections) const;

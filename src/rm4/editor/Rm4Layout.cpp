@@ -180,6 +180,26 @@ void Measure(QByteArrayView text, Stretch &stretch)
     }
 }
 
+// A line a card left in a gap in place of line-end bytes: a few bytes and
+// no tag. A line of a block always holds a tag's bracket but a POSE's
+// data lines and a comment's text, which are longer or in a comment.
+bool IsStrayLine(QByteArrayView line)
+{
+    constexpr qsizetype kStrayBytesAtMost = 4;
+    return !line.isEmpty() && line.size() <= kStrayBytesAtMost && !line.contains('<') && !line.contains('>');
+}
+
+// How many of the stretch's line ends are a plain CR LF.
+qsizetype PlainCrLfs(QByteArrayView text, const Stretch &stretch)
+{
+    qsizetype count = 0;
+    for (qsizetype i = stretch.from; i + 1 < stretch.to; ++i) {
+        if (text[i] == '\r' && text[i + 1] == '\n' && (i == stretch.from || text[i - 1] != '\r'))
+            ++count;
+    }
+    return count;
+}
+
 // The values of comments in the text, each to its closing quote, or, for
 // one never closed, to the end of its line.
 QList<std::pair<qsizetype, qsizetype>> CommentValues(QByteArrayView text)
@@ -222,6 +242,10 @@ Layout Scan(const QByteArray &file)
     layout.beginnings.append({layout.marks, -1, 0, false});
     qint64 offset = 0;
     bool asWritten = true;
+    // Where the line before the next stretch began, and the line ends since
+    // the last line that is no stray byte of a gap.
+    qsizetype lineFrom = 0;
+    qsizetype sinceALine = 0;
     for (qsizetype i = 0; i < text.size();) {
         if (!IsLineEnd(text[i])) {
             ++i;
@@ -235,6 +259,9 @@ Layout Scan(const QByteArray &file)
         stretch.to = i;
         Measure(text, stretch);
         const Following following = WhatFollows(text, stretch.from, stretch.to, quotes);
+        // A line the robot reads inside the block it began.
+        const bool inBlock = following.kind == Following::Kind::Medit
+                             && (following.enablePart || following.inClosedComment);
 
         // A run of CRs is one line end, but in the empty lines before a
         // section, where it makes as many of the gap's line ends as its CRs
@@ -258,22 +285,39 @@ Layout Scan(const QByteArray &file)
             stretch.bytes = 2 * stretch.lineEnds + 1;
         }
 
+        // Before such a line no reading sets a section apart that the bytes
+        // do not: the editor never writes an empty line there.
+        const bool keptInBlock = inBlock && (stretch.fewest < 2 || stretch.keepsLoneCr);
+        if (keptInBlock)
+            stretch.longest = std::min(stretch.longest, std::max<qsizetype>(stretch.bytes, 2));
+
+        const bool lineInComment = comment != comments.cend() && comment->first <= lineFrom
+                                   && lineFrom < comment->second;
         while (comment != comments.cend() && comment->second <= stretch.from)
             ++comment;
         if (comment != comments.cend() && comment->first <= stretch.from)
             stretch.place = Place::InComment;
         else if (gap > 0 || (following.kind == Following::Kind::Medit && !following.enablePart))
             stretch.place = Place::BeforeSection;
+        if (stretch.place == Place::InComment && !keptInBlock)
+            stretch.split = PlainCrLfs(text, stretch);
+
+        const bool afterStray = lineFrom > 0 && !lineInComment
+                                && IsStrayLine(text.sliced(lineFrom, stretch.from - lineFrom));
+        sinceALine = (afterStray ? sinceALine : 0) + stretch.most;
+        lineFrom = stretch.to;
 
         offset += stretch.bytes;
         const bool plain = stretch.shortest == stretch.longest && stretch.bytes == stretch.to - stretch.from
                            && !stretch.keepsLoneCr;
         asWritten = asWritten && plain;
-        if (plain && following.kind == Following::Kind::Nothing)
+        if (plain && stretch.split == 0 && following.kind == Following::Kind::Nothing)
             continue;
         if (following.kind != Following::Kind::Nothing) {
-            layout.beginnings.append({layout.marks + stretch.to, layout.stretches.size(), offset,
-                                      following.kind == Following::Kind::EndMarker});
+            const bool endMarker = following.kind == Following::Kind::EndMarker;
+            const bool landable = endMarker || (inBlock ? !keptInBlock : sinceALine >= 2);
+            layout.beginnings.append(
+                {layout.marks + stretch.to, layout.stretches.size(), offset, endMarker, landable});
         }
         stretch.from += layout.marks;
         stretch.to += layout.marks;
@@ -294,11 +338,16 @@ Reading FirstReading(const Layout &layout)
     return reading;
 }
 
+qsizetype Longest(const Stretch &stretch)
+{
+    return stretch.longest + 2 * stretch.split;
+}
+
 qsizetype LineEndsFor(const Stretch &stretch, qsizetype bytes)
 {
     if (bytes == stretch.bytes)
         return stretch.lineEnds;
-    return std::clamp(bytes / 2, stretch.fewest, stretch.most);
+    return std::clamp(bytes / 2, stretch.fewest, stretch.most + stretch.split);
 }
 
 qint64 Text::OffsetInEditorText(qsizetype written) const
@@ -391,9 +440,11 @@ Text Render(const QByteArray &file, const Layout &layout, const Reading &reading
             aheadBy(reading.moved.at(next));
             out.at[next] = written;
             out.offset[next] = written + ahead;
-            // Two line ends set a section apart; a jump's name does alone.
-            out.starts[next] = !layout.beginnings.at(next).endMarker
-                               && ((lineEnds >= 2 && !keepLoneCr) || reading.named.at(next));
+            // Two line ends set a section apart; a jump's name does alone
+            // where a jump may name it.
+            const Beginning &beginning = layout.beginnings.at(next);
+            out.starts[next] = !beginning.endMarker
+                               && ((lineEnds >= 2 && !keepLoneCr) || (reading.named.at(next) && beginning.landable));
             ++next;
         }
     }

@@ -35,6 +35,11 @@ struct Stretch
     // (one). Every count between is possible.
     qsizetype shortest = 0;
     qsizetype longest = 0;
+    // In a comment, where the editor writes empty lines: how many of its CR
+    // LF line ends may each stand for two, a line end cut to a lone CR just
+    // before an empty line's cut to a lone LF. Only the jumps tell it, and
+    // only where what the bytes show does not give them their count.
+    qsizetype split = 0;
     // How it is read when no jump tells otherwise, and the bytes that makes.
     qsizetype lineEnds = 0;
     qsizetype bytes = 0;
@@ -56,6 +61,13 @@ struct Beginning
     // Its offset in the file as read with no jump to tell.
     qint64 offset = 0;
     bool endMarker = false;
+    // Whether a jump may name it, which makes it a section wherever the
+    // reading leaves fewer than two line ends before it. Never a line the
+    // robot reads inside the block it began (a POSE's servo-enable part, a
+    // comment closed by its quote), nor one after a line of a block with one
+    // line end between: only one after a gap, however damaged (two line
+    // ends or more since the last line that is no stray byte of it).
+    bool landable = false;
 };
 
 struct Layout
@@ -91,6 +103,9 @@ struct Reading
 // The reading no jump tells.
 Reading FirstReading(const Layout &layout);
 
+// The most bytes a stretch may have held, its splits included.
+qsizetype Longest(const Stretch &stretch);
+
 // The line ends a stretch is written with when read as `bytes`.
 qsizetype LineEndsFor(const Stretch &stretch, qsizetype bytes);
 
@@ -101,7 +116,8 @@ struct Text
     QByteArray text;
     // Where each beginning stands in the text (-1 for one past its end).
     QList<qsizetype> at;
-    // Whether each beginning starts a section: after two line ends, or named.
+    // Whether each beginning starts a section: after two line ends, or named
+    // where a jump may name it.
     QList<bool> starts;
     // Where each beginning stood in the editor's text, under the reading.
     QList<qint64> offset;

@@ -1,5 +1,7 @@
 #include "rm4/editor/Rm4Reading.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <vector>
 
@@ -7,14 +9,11 @@ namespace Rm4Reading {
 
 namespace {
 
-// The stretches that lie in span k: after beginning k, up to and including
-// the one just before beginning k + 1 (or to the file's end).
-std::pair<qsizetype, qsizetype> StretchesOfSpan(const Rm4Layout::Layout &layout, qsizetype k)
+// The stretches after beginning `from` up to and including the one just
+// before beginning `to` (both the layout's).
+std::pair<qsizetype, qsizetype> StretchesBetween(const Rm4Layout::Layout &layout, qsizetype from, qsizetype to)
 {
-    const qsizetype first = layout.beginnings.at(k).stretch + 1;
-    const qsizetype end = k + 1 < layout.beginnings.size() ? layout.beginnings.at(k + 1).stretch + 1
-                                                            : layout.stretches.size();
-    return {first, end};
+    return {layout.beginnings.at(from).stretch + 1, layout.beginnings.at(to).stretch + 1};
 }
 
 // Where a line end the jumps count is the likeliest: the editor writes an
@@ -41,7 +40,7 @@ qsizetype Shortest(const Rm4Layout::Stretch &stretch, LoneLineEnds lone)
 
 // Gives the stretches `more` bytes beyond their first reading (fewer when
 // negative), as the header of ReadingFor says: whole line ends before single
-// bytes.
+// bytes, and what the stretches show before a CR LF read as two.
 void Distribute(const Rm4Layout::Layout &layout, QList<qsizetype> stretches, qint64 more, LoneLineEnds lone,
                 Rm4Layout::Reading &reading)
 {
@@ -54,113 +53,157 @@ void Distribute(const Rm4Layout::Layout &layout, QList<qsizetype> stretches, qin
         return rankA != rankB ? rankA < rankB : a > b;
     });
     qint64 left = growing ? more : -more;
-    const auto room = [&](qsizetype s) {
-        const Rm4Layout::Stretch &stretch = layout.stretches.at(s);
-        return qint64(growing ? stretch.longest - reading.bytes.at(s) : reading.bytes.at(s) - Shortest(stretch, lone));
-    };
     const auto give = [&](qsizetype s, qint64 bytes) {
         reading.bytes[s] += growing ? bytes : -bytes;
         left -= bytes;
     };
-    for (const qsizetype s : std::as_const(stretches)) {
-        if (left < 2)
+    for (const bool withSplits : {false, true}) {
+        if (withSplits && !growing)
             break;
-        give(s, std::min(room(s), left) & ~qint64(1));
-    }
-    for (const qsizetype s : std::as_const(stretches)) {
-        if (left == 0)
-            break;
-        give(s, std::min(room(s), left));
+        const auto room = [&](qsizetype s) {
+            const Rm4Layout::Stretch &stretch = layout.stretches.at(s);
+            const qsizetype longest = withSplits ? Rm4Layout::Longest(stretch) : stretch.longest;
+            return qint64(growing ? longest - reading.bytes.at(s) : reading.bytes.at(s) - Shortest(stretch, lone));
+        };
+        for (const qsizetype s : std::as_const(stretches)) {
+            if (left < 2)
+                break;
+            give(s, std::max<qint64>(std::min(room(s), left), 0) & ~qint64(1));
+        }
+        for (const qsizetype s : std::as_const(stretches)) {
+            if (left == 0)
+                break;
+            give(s, std::max<qint64>(std::min(room(s), left), 0));
+        }
     }
 }
 
 } // namespace
 
-JumpArithmetic::Problem ProblemFor(const Rm4Layout::Layout &layout, const QList<std::pair<qint64, int>> &addresses,
-                                   const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone)
+Weighing WeighingFor(const Rm4Layout::Layout &layout, const QList<std::pair<qint64, int>> &addresses,
+                     const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone)
 {
-    JumpArithmetic::Problem problem;
+    Weighing weighing;
+    JumpArithmetic::Problem &problem = weighing.problem;
     problem.addresses = addresses;
     const qsizetype count = layout.beginnings.size();
-    problem.beginnings.reserve(count);
-    for (const Rm4Layout::Beginning &beginning : layout.beginnings)
-        problem.beginnings.append(beginning.offset);
-    problem.spans.resize(std::max<qsizetype>(count - 1, 0));
-    for (qsizetype k = 0; k + 1 < count; ++k) {
-        JumpArithmetic::Span &span = problem.spans[k];
-        const auto [first, end] = StretchesOfSpan(layout, k);
+    std::vector<qsizetype> weighed(std::size_t(count), -1);
+    for (qsizetype k = 0; k < count; ++k) {
+        if (k > 0 && !layout.beginnings.at(k).landable)
+            continue;
+        weighed[std::size_t(k)] = weighing.beginnings.size();
+        weighing.beginnings.append(k);
+        problem.beginnings.append(layout.beginnings.at(k).offset);
+    }
+    const qsizetype weighedCount = weighing.beginnings.size();
+    problem.spans.resize(std::max<qsizetype>(weighedCount - 1, 0));
+    for (qsizetype w = 0; w + 1 < weighedCount; ++w) {
+        JumpArithmetic::Span &span = problem.spans[w];
+        const auto [first, end] = StretchesBetween(layout, weighing.beginnings.at(w), weighing.beginnings.at(w + 1));
         for (qsizetype s = first; s < end; ++s) {
             const Rm4Layout::Stretch &stretch = layout.stretches.at(s);
             span.fewer += Shortest(stretch, lone) - stretch.bytes;
-            span.more += stretch.longest - stretch.bytes;
+            span.more += Rm4Layout::Longest(stretch) - stretch.bytes;
         }
     }
-    const auto leap = [&problem](const JumpArithmetic::Leap &leap) {
-        // A count the span before a beginning may hold anyway is no other.
-        if (leap.to == leap.from + 1 && leap.bytes >= problem.spans.at(leap.from).fewer
-            && leap.bytes <= problem.spans.at(leap.from).more)
+    const auto leap = [&problem, &weighed](const JumpArithmetic::Leap &section) {
+        const qsizetype from = weighed[std::size_t(section.from)];
+        const qsizetype to = weighed[std::size_t(section.to)];
+        if (from < 0 || to < 0)
             return;
-        problem.leaps.append(leap);
+        // A count the span before a beginning may hold anyway is no other.
+        if (to == from + 1 && section.bytes >= problem.spans.at(from).fewer
+            && section.bytes <= problem.spans.at(from).more)
+            return;
+        problem.leaps.append({from, to, section.bytes});
     };
     // A program that counted the marks in its offsets.
-    if (layout.marks > 0 && count > 1)
-        leap({0, 1, layout.marks});
+    if (layout.marks > 0 && weighedCount > 1)
+        leap({0, weighing.beginnings.at(1), layout.marks});
     for (const JumpArithmetic::Leap &section : rewritten)
         leap(section);
-    return problem;
+    return weighing;
 }
 
-bool HasChoice(const JumpArithmetic::Problem &problem)
+bool HasChoice(const Weighing &weighing)
 {
+    const JumpArithmetic::Problem &problem = weighing.problem;
     return !problem.leaps.isEmpty()
            || std::any_of(problem.spans.cbegin(), problem.spans.cend(), [](const JumpArithmetic::Span &span) {
                   return span.fewer != 0 || span.more != 0;
               });
 }
 
-Rm4Layout::Reading ReadingFor(const Rm4Layout::Layout &layout, const JumpArithmetic::Problem &problem,
+std::optional<Rm4Layout::Reading> FirstReadingIfEveryJumpLands(const Rm4Layout::Layout &layout,
+                                                               const QList<std::pair<qint64, int>> &addresses)
+{
+    QHash<qint64, qsizetype> landableAt;
+    landableAt.reserve(layout.beginnings.size());
+    for (qsizetype k = 1; k < layout.beginnings.size(); ++k) {
+        if (layout.beginnings.at(k).landable)
+            landableAt.insert(layout.beginnings.at(k).offset, k);
+    }
+    Rm4Layout::Reading reading = Rm4Layout::FirstReading(layout);
+    for (const auto &[address, weight] : addresses) {
+        if (address <= 0)
+            continue;
+        const auto found = landableAt.constFind(address);
+        if (found == landableAt.constEnd())
+            return std::nullopt;
+        // Named only where the name alone sets it apart, so that a file read
+        // as it stands is still written as it stands.
+        const Rm4Layout::Stretch &before = layout.stretches.at(layout.beginnings.at(*found).stretch);
+        if (before.lineEnds < 2 || before.keepsLoneCr)
+            reading.named[*found] = true;
+    }
+    return reading;
+}
+
+Rm4Layout::Reading ReadingFor(const Rm4Layout::Layout &layout, const Weighing &weighing,
                               const JumpArithmetic::Solution &solution, LoneLineEnds lone)
 {
+    const JumpArithmetic::Problem &problem = weighing.problem;
     Rm4Layout::Reading reading = Rm4Layout::FirstReading(layout);
-    const qsizetype count = layout.beginnings.size();
+    const qsizetype count = weighing.beginnings.size();
     // Past the last beginning a jump names, nothing tells a reading.
     qsizetype lastNamed = 0;
-    for (qsizetype k = 0; k < count; ++k) {
-        if (solution.named.at(k))
-            lastNamed = k;
+    for (qsizetype w = 0; w < count; ++w) {
+        if (solution.named.at(w))
+            lastNamed = w;
     }
     // The spans a leap passed keep the first reading: the leap says what
     // they held.
     std::vector<bool> leapt(std::size_t(count), false);
-    for (qsizetype k = 1; k <= lastNamed; ++k) {
-        if (solution.leap.at(k) < 0)
+    for (qsizetype w = 1; w <= lastNamed; ++w) {
+        if (solution.leap.at(w) < 0)
             continue;
-        const JumpArithmetic::Leap &leap = problem.leaps.at(solution.leap.at(k));
-        reading.moved[k] = leap.bytes;
-        for (qsizetype span = leap.from; span < k; ++span)
+        const JumpArithmetic::Leap &leap = problem.leaps.at(solution.leap.at(w));
+        reading.moved[weighing.beginnings.at(w)] = leap.bytes;
+        for (qsizetype span = leap.from; span < w; ++span)
             leapt[std::size_t(span)] = true;
     }
     qsizetype from = 0;
     qint64 moved = 0;
     QList<qsizetype> stretches;
-    for (qsizetype k = 0; k < lastNamed; ++k) {
-        moved += reading.moved.at(k + 1);
-        if (!leapt[std::size_t(k)]) {
-            const auto [first, end] = StretchesOfSpan(layout, k);
+    for (qsizetype w = 0; w < lastNamed; ++w) {
+        moved += reading.moved.at(weighing.beginnings.at(w + 1));
+        if (!leapt[std::size_t(w)]) {
+            const auto [first, end] =
+                StretchesBetween(layout, weighing.beginnings.at(w), weighing.beginnings.at(w + 1));
             for (qsizetype s = first; s < end; ++s) {
-                if (Shortest(layout.stretches.at(s), lone) < layout.stretches.at(s).longest)
+                if (Shortest(layout.stretches.at(s), lone) < Rm4Layout::Longest(layout.stretches.at(s)))
                     stretches.append(s);
             }
         }
-        if (solution.named.at(k + 1)) {
-            Distribute(layout, stretches, solution.moved.at(k + 1) - solution.moved.at(from) - moved, lone, reading);
-            from = k + 1;
+        if (solution.named.at(w + 1)) {
+            Distribute(layout, stretches, solution.moved.at(w + 1) - solution.moved.at(from) - moved, lone, reading);
+            from = w + 1;
             moved = 0;
             stretches.clear();
         }
     }
-    for (qsizetype k = 0; k < count; ++k)
-        reading.named[k] = solution.named.at(k);
+    for (qsizetype w = 0; w < count; ++w)
+        reading.named[weighing.beginnings.at(w)] = solution.named.at(w);
     return reading;
 }
 

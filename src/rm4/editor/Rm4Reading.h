@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <optional>
 #include <utility>
 
 // The reading of a file's line ends that its jumps tell: the bytes each
@@ -16,21 +17,37 @@ namespace Rm4Reading {
 // past it count.
 enum class LoneLineEnds { Cut, CutOrByte };
 
-// What the editor's text may have held between each beginning and the next
-// beyond the file as first read. `rewritten` are the sections that may have
-// held other counts: each as a save writes it, where it is a block whose
-// damage a save mends.
-JumpArithmetic::Problem ProblemFor(const Rm4Layout::Layout &layout, const QList<std::pair<qint64, int>> &addresses,
-                                   const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone);
+// What the jumps are weighed against: only the beginnings a jump may name
+// (and the file's start), each with what the editor's text may have held
+// between it and the next beyond the file as first read. A place no jump
+// may name is part of the span it stands in.
+struct Weighing
+{
+    JumpArithmetic::Problem problem;
+    // The layout's beginning that each of the problem's is.
+    QList<qsizetype> beginnings;
+};
+
+// `rewritten` are the sections that may have held other counts: each as a
+// save writes it, where it is a block whose damage a save mends.
+Weighing WeighingFor(const Rm4Layout::Layout &layout, const QList<std::pair<qint64, int>> &addresses,
+                     const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone);
 
 // Whether any reading but the first may be the file's.
-bool HasChoice(const JumpArithmetic::Problem &problem);
+bool HasChoice(const Weighing &weighing);
+
+// The first reading where every jump names a beginning it may name as the
+// file stands: no reading lands more, and none moves less. The beginnings
+// that only a name sets apart are named in it.
+std::optional<Rm4Layout::Reading> FirstReadingIfEveryJumpLands(const Rm4Layout::Layout &layout,
+                                                               const QList<std::pair<qint64, int>> &addresses);
 
 // The reading of the solution. Between two beginnings that jumps name, the
 // bytes the stretches between held beyond the first reading are known; they
 // go to the stretches where such bytes are the likeliest (Rank), each the
-// last first (nearest the beginning that tells them).
-Rm4Layout::Reading ReadingFor(const Rm4Layout::Layout &layout, const JumpArithmetic::Problem &problem,
+// last first (nearest the beginning that tells them), and to a comment's CR
+// LF standing for two only where what the stretches show cannot hold them.
+Rm4Layout::Reading ReadingFor(const Rm4Layout::Layout &layout, const Weighing &weighing,
                               const JumpArithmetic::Solution &solution, LoneLineEnds lone);
 
 } // namespace Rm4Reading

@@ -105,6 +105,17 @@ QList<QByteArray> SplitAt(const QByteArray &text, const QList<qsizetype> &starts
     return pieces;
 }
 
+qsizetype EndMarkerAtEnd(QByteArrayView piece)
+{
+    QByteArrayView rest = piece;
+    while (rest.endsWith('\n') || rest.endsWith('\r'))
+        rest.chop(1);
+    if (!rest.endsWith(EndMarker))
+        return -1;
+    rest.chop(EndMarker.size());
+    return rest.endsWith("\r\n\r\n") ? rest.size() - 4 : -1;
+}
+
 QString BackupName(const QString &fileName)
 {
     const qsizetype at = fileName.indexOf(QStringLiteral(".RM4"), 0, Qt::CaseInsensitive);

@@ -38,6 +38,12 @@ QList<QByteArray> Split(const QByteArray &text);
 // where fewer stand, at the next. With `at`, where each piece begins.
 QList<QByteArray> SplitAt(const QByteArray &text, const QList<qsizetype> &starts, QList<qsizetype> *at = nullptr);
 
+// Where an end marker after two empty lines stands in a section's text with
+// nothing but line ends after it, as a section that sections follow holds
+// it (a longer program's tail left after the end): the start of the two
+// empty lines, or -1.
+qsizetype EndMarkerAtEnd(QByteArrayView piece);
+
 // "PROG.RM4" -> "PROGx.RM4": the first ".RM4" (any case) becomes "x.RM4".
 // Empty when the name holds no ".RM4", so no backup could replace the file.
 QString BackupName(const QString &fileName);

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,9 @@ struct PlannedBlock
     QString name;
     QList<int> to;
     QString comment;
+    // A POSE's servo-enable part, which stands after a "<medit>" line of
+    // its own inside the block.
+    bool enables = false;
 };
 
 inline const QByteArray kPlannedHeader = "<medit>\r\n\t<format data=\"1\"/>\r\n</medit>\r\n\r\n\r\n";
@@ -48,6 +52,10 @@ inline QByteArray PlannedProgram(const QList<PlannedBlock> &plan)
         block->mJump = QList<qint32>(planned.to.size(), 0);
         if (planned.type == kBlockRem)
             block->mComment = planned.comment;
+        if (planned.enables) {
+            block->mEnable[2] = QStringLiteral("1");
+            block->mEnable[24] = QStringLiteral("1");
+        }
         doc.mBlock << block;
     }
     doc.ApplyBlockPos();
@@ -161,4 +169,62 @@ inline QStringList ExitsByName(const Rm4Document &doc)
                      + exit(ShownFalse(block));
     }
     return exits;
+}
+
+// A jump element's address as the editor writes it.
+inline QByteArray JumpAddressText(qint64 address)
+{
+    return "0x" + QByteArray::number(address, 16).rightJustified(8, '0');
+}
+
+// A program of `blocks` blocks after START, each leading on to the next (a
+// Comp's False back to START), every fourth a REM whose comment holds an
+// empty line.
+inline QByteArray ProgramOfCommentsWithEmptyLines(int blocks)
+{
+    static const int kTypes[] = {kBlockPose, kBlockCalc, kBlockRem, kBlockWait, kBlockComp, kBlockPlay,
+                                 kBlockRem, kBlockCall, kBlockRead, kBlockWrite, kBlockRem, kBlockPose};
+    QList<PlannedBlock> plan{{kBlockStart, QStringLiteral("START"), {2}}};
+    for (int i = 0; i < blocks; ++i) {
+        const int place = int(plan.size()) + 1;
+        PlannedBlock block{kTypes[i % std::size(kTypes)], QStringLiteral("B%1").arg(place), {place + 1}};
+        if (block.type == kBlockComp)
+            block.to.append(1);
+        if (block.type == kBlockRem)
+            block.comment = QStringLiteral("step %1\r\n\r\nthen").arg(place);
+        plan.append(block);
+    }
+    plan.append({kBlockEnd, QStringLiteral("END"), {}});
+    return PlannedProgram(plan);
+}
+
+// Of every hundred jump elements after the header, `percent` drawn from the
+// seed lead to a byte drawn at random. The names of the blocks holding them.
+inline QByteArray WithRandomJumps(const QByteArray &program, int percent, quint32 seed, QSet<QByteArray> *changed)
+{
+    std::mt19937 random(seed);
+    QByteArray text = program;
+    const qsizetype headerEnd = program.indexOf("\r\n\r\n<medit>");
+    for (qsizetype at = text.indexOf("<jump adr=\"", headerEnd); at >= 0; at = text.indexOf("<jump adr=\"", at + 1)) {
+        if (int(random() % 100) >= percent)
+            continue;
+        const qsizetype tag = text.lastIndexOf("<block name=\"", at) + qsizetype(qstrlen("<block name=\""));
+        changed->insert(text.mid(tag, text.indexOf('"', tag) - tag));
+        text.replace(at + qsizetype(qstrlen("<jump adr=\"")), 10, JumpAddressText(1 + qint64(random() % quint32(text.size()))));
+    }
+    return text;
+}
+
+// How many blocks, but those named, lead an exit elsewhere than the exits
+// by name `truth` say; the first few are told.
+inline int ExitsLeadingElsewhere(const QStringList &truth, const QStringList &read, const QSet<QByteArray> &named)
+{
+    int elsewhere = std::abs(int(truth.size() - read.size()));
+    for (qsizetype i = 0; i < truth.size() && i < read.size(); ++i) {
+        if (!named.contains(truth.at(i).section(u':', 0, 0).toLatin1()) && read.at(i) != truth.at(i)) {
+            if (++elsewhere <= 5)
+                qWarning("%s, not %s", qPrintable(read.at(i)), qPrintable(truth.at(i)));
+        }
+    }
+    return elsewhere;
 }

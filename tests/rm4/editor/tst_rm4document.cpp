@@ -1,3 +1,4 @@
+#include "PlannedPrograms.h"
 #include "ProgramMeaning.h"
 #include "Rm4SaveChecks.h"
 #include "Rm4TestFiles.h"
@@ -39,6 +40,8 @@ private slots:
     void keptSectionsFollowTheirTargets_data();
     void keptSectionsFollowTheirTargets();
     void endMarkerBecomesEofBlock();
+    void endMarkerStaysTheEnd_data();
+    void endMarkerStaysTheEnd();
     void addAfterReturnBlockKeepsAddressesTrue();
     void addWithoutSelectionGoesToEndAndAboveEof();
     void addAfterEndContinuesWithFollowingBlock();
@@ -228,6 +231,64 @@ void TestRm4Document::endMarkerBecomesEofBlock()
     QCOMPARE(doc.mBlock.last()->mType, 999);
     QCOMPARE(doc.mBlock.last()->mPos, 289);
     QCOMPARE(doc.mBlock.last()->mID, 3);
+}
+
+namespace {
+
+// A WAIT section, as a longer program's tail left after the end marker holds
+// it.
+QByteArray TailSection(const QByteArray &name, qint64 jump)
+{
+    return "<medit>\r\n\t<block name=\"" + name
+           + "\" type=\"10\" xpos=\"5\" ypos=\"5\" bluearrow=\"6\" redarrow=\"6\"/>\r\n</medit>\r\n"
+             "<wait data=\"50\"/>\r\n<jump adr=\"0x"
+           + QByteArray::number(jump, 16).rightJustified(8, '0') + "\"/>\r\n\r\n\r\n";
+}
+
+} // namespace
+
+void TestRm4Document::endMarkerStaysTheEnd_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QStringList>("exits");
+
+    const QByteArray program = Fixture(QStringLiteral("minimal.RM4"));
+    const QByteArray marker = "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n";
+    QVERIFY(program.endsWith("\r\n\r\n\r\n" + marker));
+    const QStringList exits{QStringLiteral(":    END   , -"), QStringLiteral("   END   : -, -")};
+    const qint64 tail = program.size();
+    QTest::newRow("a section after the end marker") << program + TailSection("T", 0xa8) << program << exits;
+    QTest::newRow("two sections after it")
+        << program + TailSection("T", tail + 0x80) + TailSection("U", 0xa8) << program << exits;
+    QTest::newRow("a tail closed by an end marker of its own")
+        << program + TailSection("T", 0xa8) + marker << program << exits;
+
+    // A jump of the program names the tail: it is the program's too, and
+    // the end marker follows it.
+    QByteArray named = program;
+    const qsizetype jump = named.indexOf("<jump adr=\"") + qsizetype(qstrlen("<jump adr=\""));
+    named.replace(jump, 10, "0x" + QByteArray::number(tail, 16).rightJustified(8, '0'));
+    const QStringList namedExits{QStringLiteral(": T, -"), QStringLiteral("   END   : -, -"),
+                                 QStringLiteral("T:    END   , -")};
+    QTest::newRow("a jump names the section after it") << named + TailSection("T", 0xa8) << QByteArray() << namedExits;
+}
+
+void TestRm4Document::endMarkerStaysTheEnd()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, saved);
+    QFETCH(QStringList, exits);
+    Rm4Document doc;
+    doc.Load(text);
+    QCOMPARE(doc.mBlock.last()->mType, int(kBlockEof));
+    QCOMPARE(ExitsByName(doc), exits);
+    const QByteArray save = doc.NowSJIS();
+    QVERIFY(save.endsWith("\r\n\r\n\r\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n"));
+    if (!saved.isEmpty())
+        QCOMPARE(save, saved);
+    VerifyJumpsLandOnSections(save);
+    VerifySaveSettles(text);
 }
 
 void TestRm4Document::addAfterReturnBlockKeepsAddressesTrue()

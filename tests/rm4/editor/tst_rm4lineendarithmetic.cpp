@@ -24,6 +24,7 @@ private slots:
     void damagedOpeningLineCostsOnlyItsBlock_data();
     void damagedOpeningLineCostsOnlyItsBlock();
     void closedCommentKeepsItsLoneCr();
+    void aLostEmptyLineGoesWhereTheRulePutsIt();
 };
 
 namespace {
@@ -123,6 +124,15 @@ QByteArray EveryCommentLineEndCrCrLf(const QByteArray &program)
     return WithCrsBefore(cut, lines);
 }
 
+// Every empty line of the named block's comment lost to two cuts in a
+// row: the line end above it cut to a lone CR, its own to a lone LF, which
+// read together as one CR LF.
+QByteArray EmptyLinesLostToTwoCuts(const QByteArray &program, const QString &name)
+{
+    const auto [from, to] = CommentOf(program, name);
+    return program.left(from) + program.mid(from, to - from).replace("\r\n\r\n", "\r\n") + program.mid(to);
+}
+
 } // namespace
 
 void TestRm4LineEndArithmetic::damagedFileSavesTheProgram_data()
@@ -201,6 +211,27 @@ void TestRm4LineEndArithmetic::damagedFileSavesTheProgram_data()
         QTest::addRow("every line end above an empty line cut, 25 extra CRs, program %u", seed)
             << program << CutAboveEmptyLines(extraCrs);
     }
+
+    // A comment's empty line lost to two cuts in a row: the comment reads a
+    // plain CR LF where the jumps past it count two line ends.
+    const QByteArray lostLine = CommentBeforePose(QStringLiteral("line one\r\n\r\nline three"));
+    QTest::newRow("a comment's empty line lost to two cuts in a row")
+        << lostLine << EmptyLinesLostToTwoCuts(lostLine, QStringLiteral("REM"));
+    QTest::newRow("the same, and a byte-order mark")
+        << lostLine << "\xEF\xBB\xBF" + EmptyLinesLostToTwoCuts(lostLine, QStringLiteral("REM"));
+    const QByteArray twoLost = PlannedProgram({{kBlockStart, QStringLiteral("START"), {2}},
+                                               {kBlockRem, QStringLiteral("R1"), {3}, QStringLiteral("a\r\n\r\nb")},
+                                               {kBlockPose, QStringLiteral("P1"), {4}},
+                                               {kBlockRem, QStringLiteral("R2"), {5}, QStringLiteral("c\r\n\r\nd")},
+                                               {kBlockRem, QStringLiteral("R3"), {6}, QStringLiteral("e\r\n\r\nf")},
+                                               {kBlockWait, QStringLiteral("W"), {2}},
+                                               {kBlockEnd, QStringLiteral("END"), {}}});
+    const auto [r3From, r3To] = CommentOf(twoLost, QStringLiteral("R3"));
+    QTest::newRow("empty lines lost to two cuts in two comments, a line end cut above one in a third")
+        << twoLost
+        << CutAboveEmptyLines(
+               EmptyLinesLostToTwoCuts(EmptyLinesLostToTwoCuts(twoLost, QStringLiteral("R1")), QStringLiteral("R2")),
+               r3From - 4, r3To - 4);
 
     // A stray byte in the empty lines before a section that a jump names:
     // the section is still there, and so is every jump past it.
@@ -315,6 +346,20 @@ void TestRm4LineEndArithmetic::closedCommentKeepsItsLoneCr()
              (QStringList{"START: REM, -", "REM: POSE, -", "POSE: WAIT, -", "WAIT: REM, -", "END: -, -"}));
     QCOMPARE(doc.mBlock.at(2)->mComment, comment);
     QCOMPARE(doc.NowSJIS(), program);
+}
+
+// A comment of several lines whose empty line was lost to two cuts in a
+// row: any of its line ends may have held it, and the jumps say only that
+// one did. By the one rule the latest takes it, and every jump lands.
+void TestRm4LineEndArithmetic::aLostEmptyLineGoesWhereTheRulePutsIt()
+{
+    const QByteArray program = CommentBeforePose(QStringLiteral("p0\r\np1\r\n\r\np2\r\np3"));
+    const QByteArray latest = CommentBeforePose(QStringLiteral("p0\r\np1\r\np2\r\n\r\np3"));
+    const QByteArray text = EmptyLinesLostToTwoCuts(program, QStringLiteral("REM"));
+    QCOMPARE(EmptyLinesLostToTwoCuts(latest, QStringLiteral("REM")), text);
+    const QByteArray saved = FirstSave(text);
+    VerifyJumpsLandOnSections(saved);
+    QCOMPARE(saved, latest);
 }
 
 QTEST_APPLESS_MAIN(TestRm4LineEndArithmetic)
