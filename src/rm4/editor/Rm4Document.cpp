@@ -125,16 +125,10 @@ void Rm4Document::Load(const QByteArray &sjisText)
     if (const std::optional<Rm4Layout::Reading> asItStands =
             Rm4Reading::FirstReadingIfEveryJumpLands(layout, addresses)) {
         reading = *asItStands;
-    } else {
-        const Rm4Reading::Weighing byLineEnds =
-            Rm4Reading::WeighingFor(layout, addresses, {}, Rm4Reading::LoneLineEnds::Cut);
-        if (Rm4Reading::HasChoice(byLineEnds)) {
-            if (const std::optional<JumpArithmetic::Solution> solution =
-                    JumpArithmetic::SolveLandingAll(byLineEnds.problem)) {
-                reading = Rm4Reading::ReadingFor(layout, byLineEnds, *solution, Rm4Reading::LoneLineEnds::Cut);
-                told = true;
-            }
-        }
+    } else if (const std::optional<Rm4Layout::Reading> byLineEnds = Rm4Reading::ReadingTold(
+                   layout, addresses, {}, Rm4Reading::LoneLineEnds::Cut, Rm4Reading::Landing::EveryJump)) {
+        reading = *byLineEnds;
+        told = true;
     }
     const Rm4Layout::Text text = Rm4Layout::Render(sjisText, layout, reading);
     Sections sections = ReadSections(text, {});
@@ -157,15 +151,12 @@ void Rm4Document::ReadAgainWhereBlocksTell(const QByteArray &sjisText, const Rm4
     const QList<std::pair<qint64, int>> addresses = JumpAddresses();
     if (EveryAddressNamesASection(addresses, sections.offsets))
         return;
-    const Rm4Reading::Weighing weighing = Rm4Reading::WeighingFor(
-        layout, addresses, RewrittenSections(layout, sections), Rm4Reading::LoneLineEnds::CutOrByte);
-    if (!Rm4Reading::HasChoice(weighing))
+    const std::optional<Rm4Layout::Reading> byBlocks =
+        Rm4Reading::ReadingTold(layout, addresses, RewrittenSections(layout, sections),
+                                Rm4Reading::LoneLineEnds::CutOrByte, Rm4Reading::Landing::MostJumps);
+    if (!byBlocks)
         return;
-    const std::optional<JumpArithmetic::Solution> solution = JumpArithmetic::Solve(weighing.problem);
-    if (!solution)
-        return;
-    const Rm4Layout::Reading told =
-        Rm4Reading::ReadingFor(layout, weighing, *solution, Rm4Reading::LoneLineEnds::CutOrByte);
+    const Rm4Layout::Reading &told = *byBlocks;
     if (told.bytes == first.bytes && told.named == first.named && told.moved == first.moved)
         return;
     // Where the text stays as first written, only the offsets in the

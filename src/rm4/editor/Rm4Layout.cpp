@@ -285,11 +285,7 @@ Layout Scan(const QByteArray &file)
             stretch.bytes = 2 * stretch.lineEnds + 1;
         }
 
-        // Before such a line no reading sets a section apart that the bytes
-        // do not: the editor never writes an empty line there.
-        const bool keptInBlock = inBlock && (stretch.fewest < 2 || stretch.keepsLoneCr);
-        if (keptInBlock)
-            stretch.longest = std::min(stretch.longest, std::max<qsizetype>(stretch.bytes, 2));
+        stretch.beforeLineInBlock = inBlock && (stretch.fewest < 2 || stretch.keepsLoneCr);
 
         const bool lineInComment = comment != comments.cend() && comment->first <= lineFrom
                                    && lineFrom < comment->second;
@@ -299,7 +295,7 @@ Layout Scan(const QByteArray &file)
             stretch.place = Place::InComment;
         else if (gap > 0 || (following.kind == Following::Kind::Medit && !following.enablePart))
             stretch.place = Place::BeforeSection;
-        if (stretch.place == Place::InComment && !keptInBlock)
+        if (stretch.place == Place::InComment && !stretch.beforeLineInBlock)
             stretch.split = PlainCrLfs(text, stretch);
 
         const bool afterStray = lineFrom > 0 && !lineInComment
@@ -315,7 +311,7 @@ Layout Scan(const QByteArray &file)
             continue;
         if (following.kind != Following::Kind::Nothing) {
             const bool endMarker = following.kind == Following::Kind::EndMarker;
-            const bool landable = endMarker || (inBlock ? !keptInBlock : sinceALine >= 2);
+            const bool landable = endMarker || (inBlock ? !stretch.beforeLineInBlock : sinceALine >= 2);
             layout.beginnings.append(
                 {layout.marks + stretch.to, layout.stretches.size(), offset, endMarker, landable});
         }

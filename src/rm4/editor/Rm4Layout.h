@@ -40,6 +40,11 @@ struct Stretch
     // before an empty line's cut to a lone LF. Only the jumps tell it, and
     // only where what the bytes show does not give them their count.
     qsizetype split = 0;
+    // A line the robot reads inside the block it began follows it (a POSE's
+    // servo-enable part, a "<medit>" line of a comment closed by its quote),
+    // and fewer than two line ends show: the editor writes no empty line
+    // there, so it is the last place a line end the jumps count goes to.
+    bool beforeLineInBlock = false;
     // How it is read when no jump tells otherwise, and the bytes that makes.
     qsizetype lineEnds = 0;
     qsizetype bytes = 0;

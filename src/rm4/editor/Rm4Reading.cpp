@@ -38,12 +38,18 @@ qsizetype Shortest(const Rm4Layout::Stretch &stretch, LoneLineEnds lone)
     return lone == LoneLineEnds::CutOrByte ? stretch.shortest : std::min(stretch.bytes, 2 * stretch.fewest);
 }
 
+// The rooms a growing stretch gives, in the order they are taken: what the
+// stretch shows, then its CR LF read as two, and last the line ends before
+// a line the robot reads inside its block.
+enum class Room { Shown, WithSplits, BeforeLineInBlock };
+
 // Gives the stretches `more` bytes beyond their first reading (fewer when
 // negative), as the header of ReadingFor says: whole line ends before single
-// bytes, and what the stretches show before a CR LF read as two.
-void Distribute(const Rm4Layout::Layout &layout, QList<qsizetype> stretches, qint64 more, LoneLineEnds lone,
+// bytes, room by room.
+void Distribute(const Rm4Layout::Layout &layout, QList<qsizetype> stretches, qint64 more, const Weighing &weighing,
                 Rm4Layout::Reading &reading)
 {
+    const LoneLineEnds lone = weighing.lone;
     if (more == 0)
         return;
     const bool growing = more > 0;
@@ -57,13 +63,19 @@ void Distribute(const Rm4Layout::Layout &layout, QList<qsizetype> stretches, qin
         reading.bytes[s] += growing ? bytes : -bytes;
         left -= bytes;
     };
-    for (const bool withSplits : {false, true}) {
-        if (withSplits && !growing)
+    for (const Room taken : {Room::Shown, Room::WithSplits, Room::BeforeLineInBlock}) {
+        if (taken != Room::Shown && !growing)
             break;
+        if (taken == Room::WithSplits && weighing.crLfs == CommentCrLfs::One)
+            continue;
         const auto room = [&](qsizetype s) {
             const Rm4Layout::Stretch &stretch = layout.stretches.at(s);
-            const qsizetype longest = withSplits ? Rm4Layout::Longest(stretch) : stretch.longest;
-            return qint64(growing ? longest - reading.bytes.at(s) : reading.bytes.at(s) - Shortest(stretch, lone));
+            if (!growing)
+                return qint64(reading.bytes.at(s) - Shortest(stretch, lone));
+            if (stretch.beforeLineInBlock != (taken == Room::BeforeLineInBlock))
+                return qint64(0);
+            const qsizetype longest = taken == Room::Shown ? stretch.longest : Rm4Layout::Longest(stretch);
+            return qint64(longest - reading.bytes.at(s));
         };
         for (const qsizetype s : std::as_const(stretches)) {
             if (left < 2)
@@ -81,9 +93,11 @@ void Distribute(const Rm4Layout::Layout &layout, QList<qsizetype> stretches, qin
 } // namespace
 
 Weighing WeighingFor(const Rm4Layout::Layout &layout, const QList<std::pair<qint64, int>> &addresses,
-                     const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone)
+                     const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone, CommentCrLfs crLfs)
 {
     Weighing weighing;
+    weighing.lone = lone;
+    weighing.crLfs = crLfs;
     JumpArithmetic::Problem &problem = weighing.problem;
     problem.addresses = addresses;
     const qsizetype count = layout.beginnings.size();
@@ -103,7 +117,7 @@ Weighing WeighingFor(const Rm4Layout::Layout &layout, const QList<std::pair<qint
         for (qsizetype s = first; s < end; ++s) {
             const Rm4Layout::Stretch &stretch = layout.stretches.at(s);
             span.fewer += Shortest(stretch, lone) - stretch.bytes;
-            span.more += Rm4Layout::Longest(stretch) - stretch.bytes;
+            span.more += (crLfs == CommentCrLfs::One ? stretch.longest : Rm4Layout::Longest(stretch)) - stretch.bytes;
         }
     }
     const auto leap = [&problem, &weighed](const JumpArithmetic::Leap &section) {
@@ -160,8 +174,9 @@ std::optional<Rm4Layout::Reading> FirstReadingIfEveryJumpLands(const Rm4Layout::
 }
 
 Rm4Layout::Reading ReadingFor(const Rm4Layout::Layout &layout, const Weighing &weighing,
-                              const JumpArithmetic::Solution &solution, LoneLineEnds lone)
+                              const JumpArithmetic::Solution &solution)
 {
+    const LoneLineEnds lone = weighing.lone;
     const JumpArithmetic::Problem &problem = weighing.problem;
     Rm4Layout::Reading reading = Rm4Layout::FirstReading(layout);
     const qsizetype count = weighing.beginnings.size();
@@ -196,7 +211,8 @@ Rm4Layout::Reading ReadingFor(const Rm4Layout::Layout &layout, const Weighing &w
             }
         }
         if (solution.named.at(w + 1)) {
-            Distribute(layout, stretches, solution.moved.at(w + 1) - solution.moved.at(from) - moved, lone, reading);
+            Distribute(layout, stretches, solution.moved.at(w + 1) - solution.moved.at(from) - moved, weighing,
+                       reading);
             from = w + 1;
             moved = 0;
             stretches.clear();
@@ -205,6 +221,35 @@ Rm4Layout::Reading ReadingFor(const Rm4Layout::Layout &layout, const Weighing &w
     for (qsizetype w = 0; w < count; ++w)
         reading.named[weighing.beginnings.at(w)] = solution.named.at(w);
     return reading;
+}
+
+std::optional<Rm4Layout::Reading> ReadingTold(const Rm4Layout::Layout &layout,
+                                              const QList<std::pair<qint64, int>> &addresses,
+                                              const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone,
+                                              Landing landing)
+{
+    const auto solve = [landing](const Weighing &weighing) -> std::optional<JumpArithmetic::Solution> {
+        if (!HasChoice(weighing))
+            return std::nullopt;
+        return landing == Landing::EveryJump ? JumpArithmetic::SolveLandingAll(weighing.problem)
+                                             : JumpArithmetic::Solve(weighing.problem);
+    };
+    const Weighing shown = WeighingFor(layout, addresses, rewritten, lone, CommentCrLfs::One);
+    const std::optional<JumpArithmetic::Solution> byWhatShows = solve(shown);
+    // A CR LF read as two is the last thing a line end the jumps count may
+    // be: weighed beside the rest, it would take line ends that what the
+    // file shows holds as well.
+    const bool splits = std::any_of(layout.stretches.cbegin(), layout.stretches.cend(),
+                                    [](const Rm4Layout::Stretch &stretch) { return stretch.split > 0; });
+    if (splits && (!byWhatShows || byWhatShows->landed < byWhatShows->landable)) {
+        const Weighing split = WeighingFor(layout, addresses, rewritten, lone, CommentCrLfs::OneOrTwo);
+        const std::optional<JumpArithmetic::Solution> bySplits = solve(split);
+        if (bySplits && (!byWhatShows || bySplits->landed > byWhatShows->landed))
+            return ReadingFor(layout, split, *bySplits);
+    }
+    if (!byWhatShows)
+        return std::nullopt;
+    return ReadingFor(layout, shown, *byWhatShows);
 }
 
 } // namespace Rm4Reading

@@ -17,6 +17,8 @@ private slots:
     void landingAllOrNothing();
     void wideSpansStayWhereEveryJumpLands();
     void jumpsThatContradictBeyondTellingAreLeft();
+    void jumpsThatAgreeOutweighManyThatContradict_data();
+    void jumpsThatAgreeOutweighManyThatContradict();
 };
 
 namespace {
@@ -139,6 +141,53 @@ void TestJumpArithmetic::jumpsThatContradictBeyondTellingAreLeft()
     clock.start();
     QVERIFY(!JumpArithmetic::Solve({beginnings, spans, {}, JumpArithmetic::CountAddresses(drawn)}));
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestJumpArithmetic::jumpsThatAgreeOutweighManyThatContradict_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::newRow("10 % at random") << 10;
+    QTest::newRow("40 % at random") << 40;
+}
+
+// Every fifth span held two bytes more than read, as a comment whose line
+// end above an empty line was cut; each beginning is named by one jump, but
+// some jumps lead to a byte drawn at random. The offsets open to a
+// beginning grow with the file, and so do the ways that land about as many
+// so far: the jumps that agree still land, every one.
+void TestJumpArithmetic::jumpsThatAgreeOutweighManyThatContradict()
+{
+    QFETCH(int, percent);
+    const int count = 8000;
+    QList<qint64> beginnings;
+    Spans spans;
+    QList<qint64> addresses;
+    QList<qint64> truth;
+    std::mt19937 random(20261214);
+    qint64 moved = 0;
+    for (int k = 0; k < count; ++k) {
+        beginnings << qint64(k) * 300;
+        truth << qint64(k) * 300 + moved;
+        if (k + 1 < count) {
+            const bool grows = k % 5 == 4;
+            spans.append({0, grows ? 2 : 0});
+            moved += grows ? 2 : 0;
+        }
+        if (k > 0)
+            addresses << (int(random() % 100) < percent ? qint64(random() % (300 * count)) : truth.last());
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<JumpArithmetic::Solution> solution =
+        JumpArithmetic::Solve({beginnings, spans, {}, JumpArithmetic::CountAddresses(addresses)});
+    QVERIFY(solution);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    for (int k = 1; k < count; ++k) {
+        if (addresses.at(k - 1) == truth.at(k)) {
+            QVERIFY2(solution->named.at(k), qPrintable(QString::number(k)));
+            QCOMPARE(beginnings.at(k) + solution->moved.at(k), truth.at(k));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestJumpArithmetic)

@@ -11,6 +11,9 @@ private slots:
     void aStretchMayStandForLineEndsOrBytes_data();
     void aStretchMayStandForLineEndsOrBytes();
     void aLoneCrInAClosedCommentStaysItsText();
+    void aJumpNamesOnlyWhereASectionMayStart_data();
+    void aJumpNamesOnlyWhereASectionMayStart();
+    void aCommentsCrLfMayStandForTwo();
     void jumpAddressesAreReadFromTheBytes();
 };
 
@@ -76,6 +79,66 @@ void TestRm4Layout::aLoneCrInAClosedCommentStaysItsText()
     const Rm4Layout::Text split = Rm4Layout::Render(text, layout, asLineEnds);
     QVERIFY(split.text.contains("\r\n\r\n<medit>\r\n"));
     QCOMPARE(split.starts.value(1), true);
+}
+
+void TestRm4Layout::aJumpNamesOnlyWhereASectionMayStart_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("landable");
+    QTest::addColumn<int>("longest");
+
+    QTest::newRow("after a gap") << QByteArray("<jump/>\r\n\r\n\r\n<medit>\r\n\t<block/>\r\n") << true << 6;
+    QTest::newRow("after a gap cut to CR CR LF") << QByteArray("<jump/>\r\r\n<medit>\r\n\t<block/>\r\n") << true << 4;
+    QTest::newRow("after one line end") << QByteArray("<jump/>\r\n<medit>\r\n\t<block/>\r\n") << false << 2;
+    QTest::newRow("after a stray byte in a gap")
+        << QByteArray("<jump/>\r\n\rx\r\n<medit>\r\n\t<block/>\r\n") << true << 2;
+    QTest::newRow("after a longer line with one line end")
+        << QByteArray("<jump/>\r\n\rnot stray\r\n<medit>\r\n\t<block/>\r\n") << false << 2;
+    // Lines the robot reads inside their block: no jump names them.
+    QTest::newRow("a POSE's servo-enable part")
+        << QByteArray("</mem_w>\r\n<medit>\r\n\t<servoenable size=\"1\" data=\"1\"/>\r\n") << false << 2;
+    QTest::newRow("a servo-enable part after CR CR LF")
+        << QByteArray("</mem_w>\r\r\n<medit>\r\n\t<servoenable size=\"1\" data=\"1\"/>\r\n") << false << 4;
+    QTest::newRow("a <medit> line of a closed comment")
+        << QByteArray("<comment data=\"a\r\n<medit>\r\nb\" />\r\n") << false << 2;
+    QTest::newRow("the same after a lone CR")
+        << QByteArray("<comment data=\"a\r<medit>\r\nb\" />\r\n") << false << 2;
+    // Set apart by its bytes, it is a section, named or not.
+    QTest::newRow("a <medit> line of a closed comment after an empty line")
+        << QByteArray("<comment data=\"a\r\n\r\n<medit>\r\nb\" />\r\n") << true << 8;
+}
+
+void TestRm4Layout::aJumpNamesOnlyWhereASectionMayStart()
+{
+    QFETCH(QByteArray, text);
+    const Rm4Layout::Layout layout = Rm4Layout::Scan(text);
+    QCOMPARE(layout.beginnings.size(), 2);
+    const Rm4Layout::Beginning &beginning = layout.beginnings.at(1);
+    QTEST(beginning.landable, "landable");
+    QTEST(int(Rm4Layout::Longest(layout.stretches.at(beginning.stretch))), "longest");
+    // Named by a jump, it starts a section only where a jump may name it.
+    Rm4Layout::Reading named = Rm4Layout::FirstReading(layout);
+    named.named[1] = true;
+    const bool setApart = Rm4Layout::Render(text, layout, Rm4Layout::FirstReading(layout)).starts.at(1);
+    QCOMPARE(Rm4Layout::Render(text, layout, named).starts.at(1), setApart || beginning.landable);
+}
+
+void TestRm4Layout::aCommentsCrLfMayStandForTwo()
+{
+    // A line end cut to a CR just before an empty line's cut to an LF reads
+    // as one CR LF: in a comment, where the editor writes empty lines, it
+    // may have held two, and written so it gives the empty line back.
+    const QByteArray text = "<comment data=\"a\r\nb\r\n\r\nc\" />\r\n<jump/>\r\nx\r\n";
+    const Rm4Layout::Layout layout = Rm4Layout::Scan(text);
+    QVERIFY(layout.asWritten);
+    QCOMPARE(layout.stretches.size(), 2);
+    QCOMPARE(layout.stretches.at(0).split, 1);
+    QCOMPARE(layout.stretches.at(1).split, 2);
+    QCOMPARE(Rm4Layout::Longest(layout.stretches.at(1)), 8);
+    Rm4Layout::Reading reading = Rm4Layout::FirstReading(layout);
+    reading.bytes[0] = 4;
+    QCOMPARE(Rm4Layout::Render(text, layout, reading).text,
+             QByteArray("<comment data=\"a\r\n\r\nb\r\n\r\nc\" />\r\n<jump/>\r\nx\r\n"));
 }
 
 void TestRm4Layout::jumpAddressesAreReadFromTheBytes()
