@@ -41,16 +41,17 @@ void closeLockFile(int fd)
 QString unusableTempFolder(const QString &temp)
 {
     const QString named = QFile::decodeName(qgetenv("TMPDIR"));
+    // A relative one would be taken from whatever the working folder is,
+    // whether a folder of that name is there or not.
+    if (!named.isEmpty() && QDir::isRelativePath(named))
+        return QStringLiteral("the folder for temporary files that TMPDIR names, %1, is not a full path")
+            .arg(QDir::toNativeSeparators(named));
     if (temp.isEmpty()) {
         if (!named.isEmpty())
             return QStringLiteral("the folder for temporary files that TMPDIR names, %1, does not exist")
                 .arg(QDir::toNativeSeparators(named));
         return QStringLiteral("there is no folder for temporary files");
     }
-    // A relative one would be taken from whatever the working folder is.
-    if (!named.isEmpty() && QDir::isRelativePath(named))
-        return QStringLiteral("the folder for temporary files that TMPDIR names, %1, is not a full path")
-            .arg(QDir::toNativeSeparators(named));
     if (!QDir::isAbsolutePath(temp) || !QFileInfo(temp).isDir())
         return QStringLiteral("the folder for temporary files, %1, is not a folder").arg(QDir::toNativeSeparators(temp));
     return {};

@@ -183,8 +183,10 @@ void RecWrdPlyWin::Event_Open()
 
 void RecWrdPlyWin::SelectTypeRB()
 {
-    // Refilling the list is no choice of the user's: the sound loaded (and
-    // perhaps playing) stays as it is.
+    // The refilled list has no row selected, so Play has nothing shown to
+    // play until one is chosen; a sound playing plays on to its end, as
+    // when another row is chosen.
+    DropSound();
     const QSignalBlocker quiet(mList);
     mList->clear();
     const PhraseTable &table = mVType == kRecognisedWords ? mNData : mVData;

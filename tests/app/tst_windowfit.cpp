@@ -37,12 +37,20 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -136,6 +144,70 @@ QString CellMisfit(const QTreeWidget *list, const QTreeWidgetItem *item, int col
     return QStringLiteral("\"%1\" shows as \"%2\" in %3 pixels").arg(option.text, shown).arg(room.width());
 }
 
+// ---- what a control draws, and in which font ------------------------------
+
+struct DrawnText
+{
+    QString text;
+    QFont font;
+};
+
+void AddMenuTexts(QList<DrawnText> &texts, const QMenu *menu)
+{
+    if (!menu)
+        return;
+    for (const QAction *action : menu->actions())
+        texts.append({action->text(), menu->font()});
+}
+
+// Every text the control draws or shows when opened: its caption or
+// contents, a pop-up's rows, a list's rows and headings, a button's menu.
+QList<DrawnText> DrawnTexts(const QWidget *control)
+{
+    QList<DrawnText> texts{{ShownText(control), control->font()}};
+    if (auto *field = qobject_cast<const QLineEdit *>(control))
+        texts.append({{field->text(), field->font()}, {field->placeholderText(), field->font()}});
+    if (auto *area = qobject_cast<const QTextEdit *>(control))
+        texts.append({area->toPlainText(), area->font()});
+    if (auto *area = qobject_cast<const QPlainTextEdit *>(control))
+        texts.append({area->toPlainText(), area->font()});
+    if (auto *popup = qobject_cast<const QComboBox *>(control)) {
+        for (int row = 0; row < popup->count(); ++row)
+            texts.append({popup->itemText(row), popup->font()});
+    }
+    if (auto *list = qobject_cast<const QListWidget *>(control)) {
+        for (int row = 0; row < list->count(); ++row)
+            texts.append({list->item(row)->text(), list->font()});
+    }
+    if (auto *tree = qobject_cast<const QTreeWidget *>(control)) {
+        for (int column = 0; column < tree->columnCount(); ++column) {
+            texts.append({tree->headerItem()->text(column), tree->header()->font()});
+            for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it)
+                texts.append({(*it)->text(column), tree->font()});
+        }
+    }
+    if (auto *button = qobject_cast<const QToolButton *>(control))
+        AddMenuTexts(texts, button->menu());
+    if (auto *button = qobject_cast<const QPushButton *>(control))
+        AddMenuTexts(texts, button->menu());
+    return texts;
+}
+
+// The characters of text that neither the font nor any font Qt falls back
+// on for them can draw: each would show as an empty box.
+QString MissingGlyphs(const QString &text, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    QString missing;
+    for (const char32_t character : text.toUcs4()) {
+        const QString shown = QString::fromUcs4(&character, 1);
+        if (QChar::isPrint(character) && !QChar::isSpace(character) && !metrics.inFontUcs4(character)
+            && !missing.contains(shown))
+            missing += shown;
+    }
+    return missing;
+}
+
 // ---- the windows in their usual states -----------------------------------
 
 // Where a window is drawn in layers on purpose: in the states named, two
@@ -208,8 +280,9 @@ bool LaidOver(const QString &state, QWidget *window, const QWidget *a, const QWi
 } // namespace
 
 // Every window opened offscreen in its usual states: each text shows whole
-// inside its control, in the control's own font, and no control lies over
-// another but where a window is drawn in layers on purpose.
+// inside its control, in the control's own font, every character of it has
+// a glyph, and no control lies over another but where a window is drawn in
+// layers on purpose.
 class TestWindowFit : public QObject
 {
     Q_OBJECT
@@ -221,15 +294,18 @@ private slots:
     void textsFitTheirControls();
     void controlsDoNotOverlap_data() { States(); }
     void controlsDoNotOverlap();
+    void textsHaveTheirGlyphs_data() { States(); }
+    void textsHaveTheirGlyphs();
     void findPaneShowsWholeNumbers_data();
     void findPaneShowsWholeNumbers();
 
 private:
     void States();
     QWidget *Open(const QString &state);
-    RM4Editor *OpenTemplate();
+    RM4Editor *OpenProgram(const QString &fixture);
     void AddEveryType(RM4Editor *editor);
     void ExpectNoProblems(const QString &state, const QStringList &problems);
+    void ExpectNoControlProblems(const std::function<QStringList(const QWidget *control)> &problemsOf);
 
     std::unique_ptr<QTemporaryDir> mDir;
     std::unique_ptr<SimulatedServoBus> mBus;
@@ -273,19 +349,21 @@ void TestWindowFit::States()
     const char *states[] = {
         "tool palette", "servo tester", "servo tester connected", "read-back", "pose editor",
         "pose editor connected", "motion editor", "startup editor", "character", "voice player",
-        "sound player", "sound player paused", "memory map", "about", "add new block", "find",
+        "voice player, all robot phrases", "sound player", "sound player paused", "memory map", "about",
+        "add new block", "find",
         "RM4 editor nothing selected", "RM4 editor START", "RM4 editor POSE", "RM4 editor Compare",
         "RM4 editor Calc", "RM4 editor Call", "RM4 editor Play", "RM4 editor Read",
         "RM4 editor Write", "RM4 editor Comment", "RM4 editor Wait",
+        "RM4 editor POSE, block names in Japanese",
     };
     for (const char *state : states)
         QTest::newRow(state) << QString::fromLatin1(state);
 }
 
-RM4Editor *TestWindowFit::OpenTemplate()
+RM4Editor *TestWindowFit::OpenProgram(const QString &fixture)
 {
     const QString path = mDir->filePath(QStringLiteral("card/PROG.RM4"));
-    if (!WriteFile(path, Fixture(QStringLiteral("template.RM4")))
+    if (!WriteFile(path, Fixture(fixture))
         || !WriteFile(mDir->filePath(QStringLiteral("card/STARTUP.XML")), "<xml/>"))
         qFatal("cannot write the program");
     return OpenRM4File(path);
@@ -324,8 +402,14 @@ QWidget *TestWindowFit::Open(const QString &state)
         return StartupEditor::Instance();
     if (state == QLatin1String("character"))
         return RobotCharWin::Instance();
-    if (state == QLatin1String("voice player"))
-        return RecWrdPlyWin::Instance();
+    if (state.startsWith(QLatin1String("voice player"))) {
+        RecWrdPlyWin *player = RecWrdPlyWin::Instance();
+        if (state.endsWith(QLatin1String("all robot phrases"))) {
+            player->VoiceTypeRB(kRobotPhrases)->click();
+            player->WrdTypRB(kAllPhrasesCategory)->click();
+        }
+        return player;
+    }
     if (state.startsWith(QLatin1String("sound player"))) {
         const QString wav = mDir->filePath(QStringLiteral("001a.wav"));
         if (!WriteFixtureFile(wav, PcmWavBytes()))
@@ -349,8 +433,18 @@ QWidget *TestWindowFit::Open(const QString &state)
     }
     if (state == QLatin1String("find"))
         return DebugFindWin::Instance();
+    if (state.endsWith(QLatin1String("block names in Japanese"))) {
+        RM4Editor *editor = OpenProgram(QStringLiteral("with-every-block-type.RM4"));
+        const QList<QTreeWidgetItem *> named =
+            editor->lb->findItems(QStringLiteral("ブロック 4"), Qt::MatchExactly, kColName);
+        if (named.isEmpty())
+            qFatal("the program has no block named ブロック 4");
+        editor->lb->SelectOnly(editor->lb->indexOfTopLevelItem(named.first()));
+        editor->CheckPanelTimer_Action();
+        return editor;
+    }
     if (state.startsWith(QLatin1String("RM4 editor"))) {
-        RM4Editor *editor = OpenTemplate();
+        RM4Editor *editor = OpenProgram(QStringLiteral("template.RM4"));
         if (state.endsWith(QLatin1String("nothing selected")))
             return editor;
         AddEveryType(editor);
@@ -381,21 +475,32 @@ void TestWindowFit::ExpectNoProblems(const QString &state, const QStringList &pr
     QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problem(s)").arg(problems.size())));
 }
 
-void TestWindowFit::textsFitTheirControls()
+// Opens the window in the row's state and tells each problem that
+// problemsOf finds with one of its controls.
+void TestWindowFit::ExpectNoControlProblems(const std::function<QStringList(const QWidget *control)> &problemsOf)
 {
     QFETCH(QString, state);
     QWidget *window = Open(state);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QStringList problems;
     for (const QWidget *control : Controls(window)) {
-        const QString why = TextMisfit(control);
-        if (!why.isEmpty())
+        for (const QString &why : problemsOf(control))
             problems << QStringLiteral("%1: %2").arg(Describe(control, window), why);
-        // Points would make the text grow with the screen's dots per inch.
-        if (control->font().pixelSize() <= 0)
-            problems << QStringLiteral("%1: text sized in points").arg(Describe(control, window));
     }
     ExpectNoProblems(state, problems);
+}
+
+void TestWindowFit::textsFitTheirControls()
+{
+    ExpectNoControlProblems([](const QWidget *control) {
+        QStringList problems;
+        if (const QString why = TextMisfit(control); !why.isEmpty())
+            problems << why;
+        // Points would make the text grow with the screen's dots per inch.
+        if (control->font().pixelSize() <= 0)
+            problems << QStringLiteral("text sized in points");
+        return problems;
+    });
 }
 
 void TestWindowFit::controlsDoNotOverlap()
@@ -416,6 +521,21 @@ void TestWindowFit::controlsDoNotOverlap()
         }
     }
     ExpectNoProblems(state, problems);
+}
+
+// What a user reads, Japanese texts above all: the block names of a
+// program, the panels' labels, the voice player's buttons and rows.
+void TestWindowFit::textsHaveTheirGlyphs()
+{
+    ExpectNoControlProblems([](const QWidget *control) {
+        QStringList problems;
+        for (const DrawnText &drawn : DrawnTexts(control)) {
+            if (const QString missing = MissingGlyphs(drawn.text, drawn.font); !missing.isEmpty())
+                problems << QStringLiteral("no font has \"%1\" of \"%2\" (the font is %3)")
+                                .arg(missing, drawn.text.left(40), QFontInfo(drawn.font).family());
+        }
+        return problems;
+    });
 }
 
 void TestWindowFit::findPaneShowsWholeNumbers_data()

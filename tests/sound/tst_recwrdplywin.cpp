@@ -61,6 +61,8 @@ private slots:
     void sounds_data();
     void sounds();
     void clearingTheSelectionStopsButRebuildingDoesNot();
+    void playFollowsTheListShown_data();
+    void playFollowsTheListShown();
     void copyWritesThePlayCommand();
 
 private:
@@ -396,12 +398,13 @@ void TestRecWrdPlyWin::clearingTheSelectionStopsButRebuildingDoesNot()
     window->PlayTimer_Action();
     QVERIFY(first->destroyed);
 
-    // Rebuilding the list leaves the playing sound alone.
+    // Rebuilding the list leaves the playing sound playing, but lets go of
+    // it: no row of the new list is selected.
     window->PlayBB_Action();
     QVERIFY(second->playing);
     QTest::mouseClick(window->WrdTypRB(5), Qt::LeftButton, {}, QPoint(5, 10));
     QVERIFY(second->playing);
-    QVERIFY(window->HasSound());
+    QVERIFY(!window->HasSound());
 
     // Clearing the selection stops and drops it; Copy keeps the last file.
     QTest::mouseClick(window->WrdTypRB(0), Qt::LeftButton, {}, QPoint(5, 10));
@@ -422,6 +425,72 @@ void TestRecWrdPlyWin::clearingTheSelectionStopsButRebuildingDoesNot()
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(second->destroyed);
+}
+
+void TestRecWrdPlyWin::playFollowsTheListShown_data()
+{
+    QTest::addColumn<int>("fromTable");
+    QTest::addColumn<QString>("fromText"); // selected among all rows of fromTable
+    QTest::addColumn<bool>("playing");     // its sound plays as the list changes
+    QTest::addColumn<int>("toTable");
+    QTest::addColumn<int>("toCategory");
+    QTest::addColumn<QString>("toText");
+    QTest::addColumn<QString>("toFile"); // below the card
+    QTest::newRow("to the robot's phrases")
+        << 0 << "あいこ" << false << 1 << 22 << "ああ良かった" << "voice/670.wav";
+    QTest::newRow("to the robot's phrases, the first playing")
+        << 0 << "あいこ" << true << 1 << 22 << "ああ良かった" << "voice/670.wav";
+    QTest::newRow("to the recognised words")
+        << 1 << "ああ良かった" << false << 0 << 22 << "あいこ" << "voice/Ninshiki/NF222.wav";
+    QTest::newRow("to another category, the first playing")
+        << 0 << "あいこ" << true << 0 << 0 << "あいさつして" << "voice/Ninshiki/NF23.wav";
+}
+
+// Once the list shows other rows, none of them selected, Play has nothing
+// to play: a press plays and stops nothing, the button turns off at the
+// next refresh, and a sound playing plays on to its end. A row of the list
+// shown then plays its own sound.
+void TestRecWrdPlyWin::playFollowsTheListShown()
+{
+    QFETCH(int, fromTable);
+    QFETCH(QString, fromText);
+    QFETCH(bool, playing);
+    QFETCH(int, toTable);
+    QFETCH(int, toCategory);
+    QFETCH(QString, toText);
+    QFETCH(QString, toFile);
+    RecWrdPlyWin *window = OpenWith(mDir->filePath("card"));
+    Select(window, fromTable, 22, fromText);
+    const auto first = mOutput->mOpened.last();
+    window->PlayTimer_Action();
+    if (playing) {
+        QTest::mouseClick(window->PlayBB(), Qt::LeftButton);
+        window->PlayTimer_Action();
+        QCOMPARE(window->PlayBB()->text(), QStringLiteral("Stop"));
+    }
+
+    if (toTable != fromTable)
+        QTest::mouseClick(window->VoiceTypeRB(toTable), Qt::LeftButton, {}, QPoint(5, 10));
+    else
+        QTest::mouseClick(window->WrdTypRB(toCategory), Qt::LeftButton, {}, QPoint(5, 10));
+    QCOMPARE(window->Category(), toCategory);
+    QVERIFY(window->wlb()->selectedItems().isEmpty());
+    QTest::mouseClick(window->PlayBB(), Qt::LeftButton);
+    QCOMPARE(first->plays, playing ? 1 : 0);
+    QCOMPARE(first->stops, 0);
+    QCOMPARE(first->playing, playing);
+    window->PlayTimer_Action();
+    QVERIFY(!window->PlayBB()->isEnabled());
+
+    Select(window, toTable, toCategory, toText);
+    window->PlayTimer_Action();
+    QVERIFY(window->PlayBB()->isEnabled());
+    QCOMPARE(window->PlayBB()->text(), QStringLiteral("Play"));
+    QTest::mouseClick(window->PlayBB(), Qt::LeftButton);
+    const auto next = mOutput->mOpened.last();
+    QCOMPARE(next->path, Card(toFile));
+    QCOMPARE(next->plays, 1);
+    QCOMPARE(first->plays, playing ? 1 : 0);
 }
 
 void TestRecWrdPlyWin::copyWritesThePlayCommand()

@@ -182,10 +182,10 @@ void TestWavCopies::noCopyWithoutAFolderMeantForIt_data()
     QTest::newRow("does not exist") << "/nonexistent/kestrova" << false
                                     << "the folder for temporary files that TMPDIR names, /nonexistent/kestrova, "
                                        "does not exist";
+    // It would be a folder below whatever the working folder is, there or not.
     QTest::newRow("relative, not there") << "no-such-folder" << false
                                          << "the folder for temporary files that TMPDIR names, no-such-folder, "
-                                            "does not exist";
-    // It would be a folder below whatever the working folder is.
+                                            "is not a full path";
     QTest::newRow("relative, there") << "reltmp" << true
                                      << "the folder for temporary files that TMPDIR names, reltmp, is not a full path";
     QTest::newRow("a file") << "<file>" << true << "is not a folder";
