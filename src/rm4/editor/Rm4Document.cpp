@@ -120,15 +120,17 @@ void Rm4Document::Load(const QByteArray &sjisText)
     // as read tell more: a damaged block a save writes otherwise.
     const Rm4Layout::Layout layout = Rm4Layout::Scan(sjisText);
     const QList<std::pair<qint64, int>> addresses = Rm4Layout::JumpAddresses(sjisText);
-    Rm4Layout::Reading reading = Rm4Layout::FirstReading(layout);
+    // A jump that names a place as the file stands names it whatever else
+    // the search finds: a stale jump elsewhere must not hide it, or the
+    // reading of a save would differ from the reading of the file.
+    auto [reading, everyJumpLands] = Rm4Reading::FirstReadingNamed(layout, addresses);
     bool told = false;
-    if (const std::optional<Rm4Layout::Reading> asItStands =
-            Rm4Reading::FirstReadingIfEveryJumpLands(layout, addresses)) {
-        reading = *asItStands;
-    } else if (const std::optional<Rm4Layout::Reading> byLineEnds = Rm4Reading::ReadingTold(
-                   layout, addresses, {}, Rm4Reading::LoneLineEnds::Cut, Rm4Reading::Landing::EveryJump)) {
-        reading = *byLineEnds;
-        told = true;
+    if (!everyJumpLands) {
+        if (const std::optional<Rm4Layout::Reading> byLineEnds = Rm4Reading::ReadingTold(
+                layout, addresses, {}, Rm4Reading::LoneLineEnds::Cut, Rm4Reading::Landing::EveryJump)) {
+            reading = *byLineEnds;
+            told = true;
+        }
     }
     const Rm4Layout::Text text = Rm4Layout::Render(sjisText, layout, reading);
     Sections sections = ReadSections(text, {});

@@ -148,8 +148,8 @@ bool HasChoice(const Weighing &weighing)
               });
 }
 
-std::optional<Rm4Layout::Reading> FirstReadingIfEveryJumpLands(const Rm4Layout::Layout &layout,
-                                                               const QList<std::pair<qint64, int>> &addresses)
+std::pair<Rm4Layout::Reading, bool> FirstReadingNamed(const Rm4Layout::Layout &layout,
+                                                      const QList<std::pair<qint64, int>> &addresses)
 {
     QHash<qint64, qsizetype> landableAt;
     landableAt.reserve(layout.beginnings.size());
@@ -158,19 +158,22 @@ std::optional<Rm4Layout::Reading> FirstReadingIfEveryJumpLands(const Rm4Layout::
             landableAt.insert(layout.beginnings.at(k).offset, k);
     }
     Rm4Layout::Reading reading = Rm4Layout::FirstReading(layout);
+    bool everyJump = true;
     for (const auto &[address, weight] : addresses) {
         if (address <= 0)
             continue;
         const auto found = landableAt.constFind(address);
-        if (found == landableAt.constEnd())
-            return std::nullopt;
+        if (found == landableAt.constEnd()) {
+            everyJump = false;
+            continue;
+        }
         // Named only where the name alone sets it apart, so that a file read
         // as it stands is still written as it stands.
         const Rm4Layout::Stretch &before = layout.stretches.at(layout.beginnings.at(*found).stretch);
         if (before.lineEnds < 2 || before.keepsLoneCr)
             reading.named[*found] = true;
     }
-    return reading;
+    return {reading, everyJump};
 }
 
 Rm4Layout::Reading ReadingFor(const Rm4Layout::Layout &layout, const Weighing &weighing,

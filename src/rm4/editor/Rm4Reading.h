@@ -43,11 +43,11 @@ Weighing WeighingFor(const Rm4Layout::Layout &layout, const QList<std::pair<qint
 // Whether any reading but the first may be the file's.
 bool HasChoice(const Weighing &weighing);
 
-// The first reading where every jump names a beginning it may name as the
-// file stands: no reading lands more, and none moves less. The beginnings
-// that only a name sets apart are named in it.
-std::optional<Rm4Layout::Reading> FirstReadingIfEveryJumpLands(const Rm4Layout::Layout &layout,
-                                                               const QList<std::pair<qint64, int>> &addresses);
+// The first reading, the beginnings that only a name sets apart named where
+// a jump names them as the file stands; and whether every jump does. Where
+// every one does, no reading lands more, and none moves less.
+std::pair<Rm4Layout::Reading, bool> FirstReadingNamed(const Rm4Layout::Layout &layout,
+                                                      const QList<std::pair<qint64, int>> &addresses);
 
 // The reading of the solution. Between two beginnings that jumps name, the
 // bytes the stretches between held beyond the first reading are known; they

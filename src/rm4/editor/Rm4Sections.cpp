@@ -107,13 +107,20 @@ QList<QByteArray> SplitAt(const QByteArray &text, const QList<qsizetype> &starts
 
 qsizetype EndMarkerAtEnd(QByteArrayView piece)
 {
-    QByteArrayView rest = piece;
-    while (rest.endsWith('\n') || rest.endsWith('\r'))
-        rest.chop(1);
-    if (!rest.endsWith(EndMarker))
+    // The first end marker, as in the last section: more of them after it
+    // are what it closed.
+    const qsizetype found = piece.indexOf(EndMarkerAfterGap());
+    if (found < 0)
         return -1;
-    rest.chop(EndMarker.size());
-    return rest.endsWith("\r\n\r\n") ? rest.size() - 4 : -1;
+    for (QByteArrayView rest = piece.sliced(found + 4); !rest.isEmpty();) {
+        if (rest.startsWith(EndMarker))
+            rest = rest.sliced(EndMarker.size());
+        else if (rest.front() == '\r' || rest.front() == '\n')
+            rest = rest.sliced(1);
+        else
+            return -1;
+    }
+    return found;
 }
 
 QString BackupName(const QString &fileName)

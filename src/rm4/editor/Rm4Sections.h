@@ -39,9 +39,9 @@ QList<QByteArray> Split(const QByteArray &text);
 QList<QByteArray> SplitAt(const QByteArray &text, const QList<qsizetype> &starts, QList<qsizetype> *at = nullptr);
 
 // Where an end marker after two empty lines stands in a section's text with
-// nothing but line ends after it, as a section that sections follow holds
-// it (a longer program's tail left after the end): the start of the two
-// empty lines, or -1.
+// nothing but line ends and more end markers after it, as a section that
+// sections follow holds it (a longer program's tail left after the end):
+// the start of the two empty lines before the first, or -1.
 qsizetype EndMarkerAtEnd(QByteArrayView piece);
 
 // "PROG.RM4" -> "PROGx.RM4": the first ".RM4" (any case) becomes "x.RM4".

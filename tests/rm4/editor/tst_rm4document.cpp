@@ -1130,6 +1130,19 @@ void TestRm4Document::everySaveReadsBackTheSame_data()
         QTest::addRow("damaged block: %s", row.name) << row.text;
     QTest::newRow("a header and one POSE") << HeaderAndOnePose();
     QTest::newRow("a header alone") << kHeader;
+    // Two end markers with a section after them: the first ends the program
+    // on every reading.
+    QTest::newRow("two end markers, a section after them")
+        << QByteArray("\n\n<medit>\n\n<wait size=\"1\" adr=\"0x0b43\"/>\n\n<wait size=\"1\" adr=\"0x0b43\"/>\n\n<medit>");
+    // A jump of the header names the block after a stray line in the gap,
+    // another jump no section: the name counts on the first reading, as it
+    // does on the reading of the save, where the other jump leads to 0.
+    QTest::newRow("a stray line in a gap named, beside a stale jump")
+        << QByteArray("<medit>\r\n\t<format data=\"1\"/>\r\n</medit>\r\n\r\nx\r\n<medit>\r\n\t<block name=\"START\" "
+                      "type=\"3\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" redarrow=\"0\"/>\r\n</medit>\r\n<jump "
+                      "adr=\"0x0000002d\"/>\r\n\r\n\r\n<medit>\r\n\t<block name=\"WAIT\" type=\"10\" xpos=\"50\" "
+                      "ypos=\"10\" bluearrow=\"6\" redarrow=\"0\"/>\r\n</medit>\r\n<jump adr=\"0x00002000\"/>\r\n\r\n\r\n"
+                      "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n");
 }
 
 void TestRm4Document::everySaveReadsBackTheSame()
