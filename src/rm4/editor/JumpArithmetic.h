@@ -71,10 +71,12 @@ struct Solution
 
 // Where the most jumps land. Of the ways that land as many, the one that
 // moves the least: each beginning as close to where the one after it stood
-// as it can be, and reached by its span rather than by a leap. Nothing
-// where the jumps contradict each other beyond telling: where most of them
-// lead nowhere in any reading, so many ways land about as many that the
-// search gives up rather than keep the window waiting.
+// as it can be, and reached by its span rather than by a leap. Where jumps
+// that contradict each other make too many ways land about as many to
+// weigh them all, the ways that land the most so far are followed, a few
+// at each beginning, so the time stays linear in the file; nothing where
+// the way found lands no more than half of the jumps, which are then no
+// program's but garbage.
 std::optional<Solution> Solve(const Problem &problem);
 
 // The same where every jump (with an address past the file's start) lands:
