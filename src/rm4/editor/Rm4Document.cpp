@@ -126,6 +126,9 @@ void Rm4Document::Load(const QByteArray &sjisText)
     auto [reading, everyJumpLands] = Rm4Reading::FirstReadingNamed(layout, addresses);
     bool told = false;
     if (!everyJumpLands) {
+        // A comment's CR LF is read as two only where the blocks' jumps
+        // tell it: a jump the bytes hold in the header is written back as
+        // it stands, and would tell it again of every save.
         if (const std::optional<Rm4Layout::Reading> byLineEnds = Rm4Reading::ReadingTold(
                 layout, addresses, {}, Rm4Reading::LoneLineEnds::Cut, Rm4Reading::Landing::EveryJump)) {
             reading = *byLineEnds;
@@ -153,9 +156,10 @@ void Rm4Document::ReadAgainWhereBlocksTell(const QByteArray &sjisText, const Rm4
     const QList<std::pair<qint64, int>> addresses = JumpAddresses();
     if (EveryAddressNamesASection(addresses, sections.offsets))
         return;
+    const QList<std::pair<qint64, int>> blocksJumps = JumpAddresses(1);
     const std::optional<Rm4Layout::Reading> byBlocks =
         Rm4Reading::ReadingTold(layout, addresses, RewrittenSections(layout, sections),
-                                Rm4Reading::LoneLineEnds::CutOrByte, Rm4Reading::Landing::MostJumps);
+                                Rm4Reading::LoneLineEnds::CutOrByte, Rm4Reading::Landing::MostJumps, &blocksJumps);
     if (!byBlocks)
         return;
     const Rm4Layout::Reading &told = *byBlocks;
@@ -304,11 +308,11 @@ void Rm4Document::EndAtTheEndMarker(qsizetype marker)
     }
 }
 
-QList<std::pair<qint64, int>> Rm4Document::JumpAddresses() const
+QList<std::pair<qint64, int>> Rm4Document::JumpAddresses(qsizetype from) const
 {
     QList<qint64> addresses;
-    for (const Block &block : std::as_const(mBlock)) {
-        for (const auto address : std::as_const(block->mJump))
+    for (qsizetype i = from; i < mBlock.size(); ++i) {
+        for (const auto address : std::as_const(mBlock.at(i)->mJump))
             addresses.append(address);
     }
     return JumpArithmetic::CountAddresses(std::move(addresses));

@@ -118,8 +118,10 @@ private:
     // gave being `text`.
     void ReadAgainWhereBlocksTell(const QByteArray &sjisText, const Rm4Layout::Layout &layout,
                                   const Rm4Layout::Reading &first, const Rm4Layout::Text &text, Sections &sections);
-    // Every address the blocks' jumps hold, with how many hold it.
-    QList<std::pair<qint64, int>> JumpAddresses() const;
+    // Every address the jumps of the sections from `from` on hold (the
+    // header's too from 0; a save writes only the blocks' anew), with how
+    // many hold it.
+    QList<std::pair<qint64, int>> JumpAddresses(qsizetype from = 0) const;
     // Makes the end marker, which sections follow, the program's end: they
     // are dropped, unless a jump of a block before it names one of them.
     void EndAtTheEndMarker(qsizetype marker);

@@ -1,6 +1,7 @@
 #include "rm4/editor/Rm4Reading.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -226,10 +227,29 @@ Rm4Layout::Reading ReadingFor(const Rm4Layout::Layout &layout, const Weighing &w
     return reading;
 }
 
+namespace {
+
+// How many of the jumps lead to a beginning the solution names.
+qint64 LandedOf(const Weighing &weighing, const JumpArithmetic::Solution &solution,
+                const QList<std::pair<qint64, int>> &addresses)
+{
+    QSet<qint64> named;
+    for (qsizetype w = 0; w < weighing.beginnings.size(); ++w) {
+        if (solution.named.at(w))
+            named.insert(weighing.problem.beginnings.at(w) + solution.moved.at(w));
+    }
+    qint64 landed = 0;
+    for (const auto &[address, weight] : addresses)
+        landed += named.contains(address) ? weight : 0;
+    return landed;
+}
+
+} // namespace
+
 std::optional<Rm4Layout::Reading> ReadingTold(const Rm4Layout::Layout &layout,
                                               const QList<std::pair<qint64, int>> &addresses,
                                               const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone,
-                                              Landing landing)
+                                              Landing landing, const QList<std::pair<qint64, int>> *splitBy)
 {
     const auto solve = [landing](const Weighing &weighing) -> std::optional<JumpArithmetic::Solution> {
         if (!HasChoice(weighing))
@@ -242,13 +262,20 @@ std::optional<Rm4Layout::Reading> ReadingTold(const Rm4Layout::Layout &layout,
     // A CR LF read as two is the last thing a line end the jumps count may
     // be: weighed beside the rest, it would take line ends that what the
     // file shows holds as well.
-    const bool splits = std::any_of(layout.stretches.cbegin(), layout.stretches.cend(),
-                                    [](const Rm4Layout::Stretch &stretch) { return stretch.split > 0; });
-    if (splits && (!byWhatShows || byWhatShows->landed < byWhatShows->landable)) {
-        const Weighing split = WeighingFor(layout, addresses, rewritten, lone, CommentCrLfs::OneOrTwo);
-        const std::optional<JumpArithmetic::Solution> bySplits = solve(split);
-        if (bySplits && (!byWhatShows || bySplits->landed > byWhatShows->landed))
-            return ReadingFor(layout, split, *bySplits);
+    const bool splits = splitBy
+                        && std::any_of(layout.stretches.cbegin(), layout.stretches.cend(),
+                                       [](const Rm4Layout::Stretch &stretch) { return stretch.split > 0; });
+    if (splits) {
+        qint64 jumps = 0;
+        for (const auto &[address, weight] : *splitBy)
+            jumps += address > 0 ? weight : 0;
+        const qint64 landed = byWhatShows ? LandedOf(shown, *byWhatShows, *splitBy) : 0;
+        if (landed < jumps) {
+            const Weighing split = WeighingFor(layout, *splitBy, rewritten, lone, CommentCrLfs::OneOrTwo);
+            const std::optional<JumpArithmetic::Solution> bySplits = solve(split);
+            if (bySplits && bySplits->landed > landed)
+                return ReadingFor(layout, split, *bySplits);
+        }
     }
     if (!byWhatShows)
         return std::nullopt;

@@ -60,12 +60,15 @@ Rm4Layout::Reading ReadingFor(const Rm4Layout::Layout &layout, const Weighing &w
 // Whether the jumps must all land, or as many as can.
 enum class Landing { EveryJump, MostJumps };
 
-// The reading the jumps tell, a comment's CR LF read as two only where the
-// reading without lands fewer of them; nothing where the file leaves no
-// choice or no reading lands them as asked.
+// The reading the jumps tell. With `splitBy`, a comment's CR LF is read as
+// two where that lands more of those jumps than the reading without: they
+// must be jumps a save writes anew (leading to a section or to 0), so that
+// the save, read back, tells the same. Nothing where the file leaves no
+// choice or no reading lands the jumps as asked.
 std::optional<Rm4Layout::Reading> ReadingTold(const Rm4Layout::Layout &layout,
                                               const QList<std::pair<qint64, int>> &addresses,
                                               const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone,
-                                              Landing landing);
+                                              Landing landing,
+                                              const QList<std::pair<qint64, int>> *splitBy = nullptr);
 
 } // namespace Rm4Reading

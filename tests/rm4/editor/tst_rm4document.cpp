@@ -1143,6 +1143,20 @@ void TestRm4Document::everySaveReadsBackTheSame_data()
                       "adr=\"0x0000002d\"/>\r\n\r\n\r\n<medit>\r\n\t<block name=\"WAIT\" type=\"10\" xpos=\"50\" "
                       "ypos=\"10\" bluearrow=\"6\" redarrow=\"0\"/>\r\n</medit>\r\n<jump adr=\"0x00002000\"/>\r\n\r\n\r\n"
                       "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n");
+    // Jumps in a section kept as read (here the header, which a START
+    // without its opening line joined) are written back as they stand: they
+    // must not tell a comment's CR LF is two on one reading and not on the
+    // other.
+    QTest::newRow("a header's jump and a comment of lone LFs")
+        << QByteArray("<medit>\n\t<format data=\"1\"/>\n</medit>\n\n\t<block name=\"START\" type=\"3\" xpos=\"144\" ypos=\"810\" "
+                      "bluearrow=\"6\" redarrow=\"6\"/>\n</medit>\n<jump adr=\"0x000000af\"/>\n\r.\n<medit>\n\t<block name=\"REM\" "
+                      "type=\"9\" xpos=\"477\" ypos=\"187\" bluearrow=\"6\" redarrow=\"6\"/>\n\t<comment data=\"p0\np1\np2\np3\np4\np5\" "
+                      "/>\n</medit>\n<jump adr=\"0x0000015c\"/>\n\n<medit>");
+    QTest::newRow("a header's jump and a comment of lone LFs with empty lines")
+        << QByteArray("\t<format data=\"1\"/\n</medit\n<medit>\n\t<block name=\"START\" type=\"3\" xpos=\"144\" ypos=\"810\" "
+                      "bluearrow=\"6\" redarrow=\"6\"/>\n</medit>\n<jump adr=\"0x000000af\"/>\n\r0\n<medit>\n\t<block name=\"REM\" "
+                      "type=\"9\" xpos=\"477\" ypos=\"187\" bluearrow=\"6\" redarrow=\"6\"/>\n\t<comment data=\"p0\n\np1\n\np2\n\n\np3\" "
+                      "/>\n</medit>\n<jump adr=\"0x0000015c\"/>\r\r<medit>");
 }
 
 void TestRm4Document::everySaveReadsBackTheSame()
