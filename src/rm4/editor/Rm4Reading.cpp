@@ -10,6 +10,24 @@ namespace Rm4Reading {
 
 namespace {
 
+// What a plain CR LF in a comment may stand for: one line end, or also two
+// (a line end cut to a lone CR just before an empty line's cut to a lone
+// LF), which only the jumps tell.
+enum class CommentCrLfs { One, OneOrTwo };
+
+// What the jumps are weighed against: only the beginnings a jump may name
+// (and the file's start), each with what the editor's text may have held
+// between it and the next beyond the file as first read. A place no jump
+// may name is part of the span it stands in.
+struct Weighing
+{
+    JumpArithmetic::Problem problem;
+    // The layout's beginning that each of the problem's is.
+    QList<qsizetype> beginnings;
+    LoneLineEnds lone = LoneLineEnds::Cut;
+    CommentCrLfs crLfs = CommentCrLfs::One;
+};
+
 // The stretches after beginning `from` up to and including the one just
 // before beginning `to` (both the layout's).
 std::pair<qsizetype, qsizetype> StretchesBetween(const Rm4Layout::Layout &layout, qsizetype from, qsizetype to)
@@ -50,9 +68,9 @@ enum class Room { Shown, WithSplits, BeforeLineInBlock };
 void Distribute(const Rm4Layout::Layout &layout, QList<qsizetype> stretches, qint64 more, const Weighing &weighing,
                 Rm4Layout::Reading &reading)
 {
-    const LoneLineEnds lone = weighing.lone;
     if (more == 0)
         return;
+    const LoneLineEnds lone = weighing.lone;
     const bool growing = more > 0;
     std::stable_sort(stretches.begin(), stretches.end(), [&layout, growing](qsizetype a, qsizetype b) {
         const int rankA = Rank(layout.stretches.at(a).place, growing);
@@ -91,8 +109,8 @@ void Distribute(const Rm4Layout::Layout &layout, QList<qsizetype> stretches, qin
     }
 }
 
-} // namespace
-
+// `rewritten` are the sections that may have held other counts: each as a
+// save writes it, where it is a block whose damage a save mends.
 Weighing WeighingFor(const Rm4Layout::Layout &layout, const QList<std::pair<qint64, int>> &addresses,
                      const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone, CommentCrLfs crLfs)
 {
@@ -140,6 +158,7 @@ Weighing WeighingFor(const Rm4Layout::Layout &layout, const QList<std::pair<qint
     return weighing;
 }
 
+// Whether any reading but the first may be the file's.
 bool HasChoice(const Weighing &weighing)
 {
     const JumpArithmetic::Problem &problem = weighing.problem;
@@ -149,34 +168,11 @@ bool HasChoice(const Weighing &weighing)
               });
 }
 
-std::pair<Rm4Layout::Reading, bool> FirstReadingNamed(const Rm4Layout::Layout &layout,
-                                                      const QList<std::pair<qint64, int>> &addresses)
-{
-    QHash<qint64, qsizetype> landableAt;
-    landableAt.reserve(layout.beginnings.size());
-    for (qsizetype k = 1; k < layout.beginnings.size(); ++k) {
-        if (layout.beginnings.at(k).landable)
-            landableAt.insert(layout.beginnings.at(k).offset, k);
-    }
-    Rm4Layout::Reading reading = Rm4Layout::FirstReading(layout);
-    bool everyJump = true;
-    for (const auto &[address, weight] : addresses) {
-        if (address <= 0)
-            continue;
-        const auto found = landableAt.constFind(address);
-        if (found == landableAt.constEnd()) {
-            everyJump = false;
-            continue;
-        }
-        // Named only where the name alone sets it apart, so that a file read
-        // as it stands is still written as it stands.
-        const Rm4Layout::Stretch &before = layout.stretches.at(layout.beginnings.at(*found).stretch);
-        if (before.lineEnds < 2 || before.keepsLoneCr)
-            reading.named[*found] = true;
-    }
-    return {reading, everyJump};
-}
-
+// The reading of the solution. Between two beginnings that jumps name, the
+// bytes the stretches between held beyond the first reading are known; they
+// go to the stretches where such bytes are the likeliest (Rank), each the
+// last first (nearest the beginning that tells them), and to a comment's CR
+// LF standing for two only where what the stretches show cannot hold them.
 Rm4Layout::Reading ReadingFor(const Rm4Layout::Layout &layout, const Weighing &weighing,
                               const JumpArithmetic::Solution &solution)
 {
@@ -226,8 +222,6 @@ Rm4Layout::Reading ReadingFor(const Rm4Layout::Layout &layout, const Weighing &w
         reading.named[weighing.beginnings.at(w)] = solution.named.at(w);
     return reading;
 }
-
-namespace {
 
 // How many of the jumps lead to a beginning the solution names.
 qint64 LandedOf(const Weighing &weighing, const JumpArithmetic::Solution &solution,
@@ -280,6 +274,34 @@ std::optional<Rm4Layout::Reading> ReadingTold(const Rm4Layout::Layout &layout,
     if (!byWhatShows)
         return std::nullopt;
     return ReadingFor(layout, shown, *byWhatShows);
+}
+
+std::pair<Rm4Layout::Reading, bool> FirstReadingNamed(const Rm4Layout::Layout &layout,
+                                                      const QList<std::pair<qint64, int>> &addresses)
+{
+    QHash<qint64, qsizetype> landableAt;
+    landableAt.reserve(layout.beginnings.size());
+    for (qsizetype k = 1; k < layout.beginnings.size(); ++k) {
+        if (layout.beginnings.at(k).landable)
+            landableAt.insert(layout.beginnings.at(k).offset, k);
+    }
+    Rm4Layout::Reading reading = Rm4Layout::FirstReading(layout);
+    bool everyJump = true;
+    for (const auto &[address, weight] : addresses) {
+        if (address <= 0)
+            continue;
+        const auto found = landableAt.constFind(address);
+        if (found == landableAt.constEnd()) {
+            everyJump = false;
+            continue;
+        }
+        // Named only where the name alone sets it apart, so that a file read
+        // as it stands is still written as it stands.
+        const Rm4Layout::Stretch &before = layout.stretches.at(layout.beginnings.at(*found).stretch);
+        if (before.lineEnds < 2 || before.keepsLoneCr)
+            reading.named[*found] = true;
+    }
+    return {reading, everyJump};
 }
 
 } // namespace Rm4Reading

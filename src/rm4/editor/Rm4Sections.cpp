@@ -107,6 +107,13 @@ QList<QByteArray> SplitAt(const QByteArray &text, const QList<qsizetype> &starts
 
 qsizetype EndMarkerAtEnd(QByteArrayView piece)
 {
+    // Every section is asked: only one whose last line is an end marker is
+    // searched for the first.
+    QByteArrayView last = piece;
+    while (last.endsWith('\r') || last.endsWith('\n'))
+        last.chop(1);
+    if (!last.endsWith(EndMarker))
+        return -1;
     // The first end marker, as in the last section: more of them after it
     // are what it closed.
     const qsizetype found = piece.indexOf(EndMarkerAfterGap());
