@@ -132,6 +132,17 @@ inline QByteArray ProgramWithMeditLinesInAComment(int lines)
     return LargeProgramWithOneComment(2000, comment.join(QStringLiteral("\r\n")));
 }
 
+// The closing quote of the first comment holding a "<medit>" line lost: the
+// comment no longer closes, so each of its "<medit>" lines may begin a
+// section.
+inline QByteArray CommentQuoteLost(const QByteArray &program)
+{
+    const qsizetype comment = program.indexOf("<comment data=\"<medit>");
+    QByteArray text = program;
+    text.remove(text.indexOf("\" />", comment), 1);
+    return text;
+}
+
 inline QList<DamagedProgram> DamagedMeditLines(int lines)
 {
     const QByteArray program = ProgramWithMeditLinesInAComment(lines);
@@ -139,6 +150,20 @@ inline QList<DamagedProgram> DamagedMeditLines(int lines)
         {"undamaged", program},
         {"every line end CR CR LF", EveryLineEndCrCrLf(program)},
         {"every line end damaged", EveryLineEndDamaged(program)},
+    };
+}
+
+// The same comment with every line end given a CR and its closing quote
+// lost, against the same sections undamaged (what its save writes): each of
+// its "<medit>" lines begins a section of its own.
+inline QList<DamagedProgram> MeditLinesOfAnOpenComment(int lines)
+{
+    const QByteArray damaged = CommentQuoteLost(EveryLineEndCrCrLf(ProgramWithMeditLinesInAComment(lines)));
+    Rm4Document doc;
+    doc.Load(damaged);
+    return {
+        {"its save, undamaged", doc.NowSJIS()},
+        {"every line end CR CR LF, the comment's closing quote lost", damaged},
     };
 }
 

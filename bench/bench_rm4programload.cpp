@@ -1,8 +1,9 @@
-// Reads programs of 2,000 and 8,000 blocks, one whose comment holds 50,000
+// Reads programs of 2,000, 8,000 and 32,000 blocks, one whose comment holds 50,000
 // "<medit>" lines after empty lines and one whose comment holds 100,000
 // "<medit>" lines, into a document, undamaged and with their line ends
 // damaged in several ways, and prints the best and median processor time of
-// each. A damaged program may cost at most twice the undamaged one. Programs
+// each. A damaged program may cost at most twice the undamaged one (a comment
+// never closed, five times the same sections undamaged). Programs
 // whose comments hide line ends and many of whose jumps lead anywhere may
 // cost three times, and every jump of theirs that holds its address must
 // still lead to its block. With --check the run fails where one does not.
@@ -136,8 +137,14 @@ int main(int argc, char *argv[])
         {QStringLiteral("8000 blocks"), DamagedPrograms(8000), 2},
         {QStringLiteral("one comment of 50,000 <medit> lines"), DamagedMeditComments(100000), 2},
         {QStringLiteral("2000 blocks, one comment of 100,000 <medit> lines"), DamagedMeditLines(100000), 2},
+        // 100,000 places a section may begin, each two bytes wider than the
+        // last: the search follows the ways that land the most, which costs
+        // a few times reading the sections alone.
+        {QStringLiteral("2000 blocks, 100,000 <medit> lines of a comment never closed"),
+         MeditLinesOfAnOpenComment(100000), 5},
         {QStringLiteral("2000 blocks, jumps at random"), ProgramsWithRandomJumps(2000), 3},
         {QStringLiteral("8000 blocks, jumps at random"), ProgramsWithRandomJumps(8000), 3},
+        {QStringLiteral("32000 blocks, jumps at random"), ProgramsWithRandomJumps(32000), 3},
     };
     bool jumpsLand = true;
     for (const Family &family : families) {

@@ -13,12 +13,12 @@ namespace {
 
 // How many pieces the search keeps, over all its guesses, before it gives
 // up: so many for each beginning, and at least so many.
-constexpr std::size_t kPiecesPerBeginning = 16;
+constexpr std::size_t kPiecesPerBeginning = 4;
 constexpr std::size_t kPiecesAtLeast = 65536;
 // Where that room does not do, the ways that land the most so far, so many
 // at each beginning: jumps that agree keep theirs among them, however many
 // others contradict them.
-constexpr std::size_t kLeadingPieces = 64;
+constexpr std::size_t kLeadingPieces = 16;
 
 // The offsets lo..hi of a beginning, each reached with `value` jumps named
 // on the way.

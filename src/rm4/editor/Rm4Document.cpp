@@ -110,6 +110,26 @@ bool EveryAddressNamesASection(const QList<std::pair<qint64, int>> &addresses, c
 
 void Rm4Document::Load(const QByteArray &sjisText)
 {
+    LoadText(sjisText);
+    // A damage beside an end marker may keep it inside a section written
+    // back as read; the save then ends the program there when read back. The
+    // first save already writes what the second would.
+    if (HoldsAnEndBeforeTheLastBlock())
+        LoadText(NowSJIS());
+}
+
+bool Rm4Document::HoldsAnEndBeforeTheLastBlock() const
+{
+    for (qsizetype i = 1; i + 1 < mBlock.size(); ++i) {
+        const MEditClass &block = *mBlock.at(i);
+        if (block.mType == kBlockEof || Rm4Sections::EndMarkerAtEnd(block.mBlockSJISx) >= 0)
+            return true;
+    }
+    return false;
+}
+
+void Rm4Document::LoadText(const QByteArray &sjisText)
+{
     // The file is first read as its line ends show (a run of CRs before an
     // LF one line end, but in the empty lines before a section). Where a
     // stretch of line ends may have held other bytes when the editor wrote
@@ -129,8 +149,10 @@ void Rm4Document::Load(const QByteArray &sjisText)
         // A comment's CR LF is read as two only where the blocks' jumps
         // tell it: a jump the bytes hold in the header is written back as
         // it stands, and would tell it again of every save.
-        if (const std::optional<Rm4Layout::Reading> byLineEnds = Rm4Reading::ReadingTold(
-                layout, addresses, {}, Rm4Reading::LoneLineEnds::Cut, Rm4Reading::Landing::EveryJump)) {
+        if (const std::optional<Rm4Layout::Reading> byLineEnds =
+                Rm4Reading::ReadingTold(layout, addresses, {}, Rm4Reading::LoneLineEnds::Cut,
+                                        Rm4Reading::Landing::EveryJump, reading, addresses,
+                                        Rm4Reading::CommentSplits::Never)) {
             reading = *byLineEnds;
             told = true;
         }
@@ -157,9 +179,9 @@ void Rm4Document::ReadAgainWhereBlocksTell(const QByteArray &sjisText, const Rm4
     if (EveryAddressNamesASection(addresses, sections.offsets))
         return;
     const QList<std::pair<qint64, int>> blocksJumps = JumpAddresses(1);
-    const std::optional<Rm4Layout::Reading> byBlocks =
-        Rm4Reading::ReadingTold(layout, addresses, RewrittenSections(layout, sections),
-                                Rm4Reading::LoneLineEnds::CutOrByte, Rm4Reading::Landing::MostJumps, &blocksJumps);
+    const std::optional<Rm4Layout::Reading> byBlocks = Rm4Reading::ReadingTold(
+        layout, addresses, RewrittenSections(layout, sections), Rm4Reading::LoneLineEnds::CutOrByte,
+        Rm4Reading::Landing::MostJumps, first, blocksJumps, Rm4Reading::CommentSplits::Weighed);
     if (!byBlocks)
         return;
     const Rm4Layout::Reading &told = *byBlocks;

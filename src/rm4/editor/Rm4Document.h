@@ -109,6 +109,12 @@ private:
         // The end marker's section where sections follow it, else -1.
         qsizetype endMarker = -1;
     };
+    // Load without its last check.
+    void LoadText(const QByteArray &sjisText);
+    // Whether a block before the last ends the program as a save writes it:
+    // the end marker, or a section whose last line is an end marker after a
+    // gap.
+    bool HoldsAnEndBeforeTheLastBlock() const;
     // Reads the sections and blocks of the text as a save writes it. A
     // section that starts at the same beginning with the same bytes as one
     // of `earlier` (but the last) takes over its block.

@@ -180,13 +180,50 @@ void Measure(QByteArrayView text, Stretch &stretch)
     }
 }
 
-// A line a card left in a gap in place of line-end bytes: a few bytes and
-// no tag. A line of a block always holds a tag's bracket but a POSE's
-// data lines and a comment's text, which are longer or in a comment.
+// A line a card left in a gap in place of line-end bytes: a few bytes,
+// whichever they are, a bracket as well as any other. A line of a block is
+// a whole tag or longer, but a POSE's data lines and a comment's text,
+// which are longer or in a comment.
 bool IsStrayLine(QByteArrayView line)
 {
     constexpr qsizetype kStrayBytesAtMost = 4;
-    return !line.isEmpty() && line.size() <= kStrayBytesAtMost && !line.contains('<') && !line.contains('>');
+    return !line.isEmpty() && line.size() <= kStrayBytesAtMost && !(line.startsWith('<') && line.endsWith('>'));
+}
+
+// Whether a lone CR or LF stands inside a line of a block: the line before
+// it is no whole line (every line but a comment's text ends with a tag's
+// bracket or a POSE's data, and the next begins with a tag or a tab). A
+// card may have put it there, a byte the editor never wrote.
+bool InsideALine(QByteArrayView text, const Stretch &stretch)
+{
+    if (stretch.to - stretch.from != 1 || stretch.from == 0 || stretch.to >= text.size())
+        return false;
+    const char before = text[stretch.from - 1];
+    const char after = text[stretch.to];
+    return before != '>' && after != '<' && after != '\t';
+}
+
+// Whether taking the lone line end out joins one of the marks the reading
+// finds its places by ("<medit>", a comment's start, a jump...): read so,
+// the text would hold a place this reading never weighed, and the save,
+// read back, would be read otherwise.
+bool JoiningMakesAMark(QByteArrayView text, const Stretch &stretch)
+{
+    static constexpr QByteArrayView kMarks[] = {kMedit, kCommentStart, kServoEnable, Rm4Sections::EndMarker,
+                                                "</medit>", "</mem_w>", "<jump adr=\""};
+    constexpr qsizetype kLongestMark = 32;
+    QByteArray joined = text.sliced(std::max<qsizetype>(stretch.from - kLongestMark, 0)).first(
+                                std::min<qsizetype>(stretch.from, kLongestMark))
+                            .toByteArray();
+    const qsizetype joinAt = joined.size();
+    joined += text.sliced(stretch.to).first(std::min<qsizetype>(text.size() - stretch.to, kLongestMark));
+    for (const QByteArrayView mark : kMarks) {
+        for (qsizetype at = joined.indexOf(mark); at >= 0; at = joined.indexOf(mark, at + 1)) {
+            if (at < joinAt && joinAt < at + mark.size())
+                return true;
+        }
+    }
+    return false;
 }
 
 // How many of the stretch's line ends are a plain CR LF.
@@ -297,6 +334,8 @@ Layout Scan(const QByteArray &file)
             stretch.place = Place::BeforeSection;
         if (stretch.place == Place::InComment && !stretch.beforeLineInBlock)
             stretch.split = PlainCrLfs(text, stretch);
+        stretch.mayBeInserted = stretch.place == Place::InSection && InsideALine(text, stretch)
+                                && !JoiningMakesAMark(text, stretch);
 
         const bool afterStray = lineFrom > 0 && !lineInComment
                                 && IsStrayLine(text.sliced(lineFrom, stretch.from - lineFrom));
@@ -343,6 +382,8 @@ qsizetype LineEndsFor(const Stretch &stretch, qsizetype bytes)
 {
     if (bytes == stretch.bytes)
         return stretch.lineEnds;
+    if (bytes == 0 && stretch.mayBeInserted)
+        return 0;
     return std::clamp(bytes / 2, stretch.fewest, stretch.most + stretch.split);
 }
 

@@ -52,6 +52,9 @@ struct Stretch
     // before a "<medit>" line: read so, it is the comment's text, as the
     // robot takes it, and no section begins there.
     bool keepsLoneCr = false;
+    // A lone CR or LF inside a line of a block: it may also be a byte a card
+    // inserted, which the editor's text never held (no bytes).
+    bool mayBeInserted = false;
     Place place = Place::InSection;
 };
 

@@ -4,11 +4,17 @@
 #include <QSet>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace Rm4Reading {
 
 namespace {
+
+// What a reading may assume: only damages the bytes show (a CR run, a
+// lone CR or LF, a damaged block), or also ones they do not (a comment's
+// CR LF standing for two, a line inside a block set apart as a section).
+enum class Damages { Shown, Hidden };
 
 // What a plain CR LF in a comment may stand for: one line end, or also two
 // (a line end cut to a lone CR just before an empty line's cut to a lone
@@ -25,6 +31,7 @@ struct Weighing
     // The layout's beginning that each of the problem's is.
     QList<qsizetype> beginnings;
     LoneLineEnds lone = LoneLineEnds::Cut;
+    Damages damages = Damages::Shown;
     CommentCrLfs crLfs = CommentCrLfs::One;
 };
 
@@ -54,13 +61,27 @@ int Rank(Rm4Layout::Place place, bool growing)
 // The fewest bytes a stretch may have held.
 qsizetype Shortest(const Rm4Layout::Stretch &stretch, LoneLineEnds lone)
 {
-    return lone == LoneLineEnds::CutOrByte ? stretch.shortest : std::min(stretch.bytes, 2 * stretch.fewest);
+    if (lone == LoneLineEnds::Cut)
+        return std::min(stretch.bytes, 2 * stretch.fewest);
+    return stretch.mayBeInserted ? 0 : stretch.shortest;
+}
+
+// The most bytes a stretch may have held. Before a line the robot reads
+// inside its block, what the bytes show gives no line end more than read:
+// one more would set the line apart as a section.
+qsizetype Longest(const Rm4Layout::Stretch &stretch, Damages damages, CommentCrLfs crLfs)
+{
+    if (damages == Damages::Shown)
+        return stretch.beforeLineInBlock ? stretch.bytes : stretch.longest;
+    return crLfs == CommentCrLfs::One ? stretch.longest : Rm4Layout::Longest(stretch);
 }
 
 // The rooms a growing stretch gives, in the order they are taken: what the
 // stretch shows, then its CR LF read as two, and last the line ends before
-// a line the robot reads inside its block.
-enum class Room { Shown, WithSplits, BeforeLineInBlock };
+// a line the robot reads inside its block. A shrinking one gives what it
+// shows (a cut line end, a byte a card replaced), and last a lone CR or LF
+// inside a line read as a byte a card inserted.
+enum class Room { Shown, WithSplits, BeforeLineInBlock, Inserted };
 
 // Gives the stretches `more` bytes beyond their first reading (fewer when
 // negative), as the header of ReadingFor says: whole line ends before single
@@ -82,15 +103,20 @@ void Distribute(const Rm4Layout::Layout &layout, QList<qsizetype> stretches, qin
         reading.bytes[s] += growing ? bytes : -bytes;
         left -= bytes;
     };
-    for (const Room taken : {Room::Shown, Room::WithSplits, Room::BeforeLineInBlock}) {
-        if (taken != Room::Shown && !growing)
+    static constexpr Room kGrowing[] = {Room::Shown, Room::WithSplits, Room::BeforeLineInBlock};
+    static constexpr Room kShrinking[] = {Room::Shown, Room::Inserted};
+    for (const Room taken : growing ? std::span<const Room>(kGrowing) : std::span<const Room>(kShrinking)) {
+        if (growing && taken != Room::Shown && weighing.damages == Damages::Shown)
             break;
         if (taken == Room::WithSplits && weighing.crLfs == CommentCrLfs::One)
             continue;
         const auto room = [&](qsizetype s) {
             const Rm4Layout::Stretch &stretch = layout.stretches.at(s);
-            if (!growing)
-                return qint64(reading.bytes.at(s) - Shortest(stretch, lone));
+            if (!growing) {
+                const qsizetype shortest = Shortest(stretch, lone);
+                const qsizetype shown = taken == Room::Shown && stretch.mayBeInserted ? shortest + 1 : shortest;
+                return std::max<qint64>(reading.bytes.at(s) - shown, 0);
+            }
             if (stretch.beforeLineInBlock != (taken == Room::BeforeLineInBlock))
                 return qint64(0);
             const qsizetype longest = taken == Room::Shown ? stretch.longest : Rm4Layout::Longest(stretch);
@@ -112,10 +138,12 @@ void Distribute(const Rm4Layout::Layout &layout, QList<qsizetype> stretches, qin
 // `rewritten` are the sections that may have held other counts: each as a
 // save writes it, where it is a block whose damage a save mends.
 Weighing WeighingFor(const Rm4Layout::Layout &layout, const QList<std::pair<qint64, int>> &addresses,
-                     const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone, CommentCrLfs crLfs)
+                     const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone, Damages damages,
+                     CommentCrLfs crLfs)
 {
     Weighing weighing;
     weighing.lone = lone;
+    weighing.damages = damages;
     weighing.crLfs = crLfs;
     JumpArithmetic::Problem &problem = weighing.problem;
     problem.addresses = addresses;
@@ -136,7 +164,7 @@ Weighing WeighingFor(const Rm4Layout::Layout &layout, const QList<std::pair<qint
         for (qsizetype s = first; s < end; ++s) {
             const Rm4Layout::Stretch &stretch = layout.stretches.at(s);
             span.fewer += Shortest(stretch, lone) - stretch.bytes;
-            span.more += (crLfs == CommentCrLfs::One ? stretch.longest : Rm4Layout::Longest(stretch)) - stretch.bytes;
+            span.more += Longest(stretch, damages, crLfs) - stretch.bytes;
         }
     }
     const auto leap = [&problem, &weighed](const JumpArithmetic::Leap &section) {
@@ -206,7 +234,8 @@ Rm4Layout::Reading ReadingFor(const Rm4Layout::Layout &layout, const Weighing &w
             const auto [first, end] =
                 StretchesBetween(layout, weighing.beginnings.at(w), weighing.beginnings.at(w + 1));
             for (qsizetype s = first; s < end; ++s) {
-                if (Shortest(layout.stretches.at(s), lone) < Rm4Layout::Longest(layout.stretches.at(s)))
+                const Rm4Layout::Stretch &stretch = layout.stretches.at(s);
+                if (Shortest(stretch, lone) < Longest(stretch, weighing.damages, weighing.crLfs))
                     stretches.append(s);
             }
         }
@@ -223,19 +252,51 @@ Rm4Layout::Reading ReadingFor(const Rm4Layout::Layout &layout, const Weighing &w
     return reading;
 }
 
-// How many of the jumps lead to a beginning the solution names.
-qint64 LandedOf(const Weighing &weighing, const JumpArithmetic::Solution &solution,
-                const QList<std::pair<qint64, int>> &addresses)
+// Where the sections start under a reading, in the editor's text: the
+// beginning that starts at each offset.
+QHash<qint64, qsizetype> SectionStarts(const Rm4Layout::Layout &layout, const Rm4Layout::Reading &reading)
 {
-    QSet<qint64> named;
-    for (qsizetype w = 0; w < weighing.beginnings.size(); ++w) {
-        if (solution.named.at(w))
-            named.insert(weighing.problem.beginnings.at(w) + solution.moved.at(w));
+    const Rm4Layout::Text text = Rm4Layout::Render(QByteArray(), layout, reading, false);
+    QHash<qint64, qsizetype> starts;
+    starts.reserve(text.starts.size());
+    for (qsizetype k = 1; k < text.starts.size(); ++k) {
+        if (text.starts.at(k) && !starts.contains(text.offset.at(k)))
+            starts.insert(text.offset.at(k), k);
     }
+    return starts;
+}
+
+// How many of the jumps name a section.
+qint64 Landed(const QHash<qint64, qsizetype> &starts, const QList<std::pair<qint64, int>> &addresses)
+{
     qint64 landed = 0;
     for (const auto &[address, weight] : addresses)
-        landed += named.contains(address) ? weight : 0;
+        landed += address > 0 && starts.contains(address) ? weight : 0;
     return landed;
+}
+
+// Whether every jump that names a section under one reading names one
+// under the other, the same one where `sameSection`.
+bool LandsEveryOne(const QHash<qint64, qsizetype> &one, const QHash<qint64, qsizetype> &other,
+                   const QList<std::pair<qint64, int>> &addresses, bool sameSection)
+{
+    for (const auto &[address, weight] : addresses) {
+        const auto before = one.constFind(address);
+        if (address <= 0 || before == one.cend())
+            continue;
+        const auto after = other.constFind(address);
+        if (after == other.cend() || (sameSection && *after != *before))
+            return false;
+    }
+    return true;
+}
+
+// Whether a damage the bytes do not show could be assumed anywhere.
+bool HiddenRoom(const Rm4Layout::Layout &layout, bool splits)
+{
+    return std::any_of(layout.stretches.cbegin(), layout.stretches.cend(), [splits](const Rm4Layout::Stretch &s) {
+        return (s.beforeLineInBlock && s.longest > s.bytes) || (splits && s.split > 0);
+    });
 }
 
 } // namespace
@@ -243,37 +304,64 @@ qint64 LandedOf(const Weighing &weighing, const JumpArithmetic::Solution &soluti
 std::optional<Rm4Layout::Reading> ReadingTold(const Rm4Layout::Layout &layout,
                                               const QList<std::pair<qint64, int>> &addresses,
                                               const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone,
-                                              Landing landing, const QList<std::pair<qint64, int>> *splitBy)
+                                              Landing landing, const Rm4Layout::Reading &first,
+                                              const QList<std::pair<qint64, int>> &counted, CommentSplits splits)
 {
-    const auto solve = [landing](const Weighing &weighing) -> std::optional<JumpArithmetic::Solution> {
+    const auto solve = [](const Weighing &weighing, Landing landing) -> std::optional<JumpArithmetic::Solution> {
         if (!HasChoice(weighing))
             return std::nullopt;
         return landing == Landing::EveryJump ? JumpArithmetic::SolveLandingAll(weighing.problem)
                                              : JumpArithmetic::Solve(weighing.problem);
     };
-    const Weighing shown = WeighingFor(layout, addresses, rewritten, lone, CommentCrLfs::One);
-    const std::optional<JumpArithmetic::Solution> byWhatShows = solve(shown);
-    // A CR LF read as two is the last thing a line end the jumps count may
-    // be: weighed beside the rest, it would take line ends that what the
-    // file shows holds as well.
-    const bool splits = splitBy
-                        && std::any_of(layout.stretches.cbegin(), layout.stretches.cend(),
-                                       [](const Rm4Layout::Stretch &stretch) { return stretch.split > 0; });
-    if (splits) {
-        qint64 jumps = 0;
-        for (const auto &[address, weight] : *splitBy)
-            jumps += address > 0 ? weight : 0;
-        const qint64 landed = byWhatShows ? LandedOf(shown, *byWhatShows, *splitBy) : 0;
-        if (landed < jumps) {
-            const Weighing split = WeighingFor(layout, *splitBy, rewritten, lone, CommentCrLfs::OneOrTwo);
-            const std::optional<JumpArithmetic::Solution> bySplits = solve(split);
-            if (bySplits && bySplits->landed > landed)
-                return ReadingFor(layout, split, *bySplits);
+    // A jump that names a section as the file stands names it in the
+    // reading taken. Only jumps that agree outweigh it: where a damage
+    // earlier in the file moved the sections, a jump that held another's
+    // address may name one as it stands, and most jumps name none.
+    const QHash<qint64, qsizetype> standing = SectionStarts(layout, first);
+    const qint64 landedAsItStands = Landed(standing, addresses);
+    const auto keepsStanding = [&](const QHash<qint64, qsizetype> &starts) {
+        return LandsEveryOne(standing, starts, addresses, true);
+    };
+    // The best reading by what the bytes show, and the sections it starts.
+    const Weighing shown = WeighingFor(layout, addresses, rewritten, lone, Damages::Shown, CommentCrLfs::One);
+    std::optional<Rm4Layout::Reading> byShown;
+    QHash<qint64, qsizetype> shownStarts = standing;
+    const auto takeShown = [&](Landing asked) {
+        if (const std::optional<JumpArithmetic::Solution> solution = solve(shown, asked)) {
+            Rm4Layout::Reading reading = ReadingFor(layout, shown, *solution);
+            QHash<qint64, qsizetype> starts = SectionStarts(layout, reading);
+            if (keepsStanding(starts) || Landed(starts, addresses) >= landedAsItStands + 2) {
+                byShown = std::move(reading);
+                shownStarts = std::move(starts);
+            }
         }
+    };
+    takeShown(landing);
+    if ((byShown && landing == Landing::EveryJump) || !HiddenRoom(layout, splits == CommentSplits::Weighed))
+        return byShown;
+    // A damage the bytes do not show is assumed only where jumps agree on
+    // it: one jump a few bytes off is what a stale jump looks like. It must
+    // land two more of the jumps a save writes anew than the best reading
+    // without it, and every one that reading lands.
+    if (landing == Landing::EveryJump)
+        takeShown(Landing::MostJumps);
+    const qint64 landedByShown = Landed(shownStarts, counted);
+    qint64 jumps = 0;
+    for (const auto &[address, weight] : counted)
+        jumps += address > 0 ? weight : 0;
+    if (landedByShown + 2 > jumps)
+        return landing == Landing::EveryJump ? std::nullopt : byShown;
+    const Weighing hidden =
+        WeighingFor(layout, splits == CommentSplits::Weighed ? counted : addresses, rewritten, lone, Damages::Hidden,
+                    splits == CommentSplits::Weighed ? CommentCrLfs::OneOrTwo : CommentCrLfs::One);
+    if (const std::optional<JumpArithmetic::Solution> solution = solve(hidden, landing)) {
+        Rm4Layout::Reading reading = ReadingFor(layout, hidden, *solution);
+        const QHash<qint64, qsizetype> starts = SectionStarts(layout, reading);
+        if (keepsStanding(starts) && Landed(starts, counted) >= landedByShown + 2
+            && LandsEveryOne(shownStarts, starts, counted, false))
+            return reading;
     }
-    if (!byWhatShows)
-        return std::nullopt;
-    return ReadingFor(layout, shown, *byWhatShows);
+    return landing == Landing::EveryJump ? std::nullopt : byShown;
 }
 
 std::pair<Rm4Layout::Reading, bool> FirstReadingNamed(const Rm4Layout::Layout &layout,

@@ -26,15 +26,22 @@ std::pair<Rm4Layout::Reading, bool> FirstReadingNamed(const Rm4Layout::Layout &l
 // Whether the jumps must all land, or as many as can.
 enum class Landing { EveryJump, MostJumps };
 
-// The reading the jumps tell. With `splitBy`, a comment's CR LF is read as
-// two where that lands more of those jumps than the reading without: they
-// must be jumps a save writes anew (leading to a section or to 0), so that
-// the save, read back, tells the same. Nothing where the file leaves no
-// choice or no reading lands the jumps as asked.
+// Whether a comment's CR LF may be read as two.
+enum class CommentSplits { Never, Weighed };
+
+// The reading the jumps tell: nothing where the file leaves no choice, or
+// where no reading lands the jumps as asked and keeps every jump that names
+// a section under `first` naming that section.
+// A damage the bytes do not show (a comment's CR LF read as two, with
+// `splits`, or a line inside a block set apart as a section) is assumed
+// only where it lands at least two more of `counted` than the best reading
+// without it, and every one that reading lands. `counted` must be jumps a
+// save writes anew (leading to a section or to 0), so that the save, read
+// back, tells the same.
 std::optional<Rm4Layout::Reading> ReadingTold(const Rm4Layout::Layout &layout,
                                               const QList<std::pair<qint64, int>> &addresses,
                                               const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone,
-                                              Landing landing,
-                                              const QList<std::pair<qint64, int>> *splitBy = nullptr);
+                                              Landing landing, const Rm4Layout::Reading &first,
+                                              const QList<std::pair<qint64, int>> &counted, CommentSplits splits);
 
 } // namespace Rm4Reading

@@ -177,6 +177,22 @@ inline QByteArray JumpAddressText(qint64 address)
     return "0x" + QByteArray::number(address, 16).rightJustified(8, '0');
 }
 
+// Where the first jump element after the named block's tag holds its
+// address.
+inline qsizetype JumpOf(const QByteArray &program, const QByteArray &name)
+{
+    const qsizetype tag = program.indexOf("<block name=\"" + name + "\"");
+    return program.indexOf("<jump adr=\"", tag) + qsizetype(qstrlen("<jump adr=\""));
+}
+
+// The first jump element after the named block's tag set to the address.
+inline QByteArray WithJumpOf(const QByteArray &program, const QByteArray &name, qint64 address)
+{
+    QByteArray text = program;
+    text.replace(JumpOf(program, name), 10, JumpAddressText(address));
+    return text;
+}
+
 // A program of `blocks` blocks after START, each leading on to the next (a
 // Comp's False back to START), every fourth a REM whose comment holds an
 // empty line.

@@ -125,6 +125,16 @@ inline QByteArray CNotation(const QByteArray &bytes)
     return text;
 }
 
+// The first save of the text writes `expected`; where not, the input is
+// told in C notation for a table.
+inline void VerifyFirstSave(const QByteArray &text, const QByteArray &expected)
+{
+    const QByteArray saved = FirstSave(text);
+    if (saved != expected)
+        qWarning("input \"%s\"", CNotation(text).constData());
+    QCOMPARE(saved, expected);
+}
+
 // The first save of the text is final: read back, it saves the same bytes,
 // with the same blocks, and every jump that led to a block leads to that
 // block's section in both saves.

@@ -1157,6 +1157,28 @@ void TestRm4Document::everySaveReadsBackTheSame_data()
                       "bluearrow=\"6\" redarrow=\"6\"/>\n</medit>\n<jump adr=\"0x000000af\"/>\n\r0\n<medit>\n\t<block name=\"REM\" "
                       "type=\"9\" xpos=\"477\" ypos=\"187\" bluearrow=\"6\" redarrow=\"6\"/>\n\t<comment data=\"p0\n\np1\n\np2\n\n\np3\" "
                       "/>\n</medit>\n<jump adr=\"0x0000015c\"/>\r\r<medit>");
+    // A CR inside START's "<medit>" line, and START's jump stale: read as a
+    // byte a card inserted, the CR would give back a "<medit>" line no
+    // section begins at, and the save, read back, would begin one there.
+    QByteArray startLineCut = Fixture(QStringLiteral("five-blocks.RM4"));
+    const qsizetype start = startLineCut.indexOf("<medit>\r\n\t<block name=\"START\"");
+    startLineCut.insert(start + 4, '\r');
+    startLineCut.replace(startLineCut.indexOf("<jump adr=\"", start) + 11, 10, "0x00000353");
+    QTest::newRow("a CR inside a <medit> line, a stale jump after it") << startLineCut;
+    // An end marker after END with sections after it, one of which a jump
+    // names; that section, kept as read, ends with an end marker of its own
+    // after one empty line. Read back, the save would end there.
+    QTest::newRow("an end marker at the end of a section kept after the end")
+        << QByteArray("<medit>\r\n\t<format data=\"1\"/>\r\n</medit>\r\n\r\n\r\n<medit>\r\n"
+                      "\t<block name=\"\" type=\"3\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" redarrow=\"0\"/>\r\n</medi\n"
+                      "t>\r\n<jump adr=\"0x00000146\"/>\r\n\r\n\r\n\r\n<medit>\r\n"
+                      "\t<block name=\"   END   \" type=\"4\" xpos=\"50\" ypos=\"8/00\" bluearrow=\"16\" redarrow=\"46\"/>\r\n"
+                      "</medit>\r\n<return/> \r\n\r\n\r\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n<medit>\r\n"
+                      "\t<bloxck name=\"\" type=\"3\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" redarrow=\"0\"/>\r\n"
+                      "</size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\nmedit>\r\n<jump adr=\"0x000000aa\"/>\r\n\r\n"
+                      "<wait size=\"1\" adr=\"0x0b43\"/>\r\r\n\r\n\r\n<medit>\r\n"
+                      "\t<block name=\"   END   \" type=\"4\" xpos=\"50\" ypos=\"800\" bluearrow=\"16\" redarrow=\"46\"/>\r\n"
+                      "</medit>\r\n<return/>\r\n\r\n\r\n");
 }
 
 void TestRm4Document::everySaveReadsBackTheSame()

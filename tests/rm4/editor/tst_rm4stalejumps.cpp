@@ -26,16 +26,6 @@ private slots:
 
 namespace {
 
-// The first jump element after the named block's tag set to the address.
-QByteArray WithJumpOf(const QByteArray &program, const QByteArray &name, qint64 address)
-{
-    const qsizetype tag = program.indexOf("<block name=\"" + name + "\"");
-    const qsizetype jump = program.indexOf("<jump adr=\"", tag) + qsizetype(qstrlen("<jump adr=\""));
-    QByteArray text = program;
-    text.replace(jump, 10, JumpAddressText(address));
-    return text;
-}
-
 // START leads by its stale jump; POSE P with its servo-enable part, REM R
 // whose comment holds a "<medit>" line, WAIT W and END lead on as written.
 QByteArray ProgramWithLinesInsideBlocks()
