@@ -83,6 +83,16 @@ std::optional<qint64> Stored(double number, const TypedNumberField &field)
     return std::nullopt;
 }
 
+// A time stored in ticks is rounded down to one (15 ms in 20 ms ticks is
+// 0 ms): the message names the step, so that what the field keeps is what it
+// said it takes.
+QString KeptInSteps(const TypedNumberField &field)
+{
+    if (field.Conversion != TypedConversion::WholeSteps)
+        return QString();
+    return QStringLiteral(", kept in %1 ms steps").arg(field.Step);
+}
+
 QString Address(qint64 value)
 {
     return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(4, u'0');
@@ -121,5 +131,5 @@ QString TypedNumberRefusal(const TypedNumberField &field)
     const QString what = field.Unit.isEmpty() ? number : QStringLiteral("%1 of %2").arg(number, field.Unit);
     return QStringLiteral("%1: %2 from %3 to %4%5.")
         .arg(field.Name, what, QString::number(field.Minimum * step), QString::number(field.Maximum * step),
-             rounded ? QStringLiteral(", rounded to a whole number") : QString());
+             rounded ? QStringLiteral(", rounded to a whole number") : KeptInSteps(field));
 }

@@ -19,7 +19,7 @@ enum class TypedConversion {
     Whole,      // only a whole number is taken, as it stands
     Rounded,    // rounded half away from zero
     WholeSteps, // only a whole number is taken, stored as Floor(number / Step):
-                // a time typed in ms, stored in ticks
+                // a time typed in ms, stored in ticks of Step ms
 };
 
 // How the number may be written.
@@ -51,5 +51,6 @@ std::optional<qint64> ReadTypedNumber(QStringView text, const TypedNumberField &
 std::optional<double> ReadTypedValue(QStringView text, const TypedNumberField &field);
 
 // What the field takes, as one sentence: "Move time: a whole number of
-// milliseconds from 0 to 655350." The range is in typed units.
+// milliseconds from 0 to 655350, kept in 10 ms steps." The range is in typed
+// units; a time stored in ticks names the step it is rounded down to.
 QString TypedNumberRefusal(const TypedNumberField &field);

@@ -11,6 +11,8 @@ namespace {
 
 const TypedNumberField kMoveTime{QStringLiteral("Move time"), QStringLiteral("milliseconds"), 0, 65535,
                                  TypedConversion::WholeSteps, 10};
+const TypedNumberField kSpeed{QStringLiteral("Speed"), QStringLiteral("milliseconds"), 0, 65535,
+                              TypedConversion::WholeSteps, 20};
 const TypedNumberField kAngle{QStringLiteral("Angle"), QString(), -32768, 32767, TypedConversion::Rounded};
 const TypedNumberField kCycle{QStringLiteral("Control cycle"), QString(), 0, 4294967295,
                               TypedConversion::Whole, 1, TypedSpelling::NumberOrRobotHex};
@@ -47,6 +49,8 @@ private slots:
         QTest::newRow("time 455 floors to its step") << kMoveTime << "455" << std::optional<qint64>(45);
         QTest::newRow("time 400.0 is whole") << kMoveTime << "400.0" << std::optional<qint64>(40);
         QTest::newRow("time fraction") << kMoveTime << "99.9" << refused;
+        QTest::newRow("speed 10 floors to 0") << kSpeed << "10" << std::optional<qint64>(0);
+        QTest::newRow("speed 1310719 floors to the last") << kSpeed << "1310719" << std::optional<qint64>(65535);
         QTest::newRow("angle rounds") << kAngle << "-12.5" << std::optional<qint64>(-13);
         QTest::newRow("angle lowest") << kAngle << "-32768" << std::optional<qint64>(-32768);
         QTest::newRow("angle beyond") << kAngle << "32768" << refused;
@@ -82,8 +86,10 @@ private slots:
     {
         QTest::addColumn<TypedNumberField>("field");
         QTest::addColumn<QString>("message");
-        QTest::newRow("time in steps")
-            << kMoveTime << "Move time: a whole number of milliseconds from 0 to 655350.";
+        QTest::newRow("time in 10 ms steps")
+            << kMoveTime << "Move time: a whole number of milliseconds from 0 to 655350, kept in 10 ms steps.";
+        QTest::newRow("time in 20 ms steps")
+            << kSpeed << "Speed: a whole number of milliseconds from 0 to 1310700, kept in 20 ms steps.";
         QTest::newRow("no unit, a fraction rounded")
             << kAngle << "Angle: a number from -32768 to 32767, rounded to a whole number.";
         QTest::newRow("no unit, whole")

@@ -296,7 +296,8 @@ private slots:
         win->mEF->setPlainText(ServoLine("TorqueON", {{2, "1"}}) + "\n\n" + MoveLine({{2, "100"}}, time));
         win->StartPB->click();
         QCOMPARE(mMessages->mMessages,
-                 QStringList{"Line 3 cannot be sent. Move time: a whole number of milliseconds from 0 to 655350."});
+                 QStringList{"Line 3 cannot be sent. Move time: a whole number of milliseconds from 0 to 655350, "
+                             "kept in 10 ms steps."});
         QVERIFY(!win->Timer1().isActive() && !win->Timer2().isActive());
         QVERIFY(!win->StopPB->isEnabled());
         QTest::qWait(TesterOnBus::kQuietWatchMs);

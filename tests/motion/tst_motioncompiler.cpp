@@ -98,6 +98,7 @@ private slots:
                                          << MoveBytes({{5, 40}}, 20) << 200;
         QTest::newRow("longest move time 655350")
             << MoveLine({{1, "0"}}, "655350") << MoveBytes({{1, 0}}, 0xFFFF) << 655350;
+        QTest::newRow("15 ms is 1 unit of 10 ms") << MoveLine({{1, "0"}}, "15") << MoveBytes({{1, 0}}, 1) << 15;
         QTest::newRow("655359 ms is still 65535 units")
             << MoveLine({{1, "0"}}, "655359") << MoveBytes({{1, 0}}, 0xFFFF) << 655359;
         QTest::newRow("a time raised to the limit is sent")
@@ -195,7 +196,7 @@ private slots:
         QTest::newRow("no parenthesis") << "Play" << "Sound file is not found..." << 1;
 
         // A Move time the packet (10 ms units in 16 bits) cannot hold.
-        const QString moveTime = " Move time: a whole number of milliseconds from 0 to 655350.";
+        const QString moveTime = " Move time: a whole number of milliseconds from 0 to 655350, kept in 10 ms steps.";
         const QString torque = ServoLine("TorqueON", {{1, "1"}});
         QTest::newRow("700000 ms") << MoveLine({{1, "0"}}, "700000") << "Line 1 cannot be sent." + moveTime << 1;
         QTest::newRow("99999999999 ms, on line 3")

@@ -532,7 +532,8 @@ private slots:
         mDialogs->mAnswers << dir.path();
         mWin->MakeTempSdMotion();
         QCOMPARE(mMessages->mMessages,
-                 QStringList{"Line 2 cannot be sent. Move time: a whole number of milliseconds from 0 to 655350."});
+                 QStringList{"Line 2 cannot be sent. Move time: a whole number of milliseconds from 0 to 655350, "
+                             "kept in 10 ms steps."});
         QCOMPARE(mDialogs->mAnswers.size(), 1); // no folder was asked for
         QVERIFY(!QFile::exists(dir.filePath("tempsdmotion.RM4")));
     }

@@ -365,9 +365,7 @@ private:
 
     static QString Why(const QString &why)
     {
-        return why == QLatin1String("link down")
-                   ? Localize::kRobotNotConnected()
-                   : QStringLiteral("Move time: a whole number of milliseconds from 0 to 655350.");
+        return why == QLatin1String("link down") ? Localize::kRobotNotConnected() : kMoveTimeRefusal;
     }
 
     // ID 3's row alone checked, Auto on, and a move it cannot send: the link

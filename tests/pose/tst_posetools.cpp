@@ -192,7 +192,6 @@ private slots:
         win->SetServoValue(2, 125);
         win->mvtEF->setCurrentText(typed);
         const QString expected = "Move(x,125," + QStringLiteral("x,").repeated(22) + carried + ")";
-        const QString refusal = QStringLiteral("Move time: a whole number of milliseconds from 0 to 655350.");
 
         QApplication::clipboard()->setText(QStringLiteral("before"));
         QVERIFY(win->HandleMenuItem(QStringLiteral("EditCopy")));
@@ -205,7 +204,7 @@ private slots:
         QVERIFY(script);
         if (carried.isEmpty()) {
             QCOMPARE(script->toPlainText(), QString());
-            QCOMPARE(mMessages->mMessages, QStringList(3, refusal));
+            QCOMPARE(mMessages->mMessages, QStringList(3, kMoveTimeRefusal));
         } else {
             QCOMPARE(script->toPlainText(), (expected + u'\n').repeated(2));
             QCOMPARE(mMessages->mMessages, QStringList());

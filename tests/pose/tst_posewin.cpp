@@ -248,7 +248,8 @@ private slots:
 
     // What the time field takes is checked and sent by one reading: every
     // form it accepts goes out as its value, whole milliseconds in 10 ms
-    // units; a fraction is refused as the message says, not cut down.
+    // units rounded down, as the message says; a fraction is refused, not
+    // cut down.
     void typedTimeFormsGoOutAsTheirValue_data()
     {
         QTest::addColumn<QString>("time");
@@ -259,6 +260,8 @@ private slots:
         QTest::newRow("blanks around") << " 400\t" << Hex("2800");
         QTest::newRow("a whole number with a point") << "400.0" << Hex("2800");
         QTest::newRow("455 ms in 10 ms units") << "455" << Hex("2D00");
+        QTest::newRow("5 ms, below one 10 ms step, goes out as 0") << "5" << Hex("0000");
+        QTest::newRow("655359 ms goes out as 655350") << "655359" << Hex("FFFF");
         QTest::newRow("0x is no typed form") << "0x190" << QByteArray();
         QTest::newRow("99.9 is refused, not sent as 90 ms") << "99.9" << QByteArray();
         QTest::newRow("455.5 is refused, not sent as 450 ms") << "455.5" << QByteArray();
@@ -273,8 +276,7 @@ private slots:
         win->ApplyPB->click();
         if (units.isEmpty()) {
             QVERIFY(!Arrived(1, kQuietWatchMs));
-            QCOMPARE(mMessages->mMessages,
-                     QStringList{QStringLiteral("Move time: a whole number of milliseconds from 0 to 655350.")});
+            QCOMPARE(mMessages->mMessages, QStringList{kMoveTimeRefusal});
             return;
         }
         QVERIFY(Arrived(2));
@@ -321,8 +323,7 @@ private slots:
             win->MoveServo();
         }
         QVERIFY(!Arrived(1, kQuietWatchMs));
-        QCOMPARE(mMessages->mMessages,
-                 QStringList{QStringLiteral("Move time: a whole number of milliseconds from 0 to 655350.")});
+        QCOMPARE(mMessages->mMessages, QStringList{kMoveTimeRefusal});
         QCOMPARE(win->TrqLv->text(), torqueLabel);
     }
 
@@ -568,8 +569,7 @@ private slots:
         for (const QString &change : changes)
             MakeChange(win, change);
         QTest::qWait(kQuietWatchMs);
-        const QString why = linkDown ? Localize::kRobotNotConnected()
-                                     : QStringLiteral("Move time: a whole number of milliseconds from 0 to 655350.");
+        const QString why = linkDown ? Localize::kRobotNotConnected() : kMoveTimeRefusal;
         QCOMPARE(mMessages->mMessages, QStringList(told, why));
         QVERIFY(mBus->packets().isEmpty());
     }

@@ -24,6 +24,10 @@ inline constexpr int kPatienceMs = 10000;
 // How long to watch for something that must not happen.
 inline constexpr int kQuietWatchMs = 300;
 
+// What the time field takes, as the pose editor says when it refuses a time.
+inline const QString kMoveTimeRefusal =
+    QStringLiteral("Move time: a whole number of milliseconds from 0 to 655350, kept in 10 ms steps.");
+
 inline QByteArray Hex(const char *hex) { return QByteArray::fromHex(hex); }
 
 inline QList<QByteArray> Bytes(const QList<SimulatedServoBus::Packet> &packets)

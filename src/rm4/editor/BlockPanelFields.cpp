@@ -11,7 +11,8 @@ namespace {
 
 TypedNumberField TimeField(const QString &name, qint64 maximumTicks)
 {
-    // Whole milliseconds, as the refusal says; the ticks are 20 ms each.
+    // Whole milliseconds, kept in the block's 20 ms ticks (rounded down), as
+    // the refusal says.
     return {name, QStringLiteral("milliseconds"), 0, maximumTicks, TypedConversion::WholeSteps, 20};
 }
 

@@ -1,3 +1,4 @@
+#include "TimeRefusals.h"
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
 #include "common/TextHelpers.h"
@@ -203,6 +204,8 @@ private slots:
     void compareAndApply();
     void refusedNumbers_data();
     void refusedNumbers();
+    void typedTimesAreKeptInTheirSteps_data();
+    void typedTimesAreKeptInTheirSteps();
     void appliedBlockShowsWithoutDifference_data();
     void appliedBlockShowsWithoutDifference();
     void nameFilter();
@@ -520,8 +523,8 @@ void TestBlockPanelState::refusedNumbers_data()
     QTest::addColumn<QString>("block");
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QString>("message");
-    const QString wait = QStringLiteral("Wait time: a whole number of milliseconds from 0 to 42949672940.");
-    const QString speed = QStringLiteral("Speed: a whole number of milliseconds from 0 to 1310700.");
+    const QString wait = kWaitRefusal;
+    const QString speed = kSpeedRefusal;
     const QString angle = QStringLiteral("Servo 2 ANGLE: a number from -32768 to 32767, rounded to a whole number.");
     const QString address = QStringLiteral(": a memory address from 0x0000 to 0xFFFF, written with 0x.");
     const QString constant = QStringLiteral(" constant: a whole number from -32768 to 65535.");
@@ -600,6 +603,47 @@ void TestBlockPanelState::refusedNumbers()
     for (const QString &edit : edits)
         Edit(state, edit);
     QCOMPARE(Refusal(state, target).value_or(QString()), message);
+}
+
+// A time typed in ms is kept in the block's 20 ms ticks, rounded down, as
+// the field's refusal says: Apply stores the rounded ticks, and the block
+// shown again holds the rounded time with nothing left to apply.
+void TestBlockPanelState::typedTimesAreKeptInTheirSteps_data()
+{
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QString>("field"); // the edit's key
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("ticks"); // stored
+    QTest::addColumn<QString>("kept");  // shown again, in ms
+    QTest::addColumn<QString>("message"); // for a time the field does not take
+
+    QTest::newRow("WAIT 15 ms, kept as 0 ms") << "wait" << "wait" << "15" << "0" << "0" << kWaitRefusal;
+    QTest::newRow("WAIT 99999999 ms, kept as 99999980 ms")
+        << "wait" << "wait" << "99999999" << "4999999" << "99999980" << kWaitRefusal;
+    QTest::newRow("POSE speed 10 ms, kept as 0 ms") << "pose" << "speed" << "10" << "0" << "0" << kSpeedRefusal;
+}
+
+void TestBlockPanelState::typedTimesAreKeptInTheirSteps()
+{
+    QFETCH(QString, block);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, ticks);
+    QFETCH(QString, kept);
+    QFETCH(QString, message);
+
+    MEditClass target = MakeBlock(block);
+    BlockPanelState state = Shown(target);
+    Edit(state, field + QStringLiteral("=-1"));
+    QCOMPARE(Refusal(state, target).value_or(QString()), message);
+
+    Edit(state, field + u'=' + typed);
+    QCOMPARE(Refusal(state, target).value_or(QString()), QString());
+    Apply(state, target);
+    QCOMPARE(Field(target, field), ticks);
+    state = Shown(target);
+    QCOMPARE(field == u"wait" ? state.mWaitTime : state.mSpeed, kept);
+    QVERIFY(!Compare(state, target));
 }
 
 // Apply, then show the block again: the panel no longer differs.

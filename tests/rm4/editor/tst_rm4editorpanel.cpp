@@ -1,6 +1,7 @@
 #include "EditorWindows.h"
 #include "Rm4TestFiles.h"
 #include "SeamDoubles.h"
+#include "TimeRefusals.h"
 #include "app/WindowMenu.h"
 #include "common/GlobalState.h"
 #include "common/InitGlobals.h"
@@ -102,6 +103,8 @@ private slots:
     void waitTimeIsStoredInTicks();
     void aRefusedNumberAppliesNothing_data();
     void aRefusedNumberAppliesNothing();
+    void aTypedTimeIsKeptInItsSteps_data();
+    void aTypedTimeIsKeptInItsSteps();
     void theLongestTimesShowAsStored();
     void calcOperatorAndPickList();
     void selectedFileIsShownBelowTheCardRoot();
@@ -267,14 +270,12 @@ void TestRm4EditorPanel::aRefusedNumberAppliesNothing_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    const QString wait = QStringLiteral("Wait time: a whole number of milliseconds from 0 to 42949672940.");
-    QTest::newRow("WAIT abc, not 0 ms") << int(kBlockWait) << "WaitTimeEF" << "abc" << wait;
+    QTest::newRow("WAIT abc, not 0 ms") << int(kBlockWait) << "WaitTimeEF" << "abc" << kWaitRefusal;
     QTest::newRow("WAIT 99999999999, not 2147483647 ticks")
-        << int(kBlockWait) << "WaitTimeEF" << "99999999999" << wait;
-    QTest::newRow("POSE speed -700, not 0xffdd")
-        << int(kBlockPose) << "PoseSpeedEF" << "-700" << "Speed: a whole number of milliseconds from 0 to 1310700.";
+        << int(kBlockWait) << "WaitTimeEF" << "99999999999" << kWaitRefusal;
+    QTest::newRow("POSE speed -700, not 0xffdd") << int(kBlockPose) << "PoseSpeedEF" << "-700" << kSpeedRefusal;
     QTest::newRow("POSE speed 519.9, a fraction the message does not take")
-        << int(kBlockPose) << "PoseSpeedEF" << "519.9" << "Speed: a whole number of milliseconds from 0 to 1310700.";
+        << int(kBlockPose) << "PoseSpeedEF" << "519.9" << kSpeedRefusal;
     QTest::newRow("Compare constant abc, not 0")
         << int(kBlockComp) << "CompVarTF(1)" << "abc"
         << "Compare operand 2 constant: a whole number from -32768 to 65535.";
@@ -310,6 +311,56 @@ void TestRm4EditorPanel::aRefusedNumberAppliesNothing()
     QCOMPARE(editor->lb->Row(row)->text(kColSpeed) + editor->lb->Row(row)->text(kColName), listed);
     QCOMPARE(ControlText(p, control), text);
     QVERIFY(editor->ApplyPB->isEnabled());
+}
+
+// A time typed in ms is kept in the block's 20 ms ticks, rounded down, as
+// the refusal of its field says: the block, its list row and the field all
+// hold the rounded time once applied.
+void TestRm4EditorPanel::aTypedTimeIsKeptInItsSteps_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("column"); // of the list row that shows the time
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("ticks");
+    QTest::addColumn<QString>("kept"); // in ms
+    QTest::addColumn<QString>("message"); // for a time the field does not take
+    QTest::newRow("WAIT 15 ms, kept as 0 ms")
+        << int(kBlockWait) << "WaitTimeEF" << int(kColData) << "15" << qint64(0) << "0" << kWaitRefusal;
+    QTest::newRow("WAIT 99999999 ms, kept as 99999980 ms") << int(kBlockWait) << "WaitTimeEF" << int(kColData)
+                                                          << "99999999" << qint64(4999999) << "99999980"
+                                                          << kWaitRefusal;
+    QTest::newRow("POSE speed 10 ms, kept as 0 ms")
+        << int(kBlockPose) << "PoseSpeedEF" << int(kColSpeed) << "10" << qint64(0) << "0" << kSpeedRefusal;
+}
+
+void TestRm4EditorPanel::aTypedTimeIsKeptInItsSteps()
+{
+    QFETCH(int, type);
+    QFETCH(QString, control);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(qint64, ticks);
+    QFETCH(QString, kept);
+    QFETCH(QString, message);
+    RM4Editor *editor = OpenTemplate();
+    AddAndSelect(editor, type, QStringLiteral("block"));
+    BlockPropertyPanel &p = *editor->BlockPP;
+    // What Apply tells of a typed time.
+    const auto applied = [&](const QString &text) {
+        mMessages->mMessages.clear();
+        SetControl(p, control, text);
+        editor->CheckPanelTimer_Action();
+        editor->ApplyPB->click();
+        return mMessages->mMessages;
+    };
+    QCOMPARE(applied(QStringLiteral("-20")), QStringList{message});
+    QCOMPARE(applied(typed), QStringList());
+    QCOMPARE(type == kBlockWait ? qint64(editor->mTarget->mWaitData) : qint64(editor->mTarget->mSpeed), ticks);
+    QCOMPARE(editor->lb->Row(editor->lb->SelectionIndex())->text(column), kept + QStringLiteral("ms"));
+    QCOMPARE(ControlText(p, control), kept);
+    editor->CheckPanelTimer_Action();
+    QVERIFY(!editor->ApplyPB->isEnabled());
 }
 
 // The largest times the fields take are stored, listed and shown whole.

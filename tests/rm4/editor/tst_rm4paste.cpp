@@ -1,5 +1,6 @@
 #include "Rm4TestFiles.h"
 #include "SeamDoubles.h"
+#include "TimeRefusals.h"
 #include "common/GlobalState.h"
 #include "motion/MotionScript.h"
 #include "pose/PoseText.h"
@@ -168,7 +169,7 @@ void TestRm4Paste::pastedNumbersAreCheckedThenWrittenAsRead_data()
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<int>("servo2"); // home angle of servo 2 is 20
     QTest::addColumn<int>("ticks");
-    const QString speed = QStringLiteral("Speed: a whole number of milliseconds from 0 to 1310700.");
+    const QString &speed = kSpeedRefusal;
     const MEditClass fresh(QStringLiteral("P"), kBlockPose, 1, 0);
     QTest::newRow("plain") << "520" << "" << 500 << 26;
     QTest::newRow("not a whole tick") << "510" << "" << 490 << 25;
@@ -371,7 +372,7 @@ void TestRm4Paste::aRefusedPasteChangesNothing_data()
     QTest::addColumn<bool>("alt");
     QTest::addColumn<QString>("text"); // "%CARD%" stands for the card's folder
     QTest::addColumn<QString>("message");
-    const QString speed = QStringLiteral("Speed: a whole number of milliseconds from 0 to 1310700.");
+    const QString &speed = kSpeedRefusal;
     const QString characters = QStringLiteral("These characters cannot be written to the robot's file: ");
     QTest::newRow("time 2000000, START selected") << 0 << false << MoveLine("x", "2000000") << speed;
     QTest::newRow("time -20, START selected") << 0 << false << MoveLine("x", "-20") << speed;
