@@ -12,12 +12,15 @@ namespace JumpArithmetic {
 namespace {
 
 // How many pieces the search keeps, over all its guesses, before it gives
-// up: so many for each beginning, and at least so many.
+// up: so many for each beginning, and at least so many. Jumps that agree
+// need about one a beginning; places whose spans widen on and on (a comment
+// of 100,000 "<medit>" lines never closed) fill any room, and the room is
+// what they cost.
 constexpr std::size_t kPiecesPerBeginning = 4;
 constexpr std::size_t kPiecesAtLeast = 65536;
 // Where that room does not do, the ways that land the most so far, so many
 // at each beginning: jumps that agree keep theirs among them, however many
-// others contradict them.
+// others contradict them (two in five of 32,000 blocks' jumps at random).
 constexpr std::size_t kLeadingPieces = 16;
 
 // The offsets lo..hi of a beginning, each reached with `value` jumps named

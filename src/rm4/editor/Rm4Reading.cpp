@@ -1,7 +1,6 @@
 #include "rm4/editor/Rm4Reading.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <span>
