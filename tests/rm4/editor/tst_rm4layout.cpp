@@ -14,6 +14,8 @@ private slots:
     void aJumpNamesOnlyWhereASectionMayStart_data();
     void aJumpNamesOnlyWhereASectionMayStart();
     void aCommentsCrLfMayStandForTwo();
+    void aLoneLineEndInsideALineMayBeAnInsertedByte_data();
+    void aLoneLineEndInsideALineMayBeAnInsertedByte();
     void jumpAddressesAreReadFromTheBytes();
 };
 
@@ -92,6 +94,11 @@ void TestRm4Layout::aJumpNamesOnlyWhereASectionMayStart_data()
     QTest::newRow("after one line end") << QByteArray("<jump/>\r\n<medit>\r\n\t<block/>\r\n") << false << 2;
     QTest::newRow("after a stray byte in a gap")
         << QByteArray("<jump/>\r\n\rx\r\n<medit>\r\n\t<block/>\r\n") << true << 2;
+    // A card leaves any byte: a bracket too.
+    QTest::newRow("after a bracket in a gap")
+        << QByteArray("<jump/>\r\n\r>\n<medit>\r\n\t<block/>\r\n") << true << 2;
+    QTest::newRow("after a whole tag with one line end")
+        << QByteArray("<jump/>\r\n\r<a>\r\n<medit>\r\n\t<block/>\r\n") << false << 2;
     QTest::newRow("after a longer line with one line end")
         << QByteArray("<jump/>\r\n\rnot stray\r\n<medit>\r\n\t<block/>\r\n") << false << 2;
     // Lines the robot reads inside their block: no jump names them.
@@ -139,6 +146,35 @@ void TestRm4Layout::aCommentsCrLfMayStandForTwo()
     reading.bytes[0] = 4;
     QCOMPARE(Rm4Layout::Render(text, layout, reading).text,
              QByteArray("<comment data=\"a\r\n\r\nb\r\n\r\nc\" />\r\n<jump/>\r\nx\r\n"));
+}
+
+void TestRm4Layout::aLoneLineEndInsideALineMayBeAnInsertedByte_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("inserted");
+
+    const QByteArray before = "<medit>\r\n\t<format/>\r\n</medit>\r\n\r\n\r\n";
+    QTest::newRow("a CR inside a tag line")
+        << before + "<medit>\r\n\t<block name=\"A\" red\rarrow=\"6\"/>\r\n" << true;
+    QTest::newRow("an LF inside a jump's digits") << before + "<jump adr=\"0x00\n0000af\"/>\r\n" << true;
+    // A line ends after a tag and before one: a cut line end.
+    QTest::newRow("a CR between two tags") << before + "<a/>\r<b/>\r\n" << false;
+    QTest::newRow("a CR before a POSE's next data line") << before + "0x0000,\r\t0x0000\r\n" << false;
+    // Taken out, it would join a mark no place was weighed by.
+    QTest::newRow("a CR inside a <medit> line") << before + "<med\rit>\r\n\t<block/>\r\n" << false;
+    QTest::newRow("a CR inside a jump's tag name") << before + "<ju\rmp adr=\"0x000000af\"/>\r\n" << false;
+    QTest::newRow("a CR inside a comment's opening")
+        << before + "\t<comm\rent data=\"a\" />\r\n" << false;
+}
+
+void TestRm4Layout::aLoneLineEndInsideALineMayBeAnInsertedByte()
+{
+    QFETCH(QByteArray, text);
+    const Rm4Layout::Layout layout = Rm4Layout::Scan(text);
+    const auto lone = std::find_if(layout.stretches.cbegin(), layout.stretches.cend(),
+                                   [](const Rm4Layout::Stretch &stretch) { return stretch.to - stretch.from == 1; });
+    QVERIFY(lone != layout.stretches.cend());
+    QTEST(lone->mayBeInserted, "inserted");
 }
 
 void TestRm4Layout::jumpAddressesAreReadFromTheBytes()
