@@ -1,5 +1,7 @@
 #include "rm4/editor/Rm4Sections.h"
 
+#include <algorithm>
+
 namespace Rm4Sections {
 
 namespace {
@@ -26,6 +28,15 @@ QByteArray SharedSlice(const QByteArray &text, qsizetype from, qsizetype length)
         return text.sliced(from, length);
     whole.d_ptr()->ref();
     return QByteArray(QByteArray::DataPointer(whole.d_ptr(), whole.data() + from, length));
+}
+
+// Whether the last line of the text is one a POSE's or an END's own wait
+// line follows: a POSE's speed line, or the line that ends a block's tag
+// part, however damaged.
+bool MayBeAWaitLineAfter(QByteArrayView text)
+{
+    const QByteArrayView line = text.sliced(std::max(text.lastIndexOf('\n'), text.lastIndexOf('\r')) + 1);
+    return line.contains("mem_w") || line.contains("</medit");
 }
 
 } // namespace
@@ -115,8 +126,13 @@ qsizetype EndMarkerAtEnd(QByteArrayView piece)
     if (!last.endsWith(EndMarker))
         return -1;
     // The first end marker, as in the last section: more of them after it
-    // are what it closed.
-    const qsizetype found = piece.indexOf(EndMarkerAfterGap());
+    // are what it closed. After a POSE's speed line or the line that ends an
+    // END's tag part, one empty line leaves it the block's own wait line
+    // after a damaged line end: the end only after a whole gap.
+    const QByteArray marker = EndMarkerAfterGap();
+    qsizetype found = piece.indexOf(marker);
+    while (found >= 0 && MayBeAWaitLineAfter(piece.first(found)))
+        found = piece.indexOf(marker, found + 4);
     if (found < 0)
         return -1;
     for (QByteArrayView rest = piece.sliced(found + 4); !rest.isEmpty();) {

@@ -41,7 +41,9 @@ QList<QByteArray> SplitAt(const QByteArray &text, const QList<qsizetype> &starts
 // Where an end marker after two empty lines stands in a section's text with
 // nothing but line ends and more end markers after it, as a section that
 // sections follow holds it (a longer program's tail left after the end):
-// the start of the two empty lines before the first, or -1.
+// the start of the two empty lines before the first, or -1. Right after a
+// POSE's speed line or a block's tag part, the line may be the block's own
+// wait line: there it ends the program only after one more line end.
 qsizetype EndMarkerAtEnd(QByteArrayView piece);
 
 // "PROG.RM4" -> "PROGx.RM4": the first ".RM4" (any case) becomes "x.RM4".

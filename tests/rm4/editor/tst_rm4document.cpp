@@ -42,6 +42,8 @@ private slots:
     void endMarkerBecomesEofBlock();
     void endMarkerStaysTheEnd_data();
     void endMarkerStaysTheEnd();
+    void aBlocksOwnWaitLineIsNoEnd_data();
+    void aBlocksOwnWaitLineIsNoEnd();
     void addAfterReturnBlockKeepsAddressesTrue();
     void addWithoutSelectionGoesToEndAndAboveEof();
     void addAfterEndContinuesWithFollowingBlock();
@@ -289,6 +291,32 @@ void TestRm4Document::endMarkerStaysTheEnd()
         QCOMPARE(save, saved);
     VerifyJumpsLandOnSections(save);
     VerifySaveSettles(text);
+}
+
+void TestRm4Document::aBlocksOwnWaitLineIsNoEnd_data()
+{
+    QTest::addColumn<QByteArray>("text");
+
+    // A POSE's wait line is the end marker's line; blocks follow it. A
+    // damaged line end before it leaves an empty line, which would make it
+    // an end marker with the rest of the program after it.
+    const QByteArray program = Fixture(QStringLiteral("polling-loop.RM4"));
+    const QByteArray speedLine = "0x0019</mem_w>\r\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n<medit>";
+    const qsizetype wait = program.indexOf(speedLine) + qsizetype(qstrlen("0x0019</mem_w>\r\n"));
+    QVERIFY(wait > 0);
+    const auto with = [&program](qsizetype at, qsizetype length, const QByteArray &bytes) {
+        return QByteArray(program).replace(at, length, bytes);
+    };
+    QTest::newRow("an LF put before it") << with(wait, 0, "\n");
+    QTest::newRow("a CR put before it") << with(wait, 0, "\r");
+    QTest::newRow("its line end two lone CRs") << with(wait - 1, 1, "\r");
+    QTest::newRow("the speed line's last byte an LF") << with(wait - 3, 1, "\n");
+}
+
+void TestRm4Document::aBlocksOwnWaitLineIsNoEnd()
+{
+    QFETCH(QByteArray, text);
+    VerifyFirstSave(text, Fixture(QStringLiteral("polling-loop.RM4")));
 }
 
 void TestRm4Document::addAfterReturnBlockKeepsAddressesTrue()
