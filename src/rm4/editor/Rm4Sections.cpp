@@ -39,6 +39,19 @@ bool MayBeAWaitLineAfter(QByteArrayView text)
     return line.contains("mem_w") || line.contains("</medit");
 }
 
+// Where the first end marker after a gap stands in the text, or -1. After
+// a POSE's speed line or the line that ends an END's tag part, one empty
+// line leaves it the block's own wait line after a damaged line end: there
+// it is the end only after a whole gap.
+qsizetype FirstEndMarker(QByteArrayView text)
+{
+    const QByteArray marker = EndMarkerAfterGap();
+    qsizetype found = text.indexOf(marker);
+    while (found >= 0 && MayBeAWaitLineAfter(text.first(found)))
+        found = text.indexOf(marker, found + 4);
+    return found;
+}
+
 } // namespace
 
 qsizetype LeadingMarks(QByteArrayView text)
@@ -102,7 +115,11 @@ QList<QByteArray> SplitAt(const QByteArray &text, const QList<qsizetype> &starts
     // Only the last piece can hold the end-marker section.
     const QByteArray marker = EndMarkerAfterGap();
     QByteArray &last = pieces.last();
-    const qsizetype found = last.indexOf(marker);
+    // A block's own wait line after a damaged line end is passed over where
+    // an end marker follows it; the file's last line is the end either way.
+    qsizetype found = FirstEndMarker(last);
+    if (found < 0)
+        found = last.indexOf(marker);
     if (found >= 0) {
         const qsizetype restStart = found + 4;
         const qsizetype second = last.indexOf(marker, found + marker.size());
@@ -126,13 +143,8 @@ qsizetype EndMarkerAtEnd(QByteArrayView piece)
     if (!last.endsWith(EndMarker))
         return -1;
     // The first end marker, as in the last section: more of them after it
-    // are what it closed. After a POSE's speed line or the line that ends an
-    // END's tag part, one empty line leaves it the block's own wait line
-    // after a damaged line end: the end only after a whole gap.
-    const QByteArray marker = EndMarkerAfterGap();
-    qsizetype found = piece.indexOf(marker);
-    while (found >= 0 && MayBeAWaitLineAfter(piece.first(found)))
-        found = piece.indexOf(marker, found + 4);
+    // are what it closed.
+    const qsizetype found = FirstEndMarker(piece);
     if (found < 0)
         return -1;
     for (QByteArrayView rest = piece.sliced(found + 4); !rest.isEmpty();) {

@@ -1193,6 +1193,16 @@ void TestRm4Document::everySaveReadsBackTheSame_data()
     startLineCut.insert(start + 4, '\r');
     startLineCut.replace(startLineCut.indexOf("<jump adr=\"", start) + 11, 10, "0x00000353");
     QTest::newRow("a CR inside a <medit> line, a stale jump after it") << startLineCut;
+    // The last END, kept as read (its tag damaged), with an LF put before
+    // its own wait line, then the end marker and a section after it: read
+    // back, the save ends at the same end marker, and the END keeps its
+    // lines.
+    QByteArray endWaitLine = Fixture(QStringLiteral("five-blocks.RM4"));
+    endWaitLine.replace("<block name=\"END\" type=", "<block name=\"END\" t pe=");
+    endWaitLine.replace("</medit>\r\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n<return/>",
+                        "</medit>\r\n\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n<return/>");
+    QTest::newRow("an LF before the last END's wait line, a section after the end")
+        << endWaitLine + TailSection("T", 0xa8);
     // An end marker after END with sections after it, one of which a jump
     // names; that section, kept as read, ends with an end marker of its own
     // after one empty line. Read back, the save would end there.
