@@ -21,6 +21,10 @@ bool IsLineEnd(char c)
 constexpr QByteArrayView kCommentStart("<comment data=\"");
 constexpr QByteArrayView kMedit("<medit>");
 constexpr QByteArrayView kServoEnable("<servoenable");
+constexpr QByteArrayView kJumpStart("<jump adr=\"");
+// The lines a POSE's or an END's own wait line follows.
+constexpr QByteArrayView kTagPartEnd("</medit>");
+constexpr QByteArrayView kSpeedLineEnd("</mem_w>");
 // The line end of a section above, and the two empty lines of a gap.
 constexpr qsizetype kGapLineEnds = 3;
 
@@ -126,7 +130,7 @@ Following WhatFollows(QByteArrayView text, qsizetype stretch, qsizetype at, Quot
     }
     following.kind = Following::Kind::EndMarker;
     const QByteArrayView before = text.first(stretch);
-    following.mayBeWaitLine = before.endsWith("</medit>") || before.endsWith("</mem_w>");
+    following.mayBeWaitLine = before.endsWith(kTagPartEnd) || before.endsWith(kSpeedLineEnd);
     return following;
 }
 
@@ -204,19 +208,19 @@ bool InsideALine(QByteArrayView text, const Stretch &stretch)
 }
 
 // Whether taking the lone line end out joins one of the marks the reading
-// finds its places by ("<medit>", a comment's start, a jump...): read so,
-// the text would hold a place this reading never weighed, and the save,
-// read back, would be read otherwise.
+// finds its places by ("<medit>", a comment's start, a jump...), in any
+// letter case: read so, the text would hold a place this reading never
+// weighed, and the save, read back, would be read otherwise.
 bool JoiningMakesAMark(QByteArrayView text, const Stretch &stretch)
 {
-    static constexpr QByteArrayView kMarks[] = {kMedit, kCommentStart, kServoEnable, Rm4Sections::EndMarker,
-                                                "</medit>", "</mem_w>", "<jump adr=\""};
+    static constexpr QByteArrayView kMarks[] = {kMedit,     kCommentStart, kServoEnable, Rm4Sections::EndMarker,
+                                                kJumpStart, kTagPartEnd,   kSpeedLineEnd};
     constexpr qsizetype kLongestMark = 32;
-    QByteArray joined = text.sliced(std::max<qsizetype>(stretch.from - kLongestMark, 0)).first(
-                                std::min<qsizetype>(stretch.from, kLongestMark))
-                            .toByteArray();
+    const qsizetype from = std::max<qsizetype>(stretch.from - kLongestMark, 0);
+    QByteArray joined = text.sliced(from, stretch.from - from).toByteArray();
     const qsizetype joinAt = joined.size();
     joined += text.sliced(stretch.to).first(std::min<qsizetype>(text.size() - stretch.to, kLongestMark));
+    joined = std::move(joined).toLower();
     for (const QByteArrayView mark : kMarks) {
         for (qsizetype at = joined.indexOf(mark); at >= 0; at = joined.indexOf(mark, at + 1)) {
             if (at < joinAt && joinAt < at + mark.size())
@@ -512,13 +516,12 @@ QList<std::pair<qint64, int>> JumpAddresses(const QByteArray &file)
 {
     // "<" is never the second byte of a Shift-JIS character, so the element
     // is found in the bytes as they stand.
-    constexpr QByteArrayView kJump("<jump adr=\"");
     const QByteArrayView text(file);
     QList<qint64> addresses;
     for (qsizetype at = text.indexOf('<'); at >= 0; at = text.indexOf('<', at + 1)) {
-        if (!StartsWithIgnoringCase(text.sliced(at), kJump))
+        if (!StartsWithIgnoringCase(text.sliced(at), kJumpStart))
             continue;
-        const qsizetype from = at + kJump.size();
+        const qsizetype from = at + kJumpStart.size();
         qsizetype to = from;
         while (to < text.size() && text[to] != '"' && text[to] != '<' && !IsLineEnd(text[to]))
             ++to;

@@ -57,12 +57,13 @@ int Rank(Rm4Layout::Place place, bool growing)
     return 2;
 }
 
-// The fewest bytes a stretch may have held.
-qsizetype Shortest(const Rm4Layout::Stretch &stretch, LoneLineEnds lone)
+// The fewest bytes a stretch may have held; without `inserted`, a lone CR
+// or LF inside a line holds its byte.
+qsizetype Shortest(const Rm4Layout::Stretch &stretch, LoneLineEnds lone, bool inserted = true)
 {
     if (lone == LoneLineEnds::Cut)
         return std::min(stretch.bytes, 2 * stretch.fewest);
-    return stretch.mayBeInserted ? 0 : stretch.shortest;
+    return inserted && stretch.mayBeInserted ? 0 : stretch.shortest;
 }
 
 // The most bytes a stretch may have held. Before a line the robot reads
@@ -111,11 +112,8 @@ void Distribute(const Rm4Layout::Layout &layout, QList<qsizetype> stretches, qin
             continue;
         const auto room = [&](qsizetype s) {
             const Rm4Layout::Stretch &stretch = layout.stretches.at(s);
-            if (!growing) {
-                const qsizetype shortest = Shortest(stretch, lone);
-                const qsizetype shown = taken == Room::Shown && stretch.mayBeInserted ? shortest + 1 : shortest;
-                return std::max<qint64>(reading.bytes.at(s) - shown, 0);
-            }
+            if (!growing)
+                return qint64(reading.bytes.at(s) - Shortest(stretch, lone, taken == Room::Inserted));
             if (stretch.beforeLineInBlock != (taken == Room::BeforeLineInBlock))
                 return qint64(0);
             const qsizetype longest = taken == Room::Shown ? stretch.longest : Rm4Layout::Longest(stretch);
