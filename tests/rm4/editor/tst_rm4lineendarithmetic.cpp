@@ -219,6 +219,16 @@ void TestRm4LineEndArithmetic::damagedFileSavesTheProgram_data()
         << lostLine << EmptyLinesLostToTwoCuts(lostLine, QStringLiteral("REM"));
     QTest::newRow("the same, and a byte-order mark")
         << lostLine << "\xEF\xBB\xBF" + EmptyLinesLostToTwoCuts(lostLine, QStringLiteral("REM"));
+    // Every line of the comment followed by a lost empty line: each of its
+    // CR LFs held two, and the jumps past it count them all.
+    for (const int lines : {2, 40}) {
+        QList<int> everyLine;
+        for (int line = 0; line < lines; ++line)
+            everyLine << line;
+        const QByteArray lostLines = CommentBeforePose(CommentWithEmptyLinesAfter(lines, everyLine));
+        QTest::addRow("%d empty lines of one comment lost to two cuts each", lines)
+            << lostLines << EmptyLinesLostToTwoCuts(lostLines, QStringLiteral("REM"));
+    }
     const QByteArray twoLost = PlannedProgram({{kBlockStart, QStringLiteral("START"), {2}},
                                                {kBlockRem, QStringLiteral("R1"), {3}, QStringLiteral("a\r\n\r\nb")},
                                                {kBlockPose, QStringLiteral("P1"), {4}},
