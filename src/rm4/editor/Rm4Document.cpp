@@ -3,11 +3,9 @@
 #include "common/ShiftJis.h"
 #include "rm4/editor/BlockExits.h"
 #include "rm4/editor/DocumentFiles.h"
-#include "rm4/editor/JumpArithmetic.h"
 #include "rm4/editor/JumpDigits.h"
 #include "rm4/editor/Rm4Reading.h"
 #include "rm4/editor/Rm4Sections.h"
-#include "rm4/editor/SavedSections.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QDir>
@@ -81,7 +79,7 @@ bool TextIsStale(const MEditClass &block)
 void FinishLoadedBlock(MEditClass &block, bool last)
 {
     if (last && (block.mType < 0 || block.mType > 10) && !block.IsKeptAsRead()
-        && block.mBlockSJIS.startsWith(Rm4Sections::EndMarker)) {
+        && block.mBlockSJIS.startsWith(Rm4Grammar::EndMarker)) {
         block.mType = kBlockEof;
         Regenerate(block);
         return;
@@ -97,105 +95,27 @@ void FinishLoadedBlock(MEditClass &block, bool last)
         TakeText(block, text);
 }
 
-// Whether every address past the file's start is one of the offsets.
-bool EveryAddressNamesASection(const QList<std::pair<qint64, int>> &addresses, const QList<qint64> &offsets)
-{
-    const QSet<qint64> starts(offsets.cbegin(), offsets.cend());
-    return std::all_of(addresses.cbegin(), addresses.cend(), [&starts](const std::pair<qint64, int> &address) {
-        return address.first <= 0 || starts.contains(address.first);
-    });
-}
-
 } // namespace
 
 void Rm4Document::Load(const QByteArray &sjisText)
 {
-    LoadText(sjisText);
-    // A damage beside an end marker may keep it inside a section written
-    // back as read; the save then ends the program there when read back. The
-    // first save already writes what the second would.
-    if (HoldsAnEndBeforeTheLastBlock())
-        LoadText(NowSJIS());
-}
-
-bool Rm4Document::HoldsAnEndBeforeTheLastBlock() const
-{
-    for (qsizetype i = 1; i + 1 < mBlock.size(); ++i) {
-        const MEditClass &block = *mBlock.at(i);
-        if (block.mType == kBlockEof || Rm4Sections::EndMarkerAtEnd(block.mBlockSJISx) >= 0)
-            return true;
-    }
-    return false;
-}
-
-void Rm4Document::LoadText(const QByteArray &sjisText)
-{
-    // The file is first read as its line ends show (a run of CRs before an
-    // LF one line end, but in the empty lines before a section). Where a
-    // stretch of line ends may have held other bytes when the editor wrote
-    // the file, its jumps tell which: they count every byte before the
-    // sections they name, and the reading under which the most of them name
-    // a section is the file's. The jumps the bytes hold tell it before any
-    // section is read; where some of them then name no section, the blocks
-    // as read tell more: a damaged block a save writes otherwise.
-    const Rm4Layout::Layout layout = Rm4Layout::Scan(sjisText);
-    const QList<std::pair<qint64, int>> addresses = Rm4Layout::JumpAddresses(sjisText);
-    // A jump that names a place as the file stands names it whatever else
-    // the search finds: a stale jump elsewhere must not hide it, or the
-    // reading of a save would differ from the reading of the file.
-    auto [reading, everyJumpLands] = Rm4Reading::FirstReadingNamed(layout, addresses);
-    bool told = false;
-    if (!everyJumpLands) {
-        // A comment's CR LF is read as two only where the blocks' jumps
-        // tell it: a jump the bytes hold in the header is written back as
-        // it stands, and would tell it again of every save.
-        if (const std::optional<Rm4Layout::Reading> byLineEnds =
-                Rm4Reading::ReadingTold(layout, addresses, {}, Rm4Reading::LoneLineEnds::Cut,
-                                        Rm4Reading::Landing::EveryJump, reading, addresses,
-                                        Rm4Reading::CommentSplits::Never)) {
-            reading = *byLineEnds;
-            told = true;
-        }
-    }
-    const Rm4Layout::Text text = Rm4Layout::Render(sjisText, layout, reading);
-    Sections sections = ReadSections(text, {});
-    if (!told)
-        ReadAgainWhereBlocksTell(sjisText, layout, reading, text, sections);
-    MapJumpsToSections(sections.offsets);
-    if (sections.endMarker > 0)
-        EndAtTheEndMarker(sections.endMarker);
+    // The sections come from the grammar alone. Each block is first read as
+    // its bytes show it, every damage as it usually stands; the jumps the
+    // blocks hold then tell where each place stood when the editor wrote
+    // the file, and what a damage stood for where they tell otherwise.
+    const Rm4Grammar::Program program = Rm4Grammar::Read(sjisText);
+    const QList<qsizetype> usual = Rm4Grammar::UsualBytes(program);
+    const Rm4Grammar::Text asUsual = Rm4Grammar::Render(sjisText, program, usual);
+    ReadBlocks(asUsual, program);
+    const Rm4Reading::Reading reading = Rm4Reading::Read(program, JumpAddresses(), SavedBytes(asUsual));
+    if (reading.bytes != usual)
+        ReadBlocks(Rm4Grammar::Render(sjisText, program, reading.bytes), program, &asUsual);
+    MapJumpsToSections(reading.at);
+    if (program.endMarker > 0)
+        EndAtTheEndMarker(program.endMarker);
     LayOutBlocks();
     mEverSaved = false;
     mSaved.clear();
-}
-
-void Rm4Document::ReadAgainWhereBlocksTell(const QByteArray &sjisText, const Rm4Layout::Layout &layout,
-                                            const Rm4Layout::Reading &first, const Rm4Layout::Text &text,
-                                            Sections &sections)
-{
-    // Where every jump already names a section as read, no reading lands
-    // more, and of those that land as many the one read moves the least.
-    const QList<std::pair<qint64, int>> addresses = JumpAddresses();
-    if (EveryAddressNamesASection(addresses, sections.offsets))
-        return;
-    const QList<std::pair<qint64, int>> blocksJumps = JumpAddresses(1);
-    const std::optional<Rm4Layout::Reading> byBlocks = Rm4Reading::ReadingTold(
-        layout, addresses, RewrittenSections(layout, sections), Rm4Reading::LoneLineEnds::CutOrByte,
-        Rm4Reading::Landing::MostJumps, first, blocksJumps, Rm4Reading::CommentSplits::Weighed);
-    if (!byBlocks)
-        return;
-    const Rm4Layout::Reading &told = *byBlocks;
-    if (told.bytes == first.bytes && told.named == first.named && told.moved == first.moved)
-        return;
-    // Where the text stays as first written, only the offsets in the
-    // editor's text move.
-    const Rm4Layout::Text counted = Rm4Layout::Render(sjisText, layout, told, false);
-    if (Rm4Layout::SameLineEnds(layout, first, told) && counted.starts == text.starts) {
-        for (qsizetype k = 0; k < sections.offsets.size(); ++k)
-            sections.offsets[k] = counted.OffsetInEditorText(qsizetype(mLoadedPos.at(k)));
-        return;
-    }
-    sections = ReadSections(Rm4Layout::Render(sjisText, layout, told), std::move(sections));
 }
 
 namespace {
@@ -209,92 +129,67 @@ bool SharesBuffer(const QByteArray &bytes, const QByteArray &text)
 
 } // namespace
 
-Rm4Document::Sections Rm4Document::ReadSections(const Rm4Layout::Text &text, Sections earlier)
+void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
+                             const Rm4Grammar::Text *earlier)
 {
-    // A file converted by a text editor or a transfer is read as its CR LF
-    // text without a mark in front.
-    const QByteArray earlierText = std::exchange(mDataSJIS, text.text);
-    Sections sections;
-    QList<qsizetype> starts;
-    sections.beginnings << 0;
-    for (qsizetype k = 1; k < text.starts.size(); ++k) {
-        if (text.starts.at(k)) {
-            starts << text.at.at(k);
-            sections.beginnings << k;
-        }
-    }
-    QList<qsizetype> at;
-    sections.pieces = Rm4Sections::SplitAt(mDataSJIS, starts, &at);
-    QList<QByteArray> &pieces = sections.pieces;
-    // A piece split off at the end (the end marker) begins at no beginning.
-    while (sections.beginnings.size() < pieces.size())
-        sections.beginnings << -1;
-    // An end marker with sections after it is split off as its own section,
-    // as it would be were it last.
-    for (qsizetype k = 1; k + 1 < pieces.size(); ++k) {
-        const qsizetype gap = Rm4Sections::EndMarkerAtEnd(pieces.at(k));
-        if (gap < 0)
-            continue;
-        pieces.insert(k + 1, pieces.at(k).sliced(gap + 4));
-        pieces[k].truncate(gap);
-        at.insert(k + 1, at.at(k) + gap + 4);
-        sections.beginnings.insert(k + 1, -1);
-        sections.endMarker = k + 1;
-        break;
-    }
-    // The empty lines at the end of the file belong to the layout, not to
-    // the last section: a section written back as read must not grow.
-    QByteArray &lastPiece = pieces.last();
-    while (lastPiece.endsWith("\r\n\r\n"))
-        lastPiece.chop(2);
-    // Nothing but the gap after an empty header.
-    if (lastPiece == "\r\n" && pieces.size() == 1)
-        lastPiece.clear();
-
-    // A section that begins where one read before began, with the same
-    // bytes, and is not the last, is the same block: it is taken over
-    // rather than read again, its bytes from the new text.
-    QHash<qsizetype, qsizetype> readBefore;
-    for (qsizetype i = 1; i + 1 < earlier.pieces.size(); ++i) {
-        if (earlier.beginnings.at(i) > 0)
-            readBefore.insert(earlier.beginnings.at(i), i);
-    }
-
+    mDataSJIS = text.text;
+    const QList<Block> before = earlier ? mBlock : QList<Block>();
     mBlock.clear();
-    mBlock.reserve(pieces.size());
-    sections.offsets.reserve(pieces.size());
-    auto header = std::make_shared<MEditClass>(pieces.at(0), 0, mDataSJIS, 0);
+    mBlock.reserve(text.sections.size());
+    auto header = std::make_shared<MEditClass>(text.sections.at(0), 0, mDataSJIS, 0);
     header->mPos = 0;
     mBlock << header;
-    // Each block is given its text as soon as it is read; the pieces share
-    // the text's bytes, so keeping them costs nothing.
-    const int last = int(pieces.size()) - 1;
+    const int last = int(text.sections.size()) - 1;
     for (int k = 1; k <= last; ++k) {
-        const qsizetype before = k < last ? readBefore.value(sections.beginnings.at(k), -1) : -1;
-        if (before > 0 && earlier.pieces.at(before) == pieces.at(k)) {
-            Block block = earlier.blocks.at(before);
-            block->mID = k;
-            block->mPos = int(at.at(k));
-            if (SharesBuffer(block->mBlockSJISx, earlierText) && block->mBlockSJISx == pieces.at(k)) {
-                block->mBlockSJISx = pieces.at(k);
-                block->mBlockSJIS = pieces.at(k);
+        const QByteArray &piece = text.sections.at(k);
+        if (earlier && earlier->sections.at(k) == piece) {
+            // The same bytes make the same block; it takes them from this
+            // text, so the earlier one can go.
+            Block block = before.at(k);
+            block->mPos = int(text.at.at(k));
+            if (SharesBuffer(block->mBlockSJISx, earlier->text) && block->mBlockSJISx == piece) {
+                block->mBlockSJISx = piece;
+                block->mBlockSJIS = piece;
             }
             mBlock << block;
             continue;
         }
-        auto block = std::make_shared<MEditClass>(pieces.at(k), k, mDataSJIS, int(at.at(k)));
+        auto block = std::make_shared<MEditClass>(piece, k, mDataSJIS, int(text.at.at(k)));
         mBlock << block;
-        FinishLoadedBlock(*block, k == last || k == sections.endMarker);
+        FinishLoadedBlock(*block, k == last || k == program.endMarker);
     }
-
     mLoadedPos.clear();
     mLoadedPos.reserve(mBlock.size());
-    for (const Block &block : std::as_const(mBlock)) {
+    for (const Block &block : std::as_const(mBlock))
         mLoadedPos << block->mPos;
-        sections.offsets << text.OffsetInEditorText(block->mPos);
+}
+
+QList<qsizetype> Rm4Document::SavedBytes(const Rm4Grammar::Text &text) const
+{
+    QList<qsizetype> saved(mBlock.size(), -1);
+    for (qsizetype k = 1; k < mBlock.size(); ++k) {
+        const MEditClass &block = *mBlock.at(k);
+        // It stands for what a card did to a line of the block (a quote or
+        // an address lost, a line lost or doubled). A section that holds more
+        // (two blocks a damaged gap joined, what is left of a block whose
+        // tag was lost) says nothing of where the rest stood.
+        const QByteArray &section = text.sections.at(k);
+        if (block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead()
+            && Rm4Grammar::BlockTagLines(section) == 1
+            && std::abs(section.count('\n') - block.mBlockSJISx.count('\n')) <= 1)
+            saved[k] = block.mBlockSJISx.size() + Rm4Grammar::Gap.size();
     }
-    sections.blocks = mBlock;
-    return sections;
+    return saved;
+}
+
+QList<std::pair<qint64, int>> Rm4Document::JumpAddresses() const
+{
+    QList<qint64> addresses;
+    for (qsizetype i = 1; i < mBlock.size(); ++i) {
+        for (const auto address : std::as_const(mBlock.at(i)->mJump))
+            addresses.append(address);
+    }
+    return Rm4Reading::CountAddresses(std::move(addresses));
 }
 
 void Rm4Document::EndAtTheEndMarker(qsizetype marker)
@@ -330,35 +225,11 @@ void Rm4Document::EndAtTheEndMarker(qsizetype marker)
     }
 }
 
-QList<std::pair<qint64, int>> Rm4Document::JumpAddresses(qsizetype from) const
-{
-    QList<qint64> addresses;
-    for (qsizetype i = from; i < mBlock.size(); ++i) {
-        for (const auto address : std::as_const(mBlock.at(i)->mJump))
-            addresses.append(address);
-    }
-    return JumpArithmetic::CountAddresses(std::move(addresses));
-}
-
-QList<JumpArithmetic::Leap> Rm4Document::RewrittenSections(const Rm4Layout::Layout &layout,
-                                                            const Sections &sections) const
-{
-    QList<SavedSection> saved;
-    saved.reserve(sections.pieces.size());
-    for (qsizetype section = 0; section < sections.pieces.size() && section < mBlock.size(); ++section) {
-        const MEditClass &block = *mBlock.at(section);
-        saved.append({sections.pieces.at(section), sections.beginnings.value(section, -1),
-                      section == 0 ? ToSJIS(HeaderText(mBlock.at(0))).size() : block.mBlockSJISx.size(),
-                      section > 0 && block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead()});
-    }
-    return LeapsOfSavedSections(layout, saved);
-}
-
 void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets)
 {
-    // A jump names the first section starting at its address in the
+    // A jump names the first place standing at its address in the
     // editor's text, as the reading placed them, and no block where none
-    // starts there: never a section beside it.
+    // stands there: never a section beside it.
     QHash<qint64, int> sectionAt;
     sectionAt.reserve(offsets.size());
     for (int k = 0; k < offsets.size(); ++k) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "rm4/editor/JumpArithmetic.h"
-#include "rm4/editor/Rm4Layout.h"
+#include "rm4/editor/Rm4Grammar.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -97,44 +96,19 @@ public:
     QList<Block> mBlock;
 
 private:
-    // The sections of the text as read: their pieces of the text, their
-    // blocks, and where each stood in the editor's text.
-    struct Sections
-    {
-        QList<QByteArray> pieces;
-        QList<Block> blocks;
-        QList<qint64> offsets;
-        // The beginning of the layout each section starts at, -1 for none.
-        QList<qsizetype> beginnings;
-        // The end marker's section where sections follow it, else -1.
-        qsizetype endMarker = -1;
-    };
-    // Load without its last check.
-    void LoadText(const QByteArray &sjisText);
-    // Whether a block before the last ends the program as a save writes it:
-    // the end marker, or a section whose last line is an end marker after a
-    // gap.
-    bool HoldsAnEndBeforeTheLastBlock() const;
-    // Reads the sections and blocks of the text as a save writes it. A
-    // section that starts at the same beginning with the same bytes as one
-    // of `earlier` (but the last) takes over its block.
-    Sections ReadSections(const Rm4Layout::Text &text, Sections earlier);
-    // Where some jumps name no section under the reading the line ends
-    // told: reads the file again as its blocks tell too, the text `first`
-    // gave being `text`.
-    void ReadAgainWhereBlocksTell(const QByteArray &sjisText, const Rm4Layout::Layout &layout,
-                                  const Rm4Layout::Reading &first, const Rm4Layout::Text &text, Sections &sections);
-    // Every address the jumps of the sections from `from` on hold (the
-    // header's too from 0; a save writes only the blocks' anew), with how
-    // many hold it.
-    QList<std::pair<qint64, int>> JumpAddresses(qsizetype from = 0) const;
+    // Reads one block per section of the text; a section whose bytes are
+    // those `earlier` read it from keeps its block.
+    void ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
+                    const Rm4Grammar::Text *earlier = nullptr);
+    // Every address the blocks' jumps hold, with how many hold it.
+    QList<std::pair<qint64, int>> JumpAddresses() const;
+    // Per section of the text: where it is one block a save writes anew,
+    // the bytes a save writes for it with the gap after it; else -1.
+    QList<qsizetype> SavedBytes(const Rm4Grammar::Text &text) const;
     // Makes the end marker, which sections follow, the program's end: they
     // are dropped, unless a jump of a block before it names one of them.
     void EndAtTheEndMarker(qsizetype marker);
-    // The sections of the text as first read that a save writes at another
-    // length, each as the leap the editor's text may have made over it.
-    QList<JumpArithmetic::Leap> RewrittenSections(const Rm4Layout::Layout &layout, const Sections &sections) const;
-    // Fills every block's jump IDs from its addresses and where each section
+    // Fills every block's jump IDs from its addresses and where each place
     // stood in the editor's text.
     void MapJumpsToSections(const QList<qint64> &offsets);
     // Positions from the blocks' present texts, then every jump address

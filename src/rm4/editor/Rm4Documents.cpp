@@ -9,7 +9,7 @@
 #include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/NewRm4Template.h"
 #include "rm4/editor/RM4Editor.h"
-#include "rm4/editor/Rm4Layout.h"
+#include "rm4/editor/Rm4Grammar.h"
 #include "rm4/editor/Rm4Sections.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ bool ReadRM4File(const QString &path, QByteArray &text, QString *reason)
         text = NewRM4Text();
         return true;
     }
-    if (!Rm4Sections::HoldsProgram(Rm4Layout::FirstText(bytes))) {
+    if (!Rm4Grammar::HoldsProgram(bytes)) {
         if (reason)
             *reason = QStringLiteral("It holds no RM4 program.");
         return false;

@@ -1,392 +1,491 @@
 #include "rm4/editor/Rm4Reading.h"
 
-#include <QHash>
-
 #include <algorithm>
-#include <span>
+#include <limits>
+#include <optional>
+#include <queue>
+#include <tuple>
 #include <vector>
 
 namespace Rm4Reading {
 
 namespace {
 
-// What a reading may assume: only damages the bytes show (a CR run, a
-// lone CR or LF, a damaged block), or also ones they do not (a comment's
-// CR LF standing for two, a line inside a block set apart as a section).
-enum class Damages { Shown, Hidden };
+using Rm4Grammar::Damage;
+using Rm4Grammar::Program;
 
-// What a plain CR LF in a comment may stand for: one line end, or also two
-// (a line end cut to a lone CR just before an empty line's cut to a lone
-// LF), which only the jumps tell.
-enum class CommentCrLfs { One, OneOrTwo };
+// How far an unshown shift may move the places after it: more than a lost
+// line of a block, so the jumps past one still agree on it.
+constexpr qint64 kUnshownReach = 256;
+// The fewest bytes a section and its gap take in the editor's text.
+constexpr qint64 kShortestSection = 13;
+// A few ways at each place are enough for jumps that agree; jumps drawn at
+// random may leave many ways tie, and the time stays linear in the file.
+constexpr std::size_t kPiecesAtMost = 64;
 
-// What the jumps are weighed against: only the beginnings a jump may name
-// (and the file's start), each with what the editor's text may have held
-// between it and the next beyond the file as first read. A place no jump
-// may name is part of the span it stands in.
-struct Weighing
+// A reading's worth, compared as the objective in the header says. A place
+// many jumps name is one place: an address counts once, the jumps that hold
+// it only where all else is equal.
+struct Score
 {
-    JumpArithmetic::Problem problem;
-    // The layout's beginning that each of the problem's is.
-    QList<qsizetype> beginnings;
-    LoneLineEnds lone = LoneLineEnds::Cut;
-    Damages damages = Damages::Shown;
-    CommentCrLfs crLfs = CommentCrLfs::One;
+    qint64 led = 0;
+    qint64 standing = 0;
+    qint64 jumps = 0;
+    qint64 unshown = 0;
+
+    friend bool operator<(const Score &a, const Score &b)
+    {
+        return std::tuple(a.led, -a.unshown, a.jumps, a.standing) < std::tuple(b.led, -b.unshown, b.jumps, b.standing);
+    }
+    friend bool operator==(const Score &a, const Score &b)
+    {
+        return a.led == b.led && a.standing == b.standing && a.jumps == b.jumps && a.unshown == b.unshown;
+    }
+    friend bool operator<=(const Score &a, const Score &b) { return !(b < a); }
+    friend Score operator+(const Score &a, const Score &b)
+    {
+        return {a.led + b.led, a.standing + b.standing, a.jumps + b.jumps, a.unshown + b.unshown};
+    }
+    friend Score operator-(const Score &a, const Score &b)
+    {
+        return {a.led - b.led, a.standing - b.standing, a.jumps - b.jumps, a.unshown - b.unshown};
+    }
 };
 
-// The stretches after beginning `from` up to and including the one just
-// before beginning `to` (both the layout's).
-std::pair<qsizetype, qsizetype> StretchesBetween(const Rm4Layout::Layout &layout, qsizetype from, qsizetype to)
+// What an unshown shift costs.
+constexpr Score kUnshownShift{-1, 0, 0, 1};
+
+// The shifts lo..hi at a place, each reached with `score`.
+struct Piece
 {
-    return {layout.beginnings.at(from).stretch + 1, layout.beginnings.at(to).stretch + 1};
+    qint64 lo = 0;
+    qint64 hi = 0;
+    Score score;
+};
+
+// Every shift a place may stand at, each with the best score of a way to
+// it: pieces in order of shift.
+struct Step
+{
+    std::vector<Piece> pieces;
+
+    std::optional<Score> At(qint64 shift) const
+    {
+        const auto found = std::upper_bound(pieces.cbegin(), pieces.cend(), shift,
+                                            [](qint64 s, const Piece &p) { return s < p.lo; });
+        if (found != pieces.cbegin() && std::prev(found)->hi >= shift)
+            return std::prev(found)->score;
+        return std::nullopt;
+    }
+
+    Score Best() const
+    {
+        Score best = pieces.front().score;
+        for (const Piece &piece : pieces)
+            best = std::max(best, piece.score);
+        return best;
+    }
+};
+
+// The highest score over every shift the pieces cover, each shift once.
+std::vector<Piece> Envelope(std::vector<Piece> pieces)
+{
+    std::sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) { return a.lo < b.lo; });
+    std::vector<Piece> out;
+    const auto lower = [](const Piece &a, const Piece &b) { return a.score < b.score; };
+    std::priority_queue<Piece, std::vector<Piece>, decltype(lower)> open(lower);
+    std::size_t next = 0;
+    qint64 at = pieces.empty() ? 0 : pieces.front().lo;
+    while (next < pieces.size() || !open.empty()) {
+        if (open.empty())
+            at = std::max(at, pieces[next].lo);
+        while (next < pieces.size() && pieces[next].lo <= at)
+            open.push(pieces[next++]);
+        while (!open.empty() && open.top().hi < at)
+            open.pop();
+        if (open.empty())
+            continue;
+        const Piece top = open.top();
+        qint64 end = top.hi;
+        if (next < pieces.size() && pieces[next].lo <= end)
+            end = pieces[next].lo - 1;
+        if (!out.empty() && out.back().score == top.score && out.back().hi + 1 == at)
+            out.back().hi = end;
+        else
+            out.push_back({at, end, top.score});
+        at = end + 1;
+    }
+    return out;
 }
 
-// Where a line end the jumps count is the likeliest: the editor writes an
-// empty line in a comment's text; another program may have written more
-// empty lines between sections; no one writes one among a block's lines.
-// Where the jumps count fewer bytes than read, a lone CR or LF that was
-// never a line end (a byte a card replaced) is the likeliest, and fewer
-// line ends in a gap, which joins two sections, the least.
-int Rank(Rm4Layout::Place place, bool growing)
+// The shifts between place k - 1 and place k the damages between them may
+// make, as counts beyond their usual bytes; and, where the section before
+// place k is a block a save writes at another length, the same shifted by
+// that length: the bytes the file gained or lost in it.
+struct Window
 {
-    switch (place) {
-    case Rm4Layout::Place::InComment: return growing ? 0 : 1;
-    case Rm4Layout::Place::BeforeSection: return growing ? 1 : 2;
-    case Rm4Layout::Place::InSection: return growing ? 2 : 0;
+    qint64 lo = 0;
+    qint64 hi = 0;
+    qint64 rewritten = 0;
+    bool Holds(qint64 delta) const { return lo <= delta && delta <= hi; }
+    bool HoldsRewritten(qint64 delta) const { return rewritten != 0 && Holds(delta - rewritten); }
+};
+
+struct Problem
+{
+    // Each place's offset in the editor's text with every damage read as
+    // usual.
+    std::vector<qint64> usual;
+    // windows[k] lies between places k - 1 and k.
+    std::vector<Window> windows;
+    // Per damage: the place it stands before.
+    std::vector<qsizetype> before;
+
+    // How many jumps hold the address.
+    static qint64 Weight(qint64 address, const QList<std::pair<qint64, int>> &addresses)
+    {
+        const auto found = std::lower_bound(addresses.cbegin(), addresses.cend(), address,
+                                            [](const std::pair<qint64, int> &a, qint64 at) { return a.first < at; });
+        return found != addresses.cend() && found->first == address && address > 0 ? found->second : 0;
+    }
+};
+
+Problem ProblemOf(const Program &program, const QList<qsizetype> &savedBytes)
+{
+    Problem problem;
+    const qsizetype places = program.places.size();
+    problem.usual.resize(std::size_t(places), 0);
+    problem.windows.resize(std::size_t(places));
+    problem.before.resize(std::size_t(program.damages.size()), places);
+    qint64 moved = 0;
+    qsizetype d = 0;
+    for (qsizetype k = 0; k < places; ++k) {
+        const qsizetype at = program.places.at(k).at;
+        for (; d < program.damages.size() && program.damages.at(d).to <= at; ++d) {
+            const Damage &damage = program.damages.at(d);
+            moved += damage.usual - (damage.to - damage.from);
+            // The marks stand before the header: the first block moves.
+            const qsizetype place = std::max<qsizetype>(k, 1);
+            problem.before[std::size_t(d)] = place;
+            if (place < places) {
+                problem.windows[std::size_t(place)].lo += damage.shortest - damage.usual;
+                problem.windows[std::size_t(place)].hi += damage.longest - damage.usual;
+            }
+        }
+        problem.usual[std::size_t(k)] = k == 0 ? 0 : at + moved;
+    }
+    // A program may have counted the marks before it in its offsets.
+    if (places > 1)
+        problem.windows[1].rewritten = program.marks;
+    for (qsizetype k = 1; k + 1 < places && k < savedBytes.size(); ++k) {
+        const qint64 rewritten =
+            savedBytes.at(k) - (problem.usual[std::size_t(k + 1)] - problem.usual[std::size_t(k)]);
+        if (savedBytes.at(k) >= 0 && std::abs(rewritten) <= kUnshownReach)
+            problem.windows[std::size_t(k + 1)].rewritten = rewritten;
+    }
+    return problem;
+}
+
+class Solver
+{
+public:
+    Solver(const Problem &problem, const QList<std::pair<qint64, int>> &addresses)
+        : mProblem(problem)
+    {
+        for (const auto &[address, weight] : addresses) {
+            if (address > 0) {
+                mAddress.push_back(address);
+                mWeight.push_back(weight);
+            }
+        }
+    }
+
+    // The shift each place stands at, and whether the shift before it is
+    // unshown.
+    std::pair<std::vector<qint64>, std::vector<bool>> Solve();
+
+private:
+    qint64 WeightAt(qint64 address) const
+    {
+        const auto found = std::lower_bound(mAddress.cbegin(), mAddress.cend(), address);
+        return found != mAddress.cend() && *found == address ? mWeight[std::size_t(found - mAddress.cbegin())] : 0;
+    }
+    Score VoteAt(qsizetype k, qint64 shift) const
+    {
+        const qint64 weight = WeightAt(mProblem.usual[std::size_t(k)] + shift);
+        const qint64 landed = weight > 0 ? 1 : 0;
+        return {landed, shift == 0 ? landed : 0, weight, 0};
+    }
+    Step Next(qsizetype k, const Step &previous) const;
+    // How far an unshown shift before place k may move it back: the place
+    // stays after the one before in the editor's text.
+    qint64 UnshownDown(qsizetype k) const
+    {
+        const qint64 span = mProblem.usual[std::size_t(k)] - mProblem.usual[std::size_t(k - 1)];
+        return std::min(kUnshownReach, span - kShortestSection);
+    }
+
+    const Problem &mProblem;
+    std::vector<qint64> mAddress;
+    std::vector<qint64> mWeight;
+};
+
+Step Solver::Next(qsizetype k, const Step &previous) const
+{
+    const Window &window = mProblem.windows[std::size_t(k)];
+    // A way that leads fewer than the best way with an unshown shift more
+    // never leads more than it.
+    const qint64 least = previous.Best().led + kUnshownShift.led;
+    const qint64 down = UnshownDown(k);
+    std::vector<Piece> reached;
+    reached.reserve(previous.pieces.size() * 3);
+    for (const Piece &piece : previous.pieces) {
+        if (piece.score.led < least)
+            continue;
+        reached.push_back({piece.lo + window.lo, piece.hi + window.hi, piece.score});
+        if (window.rewritten != 0)
+            reached.push_back(
+                {piece.lo + window.lo + window.rewritten, piece.hi + window.hi + window.rewritten, piece.score});
+        // An unshown shift, where jumps past it may agree on one.
+        reached.push_back({piece.lo - down, piece.hi + kUnshownReach, piece.score + kUnshownShift});
+    }
+    std::vector<Piece> widened = Envelope(std::move(reached));
+    std::erase_if(widened, [least](const Piece &piece) { return piece.score.led < least; });
+    // Pieces that land about as many are kept, the best first, so jumps at
+    // random cannot make the ways many.
+    if (widened.size() > kPiecesAtMost) {
+        std::vector<Piece> kept = widened;
+        std::nth_element(kept.begin(), kept.begin() + kPiecesAtMost - 1, kept.end(),
+                         [](const Piece &a, const Piece &b) { return b.score < a.score; });
+        const Score fewest = kept[kPiecesAtMost - 1].score;
+        std::erase_if(widened, [&fewest](const Piece &piece) { return piece.score < fewest; });
+    }
+
+    // The jumps that land at this place, each on the piece of its shift.
+    const qint64 usual = mProblem.usual[std::size_t(k)];
+    const auto first = std::lower_bound(mAddress.cbegin(), mAddress.cend(), usual + widened.front().lo);
+    const auto last = std::upper_bound(first, mAddress.cend(), usual + widened.back().hi);
+    Step step;
+    std::vector<Piece> &out = step.pieces;
+    out.reserve(widened.size() + std::size_t(last - first) * 2);
+    auto piece = widened.cbegin();
+    std::optional<Piece> rest;
+    for (auto address = first; address != last; ++address) {
+        const qint64 shift = *address - usual;
+        while (true) {
+            if (!rest && piece != widened.cend())
+                rest = *piece++;
+            if (!rest || rest->hi >= shift)
+                break;
+            out.push_back(*rest);
+            rest.reset();
+        }
+        if (!rest || rest->lo > shift)
+            continue;
+        if (rest->lo < shift)
+            out.push_back({rest->lo, shift - 1, rest->score});
+        out.push_back({shift, shift, rest->score + VoteAt(k, shift)});
+        if (rest->hi == shift)
+            rest.reset();
+        else
+            rest->lo = shift + 1;
+    }
+    if (rest)
+        out.push_back(*rest);
+    out.insert(out.end(), piece, widened.cend());
+    return step;
+}
+
+std::pair<std::vector<qint64>, std::vector<bool>> Solver::Solve()
+{
+    const qsizetype count = qsizetype(mProblem.usual.size());
+    std::vector<Step> steps(static_cast<std::size_t>(count));
+    steps[0].pieces.push_back({0, 0, {}});
+    for (qsizetype k = 1; k < count; ++k)
+        steps[std::size_t(k)] = Next(k, steps[std::size_t(k - 1)]);
+    std::vector<qint64> shift(std::size_t(count), 0);
+    std::vector<bool> unshown(std::size_t(count), false);
+    // The best way's last place, as little moved as can be; then back, each
+    // place as near the one after it as it may be.
+    const Step &lastStep = steps.back();
+    const Score best = lastStep.Best();
+    qint64 at = 0;
+    bool found = false;
+    for (const Piece &piece : lastStep.pieces) {
+        if (!(piece.score == best))
+            continue;
+        const qint64 nearest = std::clamp<qint64>(0, piece.lo, piece.hi);
+        if (!found || std::abs(nearest) < std::abs(at))
+            at = nearest;
+        found = true;
+    }
+    for (qsizetype k = count - 1; k > 0; --k) {
+        shift[std::size_t(k)] = at;
+        const Step &step = steps[std::size_t(k)];
+        const Step &previous = steps[std::size_t(k - 1)];
+        const Score before = *step.At(at) - VoteAt(k, at);
+        const Window &window = mProblem.windows[std::size_t(k)];
+        // A shown shift, as small as can be; a rewritten section's only
+        // where the damages alone cannot make it.
+        std::optional<qint64> from;
+        for (const qint64 rewritten : {qint64(0), window.rewritten}) {
+            for (const Piece &piece : previous.pieces) {
+                const qint64 lo = std::max(piece.lo, at - rewritten - window.hi);
+                const qint64 hi = std::min(piece.hi, at - rewritten - window.lo);
+                if (!(piece.score == before) || lo > hi)
+                    continue;
+                const qint64 nearest = std::clamp(at - rewritten, lo, hi);
+                if (!from || std::abs(at - rewritten - nearest) < std::abs(at - rewritten - *from))
+                    from = nearest;
+            }
+            if (from || window.rewritten == 0)
+                break;
+        }
+        if (!from) {
+            // An unshown shift, as small as can be.
+            unshown[std::size_t(k)] = true;
+            const qint64 down = UnshownDown(k);
+            for (const Piece &piece : previous.pieces) {
+                const qint64 lo = std::max(piece.lo, at - kUnshownReach);
+                const qint64 hi = std::min(piece.hi, at + down);
+                if (!(piece.score + kUnshownShift == before) || lo > hi)
+                    continue;
+                const qint64 nearest = std::clamp(at, lo, hi);
+                if (!from || std::abs(at - nearest) < std::abs(at - *from))
+                    from = nearest;
+            }
+        }
+        at = from.value_or(0);
+    }
+    return {shift, unshown};
+}
+
+// Where a count the jumps tell is likeliest, as the header says.
+int Rank(const Damage &damage, bool growing)
+{
+    using P = Damage::Place;
+    switch (damage.place) {
+    case P::InComment: return growing ? 0 : 1;
+    case P::BeforeSection: return growing ? 1 : 2;
+    case P::InSection: return growing ? 2 : 0;
     }
     return 2;
 }
 
-// The fewest bytes a stretch may have held; without `inserted`, a lone CR
-// or LF inside a line holds its byte.
-qsizetype Shortest(const Rm4Layout::Stretch &stretch, LoneLineEnds lone, bool inserted = true)
+// Gives the damages `more` bytes beyond their usual ones (fewer when
+// negative): whole line ends before single bytes, an inserted byte last.
+void ShareOut(const Program &program, std::vector<qsizetype> damages, qint64 more, QList<qsizetype> &bytes)
 {
-    if (lone == LoneLineEnds::Cut)
-        return std::min(stretch.bytes, 2 * stretch.fewest);
-    return inserted && stretch.mayBeInserted ? 0 : stretch.shortest;
-}
-
-// The most bytes a stretch may have held. Before a line the robot reads
-// inside its block, what the bytes show gives no line end more than read:
-// one more would set the line apart as a section.
-qsizetype Longest(const Rm4Layout::Stretch &stretch, Damages damages, CommentCrLfs crLfs)
-{
-    if (damages == Damages::Shown)
-        return stretch.beforeLineInBlock ? stretch.bytes : stretch.longest;
-    return crLfs == CommentCrLfs::One ? stretch.longest : Rm4Layout::Longest(stretch);
-}
-
-// The rooms a growing stretch gives, in the order they are taken: what the
-// stretch shows, then its CR LF read as two, and last the line ends before
-// a line the robot reads inside its block. A shrinking one gives what it
-// shows (a cut line end, a byte a card replaced), and last a lone CR or LF
-// inside a line read as a byte a card inserted.
-enum class Room { Shown, WithSplits, BeforeLineInBlock, Inserted };
-
-// Gives the stretches `more` bytes beyond their first reading (fewer when
-// negative), as the header of ReadingFor says: whole line ends before single
-// bytes, room by room.
-void Distribute(const Rm4Layout::Layout &layout, QList<qsizetype> stretches, qint64 more, const Weighing &weighing,
-                Rm4Layout::Reading &reading)
-{
-    if (more == 0)
+    if (more == 0 || damages.empty())
         return;
-    const LoneLineEnds lone = weighing.lone;
     const bool growing = more > 0;
-    std::stable_sort(stretches.begin(), stretches.end(), [&layout, growing](qsizetype a, qsizetype b) {
-        const int rankA = Rank(layout.stretches.at(a).place, growing);
-        const int rankB = Rank(layout.stretches.at(b).place, growing);
+    std::stable_sort(damages.begin(), damages.end(), [&](qsizetype a, qsizetype b) {
+        const int rankA = Rank(program.damages.at(a), growing);
+        const int rankB = Rank(program.damages.at(b), growing);
         return rankA != rankB ? rankA < rankB : a > b;
     });
     qint64 left = growing ? more : -more;
-    const auto give = [&](qsizetype s, qint64 bytes) {
-        reading.bytes[s] += growing ? bytes : -bytes;
-        left -= bytes;
-    };
-    static constexpr Room kGrowing[] = {Room::Shown, Room::WithSplits, Room::BeforeLineInBlock};
-    static constexpr Room kShrinking[] = {Room::Shown, Room::Inserted};
-    for (const Room taken : growing ? std::span<const Room>(kGrowing) : std::span<const Room>(kShrinking)) {
-        if (growing && taken != Room::Shown && weighing.damages == Damages::Shown)
-            break;
-        if (taken == Room::WithSplits && weighing.crLfs == CommentCrLfs::One)
-            continue;
-        const auto room = [&](qsizetype s) {
-            const Rm4Layout::Stretch &stretch = layout.stretches.at(s);
-            if (!growing)
-                return qint64(reading.bytes.at(s) - Shortest(stretch, lone, taken == Room::Inserted));
-            if (stretch.beforeLineInBlock != (taken == Room::BeforeLineInBlock))
-                return qint64(0);
-            const qsizetype longest = taken == Room::Shown ? stretch.longest : Rm4Layout::Longest(stretch);
-            return qint64(longest - reading.bytes.at(s));
+    for (const bool inserted : {false, true}) {
+        const auto room = [&](qsizetype d) -> qint64 {
+            const Damage &damage = program.damages.at(d);
+            if (growing)
+                return inserted ? 0 : damage.longest - bytes.at(d);
+            return bytes.at(d) - (inserted ? damage.shortest : std::max(damage.shortestKept, damage.shortest));
         };
-        for (const qsizetype s : std::as_const(stretches)) {
-            if (left < 2)
-                break;
-            give(s, std::max<qint64>(std::min(room(s), left), 0) & ~qint64(1));
-        }
-        for (const qsizetype s : std::as_const(stretches)) {
-            if (left == 0)
-                break;
-            give(s, std::max<qint64>(std::min(room(s), left), 0));
-        }
-    }
-}
-
-// `rewritten` are the sections that may have held other counts: each as a
-// save writes it, where it is a block whose damage a save mends.
-Weighing WeighingFor(const Rm4Layout::Layout &layout, const QList<std::pair<qint64, int>> &addresses,
-                     const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone, Damages damages,
-                     CommentCrLfs crLfs)
-{
-    Weighing weighing;
-    weighing.lone = lone;
-    weighing.damages = damages;
-    weighing.crLfs = crLfs;
-    JumpArithmetic::Problem &problem = weighing.problem;
-    problem.addresses = addresses;
-    const qsizetype count = layout.beginnings.size();
-    std::vector<qsizetype> weighed(std::size_t(count), -1);
-    for (qsizetype k = 0; k < count; ++k) {
-        if (k > 0 && !layout.beginnings.at(k).landable)
-            continue;
-        weighed[std::size_t(k)] = weighing.beginnings.size();
-        weighing.beginnings.append(k);
-        problem.beginnings.append(layout.beginnings.at(k).offset);
-    }
-    const qsizetype weighedCount = weighing.beginnings.size();
-    problem.spans.resize(std::max<qsizetype>(weighedCount - 1, 0));
-    for (qsizetype w = 0; w + 1 < weighedCount; ++w) {
-        JumpArithmetic::Span &span = problem.spans[w];
-        const auto [first, end] = StretchesBetween(layout, weighing.beginnings.at(w), weighing.beginnings.at(w + 1));
-        for (qsizetype s = first; s < end; ++s) {
-            const Rm4Layout::Stretch &stretch = layout.stretches.at(s);
-            span.fewer += Shortest(stretch, lone) - stretch.bytes;
-            span.more += Longest(stretch, damages, crLfs) - stretch.bytes;
-        }
-    }
-    const auto leap = [&problem, &weighed](const JumpArithmetic::Leap &section) {
-        const qsizetype from = weighed[std::size_t(section.from)];
-        const qsizetype to = weighed[std::size_t(section.to)];
-        if (from < 0 || to < 0)
-            return;
-        // A count the span before a beginning may hold anyway is no other.
-        if (to == from + 1 && section.bytes >= problem.spans.at(from).fewer
-            && section.bytes <= problem.spans.at(from).more)
-            return;
-        problem.leaps.append({from, to, section.bytes});
-    };
-    // A program that counted the marks in its offsets.
-    if (layout.marks > 0 && weighedCount > 1)
-        leap({0, weighing.beginnings.at(1), layout.marks});
-    for (const JumpArithmetic::Leap &section : rewritten)
-        leap(section);
-    return weighing;
-}
-
-// Whether any reading but the first may be the file's.
-bool HasChoice(const Weighing &weighing)
-{
-    const JumpArithmetic::Problem &problem = weighing.problem;
-    return !problem.leaps.isEmpty()
-           || std::any_of(problem.spans.cbegin(), problem.spans.cend(), [](const JumpArithmetic::Span &span) {
-                  return span.fewer != 0 || span.more != 0;
-              });
-}
-
-// The reading of the solution. Between two beginnings that jumps name, the
-// bytes the stretches between held beyond the first reading are known; they
-// go to the stretches where such bytes are the likeliest (Rank), each the
-// last first (nearest the beginning that tells them), and to a comment's CR
-// LF standing for two only where what the stretches show cannot hold them.
-Rm4Layout::Reading ReadingFor(const Rm4Layout::Layout &layout, const Weighing &weighing,
-                              const JumpArithmetic::Solution &solution)
-{
-    const LoneLineEnds lone = weighing.lone;
-    const JumpArithmetic::Problem &problem = weighing.problem;
-    Rm4Layout::Reading reading = Rm4Layout::FirstReading(layout);
-    const qsizetype count = weighing.beginnings.size();
-    // Past the last beginning a jump names, nothing tells a reading.
-    qsizetype lastNamed = 0;
-    for (qsizetype w = 0; w < count; ++w) {
-        if (solution.named.at(w))
-            lastNamed = w;
-    }
-    // The spans a leap passed keep the first reading: the leap says what
-    // they held.
-    std::vector<bool> leapt(std::size_t(count), false);
-    for (qsizetype w = 1; w <= lastNamed; ++w) {
-        if (solution.leap.at(w) < 0)
-            continue;
-        const JumpArithmetic::Leap &leap = problem.leaps.at(solution.leap.at(w));
-        reading.moved[weighing.beginnings.at(w)] = leap.bytes;
-        for (qsizetype span = leap.from; span < w; ++span)
-            leapt[std::size_t(span)] = true;
-    }
-    qsizetype from = 0;
-    qint64 moved = 0;
-    QList<qsizetype> stretches;
-    for (qsizetype w = 0; w < lastNamed; ++w) {
-        moved += reading.moved.at(weighing.beginnings.at(w + 1));
-        if (!leapt[std::size_t(w)]) {
-            const auto [first, end] =
-                StretchesBetween(layout, weighing.beginnings.at(w), weighing.beginnings.at(w + 1));
-            for (qsizetype s = first; s < end; ++s) {
-                const Rm4Layout::Stretch &stretch = layout.stretches.at(s);
-                if (Shortest(stretch, lone) < Longest(stretch, weighing.damages, weighing.crLfs))
-                    stretches.append(s);
+        for (const bool whole : {true, false}) {
+            for (const qsizetype d : damages) {
+                if (left == 0 || (whole && left < 2))
+                    break;
+                qint64 given = std::max<qint64>(std::min(room(d), left), 0);
+                if (whole)
+                    given &= ~qint64(1);
+                bytes[d] += growing ? given : -given;
+                left -= given;
             }
         }
-        if (solution.named.at(w + 1)) {
-            Distribute(layout, stretches, solution.moved.at(w + 1) - solution.moved.at(from) - moved, weighing,
-                       reading);
-            from = w + 1;
-            moved = 0;
-            stretches.clear();
-        }
     }
-    for (qsizetype w = 0; w < count; ++w)
-        reading.named[weighing.beginnings.at(w)] = solution.named.at(w);
-    return reading;
-}
-
-// Where the sections start under a reading, in the editor's text: the
-// beginning that starts at each offset.
-QHash<qint64, qsizetype> SectionStarts(const Rm4Layout::Layout &layout, const Rm4Layout::Reading &reading)
-{
-    const Rm4Layout::Text text = Rm4Layout::Render(QByteArray(), layout, reading, false);
-    QHash<qint64, qsizetype> starts;
-    starts.reserve(text.starts.size());
-    for (qsizetype k = 1; k < text.starts.size(); ++k) {
-        if (text.starts.at(k) && !starts.contains(text.offset.at(k)))
-            starts.insert(text.offset.at(k), k);
-    }
-    return starts;
-}
-
-// How many of the jumps name a section.
-qint64 Landed(const QHash<qint64, qsizetype> &starts, const QList<std::pair<qint64, int>> &addresses)
-{
-    qint64 landed = 0;
-    for (const auto &[address, weight] : addresses)
-        landed += address > 0 && starts.contains(address) ? weight : 0;
-    return landed;
-}
-
-// Whether every jump that names a section under one reading names one
-// under the other, the same one where `sameSection`.
-bool LandsEveryOne(const QHash<qint64, qsizetype> &one, const QHash<qint64, qsizetype> &other,
-                   const QList<std::pair<qint64, int>> &addresses, bool sameSection)
-{
-    for (const auto &[address, weight] : addresses) {
-        const auto before = one.constFind(address);
-        if (address <= 0 || before == one.cend())
-            continue;
-        const auto after = other.constFind(address);
-        if (after == other.cend() || (sameSection && *after != *before))
-            return false;
-    }
-    return true;
-}
-
-// Whether a damage the bytes do not show could be assumed anywhere.
-bool HiddenRoom(const Rm4Layout::Layout &layout, bool splits)
-{
-    return std::any_of(layout.stretches.cbegin(), layout.stretches.cend(), [splits](const Rm4Layout::Stretch &s) {
-        return (s.beforeLineInBlock && s.longest > s.bytes) || (splits && s.split > 0);
-    });
 }
 
 } // namespace
 
-std::optional<Rm4Layout::Reading> ReadingTold(const Rm4Layout::Layout &layout,
-                                              const QList<std::pair<qint64, int>> &addresses,
-                                              const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone,
-                                              Landing landing, const Rm4Layout::Reading &first,
-                                              const QList<std::pair<qint64, int>> &counted, CommentSplits splits)
+QList<std::pair<qint64, int>> CountAddresses(QList<qint64> addresses)
 {
-    const auto solve = [](const Weighing &weighing, Landing landing) -> std::optional<JumpArithmetic::Solution> {
-        if (!HasChoice(weighing))
-            return std::nullopt;
-        return landing == Landing::EveryJump ? JumpArithmetic::SolveLandingAll(weighing.problem)
-                                             : JumpArithmetic::Solve(weighing.problem);
-    };
-    // A jump that names a section as the file stands names it in the
-    // reading taken. Only jumps that agree outweigh it: where a damage
-    // earlier in the file moved the sections, a jump that held another's
-    // address may name one as it stands, and most jumps name none.
-    const QHash<qint64, qsizetype> standing = SectionStarts(layout, first);
-    const qint64 landedAsItStands = Landed(standing, addresses);
-    const auto keepsStanding = [&](const QHash<qint64, qsizetype> &starts) {
-        return LandsEveryOne(standing, starts, addresses, true);
-    };
-    // The best reading by what the bytes show, and the sections it starts.
-    const Weighing shown = WeighingFor(layout, addresses, rewritten, lone, Damages::Shown, CommentCrLfs::One);
-    std::optional<Rm4Layout::Reading> byShown;
-    QHash<qint64, qsizetype> shownStarts = standing;
-    const auto takeShown = [&](Landing asked) {
-        if (const std::optional<JumpArithmetic::Solution> solution = solve(shown, asked)) {
-            Rm4Layout::Reading reading = ReadingFor(layout, shown, *solution);
-            QHash<qint64, qsizetype> starts = SectionStarts(layout, reading);
-            if (keepsStanding(starts) || Landed(starts, addresses) >= landedAsItStands + 2) {
-                byShown = std::move(reading);
-                shownStarts = std::move(starts);
-            }
-        }
-    };
-    takeShown(landing);
-    if ((byShown && landing == Landing::EveryJump) || !HiddenRoom(layout, splits == CommentSplits::Weighed))
-        return byShown;
-    // A damage the bytes do not show is assumed only where jumps agree on
-    // it: one jump a few bytes off is what a stale jump looks like. It must
-    // land two more of the jumps a save writes anew than the best reading
-    // without it, and every one that reading lands.
-    if (landing == Landing::EveryJump)
-        takeShown(Landing::MostJumps);
-    const qint64 landedByShown = Landed(shownStarts, counted);
-    qint64 jumps = 0;
-    for (const auto &[address, weight] : counted)
-        jumps += address > 0 ? weight : 0;
-    if (landedByShown + 2 > jumps)
-        return landing == Landing::EveryJump ? std::nullopt : byShown;
-    const Weighing hidden =
-        WeighingFor(layout, splits == CommentSplits::Weighed ? counted : addresses, rewritten, lone, Damages::Hidden,
-                    splits == CommentSplits::Weighed ? CommentCrLfs::OneOrTwo : CommentCrLfs::One);
-    if (const std::optional<JumpArithmetic::Solution> solution = solve(hidden, landing)) {
-        Rm4Layout::Reading reading = ReadingFor(layout, hidden, *solution);
-        const QHash<qint64, qsizetype> starts = SectionStarts(layout, reading);
-        if (keepsStanding(starts) && Landed(starts, counted) >= landedByShown + 2
-            && LandsEveryOne(shownStarts, starts, counted, false))
-            return reading;
+    std::sort(addresses.begin(), addresses.end());
+    QList<std::pair<qint64, int>> counted;
+    for (const qint64 address : std::as_const(addresses)) {
+        if (!counted.isEmpty() && counted.last().first == address)
+            ++counted.last().second;
+        else
+            counted.append({address, 1});
     }
-    return landing == Landing::EveryJump ? std::nullopt : byShown;
+    return counted;
 }
 
-std::pair<Rm4Layout::Reading, bool> FirstReadingNamed(const Rm4Layout::Layout &layout,
-                                                      const QList<std::pair<qint64, int>> &addresses)
+Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addresses,
+             const QList<qsizetype> &savedBytes)
 {
-    QHash<qint64, qsizetype> landableAt;
-    landableAt.reserve(layout.beginnings.size());
-    for (qsizetype k = 1; k < layout.beginnings.size(); ++k) {
-        if (layout.beginnings.at(k).landable)
-            landableAt.insert(layout.beginnings.at(k).offset, k);
+    Reading reading;
+    reading.bytes = Rm4Grammar::UsualBytes(program);
+    const Problem problem = ProblemOf(program, savedBytes);
+    reading.at.reserve(program.places.size());
+    for (const qint64 usual : problem.usual)
+        reading.at.append(usual);
+    if (program.places.size() < 2)
+        return reading;
+    // Where every jump names a place as the file stands, no reading leads
+    // more, and none moves less.
+    const bool everyOneStands = std::all_of(addresses.cbegin(), addresses.cend(), [&](const auto &address) {
+        return address.first <= 0 || std::binary_search(problem.usual.cbegin(), problem.usual.cend(), address.first);
+    });
+    if (everyOneStands)
+        return reading;
+
+    const auto [shift, unshown] = Solver(problem, addresses).Solve();
+    const qsizetype count = program.places.size();
+    std::vector<std::vector<qsizetype>> between(static_cast<std::size_t>(count));
+    for (qsizetype d = 0; d < program.damages.size(); ++d) {
+        const qsizetype place = problem.before[std::size_t(d)];
+        if (place < count)
+            between[std::size_t(place)].push_back(d);
     }
-    Rm4Layout::Reading reading = Rm4Layout::FirstReading(layout);
-    bool everyJump = true;
-    for (const auto &[address, weight] : addresses) {
-        if (address <= 0)
+    // Only the places a jump lands on tell the shifts. Between two of them
+    // the shift is shared out among every damage between, as the header
+    // says; an unshown one stands where the jumps begin to miss, just past
+    // the first of them. Past the last, nothing tells otherwise.
+    std::vector<qint64> unshownAt(static_cast<std::size_t>(count), 0);
+    qsizetype from = 0;
+    for (qsizetype k = 1; k < count; ++k) {
+        if (problem.Weight(problem.usual[std::size_t(k)] + shift[std::size_t(k)], addresses) == 0)
             continue;
-        const auto found = landableAt.constFind(address);
-        if (found == landableAt.constEnd()) {
-            everyJump = false;
-            continue;
+        qint64 shown = 0;
+        std::vector<qsizetype> damages;
+        for (qsizetype j = from + 1; j <= k; ++j) {
+            const qint64 delta = shift[std::size_t(j)] - shift[std::size_t(j - 1)];
+            const Window &window = problem.windows[std::size_t(j)];
+            if (!unshown[std::size_t(j)] && !window.Holds(delta) && window.HoldsRewritten(delta)) {
+                // The rewritten section's bytes stand where it does.
+                unshownAt[std::size_t(j)] += window.rewritten;
+                shown += delta - window.rewritten;
+            } else if (!unshown[std::size_t(j)]) {
+                shown += delta;
+            }
+            damages.insert(damages.end(), between[std::size_t(j)].cbegin(), between[std::size_t(j)].cend());
         }
-        // Named only where the name alone sets it apart, so that a file read
-        // as it stands is still written as it stands.
-        const Rm4Layout::Stretch &before = layout.stretches.at(layout.beginnings.at(*found).stretch);
-        if (before.lineEnds < 2 || before.keepsLoneCr)
-            reading.named[*found] = true;
+        ShareOut(program, damages, shown, reading.bytes);
+        qint64 rewritten = 0;
+        for (qsizetype j = from + 1; j <= k; ++j)
+            rewritten += unshownAt[std::size_t(j)];
+        unshownAt[std::size_t(from + 1)] += shift[std::size_t(k)] - shift[std::size_t(from)] - shown - rewritten;
+        from = k;
     }
-    return {reading, everyJump};
+    qint64 moved = 0;
+    for (qsizetype k = 1; k < count; ++k) {
+        for (const qsizetype d : between[std::size_t(k)])
+            moved += reading.bytes.at(d) - program.damages.at(d).usual;
+        moved += unshownAt[std::size_t(k)];
+        reading.at[k] = problem.usual[std::size_t(k)] + moved;
+    }
+    return reading;
 }
 
 } // namespace Rm4Reading

@@ -1,47 +1,64 @@
 #pragma once
 
-#include "rm4/editor/JumpArithmetic.h"
-#include "rm4/editor/Rm4Layout.h"
+#include "rm4/editor/Rm4Grammar.h"
 
 #include <QList>
 
-#include <optional>
 #include <utility>
 
-// The reading of a file's line ends that its jumps tell: the bytes each
-// stretch held in the editor's text, found from where the jumps land.
+// Where the places of a damaged program stood when the editor wrote it,
+// told by the addresses its jumps hold, and what each damage the bytes show
+// stood for.
+//
+// Every place (a section's start, the end marker) stands where the file
+// puts it, moved by a shift: how many bytes the editor's text held more
+// before it. The shift changes only between two places: by what the
+// damages between them may have held (each within its bounds), or by the
+// length a save writes for a damaged block between them, or by the marks
+// before the text where a program counted them (the "shown" shifts); or by
+// any count where the file gained or lost bytes the bytes do not show (an
+// "unshown" shift: a byte put into a block's line, a line lost), never past
+// the place before it. A jump leads to the place whose shifted offset its
+// address names; a jump that names no place leads to no block.
+//
+// The one objective. Readings are compared by, in this order:
+//   1. the addresses led to a place (the jumps that hold one address name
+//      one place, and count once), less one for every unshown shift: an
+//      unshown shift must lead at least two addresses more than the reading
+//      without it, so one jump a few bytes off is a stale jump, not a shift;
+//   2. the fewer unshown shifts;
+//   3. the jumps led: where two readings lead as many places, the one more
+//      jumps name;
+//   4. the jumps that land as the file stands kept: each damage read as it
+//      usually is (a lone CR a cut line end, a run of CRs one line end, a
+//      gap the editor's two empty lines, a mark not counted);
+//   5. the fewer bytes moved: each place's shift as near the next place's
+//      as it can be, and the last as near the file as it stands.
+// Between two places the shift is shared out among their damages where
+// such bytes are the likeliest: growing, a comment's line ends first, then
+// a gap's, then a block's other lines; shrinking, a
+// block's line ends first (a byte a card replaced), a gap's last; each
+// time the damage nearest the next place first, whole line ends before
+// single bytes, and a byte a card inserted only where nothing else does.
+// Text changes only there: a reading never splits or joins a section.
 namespace Rm4Reading {
 
-// What a lone CR or LF may stand for: a cut line end only, or also a byte
-// that was never a line end (one a card replaced), whose one byte the jumps
-// past it count.
-enum class LoneLineEnds { Cut, CutOrByte };
+struct Reading
+{
+    // Per damage: the bytes it held in the editor's text.
+    QList<qsizetype> bytes;
+    // Per place: where it stood in the editor's text.
+    QList<qint64> at;
+};
 
-// The first reading, the beginnings that only a name sets apart named where
-// a jump names them as the file stands; and whether every jump does. Where
-// every one does, no reading lands more, and none moves less.
-std::pair<Rm4Layout::Reading, bool> FirstReadingNamed(const Rm4Layout::Layout &layout,
-                                                      const QList<std::pair<qint64, int>> &addresses);
+// `addresses`: every address a block's jump holds, with how many hold it,
+// in ascending order. `savedBytes`, per place: where the section there is a
+// block a save writes anew, its length with the gap after it, else -1.
+Reading Read(const Rm4Grammar::Program &program, const QList<std::pair<qint64, int>> &addresses,
+             const QList<qsizetype> &savedBytes = {});
 
-// Whether the jumps must all land, or as many as can.
-enum class Landing { EveryJump, MostJumps };
-
-// Whether a comment's CR LF may be read as two.
-enum class CommentSplits { Never, Weighed };
-
-// The reading the jumps tell: nothing where the file leaves no choice, or
-// where no reading lands the jumps as asked and keeps every jump that names
-// a section under `first` naming that section.
-// A damage the bytes do not show (a comment's CR LF read as two, with
-// `splits`, or a line inside a block set apart as a section) is assumed
-// only where it lands at least two more of `counted` than the best reading
-// without it, and every one that reading lands. `counted` must be jumps a
-// save writes anew (leading to a section or to 0), so that the save, read
-// back, tells the same.
-std::optional<Rm4Layout::Reading> ReadingTold(const Rm4Layout::Layout &layout,
-                                              const QList<std::pair<qint64, int>> &addresses,
-                                              const QList<JumpArithmetic::Leap> &rewritten, LoneLineEnds lone,
-                                              Landing landing, const Rm4Layout::Reading &first,
-                                              const QList<std::pair<qint64, int>> &counted, CommentSplits splits);
+// Addresses counted: each one once, with how many of the list hold it, in
+// ascending order.
+QList<std::pair<qint64, int>> CountAddresses(QList<qint64> addresses);
 
 } // namespace Rm4Reading

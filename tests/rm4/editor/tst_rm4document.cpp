@@ -5,7 +5,7 @@
 #include "common/ShiftJis.h"
 #include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/Rm4Document.h"
-#include "rm4/editor/Rm4Layout.h"
+#include "rm4/editor/Rm4Grammar.h"
 #include "rm4/editor/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
@@ -1122,7 +1122,7 @@ void TestRm4Document::headerAloneIsAnEmptyProgram()
     doc.ApplyBlockOrder();
     const QByteArray saved = doc.NowSJIS();
     QCOMPARE(saved, kHeader);
-    QVERIFY(Rm4Sections::HoldsProgram(Rm4Layout::FirstText(saved)));
+    QVERIFY(Rm4Grammar::HoldsProgram(saved));
 
     Rm4Document reopened;
     reopened.Load(saved);

@@ -24,7 +24,7 @@ private slots:
     void damagedOpeningLineCostsOnlyItsBlock_data();
     void damagedOpeningLineCostsOnlyItsBlock();
     void closedCommentKeepsItsLoneCr();
-    void aLostEmptyLineGoesWhereTheRulePutsIt();
+    void aLostEmptyLineStaysLost();
 };
 
 namespace {
@@ -133,6 +133,20 @@ QByteArray EmptyLinesLostToTwoCuts(const QByteArray &program, const QString &nam
     return program.left(from) + program.mid(from, to - from).replace("\r\n\r\n", "\r\n") + program.mid(to);
 }
 
+// The program as the editor saves it with those empty lines gone from the
+// named block's comment, as its bytes show it.
+QByteArray WithEmptyLinesLost(const QByteArray &program, const QString &name)
+{
+    Rm4Document doc;
+    doc.Load(program);
+    for (const auto &block : std::as_const(doc.mBlock)) {
+        if (block->mType == kBlockRem && block->mNameUTF == name)
+            block->mComment.replace(QStringLiteral("\r\n\r\n"), QStringLiteral("\r\n"));
+    }
+    doc.ApplyBlockPos();
+    return doc.NowSJIS();
+}
+
 } // namespace
 
 void TestRm4LineEndArithmetic::damagedFileSavesTheProgram_data()
@@ -213,21 +227,24 @@ void TestRm4LineEndArithmetic::damagedFileSavesTheProgram_data()
     }
 
     // A comment's empty line lost to two cuts in a row: the comment reads a
-    // plain CR LF where the jumps past it count two line ends.
+    // plain CR LF where the jumps past it count two line ends. The comment
+    // looks whole and keeps its text as it stands; the jumps past it agree
+    // on the bytes lost and lead where they led.
     const QByteArray lostLine = CommentBeforePose(QStringLiteral("line one\r\n\r\nline three"));
+    const QByteArray lostLineSaved = WithEmptyLinesLost(lostLine, QStringLiteral("REM"));
     QTest::newRow("a comment's empty line lost to two cuts in a row")
-        << lostLine << EmptyLinesLostToTwoCuts(lostLine, QStringLiteral("REM"));
+        << lostLineSaved << EmptyLinesLostToTwoCuts(lostLine, QStringLiteral("REM"));
     QTest::newRow("the same, and a byte-order mark")
-        << lostLine << "\xEF\xBB\xBF" + EmptyLinesLostToTwoCuts(lostLine, QStringLiteral("REM"));
-    // Every line of the comment followed by a lost empty line: each of its
-    // CR LFs held two, and the jumps past it count them all.
+        << lostLineSaved << "\xEF\xBB\xBF" + EmptyLinesLostToTwoCuts(lostLine, QStringLiteral("REM"));
+    // Every line of the comment followed by a lost empty line.
     for (const int lines : {2, 40}) {
         QList<int> everyLine;
         for (int line = 0; line < lines; ++line)
             everyLine << line;
         const QByteArray lostLines = CommentBeforePose(CommentWithEmptyLinesAfter(lines, everyLine));
         QTest::addRow("%d empty lines of one comment lost to two cuts each", lines)
-            << lostLines << EmptyLinesLostToTwoCuts(lostLines, QStringLiteral("REM"));
+            << WithEmptyLinesLost(lostLines, QStringLiteral("REM"))
+            << EmptyLinesLostToTwoCuts(lostLines, QStringLiteral("REM"));
     }
     const QByteArray twoLost = PlannedProgram({{kBlockStart, QStringLiteral("START"), {2}},
                                                {kBlockRem, QStringLiteral("R1"), {3}, QStringLiteral("a\r\n\r\nb")},
@@ -237,8 +254,10 @@ void TestRm4LineEndArithmetic::damagedFileSavesTheProgram_data()
                                                {kBlockWait, QStringLiteral("W"), {2}},
                                                {kBlockEnd, QStringLiteral("END"), {}}});
     const auto [r3From, r3To] = CommentOf(twoLost, QStringLiteral("R3"));
+    // The line end cut above R3's empty line shows as CR CR LF: that one
+    // comes back.
     QTest::newRow("empty lines lost to two cuts in two comments, a line end cut above one in a third")
-        << twoLost
+        << WithEmptyLinesLost(WithEmptyLinesLost(twoLost, QStringLiteral("R1")), QStringLiteral("R2"))
         << CutAboveEmptyLines(
                EmptyLinesLostToTwoCuts(EmptyLinesLostToTwoCuts(twoLost, QStringLiteral("R1")), QStringLiteral("R2")),
                r3From - 4, r3To - 4);
@@ -359,17 +378,21 @@ void TestRm4LineEndArithmetic::closedCommentKeepsItsLoneCr()
 }
 
 // A comment of several lines whose empty line was lost to two cuts in a
-// row: any of its line ends may have held it, and the jumps say only that
-// one did. By the one rule the latest takes it, and every jump lands.
-void TestRm4LineEndArithmetic::aLostEmptyLineGoesWhereTheRulePutsIt()
+// row: nothing in its bytes shows where, so it keeps its text as it
+// stands, and the jumps past it still lead where they led.
+void TestRm4LineEndArithmetic::aLostEmptyLineStaysLost()
 {
     const QByteArray program = CommentBeforePose(QStringLiteral("p0\r\np1\r\n\r\np2\r\np3"));
-    const QByteArray latest = CommentBeforePose(QStringLiteral("p0\r\np1\r\np2\r\n\r\np3"));
     const QByteArray text = EmptyLinesLostToTwoCuts(program, QStringLiteral("REM"));
-    QCOMPARE(EmptyLinesLostToTwoCuts(latest, QStringLiteral("REM")), text);
-    const QByteArray saved = FirstSave(text);
+    Rm4Document doc;
+    doc.Load(text);
+    QCOMPARE(doc.mBlock.at(2)->mComment, QStringLiteral("p0\r\np1\r\np2\r\np3"));
+    Rm4Document undamaged;
+    undamaged.Load(program);
+    QCOMPARE(ExitsByName(doc), ExitsByName(undamaged));
+    const QByteArray saved = doc.NowSJIS();
     VerifyJumpsLandOnSections(saved);
-    QCOMPARE(saved, latest);
+    QCOMPARE(saved, CommentBeforePose(QStringLiteral("p0\r\np1\r\np2\r\np3")));
 }
 
 QTEST_APPLESS_MAIN(TestRm4LineEndArithmetic)

@@ -1,7 +1,7 @@
 #include "PlannedPrograms.h"
 #include "Rm4SaveChecks.h"
 #include "rm4/editor/Rm4Document.h"
-#include "rm4/editor/Rm4Sections.h"
+#include "rm4/editor/Rm4Grammar.h"
 
 #include <QByteArray>
 #include <QtTest>
@@ -24,7 +24,8 @@ private slots:
     void aLoneLineEndInsideALineIsAByteACardInserted();
     void aNearMissJumpChangesNoBlock_data();
     void aNearMissJumpChangesNoBlock();
-    void nearMissesDoNotOutvoteJumpsThatLand();
+    void jumpsThatAgreeOnAShiftAreLed_data();
+    void jumpsThatAgreeOnAShiftAreLed();
 };
 
 namespace {
@@ -164,7 +165,7 @@ void TestRm4UnshownDamage::aNearMissJumpChangesNoBlock_data()
          {{"as written", none}, {"a mark", mark}, {"an extra CR before the <medit> line", crBeforeComment}}},
         {"the section after a POSE's servo-enable part", pose, SectionOf(pose, "END"),
          {{"as written", none}, {"a mark", mark}, {"an extra CR before the servo-enable part", crBeforeEnables}}},
-        {"the end marker", twoLines, twoLines.lastIndexOf(Rm4Sections::EndMarker.toByteArray()),
+        {"the end marker", twoLines, twoLines.lastIndexOf(Rm4Grammar::EndMarker.toByteArray()),
          {{"as written", none}, {"a mark", mark}}},
     };
     for (const auto &target : targets) {
@@ -187,11 +188,24 @@ void TestRm4UnshownDamage::aNearMissJumpChangesNoBlock()
     VerifyFirstSave(text, meaning);
 }
 
-// R leads to B1 and B1 to B2 as the file stands; the five jumps after B1
-// are two bytes off. An empty line more in R's comment would land the five,
-// and lose the two.
-void TestRm4UnshownDamage::nearMissesDoNotOutvoteJumpsThatLand()
+void TestRm4UnshownDamage::jumpsThatAgreeOnAShiftAreLed_data()
 {
+    QTest::addColumn<QList<int>>("offsets");
+    QTest::addColumn<bool>("led");
+    // Five jumps, of B2 to B6, each off the block after it by the same
+    // count: the file lost (or gained) that many bytes in B2, which no byte
+    // shows, and the jumps past it agree on it.
+    QTest::newRow("five jumps two bytes off") << QList<int>{2, 2, 2, 2, 2} << true;
+    QTest::newRow("five jumps a byte short") << QList<int>{-1, -1, -1, -1, -1} << true;
+    // Near misses that agree on nothing are stale: each leads to no block.
+    QTest::newRow("five jumps off by as many counts") << QList<int>{2, -3, 4, -5, 6} << false;
+}
+
+// R leads to B1 and B1 to B2 as the file stands, whatever the five do.
+void TestRm4UnshownDamage::jumpsThatAgreeOnAShiftAreLed()
+{
+    QFETCH(QList<int>, offsets);
+    QFETCH(bool, led);
     QList<PlannedBlock> plan{{kBlockStart, QStringLiteral("START"), {2}},
                              {kBlockRem, QStringLiteral("R"), {3}, QStringLiteral("a\r\nb")}};
     for (int i = 1; i <= 6; ++i)
@@ -203,10 +217,10 @@ void TestRm4UnshownDamage::nearMissesDoNotOutvoteJumpsThatLand()
     for (int i = 2; i <= 6; ++i) {
         const QByteArray name = "B" + QByteArray::number(i);
         const qsizetype next = SectionOf(program, i < 6 ? "B" + QByteArray::number(i + 1) : QByteArray("END"));
-        text = WithJumpOf(text, name, next + 2);
+        text = WithJumpOf(text, name, next + offsets.at(i - 2));
         meaning = WithJumpOf(meaning, name, 0);
     }
-    QCOMPARE(FirstSave(text), FirstSave(meaning));
+    QCOMPARE(FirstSave(text), led ? program : FirstSave(meaning));
 }
 
 QTEST_APPLESS_MAIN(TestRm4UnshownDamage)

@@ -1,0 +1,848 @@
+#include "rm4/editor/Rm4Grammar.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Rm4Grammar {
+
+namespace {
+
+constexpr QByteArrayView kByteOrderMark{"\xEF\xBB\xBF"};
+constexpr QByteArrayView kCommentStart{"<comment data=\""};
+constexpr QByteArrayView kTagStart{"<block name=\""};
+constexpr QByteArrayView kJumpStart{"<jump adr=\""};
+constexpr QByteArrayView kServoEnable{"<servoenable"};
+constexpr QByteArrayView kMeditEnd{"</medit>"};
+constexpr QByteArrayView kMemWrite{"mem_w"};
+// A card leaves a few bytes in place of a gap's line ends; every line the
+// editor writes is a whole tag or longer.
+constexpr qsizetype kStrayBytesAtMost = 4;
+// What a gap held in the editor's text: three CR LF.
+constexpr qsizetype kGapBytes = 2 * kGapLineEnds;
+
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool StartsWithIgnoringCase(QByteArrayView text, QByteArrayView start)
+{
+    return text.size() >= start.size() && text.first(start.size()).compare(start, Qt::CaseInsensitive) == 0;
+}
+
+QByteArrayView WithoutLeadingBlanks(QByteArrayView line)
+{
+    while (!line.isEmpty() && IsBlank(line.front()))
+        line = line.sliced(1);
+    return line;
+}
+
+// The bytes from..from+length of the text, sharing its buffer rather than
+// copying it: the sections of a large program are kept as read, and the
+// program's text is kept whole beside them.
+QByteArray SharedSlice(const QByteArray &text, qsizetype from, qsizetype length)
+{
+    // The buffer gains one more owner; the slice gives it back when it goes.
+    QByteArray::DataPointer &whole = const_cast<QByteArray &>(text).data_ptr();
+    if (!whole.d_ptr())
+        return text.sliced(from, length);
+    whole.d_ptr()->ref();
+    return QByteArray(QByteArray::DataPointer(whole.d_ptr(), whole.data() + from, length));
+}
+
+// The quotes around places asked for in increasing order, found in time
+// linear in the text overall: a long comment holding many "<medit>" lines
+// must not be searched again from each of them.
+class QuotesAround
+{
+public:
+    explicit QuotesAround(QByteArrayView text)
+        : mText(text)
+    {
+    }
+
+    // The last quote before `at`, or -1.
+    qsizetype LastBefore(qsizetype at)
+    {
+        for (; mScanned < at; ++mScanned) {
+            if (mText[mScanned] == '"')
+                mLast = mScanned;
+        }
+        return mLast;
+    }
+
+    // The first quote at or after `at`, or -1.
+    qsizetype NextFrom(qsizetype at)
+    {
+        if (mNext < at) {
+            mNext = mText.indexOf('"', at);
+            if (mNext < 0)
+                mNext = mText.size();
+        }
+        return mNext < mText.size() ? mNext : -1;
+    }
+
+private:
+    QByteArrayView mText;
+    qsizetype mScanned = 0;
+    qsizetype mLast = -1;
+    qsizetype mNext = -1;
+};
+
+// Whether the place stands in the value of a comment that its own quote
+// closes later, the quote then "/>" after blanks: the reader takes such a
+// comment whole, a "<medit>" line in it included.
+bool InClosedComment(QByteArrayView text, qsizetype at, QuotesAround &quotes)
+{
+    // A comment's value holds no quote: the last one before it opens it.
+    const qsizetype opening = quotes.LastBefore(at) + 1;
+    if (opening < kCommentStart.size()
+        || !StartsWithIgnoringCase(text.sliced(opening - kCommentStart.size()), kCommentStart))
+        return false;
+    const qsizetype closing = quotes.NextFrom(at);
+    if (closing < 0)
+        return false;
+    return WithoutLeadingBlanks(text.sliced(closing + 1)).startsWith("/>");
+}
+
+// The values of the comments in the text, each to its closing quote, or,
+// for one never closed, to the end of its line.
+QList<std::pair<qsizetype, qsizetype>> CommentValues(QByteArrayView text)
+{
+    QList<std::pair<qsizetype, qsizetype>> values;
+    QuotesAround quotes(text);
+    for (qsizetype at = text.indexOf('<'); at >= 0; at = text.indexOf('<', at + 1)) {
+        if (!StartsWithIgnoringCase(text.sliced(at), kCommentStart))
+            continue;
+        const qsizetype from = at + kCommentStart.size();
+        qsizetype to = text.indexOf('"', from);
+        if (to < 0 || !InClosedComment(text, from, quotes)) {
+            to = from;
+            while (to < text.size() && !IsLineEnd(text[to]))
+                ++to;
+        }
+        values.append({from, to});
+        at = std::max(at, to - 1);
+    }
+    return values;
+}
+
+// A line a card left in a gap in place of line-end bytes: a few bytes,
+// whichever they are, a bracket as well as any other, but a whole tag.
+bool IsStrayLine(QByteArrayView line)
+{
+    return !line.isEmpty() && line.size() <= kStrayBytesAtMost && !(line.startsWith('<') && line.endsWith('>'));
+}
+
+bool IsHexWord(QByteArrayView word)
+{
+    if (word.size() != 6 || !word.startsWith("0x"))
+        return false;
+    return std::all_of(word.begin() + 2, word.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    });
+}
+
+// A line of a POSE's image: a TAB, then hexadecimal words, each followed by
+// a comma but perhaps the last.
+bool IsImageLine(QByteArrayView line)
+{
+    if (!line.startsWith('\t'))
+        return false;
+    QByteArrayView words = line.sliced(1);
+    if (words.endsWith(','))
+        words.chop(1);
+    if (words.isEmpty())
+        return false;
+    for (qsizetype from = 0; from <= words.size();) {
+        qsizetype comma = words.indexOf(',', from);
+        if (comma < 0)
+            comma = words.size();
+        if (!IsHexWord(words.sliced(from, comma - from)))
+            return false;
+        from = comma + 1;
+    }
+    return true;
+}
+
+// A line the writer writes whole: one element (a block's tag line among
+// them, whose name may hold brackets), an element holding a value, or a
+// line of a POSE's image.
+bool IsWholeLine(QByteArrayView line)
+{
+    if (IsImageLine(line))
+        return true;
+    const QByteArrayView element = WithoutLeadingBlanks(line);
+    if (IsTagLine(element))
+        return true;
+    if (!element.startsWith('<') || !element.endsWith('>') || element.size() < 3)
+        return false;
+    // <a ...> or <a>value</a>, no other bracket.
+    const qsizetype close = element.indexOf('>');
+    if (close == element.size() - 1)
+        return element.indexOf('<', 1) < 0;
+    const QByteArrayView value = element.sliced(close + 1, element.size() - close - 1);
+    const qsizetype end = value.indexOf('<');
+    return end >= 0 && value.sliced(end).startsWith("</") && value.indexOf('>') == value.size() - 1
+           && value.first(end).indexOf('>') < 0 && element.first(close).indexOf('<', 1) < 0;
+}
+
+// Where the line starting at `from` ends.
+qsizetype LineEnd(QByteArrayView text, qsizetype from)
+{
+    qsizetype end = from;
+    while (end < text.size() && !IsLineEnd(text[end]))
+        ++end;
+    return end;
+}
+
+// Whether taking the bytes from..to out would join one of `marks`, in any
+// letter case: the join's two sides each hold a part of it.
+bool JoinsAMark(QByteArrayView text, qsizetype from, qsizetype to, std::initializer_list<QByteArrayView> marks)
+{
+    constexpr qsizetype kLongestMark = 32;
+    const qsizetype start = std::max<qsizetype>(from - kLongestMark, 0);
+    QByteArray joined = text.sliced(start, from - start).toByteArray();
+    const qsizetype joinAt = joined.size();
+    joined += text.sliced(to).first(std::min<qsizetype>(text.size() - to, kLongestMark));
+    joined = std::move(joined).toLower();
+    for (const QByteArrayView mark : marks) {
+        for (qsizetype at = joined.indexOf(mark); at >= 0; at = joined.indexOf(mark, at + 1)) {
+            if (at < joinAt && joinAt < at + mark.size())
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the one byte at `at`, a lone CR or LF between two lines, stands
+// inside a line that reads whole without it, as a card leaves a byte it
+// inserted or put in place of another: the line before it alone reads as
+// no whole line. The marks the grammar finds on the lines as they stand
+// (a comment's start, a block's tag, the end of a tag part, a POSE's speed
+// line) are never joined: read so, a save would hold a mark this reading
+// never weighed.
+bool JoinsAWholeLine(QByteArrayView text, qsizetype at)
+{
+    if (at == 0 || at + 1 >= text.size() || IsLineEnd(text[at - 1]) || IsLineEnd(text[at + 1]))
+        return false;
+    qsizetype from = at;
+    while (from > 0 && !IsLineEnd(text[from - 1]))
+        --from;
+    const QByteArrayView before = text.sliced(from, at - from);
+    if (IsWholeLine(before))
+        return false;
+    const QByteArrayView after = text.sliced(at + 1, LineEnd(text, at + 1) - at - 1);
+    // A line that opens a place stays one; a byte before it is no part of it.
+    if (after == Medit || after == EndMarker)
+        return false;
+    if (JoinsAMark(text, at, at + 1, {kCommentStart, kTagStart, kMeditEnd, kServoEnable, kMemWrite}))
+        return false;
+    QByteArray joined = before.toByteArray();
+    joined += after;
+    return IsWholeLine(joined);
+}
+
+// The line at `from`, read across one lone CR or LF inside it where the
+// line reads whole without it.
+QByteArray LogicalLineAt(QByteArrayView text, qsizetype from)
+{
+    const qsizetype end = LineEnd(text, from);
+    QByteArray line = text.sliced(from, end - from).toByteArray();
+    if (end < text.size() && JoinsAWholeLine(text, end))
+        line += text.sliced(end + 1, LineEnd(text, end + 1) - end - 1);
+    return line;
+}
+
+// A stretch of line ends measured: what each run of CRs before an LF, and
+// each lone CR, may stand for.
+struct Measured : Bounds
+{
+    qsizetype units = 0;
+    // Units that are a lone CR or LF, and those that end in an LF.
+    qsizetype lone = 0;
+    qsizetype withLf = 0;
+    bool plain = true;
+    // A lone CR or LF stands beside a CR LF: a card may have inserted it,
+    // and it joins nothing.
+    bool endsInLoneCrAfterCrLf = false;
+};
+
+// `textMode`: the file holds no plain CR LF; it went through text mode
+// whole, and every run of CRs before an LF is one line end.
+Measured Measure(QByteArrayView stretch, bool insideALine, bool textMode)
+{
+    Measured m;
+    struct Unit
+    {
+        qsizetype crs = 0;
+        bool lf = false;
+    };
+    QList<Unit> units;
+    for (qsizetype i = 0; i < stretch.size();) {
+        Unit unit;
+        while (i < stretch.size() && stretch[i] == '\r') {
+            ++unit.crs;
+            ++i;
+        }
+        if (i < stretch.size()) {
+            unit.lf = true;
+            ++i;
+            units.append(unit);
+        } else {
+            // Lone CRs, one unit each.
+            for (qsizetype cr = 0; cr < unit.crs; ++cr)
+                units.append({1, false});
+        }
+    }
+    bool hasCrLf = false;
+    for (const Unit &unit : units)
+        hasCrLf = hasCrLf || (unit.lf && unit.crs == 1);
+    m.units = units.size();
+    for (const Unit &unit : units) {
+        const bool lone = !unit.lf || unit.crs == 0;
+        m.lone += lone ? 1 : 0;
+        m.withLf += lone ? 0 : 1;
+        // Each as {fewest, fewestKept, most, shortest, shortestKept, longest}.
+        if (unit.lf && unit.crs == 1) {
+            m += Bounds{1, 1, 1, 2, 2, 2};
+        } else if (!lone) {
+            // CRs put before an LF, or line ends cut to lone CRs above it.
+            m.plain = false;
+            m += Bounds{1, 1, textMode ? 1 : unit.crs, 2, 2, textMode ? unit.crs + 1 : 2 * unit.crs};
+        } else {
+            // A cut line end, a byte a card put in place of another, or
+            // one it inserted beside a line end or inside a line.
+            m.plain = false;
+            const qsizetype inserted = hasCrLf || (insideALine && units.size() == 1) ? 0 : 1;
+            m += Bounds{inserted, 1, 1, inserted, 1, 2};
+        }
+    }
+    m.endsInLoneCrAfterCrLf = units.size() >= 2 && !units.last().lf && units.at(units.size() - 2).lf
+                              && units.at(units.size() - 2).crs == 1;
+    return m;
+}
+
+// Whether the stretch from..to stands inside a line: the byte before it
+// ends no line (a line ends with a tag's bracket or a POSE's data) and the
+// byte after it begins none (a line begins with a tag or a TAB).
+bool InsideALine(QByteArrayView text, qsizetype from, qsizetype to)
+{
+    if (from == 0 || to >= text.size())
+        return false;
+    return text[from - 1] != '>' && text[to] != '<' && text[to] != '\t';
+}
+
+// Whether taking the stretch out would join one of the marks places are
+// found by: read so, the text would hold a place the grammar never
+// weighed, and the save, read back, would be read otherwise.
+bool JoiningMakesAMark(QByteArrayView text, qsizetype from, qsizetype to)
+{
+    return JoinsAMark(text, from, to,
+                      {Medit, kCommentStart, kServoEnable, EndMarker, kJumpStart, kMeditEnd, kTagStart, kMemWrite});
+}
+
+// What a line is, where it matters to the places.
+enum class Opening { Nothing, Medit, EndMarker };
+
+// What the line at `at` opens, read across a lone CR or LF inside it as
+// the line's own reading does.
+Opening OpeningAt(QByteArrayView text, qsizetype at)
+{
+    const qsizetype end = LineEnd(text, at);
+    const QByteArrayView line = text.sliced(at, end - at);
+    // The end marker is its bytes after a gap; what a card left after them
+    // on its line is no part of the program.
+    for (const auto &[mark, opening] :
+         {std::pair{Medit, Opening::Medit}, std::pair{EndMarker, Opening::EndMarker}}) {
+        if (line == mark || (opening == Opening::EndMarker && line.startsWith(mark)))
+            return opening;
+        if (line.size() < mark.size() && mark.startsWith(line) && end < text.size() && JoinsAWholeLine(text, end)
+            && LogicalLineAt(text, at) == mark)
+            return opening;
+    }
+    return Opening::Nothing;
+}
+
+// One stretch of line ends the scan went past, and the line before it.
+struct Passed
+{
+    qsizetype lineFrom = 0;
+    qsizetype from = 0;
+    qsizetype to = 0;
+    Measured measured;
+    // The damage it was listed as, -1 for none.
+    qsizetype damage = -1;
+};
+
+// The line ends and stray lines before a place: from the end of the last
+// line that is no stray byte of a gap up to the place.
+struct Region : Bounds
+{
+    qsizetype from = 0;
+    // How many of the passed stretches it holds, the last ones.
+    qsizetype stretches = 0;
+    bool plain = true;
+    // The line before the region, which tells whether an end-marker line
+    // after it may be a block's own wait line.
+    QByteArrayView lastLine;
+};
+
+// A place where the end marker may stand, decided once every section is.
+struct EndMarkerCandidate
+{
+    qsizetype at = 0;
+    Region region;
+};
+
+class Scanner
+{
+public:
+    Scanner(const QByteArray &file, Program &program)
+        : mFile(file)
+        , mText(QByteArrayView(file).sliced(program.marks))
+        , mProgram(program)
+        , mQuotes(mText)
+        , mComments(CommentValues(mText))
+    {
+    }
+
+    void Run();
+
+private:
+    qsizetype FileAt(qsizetype at) const { return mProgram.marks + at; }
+    bool InComment(qsizetype at);
+    Region RegionBefore(qsizetype place) const;
+    bool TagLineFollows(qsizetype medit) const;
+    // The place after the region, its gap listed as a damage where the
+    // bytes show it damaged; the caller puts it among the places.
+    Place TakeGap(const Region &region, qsizetype at, bool endMarker);
+    void ChooseEndMarker();
+    bool NothingButEndMarkersUpTo(qsizetype from, qsizetype to) const;
+
+    const QByteArray &mFile;
+    QByteArrayView mText;
+    Program &mProgram;
+    QuotesAround mQuotes;
+    QList<std::pair<qsizetype, qsizetype>> mComments;
+    qsizetype mComment = 0;
+    // The last few stretches passed, enough for the stray lines of a gap.
+    QList<Passed> mPassed;
+    QList<EndMarkerCandidate> mCandidates;
+    bool mTextMode = false;
+};
+
+bool Scanner::InComment(qsizetype at)
+{
+    while (mComment < mComments.size() && mComments.at(mComment).second <= at)
+        ++mComment;
+    return mComment < mComments.size() && mComments.at(mComment).first <= at;
+}
+
+Region Scanner::RegionBefore(qsizetype place) const
+{
+    Region region;
+    region.from = place;
+    for (qsizetype k = mPassed.size() - 1; k >= 0; --k) {
+        const Passed &passed = mPassed.at(k);
+        const Measured &m = passed.measured;
+        region.from = passed.from;
+        region += m;
+        region.plain = region.plain && m.plain;
+        ++region.stretches;
+        const QByteArrayView line = mText.sliced(passed.lineFrom, passed.from - passed.lineFrom);
+        // The file's first line has no gap above it.
+        const bool stray = k > 0 && IsStrayLine(line) && passed.lineFrom > 0;
+        if (!stray) {
+            region.lastLine = line;
+            break;
+        }
+        region.plain = false;
+        region.longest += line.size();
+        region.from = passed.lineFrom;
+        if (k == 0)
+            break;
+    }
+    return region;
+}
+
+bool Scanner::TagLineFollows(qsizetype medit) const
+{
+    qsizetype next = medit + Medit.size();
+    while (next < mText.size() && IsLineEnd(mText[next]))
+        ++next;
+    return StartsWithIgnoringCase(WithoutLeadingBlanks(LogicalLineAt(mText, next)), kTagStart);
+}
+
+Place Scanner::TakeGap(const Region &region, qsizetype at, bool endMarker)
+{
+    Place place;
+    place.at = FileAt(at);
+    place.endMarker = endMarker;
+    QList<Damage> &damages = mProgram.damages;
+    // The stretches of the gap were listed as damages of their own.
+    const auto first = std::lower_bound(damages.begin(), damages.end(), FileAt(region.from),
+                                        [](const Damage &d, qsizetype from) { return d.from < from; });
+    auto end = first;
+    while (end != damages.end() && end->to <= place.at)
+        ++end;
+    const qsizetype index = first - damages.begin();
+    const qsizetype listed = end - first;
+    damages.erase(first, end);
+
+    Damage gap;
+    gap.kind = Damage::Kind::Gap;
+    gap.place = Damage::Place::BeforeSection;
+    gap.from = FileAt(region.from);
+    gap.to = place.at;
+    if (region.plain) {
+        // A whole gap: the section before keeps every line end but its two,
+        // as another program may have written more. Two line ends alone
+        // leave the section without its own: a line end may have been lost.
+        place.before = place.at - Gap.size();
+        const qsizetype bytes = gap.to - gap.from;
+        gap.usual = gap.shortest = gap.longest = bytes;
+        (bytes < kGapBytes ? gap.longest : gap.shortest) = kGapBytes;
+        gap.shortestKept = gap.shortest;
+    } else {
+        // A damaged gap: the section before keeps its last line end.
+        static_cast<Bounds &>(gap) = region;
+        gap.usual = std::clamp(kGapBytes, gap.shortest, gap.longest);
+        place.before = gap.from;
+        place.lineEndAdded = true;
+    }
+    if (gap.shortest != gap.longest || gap.usual != gap.to - gap.from) {
+        place.gap = index;
+        damages.insert(index, gap);
+    }
+    // The places after it count the damages one further on or back.
+    const qsizetype moved = (place.gap >= 0 ? 1 : 0) - listed;
+    for (Place &later : mProgram.places) {
+        if (later.at > place.at && later.gap >= 0)
+            later.gap += moved;
+    }
+    return place;
+}
+
+// Whether some line end of the text is a CR LF without a CR before it.
+bool HasPlainCrLf(QByteArrayView text)
+{
+    for (qsizetype at = text.indexOf("\r\n"); at >= 0; at = text.indexOf("\r\n", at + 2)) {
+        if (at == 0 || text[at - 1] != '\r')
+            return true;
+    }
+    return false;
+}
+
+void Scanner::Run()
+{
+    mTextMode = !HasPlainCrLf(mText);
+    Place header;
+    header.at = header.before = mProgram.marks;
+    mProgram.places.append(header);
+    mProgram.lastLineEnd = mFile.size();
+    qsizetype lineFrom = 0;
+    for (qsizetype i = 0; i < mText.size();) {
+        if (!IsLineEnd(mText[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype from = i;
+        while (i < mText.size() && IsLineEnd(mText[i]))
+            ++i;
+        const qsizetype to = i;
+        if (to == mText.size())
+            mProgram.lastLineEnd = FileAt(from);
+
+        // A lone byte inside a line that reads whole without it is no line
+        // end at all.
+        if (to - from == 1 && lineFrom < from && !InComment(from) && JoinsAWholeLine(mText, from)) {
+            Damage joined;
+            joined.kind = Damage::Kind::Joined;
+            joined.from = FileAt(from);
+            joined.to = FileAt(to);
+            joined.longest = 2;
+            mProgram.damages.append(joined);
+            continue;
+        }
+
+        Passed passed;
+        passed.lineFrom = lineFrom;
+        passed.from = from;
+        passed.to = to;
+        const bool inComment = InComment(from);
+        passed.measured =
+            Measure(mText.sliced(from, to - from),
+                    !inComment && InsideALine(mText, from, to) && !JoiningMakesAMark(mText, from, to), mTextMode);
+        mPassed.append(passed);
+        if (mPassed.size() > 8)
+            mPassed.removeFirst();
+        lineFrom = to;
+
+        const Opening opening = to < mText.size() ? OpeningAt(mText, to) : Opening::Nothing;
+        const Region region = opening == Opening::Nothing || from == 0 ? Region{} : RegionBefore(to);
+        const bool afterALine = opening != Opening::Nothing && from > 0 && region.from > 0;
+        if (opening == Opening::Medit && afterALine) {
+            // Line ends that any reading makes a gap start a section (a save
+            // would write them so), and so does a damaged gap before a
+            // block's tag line, but in a comment closed by its quote: that
+            // line is the comment's text.
+            if (passed.measured.fewest >= 2
+                || (region.most >= 2 && TagLineFollows(to) && !InClosedComment(mText, to, mQuotes))) {
+                mProgram.places.append(TakeGap(region, to, false));
+                continue;
+            }
+        }
+        if (opening == Opening::EndMarker && afterALine && region.most >= 2) {
+            mCandidates.append({to, region});
+        }
+
+        const Measured &m = passed.measured;
+        if (m.plain)
+            continue;
+        Damage damage;
+        static_cast<Bounds &>(damage) = m;
+        damage.from = FileAt(from);
+        damage.to = FileAt(to);
+        damage.place = inComment ? Damage::Place::InComment : Damage::Place::InSection;
+        damage.usual = 2 * m.units;
+        if (opening != Opening::Nothing) {
+            // Before a line the robot reads inside its block, the editor
+            // wrote one line end: more would set the line apart. The CRs a
+            // run holds more were put in; a lone CR or LF beside the line
+            // end may also stand for a byte a card replaced.
+            damage.most = std::max(damage.fewest, std::min<qsizetype>(damage.most, 1));
+            damage.fewest = damage.fewestKept = damage.most;
+            damage.usual = std::max<qsizetype>(2 * damage.most, damage.shortest);
+            damage.longest = damage.usual + (m.withLf > 0 ? m.lone : m.lone - 1);
+            if (opening == Opening::Medit && m.endsInLoneCrAfterCrLf && inComment
+                && InClosedComment(mText, to, mQuotes)) {
+                // The comment's lone CR before its "<medit>" line stays its
+                // text, as the robot reads it.
+                damage.keepsCr = true;
+                damage.fewest = damage.fewestKept = damage.most = m.units - 1;
+                damage.usual = damage.shortest = damage.shortestKept = damage.longest = 2 * (m.units - 1) + 1;
+            }
+        }
+        mProgram.damages.append(damage);
+    }
+    if (!mText.isEmpty() && !IsLineEnd(mText.back()))
+        mProgram.lastLineEnd = mFile.size();
+    ChooseEndMarker();
+}
+
+bool Scanner::NothingButEndMarkersUpTo(qsizetype from, qsizetype to) const
+{
+    for (qsizetype at = from; at < to;) {
+        if (IsLineEnd(mText[at]))
+            ++at;
+        else if (mText.sliced(at).startsWith(EndMarker))
+            at += EndMarker.size();
+        else
+            return false;
+    }
+    return true;
+}
+
+void Scanner::ChooseEndMarker()
+{
+    QList<Place> &places = mProgram.places;
+    for (const EndMarkerCandidate &candidate : std::as_const(mCandidates)) {
+        const Region &region = candidate.region;
+        // The section it stands in: its end is the next place.
+        const auto next = std::upper_bound(places.cbegin(), places.cend(), FileAt(candidate.at),
+                                           [](qsizetype at, const Place &place) { return at < place.at; });
+        const bool last = next == places.cend();
+        const qsizetype sectionEnd = last ? mText.size() : next->before - mProgram.marks;
+        const qsizetype lineEnd = candidate.at + EndMarker.size();
+        const bool onlyEndMarkersAfter = NothingButEndMarkersUpTo(lineEnd, sectionEnd);
+        // After a POSE's speed line or the line that ends a block's tag
+        // part, the line is the block's own wait line, but after a whole gap
+        // or as the file's last line after two plain line ends.
+        const bool mayBeWaitLine = region.lastLine.contains(kMemWrite) || region.lastLine.contains(kMeditEnd.chopped(1));
+        if (mayBeWaitLine && region.most < kGapLineEnds
+            && !(region.plain && last && NothingButEndMarkersUpTo(lineEnd, mText.size())))
+            continue;
+        // The last section ends at its first end marker after a whole gap,
+        // whatever follows; any other only where nothing but line ends
+        // follows it.
+        if ((!last || !region.plain) && !onlyEndMarkersAfter)
+            continue;
+
+        const qsizetype index = next - places.cbegin();
+        const Place place = TakeGap(region, candidate.at, true);
+        places.insert(index, place);
+        mProgram.endMarker = index;
+        return;
+    }
+}
+
+} // namespace
+
+qsizetype LeadingMarks(QByteArrayView text)
+{
+    qsizetype marks = 0;
+    while (text.sliced(marks).startsWith(kByteOrderMark))
+        marks += kByteOrderMark.size();
+    return marks;
+}
+
+bool IsTagLine(QByteArrayView line)
+{
+    const QByteArrayView tag = WithoutLeadingBlanks(line);
+    if (!tag.startsWith(kTagStart) || !tag.endsWith("\"/>"))
+        return false;
+    qsizetype at = kTagStart.size();
+    for (const QByteArrayView attribute :
+         {QByteArrayView("\" type=\""), QByteArrayView("\" xpos=\""), QByteArrayView("\" ypos=\""),
+          QByteArrayView("\" bluearrow=\""), QByteArrayView("\" redarrow=\"")}) {
+        at = tag.indexOf(attribute, at);
+        if (at < 0)
+            return false;
+        at += attribute.size();
+    }
+    return true;
+}
+
+Bounds &Bounds::operator+=(const Bounds &other)
+{
+    fewest += other.fewest;
+    fewestKept += other.fewestKept;
+    most += other.most;
+    shortest += other.shortest;
+    shortestKept += other.shortestKept;
+    longest += other.longest;
+    return *this;
+}
+
+qsizetype BlockTagLines(QByteArrayView section)
+{
+    qsizetype tags = 0;
+    for (qsizetype from = 0; from < section.size();) {
+        const qsizetype end = LineEnd(section, from);
+        if (StartsWithIgnoringCase(WithoutLeadingBlanks(section.sliced(from, end - from)), kTagStart))
+            ++tags;
+        from = end + 1;
+    }
+    return tags;
+}
+
+qsizetype Damage::LineEndsFor(qsizetype bytes) const
+{
+    if (kind != Kind::LineEnds)
+        return 0;
+    if (keepsCr)
+        return fewest;
+    // A byte the editor held that was no line end (a card put a CR or LF in
+    // its place) is written as a line end; only a byte it never held is
+    // taken out.
+    const qsizetype least = bytes >= shortestKept ? std::min(fewestKept, most) : fewest;
+    return std::clamp(bytes / 2, least, most);
+}
+
+Program Read(const QByteArray &file)
+{
+    Program program;
+    program.marks = LeadingMarks(file);
+    if (program.marks > 0) {
+        // No part of the program; whether the editor counted them is the
+        // reading's to tell.
+        Damage marks;
+        marks.kind = Damage::Kind::Gap;
+        marks.place = Damage::Place::BeforeSection;
+        marks.from = 0;
+        marks.to = program.marks;
+        program.damages.append(marks);
+    }
+    Scanner(file, program).Run();
+    return program;
+}
+
+QList<qsizetype> UsualBytes(const Program &program)
+{
+    QList<qsizetype> bytes;
+    bytes.reserve(program.damages.size());
+    for (const Damage &damage : program.damages)
+        bytes.append(damage.usual);
+    return bytes;
+}
+
+Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes)
+{
+    Text out;
+    const qsizetype count = program.places.size();
+    out.at.reserve(count);
+    out.sections.reserve(count);
+    const qsizetype trailing = file.size() - program.lastLineEnd;
+    // A file in the written form is its own text.
+    const bool asWritten = program.damages.isEmpty() && program.marks == 0 && trailing == kGapBytes
+                           && QByteArrayView(file).sliced(program.lastLineEnd) == "\r\n\r\n\r\n";
+    if (!asWritten)
+        out.text.reserve(file.size() + file.size() / 16 + 16);
+    qsizetype damage = 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        const Place &place = program.places.at(k);
+        const bool last = k + 1 == count;
+        const qsizetype end = last ? program.lastLineEnd : program.places.at(k + 1).before;
+        const qsizetype start = out.text.size();
+        if (asWritten) {
+            out.at.append(place.at);
+            const qsizetype length = (last ? end + 2 : end) - place.at;
+            out.sections.append(SharedSlice(file, place.at, length));
+            continue;
+        }
+        qsizetype copied = place.at;
+        for (; damage < program.damages.size() && program.damages.at(damage).to <= end; ++damage) {
+            const Damage &d = program.damages.at(damage);
+            if (d.from < place.at)
+                continue;
+            out.text.append(file.constData() + copied, d.from - copied);
+            copied = d.to;
+            for (qsizetype n = d.LineEndsFor(bytes.at(damage)); n > 0; --n)
+                out.text.append("\r\n", 2);
+            if (d.keepsCr)
+                out.text.append('\r');
+        }
+        out.text.append(file.constData() + copied, end - copied);
+        // A damaged gap leaves the section its last line end, and so do the
+        // line ends that close the file; a whole gap left it every line end
+        // but the gap's own two.
+        if (out.text.size() > start && (last ? trailing > 0 : program.places.at(k + 1).lineEndAdded))
+            out.text.append("\r\n", 2);
+        out.at.append(start);
+        out.sections.append(QByteArray());
+        out.text.append(Gap.data(), Gap.size());
+    }
+    if (asWritten) {
+        out.text = file;
+        return out;
+    }
+    for (qsizetype k = 0; k < count; ++k) {
+        const qsizetype end = k + 1 < count ? out.at.at(k + 1) - Gap.size() : out.text.size() - Gap.size();
+        out.sections[k] = SharedSlice(out.text, out.at.at(k), end - out.at.at(k));
+    }
+    return out;
+}
+
+bool HoldsProgram(const QByteArray &file)
+{
+    const Program program = Read(file);
+    if (program.places.size() > 1)
+        return true;
+    // The header alone, as the editor writes a program whose last block was
+    // deleted: one "<medit>" ... "</medit>" section and empty lines after it.
+    QByteArrayView header = QByteArrayView(file).sliced(program.marks);
+    while (!header.isEmpty() && IsLineEnd(header.back()))
+        header.chop(1);
+    if (!header.startsWith(Medit) || !header.endsWith(kMeditEnd) || header.indexOf(Medit, 1) >= 0)
+        return false;
+    return header.size() > Medit.size() && IsLineEnd(header[Medit.size()])
+           && IsLineEnd(header[header.size() - kMeditEnd.size() - 1]);
+}
+
+} // namespace Rm4Grammar

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+// The grammar of an RM4 program file, and the one place that spells its
+// marks. The editor writes every section as its lines, each ended by CR LF,
+// then two empty lines (the gap), and may close the program with the
+// end-marker line. A text editor, a transfer or a broken card may have
+// damaged the bytes since; what the bytes show damaged is found here:
+//   - a stretch of line ends that is not plain CR LF: a run of CRs before
+//     an LF (a CR put before it, or line ends cut to lone CRs), a lone CR or
+//     LF (a cut line end, a byte a card replaced, or one it inserted);
+//   - a gap whose line ends are damaged, or that holds a stray line of a
+//     few bytes a card left;
+//   - a lone CR or LF inside a line that reads whole without it;
+//   - byte-order marks before the text.
+// Sections come from the grammar alone, never from jumps: a whole gap
+// before a "<medit>" line starts one, and so does a damaged gap where a
+// block's tag line follows. What each damage stood for is left to the
+// reading (Rm4Reading), which counts what the jumps past it tell.
+namespace Rm4Grammar {
+
+// The line that opens every section.
+inline constexpr QByteArrayView Medit{"<medit>"};
+// The end-marker line, which is also the whole text of an EOF section.
+inline constexpr QByteArrayView EndMarker{"<wait size=\"1\" adr=\"0x0b43\"/>"};
+// What a save writes after every section's last line end.
+inline constexpr QByteArrayView Gap{"\r\n\r\n"};
+// How many line ends stand between a section's last line and the next
+// section in the written form: its own, then the gap's two.
+inline constexpr qsizetype kGapLineEnds = 3;
+
+// The length of the UTF-8 byte-order marks at the start of the text.
+qsizetype LeadingMarks(QByteArrayView text);
+
+// Whether a line is a block's tag line, as the writer writes it.
+bool IsTagLine(QByteArrayView line);
+
+// How many lines of a section's text are a block's tag line: more than one
+// where a damaged gap or opening line joined blocks.
+qsizetype BlockTagLines(QByteArrayView section);
+
+// Whether the text holds an RM4 program: after its header, a section or the
+// end marker; or a header alone, the empty program.
+bool HoldsProgram(const QByteArray &file);
+
+// What a stretch of bytes may stand for in the editor's text: the line
+// ends it may be written with, and the bytes it may have held (every count
+// between is possible); "kept" where no byte of it was one a card inserted.
+struct Bounds
+{
+    qsizetype fewest = 0;
+    qsizetype fewestKept = 0;
+    qsizetype most = 0;
+    qsizetype shortest = 0;
+    qsizetype shortestKept = 0;
+    qsizetype longest = 0;
+
+    Bounds &operator+=(const Bounds &other);
+};
+
+// A stretch of bytes the file shows damaged.
+struct Damage : Bounds
+{
+    enum class Kind {
+        LineEnds, // a stretch of CRs and LFs that is not plain CR LF
+        Gap,      // the damaged line ends and stray lines before a place
+        Joined,   // a lone CR or LF inside a line that reads whole without it
+    };
+    // Where a line end the jumps count is the likeliest: the editor writes
+    // an empty line in a comment's text, never among a block's other lines.
+    enum class Place { InComment, InSection, BeforeSection };
+
+    Kind kind = Kind::LineEnds;
+    Place place = Place::InSection;
+    qsizetype from = 0;
+    qsizetype to = 0;
+    // The bytes it stood for when no jump tells otherwise.
+    qsizetype usual = 0;
+    // A lone CR after a line end, just before a "<medit>" line of a closed
+    // comment: kept as its byte, as the robot reads it, for a line end
+    // there would set that line apart as a section.
+    bool keepsCr = false;
+
+    // The line ends it is written with when it held `bytes`.
+    qsizetype LineEndsFor(qsizetype bytes) const;
+};
+
+// A place a jump may name: the start of a section (its "<medit>" line) or
+// the end marker.
+struct Place
+{
+    // Where its first byte stands in the file.
+    qsizetype at = 0;
+    // Where the text of the section before it ends in the file, and
+    // whether that section ends there with a line end a save adds: after a
+    // damaged gap, the end of its last line; after a whole one, every line
+    // end but the gap's two is the section's.
+    qsizetype before = 0;
+    bool lineEndAdded = false;
+    // The damage of the gap before it, -1 where it is the editor's own.
+    qsizetype gap = -1;
+    bool endMarker = false;
+};
+
+struct Program
+{
+    // The UTF-8 byte-order marks before the text: no part of the program.
+    qsizetype marks = 0;
+    // In file order, none inside another.
+    QList<Damage> damages;
+    // In file order; the first is the header's start, the file's start.
+    QList<Place> places;
+    // The place of the end marker that closes the program; -1 for none.
+    // The places after it are sections a longer program left behind it.
+    qsizetype endMarker = -1;
+    // Where the last section's text ends, before the line ends that close
+    // the file; the end of the file when none do.
+    qsizetype lastLineEnd = 0;
+};
+
+Program Read(const QByteArray &file);
+
+// The file as a save would read it, each damage standing for `bytes[d]`:
+// every section's text, its lines ended by CR LF (a kept CR aside), and the
+// gap after it.
+struct Text
+{
+    QByteArray text;
+    // Where each place's section begins in the text.
+    QList<qsizetype> at;
+    // Each section's text, sharing the text's bytes.
+    QList<QByteArray> sections;
+};
+
+Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes);
+
+// The bytes every damage stands for when no jump tells otherwise.
+QList<qsizetype> UsualBytes(const Program &program);
+
+} // namespace Rm4Grammar
