@@ -57,6 +57,7 @@ public:
 
     QString FilePath() const { return mFile; }
     QByteArray DocumentText() const { return mDoc.mDataSJIS; }
+    const Rm4Document &Document() const { return mDoc; }
 
     // Menus.
     bool HandleMenuItem(const QString &itemName) override;

@@ -2,6 +2,7 @@
 
 #include "common/ShiftJis.h"
 #include "rm4/editor/BlockExits.h"
+#include "rm4/editor/Rm4ComparedText.h"
 #include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/JumpDigits.h"
 #include "rm4/editor/Rm4Reading.h"
@@ -14,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -108,14 +110,138 @@ void Rm4Document::Load(const QByteArray &sjisText)
     const Rm4Grammar::Text asUsual = Rm4Grammar::Render(sjisText, program, usual);
     ReadBlocks(asUsual, program);
     const Rm4Reading::Reading reading = Rm4Reading::Read(program, JumpAddresses(), SavedBytes(asUsual));
+    const Rm4Grammar::Text text =
+        reading.bytes == usual ? asUsual : Rm4Grammar::Render(sjisText, program, reading.bytes);
     if (reading.bytes != usual)
-        ReadBlocks(Rm4Grammar::Render(sjisText, program, reading.bytes), program, &asUsual);
+        ReadBlocks(text, program, &asUsual);
     MapJumpsToSections(reading.at);
+    const QList<Block> read = mBlock;
+    QList<QList<qint32>> addresses;
+    addresses.reserve(read.size());
+    for (const Block &block : read)
+        addresses << block->mJump;
+    // A file that ends without its end marker, inside its last line or,
+    // short of the gap the editor writes last, inside a block a save would
+    // write with more lines, was cut off.
+    const qsizetype last = program.places.size() - 1;
+    const bool cut = program.endMarker < 0 && last > 0
+                     && (program.lastLineEnd == sjisText.size()
+                         || (program.closingLineEnds < Rm4Grammar::kGapLineEnds
+                             && !ReadWhole(text.sections.at(last), *mBlock.at(last))));
     if (program.endMarker > 0)
         EndAtTheEndMarker(program.endMarker);
+    if (cut)
+        CloseTheCutProgram();
     LayOutBlocks();
+    mLoadNotes = NoteChanges(sjisText, program, read, addresses, cut);
     mEverSaved = false;
     mSaved.clear();
+}
+
+void Rm4Document::CloseTheCutProgram()
+{
+    MEditClass &last = *mBlock.last();
+    const bool writtenAnew = last.mType >= kBlockPose && last.mType <= kBlockWait && !last.IsKeptAsRead();
+    if (mBlock.size() > 1 && writtenAnew && last.mJump.isEmpty()
+        && ShownNext(last).mKind == ShownExit::Kind::FallThrough) {
+        // Its exits would fall to a block the file never held.
+        const qsizetype exits = last.mType == kBlockComp ? 2 : 1;
+        last.mJump = QList<qint32>(exits, 0);
+        last.mJumpID = QList<qint32>(exits, -1);
+        Regenerate(last);
+    }
+    auto end = std::make_shared<MEditClass>();
+    end->mType = kBlockEof;
+    end->mID = NextFreeID();
+    Regenerate(*end);
+    mBlock << end;
+    mLoadedPos << mDataSJIS.size();
+}
+
+namespace {
+
+QString NameOf(const MEditClass &block)
+{
+    return block.mNameUTF.isEmpty() ? block.GetType() : block.mNameUTF;
+}
+
+} // namespace
+
+QByteArrayView Rm4Document::SectionBytes(const QByteArray &file, const Rm4Grammar::Program &program, qsizetype k)
+{
+    const qsizetype at = program.places.at(k).at;
+    const qsizetype end = k + 1 < program.places.size() ? program.places.at(k + 1).before : program.lastLineEnd;
+    return QByteArrayView(file).sliced(at, end - at);
+}
+
+bool Rm4Document::ReadWhole(const QByteArray &section, const MEditClass &block)
+{
+    // Another writer may write a line otherwise (its hexadecimal digits in
+    // upper case, say); a block cut off lacks lines.
+    const bool writtenAnew = block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead();
+    return !writtenAnew || Rm4ComparedText::Lines(section) >= Rm4ComparedText::Lines(block.mBlockSJISx);
+}
+
+Rm4LoadNotes Rm4Document::NoteChanges(const QByteArray &file, const Rm4Grammar::Program &program,
+                                      const QList<Block> &read, const QList<QList<qint32>> &addresses, bool cut) const
+{
+    Rm4LoadNotes notes;
+    const QSet<const MEditClass *> kept = [this] {
+        QSet<const MEditClass *> blocks;
+        for (const Block &block : mBlock)
+            blocks.insert(block.get());
+        return blocks;
+    }();
+    const qsizetype places = program.places.size();
+    for (qsizetype k = 0; k < places && k < read.size(); ++k) {
+        const MEditClass &block = *read.at(k);
+        if (!kept.contains(&block)) {
+            ++notes.leftAfterEnd;
+            continue;
+        }
+        const int id = k == 0 ? 0 : block.mID;
+        const QString name = k == 0 ? QString() : NameOf(block);
+        const QByteArray written = k == 0 ? ToSJIS(HeaderText(read.at(0))) : block.mBlockSJISx;
+        const QByteArrayView bytes = SectionBytes(file, program, k);
+        const bool same = bytes == written || Rm4ComparedText::Same(bytes, written);
+        if (k == 0 && program.marks > 0)
+            notes.Add(id, name, QStringLiteral("its byte-order mark is left out"));
+        const bool last = k + 1 == places;
+        if (cut && last && k > 0 && !same) {
+            notes.endsInside = {id, name, {}};
+            if (block.mType == kBlockPose && !bytes.contains("<mem_w size=\"2\" adr=\"0x0b00\">"))
+                notes.lacks = QStringLiteral("its speed");
+            else if (block.mType == kBlockWait && !bytes.contains("<wait data=\""))
+                notes.lacks = QStringLiteral("its time");
+        } else if (block.mType == kBlockEof && !Rm4ComparedText::Same(bytes, Rm4Grammar::EndMarker)) {
+            notes.Add(id, name, QStringLiteral("the bytes after it are left out"));
+        } else if (!same) {
+            notes.Add(id, name,
+                      Rm4ComparedText::SameBesidesLineEnds(bytes, written)
+                          ? QStringLiteral("its line ends are written as the editor writes them")
+                          : QStringLiteral("its lines are written anew, as the editor writes them"));
+        }
+        if (!last && program.places.at(k + 1).strayBytes)
+            notes.Add(id, name, QStringLiteral("the stray bytes after it are left out"));
+        else if (!last && program.places.at(k + 1).lineEndAdded)
+            notes.Add(id, name, QStringLiteral("its line ends are written as the editor writes them"));
+        const QList<qint32> &held = addresses.at(k);
+        for (qsizetype j = 0; j < held.size() && j < block.mJumpID.size(); ++j) {
+            if (held.at(j) != 0 && block.mJumpID.at(j) < 0)
+                notes.Add(id, name,
+                          QStringLiteral("its %1 leads to no block and is saved as address 0")
+                              .arg(j == 0 ? QStringLiteral("Next") : QStringLiteral("False")));
+        }
+    }
+    if (cut) {
+        notes.cut = true;
+        // The last block read whole is the one before the end marker the
+        // save adds, or before the block cut off.
+        const qsizetype whole = mBlock.size() - (notes.endsInside.id >= 0 ? 3 : 2);
+        if (whole >= 1)
+            notes.lastWhole = {mBlock.at(whole)->mID, NameOf(*mBlock.at(whole)), {}};
+    }
+    return notes;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rm4/editor/Rm4Grammar.h"
+#include "rm4/editor/Rm4LoadNotes.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -88,6 +89,10 @@ public:
     // The document becomes clean only when the write succeeded.
     bool SaveTo(const QString &path, bool withBackup);
 
+    // What a save writes otherwise than the file last loaded holds; empty
+    // for a file read as it stands. The editor tells it when it opens one.
+    const Rm4LoadNotes &LoadNotes() const { return mLoadNotes; }
+
     // The text as loaded; the find searches it.
     QByteArray mDataSJIS;
     // Where each section began in mDataSJIS when it was loaded (index as in
@@ -108,6 +113,19 @@ private:
     // Makes the end marker, which sections follow, the program's end: they
     // are dropped, unless a jump of a block before it names one of them.
     void EndAtTheEndMarker(qsizetype marker);
+    // Makes a program cut off a whole one: its last block, where cut off
+    // before its Next, leads to no block, and the end marker closes it.
+    void CloseTheCutProgram();
+    // What the save of the program loaded from `file` writes otherwise
+    // than the file holds: `read` are the blocks as read, one per place,
+    // with the addresses their jumps held.
+    Rm4LoadNotes NoteChanges(const QByteArray &file, const Rm4Grammar::Program &program, const QList<Block> &read,
+                             const QList<QList<qint32>> &addresses, bool cut) const;
+    // The bytes of section k of the file, without the gap after it.
+    static QByteArrayView SectionBytes(const QByteArray &file, const Rm4Grammar::Program &program, qsizetype k);
+    // Whether a block, as loaded, is all its section's text holds: a save
+    // writes as many lines of it as the text holds.
+    static bool ReadWhole(const QByteArray &section, const MEditClass &block);
     // Fills every block's jump IDs from its addresses and where each place
     // stood in the editor's text.
     void MapJumpsToSections(const QList<qint64> &offsets);
@@ -137,6 +155,7 @@ private:
     // Counts every lay-out, so the dirty test is answered once per change.
     quint64 mRevision = 0;
     bool mEverSaved = false;
+    Rm4LoadNotes mLoadNotes;
     QList<HeldText> mSaved;
     mutable quint64 mDirtyRevision = ~quint64(0);
     mutable bool mDirty = true;

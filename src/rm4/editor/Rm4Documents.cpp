@@ -45,6 +45,10 @@ RM4Editor *OpenRM4File(const QString &path)
     auto *editor = new RM4Editor;
     editor->ShowData(file, text);
     AddWindowMenu(editor);
+    // Told once, as it opens: what a save of a damaged file writes
+    // otherwise than the file holds.
+    if (!editor->Document().LoadNotes().IsEmpty())
+        UserMessages::Current().ShowMessage(editor, editor->Document().LoadNotes().Text());
     Globals().LastDocumentFolder = QFileInfo(file).absolutePath();
     return editor;
 }

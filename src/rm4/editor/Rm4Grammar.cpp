@@ -385,6 +385,8 @@ struct Passed
 struct Region : Bounds
 {
     qsizetype from = 0;
+    // Whether a stray line stands in it.
+    bool stray = false;
     // How many of the passed stretches it holds, the last ones.
     qsizetype stretches = 0;
     bool plain = true;
@@ -398,6 +400,8 @@ struct EndMarkerCandidate
 {
     qsizetype at = 0;
     Region region;
+    // The line ends just before the line that any reading gives it.
+    qsizetype fewest = 0;
 };
 
 class Scanner
@@ -456,13 +460,16 @@ Region Scanner::RegionBefore(qsizetype place) const
         region.plain = region.plain && m.plain;
         ++region.stretches;
         const QByteArrayView line = mText.sliced(passed.lineFrom, passed.from - passed.lineFrom);
-        // The file's first line has no gap above it.
-        const bool stray = k > 0 && IsStrayLine(line) && passed.lineFrom > 0;
+        // The file's first line has no gap above it. A card leaves bytes in
+        // a gap's line ends: a short line that a whole gap follows is the
+        // section's last.
+        const bool stray = k > 0 && IsStrayLine(line) && passed.lineFrom > 0 && region.most < kGapLineEnds;
         if (!stray) {
             region.lastLine = line;
             break;
         }
         region.plain = false;
+        region.stray = true;
         region.longest += line.size();
         region.from = passed.lineFrom;
         if (k == 0)
@@ -500,6 +507,7 @@ Place Scanner::TakeGap(const Region &region, qsizetype at, bool endMarker)
     gap.place = Damage::Place::BeforeSection;
     gap.from = FileAt(region.from);
     gap.to = place.at;
+    place.strayBytes = region.stray;
     if (region.plain) {
         // A whole gap: the section before keeps every line end but its two,
         // as another program may have written more. Two line ends alone
@@ -556,8 +564,6 @@ void Scanner::Run()
         while (i < mText.size() && IsLineEnd(mText[i]))
             ++i;
         const qsizetype to = i;
-        if (to == mText.size())
-            mProgram.lastLineEnd = FileAt(from);
 
         // A lone byte inside a line that reads whole without it is no line
         // end at all.
@@ -583,6 +589,10 @@ void Scanner::Run()
         if (mPassed.size() > 8)
             mPassed.removeFirst();
         lineFrom = to;
+        if (to == mText.size()) {
+            mProgram.lastLineEnd = FileAt(from);
+            mProgram.closingLineEnds = passed.measured.most;
+        }
 
         const Opening opening = to < mText.size() ? OpeningAt(mText, to) : Opening::Nothing;
         const Region region = opening == Opening::Nothing || from == 0 ? Region{} : RegionBefore(to);
@@ -599,7 +609,7 @@ void Scanner::Run()
             }
         }
         if (opening == Opening::EndMarker && afterALine && region.most >= 2) {
-            mCandidates.append({to, region});
+            mCandidates.append({to, region, passed.measured.fewest});
         }
 
         const Measured &m = passed.measured;
@@ -664,14 +674,18 @@ void Scanner::ChooseEndMarker()
         // After a POSE's speed line or the line that ends a block's tag
         // part, the line is the block's own wait line, but after a whole gap
         // or as the file's last line after two plain line ends.
+        // Line ends every reading makes a gap are written as one: they are
+        // read as a whole gap is, so that the save reads back the same.
+        const bool gap = region.plain || candidate.fewest >= 2;
         const bool mayBeWaitLine = region.lastLine.contains(kMemWrite) || region.lastLine.contains(kMeditEnd.chopped(1));
         if (mayBeWaitLine && region.most < kGapLineEnds
-            && !(region.plain && last && NothingButEndMarkersUpTo(lineEnd, mText.size())))
+            && !(gap && last && NothingButEndMarkersUpTo(lineEnd, mText.size())))
             continue;
-        // The last section ends at its first end marker after a whole gap,
-        // whatever follows; any other only where nothing but line ends
-        // follows it.
-        if ((!last || !region.plain) && !onlyEndMarkersAfter)
+        // The last section ends at its first end marker after a gap,
+        // whatever follows, or after damaged line ends, where nothing but
+        // line ends follows it. Sections after an end marker are a longer
+        // program's tail: only a gap, and line ends after it, make one.
+        if (last ? !gap && !onlyEndMarkersAfter : !gap || !onlyEndMarkersAfter)
             continue;
 
         const qsizetype index = next - places.cbegin();

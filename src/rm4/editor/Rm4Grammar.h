@@ -100,8 +100,10 @@ struct Place
     // end but the gap's two is the section's.
     qsizetype before = 0;
     bool lineEndAdded = false;
-    // The damage of the gap before it, -1 where it is the editor's own.
+    // The damage of the gap before it, -1 where it is the editor's own, and
+    // whether that gap held stray bytes, which a save leaves out.
     qsizetype gap = -1;
+    bool strayBytes = false;
     bool endMarker = false;
 };
 
@@ -117,8 +119,10 @@ struct Program
     // The places after it are sections a longer program left behind it.
     qsizetype endMarker = -1;
     // Where the last section's text ends, before the line ends that close
-    // the file; the end of the file when none do.
+    // the file; the end of the file when none do; and how many line ends
+    // those may be.
     qsizetype lastLineEnd = 0;
+    qsizetype closingLineEnds = 0;
 };
 
 Program Read(const QByteArray &file);

@@ -41,7 +41,6 @@ struct Score
     {
         return a.led == b.led && a.standing == b.standing && a.jumps == b.jumps && a.unshown == b.unshown;
     }
-    friend bool operator<=(const Score &a, const Score &b) { return !(b < a); }
     friend Score operator+(const Score &a, const Score &b)
     {
         return {a.led + b.led, a.standing + b.standing, a.jumps + b.jumps, a.unshown + b.unshown};
@@ -140,14 +139,6 @@ struct Problem
     std::vector<Window> windows;
     // Per damage: the place it stands before.
     std::vector<qsizetype> before;
-
-    // How many jumps hold the address.
-    static qint64 Weight(qint64 address, const QList<std::pair<qint64, int>> &addresses)
-    {
-        const auto found = std::lower_bound(addresses.cbegin(), addresses.cend(), address,
-                                            [](const std::pair<qint64, int> &a, qint64 at) { return a.first < at; });
-        return found != addresses.cend() && found->first == address && address > 0 ? found->second : 0;
-    }
 };
 
 Problem ProblemOf(const Program &program, const QList<qsizetype> &savedBytes)
@@ -202,14 +193,16 @@ public:
 
     // The shift each place stands at, and whether the shift before it is
     // unshown.
-    std::pair<std::vector<qint64>, std::vector<bool>> Solve();
+    std::pair<std::vector<qint64>, std::vector<bool>> Solve() const;
 
-private:
+    // How many jumps hold the address.
     qint64 WeightAt(qint64 address) const
     {
         const auto found = std::lower_bound(mAddress.cbegin(), mAddress.cend(), address);
         return found != mAddress.cend() && *found == address ? mWeight[std::size_t(found - mAddress.cbegin())] : 0;
     }
+
+private:
     Score VoteAt(qsizetype k, qint64 shift) const
     {
         const qint64 weight = WeightAt(mProblem.usual[std::size_t(k)] + shift);
@@ -296,7 +289,7 @@ Step Solver::Next(qsizetype k, const Step &previous) const
     return step;
 }
 
-std::pair<std::vector<qint64>, std::vector<bool>> Solver::Solve()
+std::pair<std::vector<qint64>, std::vector<bool>> Solver::Solve() const
 {
     const qsizetype count = qsizetype(mProblem.usual.size());
     std::vector<Step> steps(static_cast<std::size_t>(count));
@@ -440,7 +433,8 @@ Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addres
     if (everyOneStands)
         return reading;
 
-    const auto [shift, unshown] = Solver(problem, addresses).Solve();
+    const Solver solver(problem, addresses);
+    const auto [shift, unshown] = solver.Solve();
     const qsizetype count = program.places.size();
     std::vector<std::vector<qsizetype>> between(static_cast<std::size_t>(count));
     for (qsizetype d = 0; d < program.damages.size(); ++d) {
@@ -455,7 +449,7 @@ Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addres
     std::vector<qint64> unshownAt(static_cast<std::size_t>(count), 0);
     qsizetype from = 0;
     for (qsizetype k = 1; k < count; ++k) {
-        if (problem.Weight(problem.usual[std::size_t(k)] + shift[std::size_t(k)], addresses) == 0)
+        if (solver.WeightAt(problem.usual[std::size_t(k)] + shift[std::size_t(k)]) == 0)
             continue;
         qint64 shown = 0;
         std::vector<qsizetype> damages;

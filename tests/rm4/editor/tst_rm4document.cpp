@@ -721,12 +721,13 @@ QList<SettlingText> DamagedPrograms()
         {"Comp with operands, without jumps", kHeader + kStart + compWithoutJumps + kEnd + kEof,
          {-1, 3, 1, 4, 999}, {"\t<eq/>\r\n\t<jump adr=\"0x"}, {"<jump adr=\"0x00000000\"/>"}},
         {"last section without a block tag", kHeader + kStart + kEnd + stray, {-1, 3, 4, -1}, {stray}, {"0x0b43"}},
+        // Cut off: the end marker closes the program.
         {"last section without a block tag, no final line end", kHeader + kStart + kEnd + stray.chopped(2),
-         {-1, 3, 4, -1}, {stray}, {"0x0b43"}},
+         {-1, 3, 4, -1, 999}, {stray + "\r\n\r\n" + kEof}, {}},
         {"empty file", QByteArray(), {-1}, {}, {}},
         {"<medit> alone", QByteArray("<medit>"), {-1}, {"<medit>"}, {}},
-        {"ends in an empty line and <medit>", kHeader + kStart + kEnd.chopped(2) + "<medit>", {-1, 3, 4, -1},
-         {"<return/>\r\n\r\n\r\n<medit>"}, {"0x0b43"}},
+        {"ends in an empty line and <medit>", kHeader + kStart + kEnd.chopped(2) + "<medit>", {-1, 3, 4, -1, 999},
+         {"<return/>\r\n\r\n\r\n<medit>\r\n\r\n\r\n" + kEof}, {}},
         {"end marker without a final line end", kHeader + kStart + kEnd + kEof.chopped(6), {-1, 3, 4, 999}, {kEof},
          {}},
     };
@@ -1135,6 +1136,22 @@ void TestRm4Document::headerAloneIsAnEmptyProgram()
     VerifyAddressesTrue(reopened);
 }
 
+namespace {
+
+// Files the fuzzing of the load and save found, as they were.
+const char kCutEndingShort[] =
+    "<medit>\r\n\t<format data=\"1\"/>\r\n</medit>\r\n\r\n\r\n<medit>\r\n\t<block nam\xef"
+    "e=\"\" type=\"3\" xpos=\"50\" ypos=\"10\" blue<medit>\r\n\t<format data=\"1\"/>\r\n</medit>\r\n\r\n\r"
+    "\n<medit>arrow=\"6rrow=\r\"0\"/>\r\n</\n\t";
+const char kEndDamagedCutShort[] =
+    "<me'it>\r\n\t<format data=\"1\"/>\r\n</medit>\r\n\r\n\r\n<medit>\r\n\t<block nam\x01\x00\x00\x00\x00\x00"
+    "\x00\x00 type=\"3\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" redarrow=\"0\"\xff\xff\xff\xff\xff\xff\xff"
+    "\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+    "\xff\xff\" redarrow=\"46\"/>\r\n\xff\xff\xff\x00</medit>\r\n<return\n/\r>\r\n\r\n<wait size=\"1\" a\""
+    " redarrow\"/>\r\n\r\"50";
+
+} // namespace
+
 void TestRm4Document::everySaveReadsBackTheSame_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -1217,6 +1234,11 @@ void TestRm4Document::everySaveReadsBackTheSame_data()
                       "<wait size=\"1\" adr=\"0x0b43\"/>\r\r\n\r\n\r\n<medit>\r\n"
                       "\t<block name=\"   END   \" type=\"4\" xpos=\"50\" ypos=\"800\" bluearrow=\"16\" redarrow=\"46\"/>\r\n"
                       "</medit>\r\n<return/>\r\n\r\n\r\n");
+    // A cut program whose last lines are short: the save puts the gap after
+    // them, and they stay lines of their section, not stray bytes of a gap.
+    QTest::newRow("a cut program ending in short lines") << QByteArray(kCutEndingShort, sizeof(kCutEndingShort) - 1);
+    QTest::newRow("an END's tag part and wait line damaged, cut short")
+        << QByteArray(kEndDamagedCutShort, sizeof(kEndDamagedCutShort) - 1);
 }
 
 void TestRm4Document::everySaveReadsBackTheSame()

@@ -896,6 +896,8 @@ void TestRm4EditorPanel::aHeldFileNameNeverBlocksARename()
     QVERIFY(bytes.contains(ToSJIS(written)));
     bytes.replace(ToSJIS(written), ToSJIS(held));
     RM4Editor *editor = OpenProgram(bytes);
+    // Opening tells that a save writes the block's Return line anew.
+    mMessages->mMessages.clear();
     editor->lb->SelectOnly(editor->lb->RowCount() - 1);
     QCOMPARE(editor->mTarget->mType, type);
     QCOMPARE(editor->mTarget->mExecFile, held);
@@ -941,6 +943,9 @@ void TestRm4EditorPanel::aConstantCalcKeepsItsOperationWord()
     bytes.replace("data=\"327680\"", "data=\"" + word + "\"");
     bytes.replace("<const data=\"5\"/>\r\n", "<const data=\"5\"/>\r\n" + operatorLine);
     RM4Editor *editor = OpenProgram(bytes);
+    // A save drops the operator line: opening tells so, and only then.
+    QCOMPARE(mMessages->mMessages.size(), operatorLine.isEmpty() ? 0 : 1);
+    mMessages->mMessages.clear();
     if (operatorLine.isEmpty())
         QCOMPARE(editor->mDoc.NowSJIS(), bytes);
 

@@ -1,0 +1,56 @@
+#include "rm4/editor/Rm4LoadNotes.h"
+
+namespace {
+
+QString Named(const Rm4LoadNotes::Block &block)
+{
+    if (block.id == 0)
+        return QStringLiteral("The header");
+    return QStringLiteral("ID%1 \u201c%2\u201d").arg(block.id).arg(block.name);
+}
+
+} // namespace
+
+void Rm4LoadNotes::Add(int id, const QString &name, const QString &change)
+{
+    for (Block &block : blocks) {
+        if (block.id == id) {
+            if (!block.changes.contains(change))
+                block.changes << change;
+            return;
+        }
+    }
+    blocks.append({id, name, {change}});
+}
+
+QString Rm4LoadNotes::Text(qsizetype lines) const
+{
+    QStringList text{QStringLiteral("This file is damaged. Saving it writes the program as it was read:")};
+    for (qsizetype i = 0; i < blocks.size() && i < lines; ++i)
+        text << Named(blocks.at(i)) + QStringLiteral(": ") + blocks.at(i).changes.join(QStringLiteral("; ")) + u'.';
+    if (blocks.size() > lines) {
+        const qsizetype more = blocks.size() - lines;
+        text << (more == 1 ? QStringLiteral("One block more is written otherwise.")
+                           : QStringLiteral("%1 blocks more are written otherwise.").arg(more));
+    }
+    if (leftAfterEnd > 0) {
+        text << (leftAfterEnd == 1 ? QStringLiteral("The section after the end marker is left out.")
+                                   : QStringLiteral("The %1 sections after the end marker are left out.").arg(leftAfterEnd));
+    }
+    if (cut) {
+        QString ending;
+        if (endsInside.id >= 0) {
+            ending = QStringLiteral("The file is cut off inside %1").arg(Named(endsInside));
+            ending += lastWhole.id > 0 ? QStringLiteral("; the last block read whole is %1.").arg(Named(lastWhole))
+                                       : QStringLiteral("; no block before it was read whole.");
+            ending += QStringLiteral(" What %1 lacks%2 is saved as 0,")
+                          .arg(QStringLiteral("ID%1").arg(endsInside.id),
+                               lacks.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(lacks));
+        } else {
+            ending = QStringLiteral("The file is cut off after %1, the last block read whole,")
+                         .arg(lastWhole.id > 0 ? Named(lastWhole) : QStringLiteral("the header"));
+        }
+        text << ending + QStringLiteral(" and the end marker is added at the end.");
+    }
+    return text.join(u'\n');
+}

@@ -1,0 +1,221 @@
+#include "PlannedPrograms.h"
+#include "Rm4SaveChecks.h"
+#include "Rm4TestFiles.h"
+#include "rm4/editor/Rm4Document.h"
+
+#include <QByteArray>
+#include <QtTest>
+
+// A damaged program is read as its bytes show it: a block's text changes
+// only where its bytes show the damage, never to land a jump, and the jumps
+// are led where they agree on what the file gained or lost.
+class TestRm4DamageShown : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aCommentThatLooksWholeKeepsItsText_data();
+    void aCommentThatLooksWholeKeepsItsText();
+    void aDamageTheBytesShowLeadsTheJumpsPastIt_data();
+    void aDamageTheBytesShowLeadsTheJumpsPastIt();
+    void twoDamagesKeepEveryJump_data();
+    void twoDamagesKeepEveryJump();
+    void aDamagedLineOfAFixtureSavesTheFixture_data();
+    void aDamagedLineOfAFixtureSavesTheFixture();
+};
+
+namespace {
+
+// START, a POSE P, WAIT A, a REM R whose comment holds empty lines, WAITs
+// B and C, END: each leads to the next.
+QByteArray PoseBeforeAComment()
+{
+    return PlannedProgram({{kBlockStart, QStringLiteral("START"), {2}},
+                           {kBlockPose, QStringLiteral("P"), {3}},
+                           {kBlockWait, QStringLiteral("A"), {4}},
+                           {kBlockRem, QStringLiteral("R"), {5}, QStringLiteral("p\r\n\r\nq\r\n\r\nr")},
+                           {kBlockWait, QStringLiteral("B"), {6}},
+                           {kBlockWait, QStringLiteral("C"), {7}},
+                           {kBlockEnd, QStringLiteral("END"), {}}});
+}
+
+// START, then WAITs S, alpha, B, gamma, D and E, then END: each leads to
+// the next.
+QByteArray TwoDamagesProgram()
+{
+    QList<PlannedBlock> plan{{kBlockStart, QStringLiteral("START"), {2}}};
+    for (const char *name : {"S", "alpha", "B", "gamma", "D", "E"})
+        plan.append({kBlockWait, QString::fromLatin1(name), {int(plan.size()) + 2}});
+    plan.append({kBlockEnd, QStringLiteral("END"), {}});
+    return PlannedProgram(plan);
+}
+
+// Where the named block's section begins.
+qsizetype SectionOf(const QByteArray &program, const QByteArray &name)
+{
+    return program.lastIndexOf("<medit>", program.indexOf("<block name=\"" + name + "\""));
+}
+
+// Every block's jump IDs, in the order of the blocks.
+QList<QList<qint32>> JumpIDs(const Rm4Document &doc)
+{
+    QList<QList<qint32>> ids;
+    for (qsizetype i = 1; i < doc.mBlock.size(); ++i)
+        ids << doc.mBlock.at(i)->mJumpID;
+    return ids;
+}
+
+QByteArray WithInserted(const QByteArray &text, qsizetype at, const QByteArray &bytes)
+{
+    return QByteArray(text).insert(at, bytes);
+}
+
+QByteArray WithReplaced(const QByteArray &text, qsizetype at, char byte)
+{
+    QByteArray out = text;
+    out[at] = byte;
+    return out;
+}
+
+// Every block's exits but the named one's.
+QStringList ExitsBut(const Rm4Document &doc, const QString &name)
+{
+    QStringList exits = ExitsByName(doc);
+    exits.removeIf([&name](const QString &exit) { return exit.startsWith(name + QLatin1Char(':')); });
+    return exits;
+}
+
+} // namespace
+
+void TestRm4DamageShown::aCommentThatLooksWholeKeepsItsText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+
+    // A byte put into P's image line: P is written anew, and the jumps past
+    // it, A's, R's and the others, agree on the byte it gained. R's comment,
+    // which no damage touched, is the same.
+    const QByteArray program = PoseBeforeAComment();
+    const qsizetype image = program.indexOf("<mem_w size=\"2\" adr=\"0x0a00\">");
+    for (const char byte : {'>', '<', 'x'}) {
+        for (const int at : {1, 6, 14, 28}) {
+            QTest::addRow("'%c' at %d in P's <mem_w> line", byte, at)
+                << WithInserted(program, image + at, QByteArray(1, byte));
+        }
+    }
+}
+
+void TestRm4DamageShown::aCommentThatLooksWholeKeepsItsText()
+{
+    QFETCH(QByteArray, text);
+    const QByteArray program = PoseBeforeAComment();
+    Rm4Document undamaged;
+    undamaged.Load(program);
+    Rm4Document doc;
+    doc.Load(text);
+    QCOMPARE(doc.mBlock.at(4)->mComment, QStringLiteral("p\r\n\r\nq\r\n\r\nr"));
+    QCOMPARE(ExitsBut(doc, QStringLiteral("P")), ExitsBut(undamaged, QStringLiteral("P")));
+    VerifySaveSettles(text);
+}
+
+void TestRm4DamageShown::aDamageTheBytesShowLeadsTheJumpsPastIt_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("damaged");
+
+    // START leads to END past a POSE whose own wait line lost its closing
+    // bracket to a CR: CR CR LF, one byte more than a CR put before an LF.
+    const QByteArray program = PlannedProgram({{kBlockStart, QStringLiteral("START"), {3}},
+                                               {kBlockPose, QStringLiteral("P"), {3}},
+                                               {kBlockEnd, QStringLiteral("END"), {}}});
+    const qsizetype wait = program.indexOf("0x0b43\"/>\r\n<jump", program.indexOf("name=\"P\""));
+    QTest::newRow("the '>' of a POSE's wait line a CR") << program << WithReplaced(program, wait + 8, '\r')
+                                                        << QStringLiteral("P");
+    // A byte a card put into a block's line, a jump past it.
+    QTest::newRow("a byte put into a POSE's speed line")
+        << program << WithInserted(program, program.indexOf("0x0b00\">") + 3, "x") << QStringLiteral("P");
+}
+
+void TestRm4DamageShown::aDamageTheBytesShowLeadsTheJumpsPastIt()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, damaged);
+    Rm4Document undamaged;
+    undamaged.Load(program);
+    Rm4Document doc;
+    doc.Load(text);
+    QCOMPARE(ExitsBut(doc, damaged), ExitsBut(undamaged, damaged));
+    VerifySaveSettles(text);
+}
+
+void TestRm4DamageShown::twoDamagesKeepEveryJump_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("stale");
+
+    // A CR in place of a byte of A's name, then a byte put into or taken
+    // out of C's name: the jumps to B and C count the first, those past C
+    // both. Each keeps its block; so do the jumps to D and END, which land
+    // as the file stands.
+    const QByteArray program = TwoDamagesProgram();
+    const qsizetype name = program.indexOf("name=\"alpha\"") + 8;
+    const QByteArray cr = WithReplaced(program, name, '\r');
+    const qsizetype later = cr.indexOf("name=\"gamma\"") + 8;
+    QTest::newRow("a byte put in later") << WithInserted(cr, later, "x") << QByteArray();
+    QTest::newRow("a byte taken out later") << QByteArray(cr).remove(later, 1) << QByteArray();
+    // S's jump a byte past C as the editor wrote it: it lands only where
+    // the CR is read as a cut line end, and leads to no block.
+    QTest::newRow("a byte put in later, a stale jump a byte off")
+        << WithInserted(WithJumpOf(cr, "S", SectionOf(program, "gamma") + 1), later, "x") << QByteArray("S");
+}
+
+void TestRm4DamageShown::twoDamagesKeepEveryJump()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, stale);
+    Rm4Document undamaged;
+    undamaged.Load(TwoDamagesProgram());
+    QList<QList<qint32>> ids = JumpIDs(undamaged);
+    if (!stale.isEmpty())
+        ids[1] = {-1};
+    Rm4Document doc;
+    doc.Load(text);
+    QCOMPARE(JumpIDs(doc), ids);
+    VerifySaveSettles(text);
+}
+
+void TestRm4DamageShown::aDamagedLineOfAFixtureSavesTheFixture_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QByteArray>("text");
+
+    // The last CR of the gap before a block no jump names, a bracket now:
+    // a stray byte, and the block is still there.
+    for (const QString &fixture : {QStringLiteral("five-blocks.RM4"), QStringLiteral("with-every-block-type.RM4")}) {
+        const QByteArray program = Fixture(fixture);
+        const qsizetype block = fixture.startsWith(u'f') ? program.indexOf("<medit>", 1)
+                                                         : program.lastIndexOf("<medit>", program.indexOf(" 9\" type=\"8\""));
+        for (const char byte : {'<', '>'}) {
+            QTest::addRow("%s: the gap's last CR a '%c' before a block no jump names", qPrintable(fixture), byte)
+                << program << WithReplaced(program, block - 2, byte);
+        }
+        // A CR a card put into a line that reads whole without it.
+        QTest::addRow("%s: a CR after the TAB of the header's format line", qPrintable(fixture))
+            << program << WithInserted(program, program.indexOf("\t<format") + 1, "\r");
+        const qsizetype last = program.lastIndexOf("<block name=\"");
+        QTest::addRow("%s: a CR inside the last block's name", qPrintable(fixture))
+            << program << WithInserted(program, last + 14, "\r");
+        QTest::addRow("%s: a CR after the last block's x position", qPrintable(fixture))
+            << program << WithInserted(program, program.indexOf("\" ypos=", last) + 1, "\r");
+    }
+}
+
+void TestRm4DamageShown::aDamagedLineOfAFixtureSavesTheFixture()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QByteArray, text);
+    VerifyFirstSave(text, program);
+}
+
+QTEST_APPLESS_MAIN(TestRm4DamageShown)
+#include "tst_rm4damageshown.moc"
