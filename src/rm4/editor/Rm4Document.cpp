@@ -196,7 +196,10 @@ Rm4LoadNotes Rm4Document::NoteChanges(const QByteArray &file, const Rm4Grammar::
     for (qsizetype k = 0; k < places && k < read.size(); ++k) {
         const MEditClass &block = *read.at(k);
         if (!kept.contains(&block)) {
-            ++notes.leftAfterEnd;
+            // The end marker a kept tail moves to its own end is no loss;
+            // bytes a card left after it are.
+            if (k != program.endMarker || !Rm4ComparedText::Same(SectionBytes(file, program, k), Rm4Grammar::EndMarker))
+                ++notes.leftAfterEnd;
             continue;
         }
         const int id = k == 0 ? 0 : block.mID;
@@ -282,7 +285,7 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
         }
         auto block = std::make_shared<MEditClass>(piece, k, mDataSJIS, int(text.at.at(k)));
         mBlock << block;
-        FinishLoadedBlock(*block, k == last || k == program.endMarker);
+        FinishLoadedBlock(*block, k == last || program.places.at(k).endMarker);
     }
     mLoadedPos.clear();
     mLoadedPos.reserve(mBlock.size());
@@ -323,19 +326,23 @@ void Rm4Document::EndAtTheEndMarker(qsizetype marker)
     const Block end = mBlock.at(marker);
     if (end->mType != kBlockEof)
         return;
+    // The tail behind it runs to its own end marker, if it has one.
+    qsizetype tailEnd = marker + 1;
+    while (tailEnd < mBlock.size() && mBlock.at(tailEnd)->mType != kBlockEof)
+        ++tailEnd;
+    const qsizetype kept = std::min(tailEnd + 1, mBlock.size());
     // Loaded, a block's ID is its section's number.
     bool named = false;
     for (qsizetype i = 1; i < marker && !named; ++i) {
         const QList<int> &targets = mBlock.at(i)->mJumpID;
-        named = std::any_of(targets.cbegin(), targets.cend(), [marker](int id) { return id > marker; });
+        named = std::any_of(targets.cbegin(), targets.cend(),
+                            [marker, kept](int id) { return id > marker && id < kept; });
     }
     const qint64 loadedAt = mLoadedPos.at(marker);
+    mBlock.resize(named ? kept : marker + 1);
+    mLoadedPos.resize(mBlock.size());
     mBlock.removeAt(marker);
     mLoadedPos.removeAt(marker);
-    if (!named) {
-        mBlock.resize(marker);
-        mLoadedPos.resize(marker);
-    }
     // A tail that ends with its own end marker keeps that one.
     if (mBlock.last()->mType != kBlockEof) {
         mBlock << end;

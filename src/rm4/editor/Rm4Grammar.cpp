@@ -248,8 +248,15 @@ bool JoinsAWholeLine(QByteArrayView text, qsizetype at)
     return IsWholeLine(joined);
 }
 
-// The line at `from`, read across one lone CR or LF inside it where the
-// line reads whole without it.
+// Where the line at `from` ends, read across one lone CR or LF inside it
+// where the line reads whole without it.
+qsizetype LogicalLineEnd(QByteArrayView text, qsizetype from)
+{
+    const qsizetype end = LineEnd(text, from);
+    return end < text.size() && JoinsAWholeLine(text, end) ? LineEnd(text, end + 1) : end;
+}
+
+// The line at `from`, read so.
 QByteArray LogicalLineAt(QByteArrayView text, qsizetype from)
 {
     const qsizetype end = LineEnd(text, from);
@@ -427,6 +434,8 @@ private:
     // bytes show it damaged; the caller puts it among the places.
     Place TakeGap(const Region &region, qsizetype at, bool endMarker);
     void ChooseEndMarker();
+    qsizetype FirstEndMarker(qsizetype first) const;
+    bool EndsAt(const EndMarkerCandidate &candidate, bool last, qsizetype sectionEnd) const;
     bool NothingButEndMarkersUpTo(qsizetype from, qsizetype to) const;
 
     const QByteArray &mFile;
@@ -480,7 +489,8 @@ Region Scanner::RegionBefore(qsizetype place) const
 
 bool Scanner::TagLineFollows(qsizetype medit) const
 {
-    qsizetype next = medit + Medit.size();
+    // The "<medit>" line may be read across a byte a card left inside it.
+    qsizetype next = LogicalLineEnd(mText, medit);
     while (next < mText.size() && IsLineEnd(mText[next]))
         ++next;
     return StartsWithIgnoringCase(WithoutLeadingBlanks(LogicalLineAt(mText, next)), kTagStart);
@@ -659,40 +669,88 @@ bool Scanner::NothingButEndMarkersUpTo(qsizetype from, qsizetype to) const
     return true;
 }
 
+// Whether the program may end at the candidate, in a section that ends at
+// `sectionEnd` and is or is not the file's last.
+bool Scanner::EndsAt(const EndMarkerCandidate &candidate, bool last, qsizetype sectionEnd) const
+{
+    const Region &region = candidate.region;
+    // Line ends every reading makes a gap are written as one: they are read
+    // as a whole gap is, so that the save reads back the same.
+    const bool gap = region.plain || candidate.fewest >= 2;
+    // Its line may hold a byte a card left inside it.
+    const qsizetype lineEnd = LineEnd(mText, candidate.at) < candidate.at + EndMarker.size()
+                                  ? LogicalLineEnd(mText, candidate.at)
+                                  : candidate.at + EndMarker.size();
+    const bool onlyEndMarkersAfter = NothingButEndMarkersUpTo(lineEnd, sectionEnd);
+    // After a POSE's speed line or the line that ends a block's tag part,
+    // the line is the block's own wait line, but after a whole gap or as
+    // the file's last line after two plain line ends.
+    const bool mayBeWaitLine = region.lastLine.contains(kMemWrite) || region.lastLine.contains(kMeditEnd.chopped(1));
+    if (mayBeWaitLine && region.most < kGapLineEnds && !(gap && last && onlyEndMarkersAfter))
+        return false;
+    // The last section ends at its first end marker after a gap, whatever
+    // follows, or after damaged line ends, where nothing but line ends
+    // follows it. Sections after an end marker are a longer program's tail:
+    // only a gap, and line ends after it, make one.
+    return last ? gap || onlyEndMarkersAfter : gap && onlyEndMarkersAfter;
+}
+
+// The candidate, from `first` on, where the program (or the tail behind its
+// end marker) ends; -1 for none.
+qsizetype Scanner::FirstEndMarker(qsizetype first) const
+{
+    const QList<Place> &places = mProgram.places;
+    for (qsizetype c = first; c < mCandidates.size(); ++c) {
+        // The section it stands in: its end is the next place.
+        const auto next = std::upper_bound(places.cbegin(), places.cend(), FileAt(mCandidates.at(c).at),
+                                           [](qsizetype at, const Place &place) { return at < place.at; });
+        const bool last = next == places.cend();
+        if (!EndsAt(mCandidates.at(c), last, last ? mText.size() : next->before - mProgram.marks))
+            continue;
+        // A save that leaves out what follows writes the section before it
+        // last: it must end there too when read back, at the section's
+        // first end marker the last section would end at.
+        const qsizetype sectionFrom = std::prev(next)->at - mProgram.marks;
+        qsizetype chosen = c;
+        for (bool earlier = true; earlier;) {
+            earlier = false;
+            const Region &region = mCandidates.at(chosen).region;
+            const qsizetype before = region.plain ? mCandidates.at(chosen).at - Gap.size() : region.from;
+            for (qsizetype e = first; e < chosen && !earlier; ++e) {
+                if (mCandidates.at(e).at > sectionFrom && EndsAt(mCandidates.at(e), true, before)) {
+                    chosen = e;
+                    earlier = true;
+                }
+            }
+        }
+        return chosen;
+    }
+    return -1;
+}
+
 void Scanner::ChooseEndMarker()
 {
     QList<Place> &places = mProgram.places;
-    for (const EndMarkerCandidate &candidate : std::as_const(mCandidates)) {
-        const Region &region = candidate.region;
-        // The section it stands in: its end is the next place.
+    for (qsizetype first = 0;;) {
+        const qsizetype chosen = FirstEndMarker(first);
+        if (chosen < 0)
+            return;
+        const EndMarkerCandidate &candidate = mCandidates.at(chosen);
         const auto next = std::upper_bound(places.cbegin(), places.cend(), FileAt(candidate.at),
                                            [](qsizetype at, const Place &place) { return at < place.at; });
-        const bool last = next == places.cend();
-        const qsizetype sectionEnd = last ? mText.size() : next->before - mProgram.marks;
-        const qsizetype lineEnd = candidate.at + EndMarker.size();
-        const bool onlyEndMarkersAfter = NothingButEndMarkersUpTo(lineEnd, sectionEnd);
-        // After a POSE's speed line or the line that ends a block's tag
-        // part, the line is the block's own wait line, but after a whole gap
-        // or as the file's last line after two plain line ends.
-        // Line ends every reading makes a gap are written as one: they are
-        // read as a whole gap is, so that the save reads back the same.
-        const bool gap = region.plain || candidate.fewest >= 2;
-        const bool mayBeWaitLine = region.lastLine.contains(kMemWrite) || region.lastLine.contains(kMeditEnd.chopped(1));
-        if (mayBeWaitLine && region.most < kGapLineEnds
-            && !(gap && last && NothingButEndMarkersUpTo(lineEnd, mText.size())))
-            continue;
-        // The last section ends at its first end marker after a gap,
-        // whatever follows, or after damaged line ends, where nothing but
-        // line ends follows it. Sections after an end marker are a longer
-        // program's tail: only a gap, and line ends after it, make one.
-        if (last ? !gap && !onlyEndMarkersAfter : !gap || !onlyEndMarkersAfter)
-            continue;
-
         const qsizetype index = next - places.cbegin();
-        const Place place = TakeGap(region, candidate.at, true);
-        places.insert(index, place);
+        places.insert(index, TakeGap(candidate.region, candidate.at, true));
+        // A tail of sections behind the end marker may end at its own, past
+        // the bytes the chosen one's section holds.
+        if (mProgram.endMarker >= 0 || index + 1 == places.size()) {
+            if (mProgram.endMarker < 0)
+                mProgram.endMarker = index;
+            return;
+        }
         mProgram.endMarker = index;
-        return;
+        first = chosen + 1;
+        while (first < mCandidates.size() && FileAt(mCandidates.at(first).at) < places.at(index + 1).at)
+            ++first;
     }
 }
 

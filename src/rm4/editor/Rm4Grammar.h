@@ -116,7 +116,8 @@ struct Program
     // In file order; the first is the header's start, the file's start.
     QList<Place> places;
     // The place of the end marker that closes the program; -1 for none.
-    // The places after it are sections a longer program left behind it.
+    // The places after it are sections a longer program left behind it; an
+    // end marker of their own may close them, a place marked as one.
     qsizetype endMarker = -1;
     // Where the last section's text ends, before the line ends that close
     // the file; the end of the file when none do; and how many line ends

@@ -1234,6 +1234,39 @@ void TestRm4Document::everySaveReadsBackTheSame_data()
                       "<wait size=\"1\" adr=\"0x0b43\"/>\r\r\n\r\n\r\n<medit>\r\n"
                       "\t<block name=\"   END   \" type=\"4\" xpos=\"50\" ypos=\"800\" bluearrow=\"16\" redarrow=\"46\"/>\r\n"
                       "</medit>\r\n<return/>\r\n\r\n\r\n");
+    // START kept as read (its tag damaged), a damaged gap after it holding
+    // a stray line, and END's "<medit>" line holding a byte a card left: the
+    // gap is one on every reading, and the stray line no line of START.
+    QByteArray keptStart = Fixture(QStringLiteral("minimal.RM4"));
+    keptStart.replace("type=\"3\"", "t pe=\"3\"");
+    const QByteArray startGap = "<jump adr=\"0x000000a8\"/>\r\n\r\n\r\n<medit>";
+    QTest::newRow("a stray bracket in a damaged gap, an LF inside the <medit> line after it")
+        << QByteArray(keptStart).replace(startGap, "<jump adr=\"0x000000a8\"/>\r\n\r\r>\n<\nmedit>");
+    QTest::newRow("a stray line in a damaged gap, a CR inside the <medit> line after it")
+        << QByteArray(keptStart).replace(startGap, "<jump adr=\"0x000000a8\"/>\r\n</m\r\n<medit\r>\n");
+    // Sections after the end marker that a jump names, kept as read and
+    // ended by an end marker of their own with bytes after it: the save
+    // ends there, read back too.
+    const QByteArray minimal = Fixture(QStringLiteral("minimal.RM4"));
+    const QByteArray keptTail = "<medit>\r\n\t<block name=\"T\" t pe=\"4\" xpos=\"50\" ypos=\"900\" bluearrow=\"16\" "
+                                "redarrow=\"46\"/>\r\n</medit>\r\n<return/>\r\n\r\n\r\n";
+    const QByteArray endMarker = "<wait size=\"1\" adr=\"0x0b43\"/>";
+    QTest::newRow("a tail a jump names, ended by its own end marker with bytes after it")
+        << QByteArray(minimal).replace(JumpLine(0xa8), JumpLine(int(minimal.size()))) + keptTail + endMarker
+               + "\r\n\r\n\r\ndit>\r\n<return/>\r\n";
+    // END kept as read, then an end marker with a line after it and a
+    // second one before a section: a save that leaves the section out
+    // writes END last, and must end at the first.
+    QByteArray twoEnds = QByteArray(minimal).replace("type=\"4\"", "t pe=\"4\"");
+    twoEnds.replace(endMarker + "\r\n\r\n\r\n",
+                    endMarker + "\r\n\r\n\r\n<return/>\r\n\r\n\r\n" + endMarker + "\r\n\r\n\r\n" + keptTail);
+    QTest::newRow("an end marker a line follows, a second one before a section") << twoEnds;
+    // END kept as read, a stray line in the gap after it, and an LF inside
+    // the end-marker line: the end marker is read across it, as the save
+    // writes it.
+    QTest::newRow("a stray line in the last gap, an LF inside the end-marker line")
+        << QByteArray(minimal).replace("type=\"4\"", "t pe=\"4\"")
+               .replace("<return/>\r\n\r\n\r\n<wait size", "<return/>\r\n\r\n\x01\x01\r\n<wait s\nize");
     // A cut program whose last lines are short: the save puts the gap after
     // them, and they stay lines of their section, not stray bytes of a gap.
     QTest::newRow("a cut program ending in short lines") << QByteArray(kCutEndingShort, sizeof(kCutEndingShort) - 1);

@@ -43,7 +43,7 @@ QStringList Outline(const QByteArray &text)
     QStringList outline;
     for (qsizetype k = 0; k < program.places.size(); ++k) {
         const QString at = QString::number(program.places.at(k).at);
-        outline << (k == program.endMarker ? QStringLiteral("end ") + at : at);
+        outline << (program.places.at(k).endMarker ? QStringLiteral("end ") + at : at);
     }
     return outline;
 }
@@ -81,6 +81,9 @@ void TestRm4Grammar::placesComeFromTheBytesAlone_data()
     QTest::newRow("a stray byte in the gap") << stray << QStringList{"0", At(stray, "<medit>")};
     const QByteArray bracket = kHeader + "\r>\n" + a;
     QTest::newRow("a bracket in the gap") << bracket << QStringList{"0", At(bracket, "<medit>")};
+    const QByteArray bracketSplit = kHeader + "\r>\n" + QByteArray(a).replace("<medit>", "<\nmedit>");
+    QTest::newRow("a bracket in the gap, an LF inside the <medit> line after it")
+        << bracketSplit << QStringList{"0", At(bracketSplit, "<\nmedit>")};
     QTest::newRow("a whole tag in the gap is a line") << kHeader + "\r<a>\r\n" + a << QStringList{"0"};
     // Lines the robot reads inside their block.
     const QByteArray pose = kHeader + kGap + Block("P", kSpeedLine + "\r\r\r\n<medit>\r\n\t<servoenable size=\"1\" data=\"1\"/>\r\n");
@@ -101,6 +104,21 @@ void TestRm4Grammar::placesComeFromTheBytesAlone_data()
     QTest::newRow("the end marker, a second one and bytes after it")
         << two + kGap + kEndMarker + kGap + kEndMarker + "junk"
         << QStringList{"0", At(two, "<medit>"), "end " + At(ended, kEndMarker)};
+    // A save that leaves out what follows the end marker writes the
+    // section before it last: that section ends at its first end marker
+    // after a gap, as the last one does.
+    const QByteArray twice =
+        two + kGap + kEndMarker + "\r\n<return/>\r\n" + kGap + kEndMarker + "\r\n" + kGap + Block("T");
+    QTest::newRow("an end marker other lines follow, then one before a section")
+        << twice << QStringList{"0", At(two, "<medit>"), "end " + At(ended, kEndMarker), At(twice, "<medit>", 100)};
+    const QByteArray tailEnded = ended + Block("T") + kGap + kEndMarker + "\r\n" + kGap + "<return/>\r\n";
+    QTest::newRow("sections after the end marker, ended by one of their own")
+        << tailEnded
+        << QStringList{"0", At(tailEnded, "<medit>"), "end " + At(tailEnded, kEndMarker), At(tailEnded, "<medit>", 100),
+                       "end " + At(tailEnded, kEndMarker, 200)};
+    const QByteArray splitEnd = two + "\r\nx\r\n" + QByteArray(kEndMarker).insert(7, '\n') + "\r\n" + kGap;
+    QTest::newRow("a stray line in the gap, an LF inside the end-marker line after it")
+        << splitEnd << QStringList{"0", At(two, "<medit>"), "end " + At(splitEnd, "<wait s")};
     const QByteArray tail = ended + Block("T");
     QTest::newRow("sections after the end marker")
         << tail << QStringList{"0", At(tail, "<medit>"), "end " + At(tail, kEndMarker), At(tail, "<medit>", 100)};
