@@ -74,12 +74,24 @@ bool TextIsStale(const MEditClass &block)
 }
 
 // A block as read becomes a block of the document. The end marker has no
-// type; as the last section it becomes the EOF block. A last block of a type
-// the model keeps as read stays as it is rather than being replaced by the
-// end marker, which would drop it from the file. A section without a block
-// that is not the end marker is written back as read rather than as nothing.
-void FinishLoadedBlock(MEditClass &block, bool last)
+// type; as the last section it becomes the EOF block, and so does a section
+// the grammar ends the program (or its tail) at, whatever a card left after
+// its line up to the next section: the save ends there. A last block of a type the model keeps as
+// read stays as it is rather than being replaced by the end marker, which
+// would drop it from the file. A section without a block that is not the end
+// marker is written back as read rather than as nothing.
+void FinishLoadedBlock(MEditClass &block, bool last, bool endMarker)
 {
+    if (endMarker && !last) {
+        const qint32 id = block.mID;
+        const qint32 pos = block.mPos;
+        block = MEditClass();
+        block.mID = id;
+        block.mPos = pos;
+        block.mType = kBlockEof;
+        Regenerate(block);
+        return;
+    }
     if (last && (block.mType < 0 || block.mType > 10) && !block.IsKeptAsRead()
         && block.mBlockSJIS.startsWith(Rm4Grammar::EndMarker)) {
         block.mType = kBlockEof;
@@ -109,7 +121,7 @@ void Rm4Document::Load(const QByteArray &sjisText)
     const QList<qsizetype> usual = Rm4Grammar::UsualBytes(program);
     const Rm4Grammar::Text asUsual = Rm4Grammar::Render(sjisText, program, usual);
     ReadBlocks(asUsual, program);
-    const Rm4Reading::Reading reading = Rm4Reading::Read(program, JumpAddresses(), SavedBytes(asUsual));
+    const Rm4Reading::Reading reading = Rm4Reading::Read(program, JumpAddresses(), [&] { return SavedBytes(asUsual); });
     const Rm4Grammar::Text text =
         reading.bytes == usual ? asUsual : Rm4Grammar::Render(sjisText, program, reading.bytes);
     if (reading.bytes != usual)
@@ -188,6 +200,7 @@ Rm4LoadNotes Rm4Document::NoteChanges(const QByteArray &file, const Rm4Grammar::
     Rm4LoadNotes notes;
     const QSet<const MEditClass *> kept = [this] {
         QSet<const MEditClass *> blocks;
+        blocks.reserve(mBlock.size());
         for (const Block &block : mBlock)
             blocks.insert(block.get());
         return blocks;
@@ -203,37 +216,46 @@ Rm4LoadNotes Rm4Document::NoteChanges(const QByteArray &file, const Rm4Grammar::
             continue;
         }
         const int id = k == 0 ? 0 : block.mID;
-        const QString name = k == 0 ? QString() : NameOf(block);
+        // A block's name and clause are made only where the message names
+        // the block; the rest are counted.
+        const auto note = [&notes, &block, id](const auto &clause) {
+            if (notes.Names(id))
+                notes.Add(id, id == 0 ? QString() : NameOf(block), clause());
+            else
+                notes.Add(id, {}, {});
+        };
         const QByteArray written = k == 0 ? ToSJIS(HeaderText(read.at(0))) : block.mBlockSJISx;
         const QByteArrayView bytes = SectionBytes(file, program, k);
         const bool same = bytes == written || Rm4ComparedText::Same(bytes, written);
         if (k == 0 && program.marks > 0)
-            notes.Add(id, name, QStringLiteral("its byte-order mark is left out"));
+            note([] { return QStringLiteral("its byte-order mark is left out"); });
         const bool last = k + 1 == places;
         if (cut && last && k > 0 && !same) {
-            notes.endsInside = {id, name, {}};
+            notes.endsInside = {id, NameOf(block), {}};
             if (block.mType == kBlockPose && !bytes.contains("<mem_w size=\"2\" adr=\"0x0b00\">"))
                 notes.lacks = QStringLiteral("its speed");
             else if (block.mType == kBlockWait && !bytes.contains("<wait data=\""))
                 notes.lacks = QStringLiteral("its time");
         } else if (block.mType == kBlockEof && !Rm4ComparedText::Same(bytes, Rm4Grammar::EndMarker)) {
-            notes.Add(id, name, QStringLiteral("the bytes after it are left out"));
+            note([] { return QStringLiteral("the bytes after it are left out"); });
         } else if (!same) {
-            notes.Add(id, name,
-                      Rm4ComparedText::SameBesidesLineEnds(bytes, written)
-                          ? QStringLiteral("its line ends are written as the editor writes them")
-                          : QStringLiteral("its lines are written anew, as the editor writes them"));
+            note([&] {
+                return Rm4ComparedText::SameBesidesLineEnds(bytes, written)
+                           ? QStringLiteral("its line ends are written as the editor writes them")
+                           : QStringLiteral("its lines are written anew, as the editor writes them");
+            });
         }
         if (!last && program.places.at(k + 1).strayBytes)
-            notes.Add(id, name, QStringLiteral("the stray bytes after it are left out"));
+            note([] { return QStringLiteral("the stray bytes after it are left out"); });
         else if (!last && program.places.at(k + 1).lineEndAdded)
-            notes.Add(id, name, QStringLiteral("its line ends are written as the editor writes them"));
+            note([] { return QStringLiteral("its line ends are written as the editor writes them"); });
         const QList<qint32> &held = addresses.at(k);
         for (qsizetype j = 0; j < held.size() && j < block.mJumpID.size(); ++j) {
             if (held.at(j) != 0 && block.mJumpID.at(j) < 0)
-                notes.Add(id, name,
-                          QStringLiteral("its %1 leads to no block and is saved as address 0")
-                              .arg(j == 0 ? QStringLiteral("Next") : QStringLiteral("False")));
+                note([j] {
+                    return QStringLiteral("its %1 leads to no block and is saved as address 0")
+                        .arg(j == 0 ? QStringLiteral("Next") : QStringLiteral("False"));
+                });
         }
     }
     if (cut) {
@@ -285,7 +307,7 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
         }
         auto block = std::make_shared<MEditClass>(piece, k, mDataSJIS, int(text.at.at(k)));
         mBlock << block;
-        FinishLoadedBlock(*block, k == last || program.places.at(k).endMarker);
+        FinishLoadedBlock(*block, k == last, program.places.at(k).endMarker);
     }
     mLoadedPos.clear();
     mLoadedPos.reserve(mBlock.size());
@@ -324,7 +346,8 @@ QList<std::pair<qint64, int>> Rm4Document::JumpAddresses() const
 void Rm4Document::EndAtTheEndMarker(qsizetype marker)
 {
     const Block end = mBlock.at(marker);
-    if (end->mType != kBlockEof)
+    // Nothing stands behind the end marker the program ends at.
+    if (end->mType != kBlockEof || marker + 1 == mBlock.size())
         return;
     // The tail behind it runs to its own end marker, if it has one.
     qsizetype tailEnd = marker + 1;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+
+#include <QVarLengthArray>
 
 namespace Rm4Grammar {
 
@@ -69,9 +72,11 @@ public:
     // The last quote before `at`, or -1.
     qsizetype LastBefore(qsizetype at)
     {
-        for (; mScanned < at; ++mScanned) {
-            if (mText[mScanned] == '"')
-                mLast = mScanned;
+        if (mScanned < at) {
+            const qsizetype last = mText.sliced(mScanned, at - mScanned).lastIndexOf('"');
+            if (last >= 0)
+                mLast = mScanned + last;
+            mScanned = at;
         }
         return mLast;
     }
@@ -192,13 +197,25 @@ bool IsWholeLine(QByteArrayView line)
            && value.first(end).indexOf('>') < 0 && element.first(close).indexOf('<', 1) < 0;
 }
 
-// Where the line starting at `from` ends.
+// Where the line starting at `from` ends. Every line is passed this way,
+// so the bytes are searched a stretch at a time; a stretch bounds the
+// search for an LF in a file whose lines end with CRs alone.
 qsizetype LineEnd(QByteArrayView text, qsizetype from)
 {
-    qsizetype end = from;
-    while (end < text.size() && !IsLineEnd(text[end]))
-        ++end;
-    return end;
+    constexpr qsizetype kStretch = 256;
+    while (from < text.size()) {
+        const char *begin = text.data() + from;
+        const qsizetype length = std::min(kStretch, text.size() - from);
+        const auto *lf = static_cast<const char *>(std::memchr(begin, '\n', size_t(length)));
+        const qsizetype beforeLf = lf ? lf - begin : length;
+        const auto *cr = static_cast<const char *>(std::memchr(begin, '\r', size_t(beforeLf)));
+        if (cr)
+            return from + (cr - begin);
+        if (lf)
+            return from + beforeLf;
+        from += length;
+    }
+    return text.size();
 }
 
 // Whether taking the bytes from..to out would join one of `marks`, in any
@@ -285,12 +302,18 @@ struct Measured : Bounds
 Measured Measure(QByteArrayView stretch, bool insideALine, bool textMode)
 {
     Measured m;
+    if (stretch == "\r\n") {
+        // The line end nearly every line has.
+        m += Bounds{1, 1, 1, 2, 2, 2};
+        m.units = m.withLf = 1;
+        return m;
+    }
     struct Unit
     {
         qsizetype crs = 0;
         bool lf = false;
     };
-    QList<Unit> units;
+    QVarLengthArray<Unit, 8> units;
     for (qsizetype i = 0; i < stretch.size();) {
         Unit unit;
         while (i < stretch.size() && stretch[i] == '\r') {
@@ -304,7 +327,7 @@ Measured Measure(QByteArrayView stretch, bool insideALine, bool textMode)
         } else {
             // Lone CRs, one unit each.
             for (qsizetype cr = 0; cr < unit.crs; ++cr)
-                units.append({1, false});
+                units.append(Unit{1, false});
         }
     }
     bool hasCrLf = false;
@@ -361,7 +384,12 @@ enum class Opening { Nothing, Medit, EndMarker };
 // the line's own reading does.
 Opening OpeningAt(QByteArrayView text, qsizetype at)
 {
-    const qsizetype end = LineEnd(text, at);
+    // Both marks begin with a bracket; past the longer one and a byte, a
+    // line is neither, nor the start of one.
+    if (at >= text.size() || text[at] != '<')
+        return Opening::Nothing;
+    const QByteArrayView head = text.sliced(at).first(std::min(text.size() - at, EndMarker.size() + 1));
+    const qsizetype end = at + LineEnd(head, 0);
     const QByteArrayView line = text.sliced(at, end - at);
     // The end marker is its bytes after a gap; what a card left after them
     // on its line is no part of the program.
@@ -538,11 +566,12 @@ Place Scanner::TakeGap(const Region &region, qsizetype at, bool endMarker)
         place.gap = index;
         damages.insert(index, gap);
     }
-    // The places after it count the damages one further on or back.
+    // The places after it (only an end marker's is taken after them) count
+    // the damages one further on or back.
     const qsizetype moved = (place.gap >= 0 ? 1 : 0) - listed;
-    for (Place &later : mProgram.places) {
-        if (later.at > place.at && later.gap >= 0)
-            later.gap += moved;
+    for (auto later = mProgram.places.rbegin(); later != mProgram.places.rend() && later->at > place.at; ++later) {
+        if (later->gap >= 0)
+            later->gap += moved;
     }
     return place;
 }
@@ -567,7 +596,7 @@ void Scanner::Run()
     qsizetype lineFrom = 0;
     for (qsizetype i = 0; i < mText.size();) {
         if (!IsLineEnd(mText[i])) {
-            ++i;
+            i = LineEnd(mText, i);
             continue;
         }
         const qsizetype from = i;

@@ -11,25 +11,31 @@ QString Named(const Rm4LoadNotes::Block &block)
 
 } // namespace
 
-void Rm4LoadNotes::Add(int id, const QString &name, const QString &change)
+bool Rm4LoadNotes::Names(int id) const
 {
-    for (Block &block : blocks) {
-        if (block.id == id) {
-            if (!block.changes.contains(change))
-                block.changes << change;
-            return;
-        }
-    }
-    blocks.append({id, name, {change}});
+    return blocks.size() < kNamedBlocks || (!blocks.isEmpty() && blocks.last().id == id);
 }
 
-QString Rm4LoadNotes::Text(qsizetype lines) const
+void Rm4LoadNotes::Add(int id, const QString &name, const QString &change)
+{
+    if (!blocks.isEmpty() && blocks.last().id == id) {
+        if (!blocks.last().changes.contains(change))
+            blocks.last().changes << change;
+    } else if (blocks.size() < kNamedBlocks) {
+        blocks.append({id, name, {change}});
+    } else if (id != mLastId) {
+        ++moreBlocks;
+    }
+    mLastId = id;
+}
+
+QString Rm4LoadNotes::Text() const
 {
     QStringList text{QStringLiteral("This file is damaged. Saving it writes the program as it was read:")};
-    for (qsizetype i = 0; i < blocks.size() && i < lines; ++i)
-        text << Named(blocks.at(i)) + QStringLiteral(": ") + blocks.at(i).changes.join(QStringLiteral("; ")) + u'.';
-    if (blocks.size() > lines) {
-        const qsizetype more = blocks.size() - lines;
+    for (const Block &block : blocks)
+        text << Named(block) + QStringLiteral(": ") + block.changes.join(QStringLiteral("; ")) + u'.';
+    if (moreBlocks > 0) {
+        const qsizetype more = moreBlocks;
         text << (more == 1 ? QStringLiteral("One block more is written otherwise.")
                            : QStringLiteral("%1 blocks more are written otherwise.").arg(more));
     }

@@ -17,9 +17,12 @@ struct Rm4LoadNotes
         // Short clauses, each what a save does to the block.
         QStringList changes;
     };
-    // In the order of the list; the header first, with id 0, where its
-    // bytes change.
+    // How many blocks the message names; the rest are counted.
+    static constexpr qsizetype kNamedBlocks = 6;
+    // The first blocks told, in the order of the list; the header first,
+    // with id 0, where its bytes change. Then how many more are.
     QList<Block> blocks;
+    qsizetype moreBlocks = 0;
     // Sections after the end marker a save leaves out.
     qsizetype leftAfterEnd = 0;
 
@@ -34,9 +37,16 @@ struct Rm4LoadNotes
 
     bool IsEmpty() const { return blocks.isEmpty() && leftAfterEnd == 0 && !cut; }
 
-    // Notes a clause for the block, once.
+    // Whether a clause for the block is kept with its name, which the
+    // caller then need not make otherwise.
+    bool Names(int id) const;
+    // Notes a clause for the block, once; a block's clauses are noted
+    // together, the blocks in the order of the list.
     void Add(int id, const QString &name, const QString &change);
 
-    // The message, at most `lines` blocks named, then a count of the rest.
-    QString Text(qsizetype lines = 6) const;
+    // The message: the blocks named, then a count of the rest.
+    QString Text() const;
+
+private:
+    int mLastId = -1;
 };

@@ -141,7 +141,7 @@ struct Problem
     std::vector<qsizetype> before;
 };
 
-Problem ProblemOf(const Program &program, const QList<qsizetype> &savedBytes)
+Problem ProblemOf(const Program &program)
 {
     Problem problem;
     const qsizetype places = program.places.size();
@@ -168,13 +168,20 @@ Problem ProblemOf(const Program &program, const QList<qsizetype> &savedBytes)
     // A program may have counted the marks before it in its offsets.
     if (places > 1)
         problem.windows[1].rewritten = program.marks;
+    return problem;
+}
+
+// What the blocks a save writes anew tell of a place: a section that stood
+// a few bytes longer or shorter in the editor's text.
+void AddRewritten(Problem &problem, const QList<qsizetype> &savedBytes)
+{
+    const qsizetype places = qsizetype(problem.usual.size());
     for (qsizetype k = 1; k + 1 < places && k < savedBytes.size(); ++k) {
         const qint64 rewritten =
             savedBytes.at(k) - (problem.usual[std::size_t(k + 1)] - problem.usual[std::size_t(k)]);
         if (savedBytes.at(k) >= 0 && std::abs(rewritten) <= kUnshownReach)
             problem.windows[std::size_t(k + 1)].rewritten = rewritten;
     }
-    return problem;
 }
 
 class Solver
@@ -417,9 +424,15 @@ QList<std::pair<qint64, int>> CountAddresses(QList<qint64> addresses)
 Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addresses,
              const QList<qsizetype> &savedBytes)
 {
+    return Read(program, addresses, [&savedBytes] { return savedBytes; });
+}
+
+Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addresses,
+             const std::function<QList<qsizetype>()> &savedBytes)
+{
     Reading reading;
     reading.bytes = Rm4Grammar::UsualBytes(program);
-    const Problem problem = ProblemOf(program, savedBytes);
+    Problem problem = ProblemOf(program);
     reading.at.reserve(program.places.size());
     for (const qint64 usual : problem.usual)
         reading.at.append(usual);
@@ -432,6 +445,7 @@ Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addres
     });
     if (everyOneStands)
         return reading;
+    AddRewritten(problem, savedBytes());
 
     const Solver solver(problem, addresses);
     const auto [shift, unshown] = solver.Solve();

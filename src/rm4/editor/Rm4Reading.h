@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 #include <utility>
 
 // Where the places of a damaged program stood when the editor wrote it,
@@ -53,7 +55,10 @@ struct Reading
 
 // `addresses`: every address a block's jump holds, with how many hold it,
 // in ascending order. `savedBytes`, per place: where the section there is a
-// block a save writes anew, its length with the gap after it, else -1.
+// block a save writes anew, its length with the gap after it, else -1; it
+// is asked for only where a jump names no place as the file stands.
+Reading Read(const Rm4Grammar::Program &program, const QList<std::pair<qint64, int>> &addresses,
+             const std::function<QList<qsizetype>()> &savedBytes);
 Reading Read(const Rm4Grammar::Program &program, const QList<std::pair<qint64, int>> &addresses,
              const QList<qsizetype> &savedBytes = {});
 

@@ -208,6 +208,20 @@ void TestRm4DamageShown::aDamagedLineOfAFixtureSavesTheFixture_data()
         QTest::addRow("%s: a CR after the last block's x position", qPrintable(fixture))
             << program << WithInserted(program, program.indexOf("\" ypos=", last) + 1, "\r");
     }
+    // The end marker after a gap, a block's tag line after it, then a
+    // second end marker before a section: the program ends at the first,
+    // whatever stands after its line, and the save writes it last.
+    const QByteArray minimal = Fixture(QStringLiteral("minimal.RM4"));
+    const QByteArray endMarker = "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n";
+    QByteArray afterTheEnd = minimal;
+    afterTheEnd.replace(endMarker,
+                        "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\t<block name=\"P\" type=\"6\" xpos=\"50\" ypos=\"300\" "
+                        "bluearrow=\"6\" redarrow=\"6\"/>\r\n\r\n\r\n"
+                            + endMarker
+                            + "<medit>\r\n\t<block name=\"T\" t pe=\"4\" xpos=\"50\" ypos=\"900\" bluearrow=\"16\" "
+                              "redarrow=\"46\"/>\r\n</medit>\r\n<return/>\r\n\r\n\r\n");
+    QTest::newRow("minimal.RM4: a block's tag line after the end marker, a second one before a section")
+        << minimal << afterTheEnd;
 }
 
 void TestRm4DamageShown::aDamagedLineOfAFixtureSavesTheFixture()
