@@ -326,8 +326,8 @@ QList<qsizetype> Rm4Document::SavedBytes(const Rm4Grammar::Text &text) const
         // tag was lost) says nothing of where the rest stood.
         const QByteArray &section = text.sections.at(k);
         if (block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead()
-            && Rm4Grammar::BlockTagLines(section) == 1
-            && std::abs(section.count('\n') - block.mBlockSJISx.count('\n')) <= 1)
+            && std::abs(section.count('\n') - block.mBlockSJISx.count('\n')) <= 1
+            && Rm4Grammar::BlockTagLines(section) == 1)
             saved[k] = block.mBlockSJISx.size() + Rm4Grammar::Gap.size();
     }
     return saved;

@@ -218,23 +218,39 @@ qsizetype LineEnd(QByteArrayView text, qsizetype from)
     return text.size();
 }
 
-// Whether taking the bytes from..to out would join one of `marks`, in any
-// letter case: the join's two sides each hold a part of it.
+// Whether taking the bytes from..to out would join one of `marks` (each
+// in lower case), in any letter case: the join's two sides each hold a part
+// of it. It is asked at every damaged line end, so the bytes around the
+// join are lowered into a buffer of their own rather than a new array.
 bool JoinsAMark(QByteArrayView text, qsizetype from, qsizetype to, std::initializer_list<QByteArrayView> marks)
 {
     constexpr qsizetype kLongestMark = 32;
+    std::array<char, 2 * kLongestMark> buffer;
     const qsizetype start = std::max<qsizetype>(from - kLongestMark, 0);
-    QByteArray joined = text.sliced(start, from - start).toByteArray();
-    const qsizetype joinAt = joined.size();
-    joined += text.sliced(to).first(std::min<qsizetype>(text.size() - to, kLongestMark));
-    joined = std::move(joined).toLower();
+    const qsizetype joinAt = from - start;
+    const qsizetype after = std::min<qsizetype>(text.size() - to, kLongestMark);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    std::transform(text.data() + start, text.data() + from, buffer.begin(), lower);
+    std::transform(text.data() + to, text.data() + to + after, buffer.begin() + joinAt, lower);
+    const QByteArrayView joined(buffer.data(), joinAt + after);
     for (const QByteArrayView mark : marks) {
-        for (qsizetype at = joined.indexOf(mark); at >= 0; at = joined.indexOf(mark, at + 1)) {
-            if (at < joinAt && joinAt < at + mark.size())
+        // Only a mark that begins before the join and ends after it.
+        for (qsizetype at = joined.indexOf(mark, std::max<qsizetype>(joinAt - mark.size() + 1, 0));
+             at >= 0 && at < joinAt; at = joined.indexOf(mark, at + 1)) {
+            if (joinAt < at + mark.size())
                 return true;
         }
     }
     return false;
+}
+
+// The two lines as one, in `buffer` where they fit.
+QByteArrayView JoinedLines(QByteArrayView before, QByteArrayView after, QVarLengthArray<char, 256> &buffer)
+{
+    buffer.clear();
+    buffer.append(before.data(), before.size());
+    buffer.append(after.data(), after.size());
+    return QByteArrayView(buffer.constData(), buffer.size());
 }
 
 // Whether the one byte at `at`, a lone CR or LF between two lines, stands
@@ -260,9 +276,8 @@ bool JoinsAWholeLine(QByteArrayView text, qsizetype at)
         return false;
     if (JoinsAMark(text, at, at + 1, {kCommentStart, kTagStart, kMeditEnd, kServoEnable, kMemWrite}))
         return false;
-    QByteArray joined = before.toByteArray();
-    joined += after;
-    return IsWholeLine(joined);
+    QVarLengthArray<char, 256> buffer;
+    return IsWholeLine(JoinedLines(before, after, buffer));
 }
 
 // Where the line at `from` ends, read across one lone CR or LF inside it
@@ -521,6 +536,11 @@ bool Scanner::TagLineFollows(qsizetype medit) const
     qsizetype next = LogicalLineEnd(mText, medit);
     while (next < mText.size() && IsLineEnd(mText[next]))
         ++next;
+    // A line as long as the tag's start begins as it does read across such
+    // a byte.
+    const QByteArrayView line = WithoutLeadingBlanks(mText.sliced(next, LineEnd(mText, next) - next));
+    if (line.size() >= kTagStart.size())
+        return StartsWithIgnoringCase(line, kTagStart);
     return StartsWithIgnoringCase(WithoutLeadingBlanks(LogicalLineAt(mText, next)), kTagStart);
 }
 
