@@ -321,13 +321,14 @@ QList<qsizetype> Rm4Document::SavedBytes(const Rm4Grammar::Text &text) const
     for (qsizetype k = 1; k < mBlock.size(); ++k) {
         const MEditClass &block = *mBlock.at(k);
         // It stands for what a card did to a line of the block (a quote or
-        // an address lost, a line lost or doubled). A section that holds more
-        // (two blocks a damaged gap joined, what is left of a block whose
-        // tag was lost) says nothing of where the rest stood.
+        // an address lost, a byte put into its tag line, a line lost or
+        // doubled). A section that holds more (two blocks a damaged gap
+        // joined, what is left of a block whose tag was lost) says nothing
+        // of where the rest stood.
         const QByteArray &section = text.sections.at(k);
         if (block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead()
             && std::abs(section.count('\n') - block.mBlockSJISx.count('\n')) <= 1
-            && Rm4Grammar::BlockTagLines(section) == 1)
+            && Rm4Grammar::BlockTagLines(section) <= 1)
             saved[k] = block.mBlockSJISx.size() + Rm4Grammar::Gap.size();
     }
     return saved;

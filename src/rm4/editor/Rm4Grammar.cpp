@@ -306,6 +306,9 @@ struct Measured : Bounds
     // Units that are a lone CR or LF, and those that end in an LF.
     qsizetype lone = 0;
     qsizetype withLf = 0;
+    // The CRs of runs before an LF beyond each run's own: each may be a
+    // byte a card put in place of another.
+    qsizetype extraCrs = 0;
     bool plain = true;
     // A lone CR or LF stands beside a CR LF: a card may have inserted it,
     // and it joins nothing.
@@ -359,6 +362,7 @@ Measured Measure(QByteArrayView stretch, bool insideALine, bool textMode)
         } else if (!lone) {
             // CRs put before an LF, or line ends cut to lone CRs above it.
             m.plain = false;
+            m.extraCrs += unit.crs - 1;
             m += Bounds{1, 1, textMode ? 1 : unit.crs, 2, 2, textMode ? unit.crs + 1 : 2 * unit.crs};
         } else {
             // A cut line end, a byte a card put in place of another, or
@@ -683,12 +687,15 @@ void Scanner::Run()
         if (opening != Opening::Nothing) {
             // Before a line the robot reads inside its block, the editor
             // wrote one line end: more would set the line apart. The CRs a
-            // run holds more were put in; a lone CR or LF beside the line
+            // run holds more were put in, or, where a block's line before
+            // does not read whole, put in place of its last bytes (the
+            // bracket that ended it, say); a lone CR or LF beside the line
             // end may also stand for a byte a card replaced.
             damage.most = std::max(damage.fewest, std::min<qsizetype>(damage.most, 1));
             damage.fewest = damage.fewestKept = damage.most;
             damage.usual = std::max<qsizetype>(2 * damage.most, damage.shortest);
-            damage.longest = damage.usual + (m.withLf > 0 ? m.lone : m.lone - 1);
+            const bool lineCut = !inComment && !IsWholeLine(mText.sliced(passed.lineFrom, from - passed.lineFrom));
+            damage.longest = damage.usual + (m.withLf > 0 ? m.lone : m.lone - 1) + (lineCut ? m.extraCrs : 0);
             if (opening == Opening::Medit && m.endsInLoneCrAfterCrLf && inComment
                 && InClosedComment(mText, to, mQuotes)) {
                 // The comment's lone CR before its "<medit>" line stays its

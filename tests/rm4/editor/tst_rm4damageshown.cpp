@@ -21,6 +21,8 @@ private slots:
     void twoDamagesKeepEveryJump();
     void aDamagedLineOfAFixtureSavesTheFixture_data();
     void aDamagedLineOfAFixtureSavesTheFixture();
+    void aDamagedPoseChangesNoOtherBlock_data();
+    void aDamagedPoseChangesNoOtherBlock();
 };
 
 namespace {
@@ -229,6 +231,58 @@ void TestRm4DamageShown::aDamagedLineOfAFixtureSavesTheFixture()
     QFETCH(QByteArray, program);
     QFETCH(QByteArray, text);
     VerifyFirstSave(text, program);
+}
+
+void TestRm4DamageShown::aDamagedPoseChangesNoOtherBlock_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qsizetype>("damagedAt");
+
+    // Two programs drawn at random with every block type, kept apart from
+    // the fixtures every test walks. A byte put into a POSE's image line:
+    // the REM after it, whose comment holds empty lines, keeps its text,
+    // and every jump past the POSE is led by the byte it gained.
+    const QByteArray beforeAComment = Fixture(QStringLiteral("drawn/a-pose-before-a-comment.rm4.bin"));
+    const qsizetype image = beforeAComment.indexOf("<mem_w size=\"2\" adr=\"0x0a00\">");
+    for (const char byte : {'>', '<', 'x'}) {
+        for (const int at : {1, 2, 6, 14, 28}) {
+            QTest::addRow("'%c' at %d in the POSE's <mem_w> line, a comment after it", byte, at)
+                << beforeAComment << WithInserted(beforeAComment, image + at, QByteArray(1, byte)) << image;
+        }
+    }
+    // The bracket that ends the POSE's own wait line a CR, before the
+    // "<medit>" line of its servo-enable part: the jumps past it keep their
+    // blocks, read as a byte the CR took the place of.
+    const QByteArray beforeEnables = Fixture(QStringLiteral("drawn/a-pose-waiting-before-its-servo-enables.rm4.bin"));
+    const QByteArray waitThenEnables = "0x0b43\"/>\r\n<medit>\r\n\t<servoenable";
+    for (qsizetype at = beforeEnables.indexOf(waitThenEnables); at >= 0;
+         at = beforeEnables.indexOf(waitThenEnables, at + 1)) {
+        QTest::addRow("the '>' of a POSE's wait line at %lld a CR, its servo-enable part after it", qlonglong(at))
+            << beforeEnables << WithReplaced(beforeEnables, at + 8, '\r') << at;
+    }
+}
+
+void TestRm4DamageShown::aDamagedPoseChangesNoOtherBlock()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QByteArray, text);
+    QFETCH(qsizetype, damagedAt);
+    Rm4Document undamaged;
+    undamaged.Load(program);
+    Rm4Document doc;
+    doc.Load(text);
+    QCOMPARE(doc.mBlock.size(), undamaged.mBlock.size());
+    for (qsizetype i = 1; i < doc.mBlock.size(); ++i) {
+        const MEditClass &block = *doc.mBlock.at(i);
+        const bool damaged = undamaged.mBlock.at(i)->mPos <= damagedAt
+                             && (i + 1 == doc.mBlock.size() || damagedAt < undamaged.mBlock.at(i + 1)->mPos);
+        if (damaged)
+            continue;
+        QCOMPARE(block.mComment, undamaged.mBlock.at(i)->mComment);
+        QCOMPARE(block.mJumpID, undamaged.mBlock.at(i)->mJumpID);
+    }
+    VerifySaveSettles(text);
 }
 
 QTEST_APPLESS_MAIN(TestRm4DamageShown)

@@ -183,10 +183,16 @@ void TestRm4Grammar::aDamageMayStandForLineEndsOrBytes_data()
     QTest::newRow("CR CR LF alone") << QByteArray("a\r\r\nb") << lineEnds << inSection << QList<int>{1, 1}
                                     << QList<int>{2, 2, 3};
     // One line end before a line the robot reads inside its block; the CRs
-    // of a run more were put in, a lone byte may be one a card replaced.
+    // of a run more were put in, a lone byte may be one a card replaced, and
+    // so may the CRs after a line that lost its last bytes.
     QTest::newRow("CRs before a POSE's servo-enable part")
-        << QByteArray("0x0014</mem_w>\r\r\r\n<medit>\r\n\t<servoenable size=\"1\" data=\"1\"/>\r\n") << lineEnds
-        << inSection << QList<int>{1, 1} << QList<int>{2, 2, 2};
+        << QByteArray("<mem_w size=\"2\" adr=\"0x0b00\">0x0014</mem_w>\r\r\r\n<medit>\r\n\t<servoenable size=\"1\" "
+                      "data=\"1\"/>\r\n")
+        << lineEnds << inSection << QList<int>{1, 1} << QList<int>{2, 2, 2};
+    QTest::newRow("a CR in place of the bracket of a POSE's own wait line")
+        << "<mem_w size=\"2\" adr=\"0x0b00\">0x0014</mem_w>\r\n" + kEndMarker.chopped(1)
+               + "\r\r\n<medit>\r\n\t<servoenable size=\"1\" data=\"1\"/>\r\n"
+        << lineEnds << inSection << QList<int>{1, 1} << QList<int>{2, 2, 3};
     QTest::newRow("a lone LF before a POSE's own wait line")
         << "0x0014</mem_w\n\r\n" + kEndMarker + "\r\n<jump adr=\"0x0000002c\"/>\r\n" << lineEnds << inSection
         << QList<int>{1, 1} << QList<int>{2, 2, 3};
