@@ -121,13 +121,26 @@ std::vector<Piece> Envelope(std::vector<Piece> pieces)
 // make, as counts beyond their usual bytes; and, where the section before
 // place k is a block a save writes at another length, the same shifted by
 // that length: the bytes the file gained or lost in it.
+// A whole gap with more empty lines than the editor writes may have held
+// fewer, as many whole line ends fewer as it has more: never an odd byte,
+// for its CR LFs are whole. That count stands as the window's other length
+// where no rewritten section takes it, and widens the window where one does.
 struct Window
 {
     qint64 lo = 0;
     qint64 hi = 0;
     qint64 rewritten = 0;
+    bool wholeGap = false;
     bool Holds(qint64 delta) const { return lo <= delta && delta <= hi; }
     bool HoldsRewritten(qint64 delta) const { return rewritten != 0 && Holds(delta - rewritten); }
+    void TakeRewritten(qint64 length)
+    {
+        if (wholeGap) {
+            lo += std::min<qint64>(rewritten, 0);
+            wholeGap = false;
+        }
+        rewritten = length;
+    }
 };
 
 struct Problem
@@ -159,15 +172,23 @@ Problem ProblemOf(const Program &program)
             const qsizetype place = std::max<qsizetype>(k, 1);
             problem.before[std::size_t(d)] = place;
             if (place < places) {
-                problem.windows[std::size_t(place)].lo += damage.shortest - damage.usual;
-                problem.windows[std::size_t(place)].hi += damage.longest - damage.usual;
+                Window &window = problem.windows[std::size_t(place)];
+                const Rm4Grammar::Place &after = program.places.at(place);
+                if (damage.kind == Damage::Kind::Gap && after.gap == d && !after.lineEndAdded && !after.strayBytes
+                    && damage.longest == damage.usual && damage.shortest < damage.usual && window.rewritten == 0) {
+                    window.rewritten = damage.shortest - damage.usual;
+                    window.wholeGap = true;
+                    continue;
+                }
+                window.lo += damage.shortest - damage.usual;
+                window.hi += damage.longest - damage.usual;
             }
         }
         problem.usual[std::size_t(k)] = k == 0 ? 0 : at + moved;
     }
     // A program may have counted the marks before it in its offsets.
-    if (places > 1)
-        problem.windows[1].rewritten = program.marks;
+    if (places > 1 && program.marks > 0)
+        problem.windows[1].TakeRewritten(program.marks);
     return problem;
 }
 
@@ -179,8 +200,8 @@ void AddRewritten(Problem &problem, const QList<qsizetype> &savedBytes)
     for (qsizetype k = 1; k + 1 < places && k < savedBytes.size(); ++k) {
         const qint64 rewritten =
             savedBytes.at(k) - (problem.usual[std::size_t(k + 1)] - problem.usual[std::size_t(k)]);
-        if (savedBytes.at(k) >= 0 && std::abs(rewritten) <= kUnshownReach)
-            problem.windows[std::size_t(k + 1)].rewritten = rewritten;
+        if (savedBytes.at(k) >= 0 && std::abs(rewritten) <= kUnshownReach && rewritten != 0)
+            problem.windows[std::size_t(k + 1)].TakeRewritten(rewritten);
     }
 }
 
