@@ -15,7 +15,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -76,10 +75,11 @@ bool TextIsStale(const MEditClass &block)
 // A block as read becomes a block of the document. The end marker has no
 // type; as the last section it becomes the EOF block, and so does a section
 // the grammar ends the program (or its tail) at, whatever a card left after
-// its line up to the next section: the save ends there. A last block of a type the model keeps as
-// read stays as it is rather than being replaced by the end marker, which
-// would drop it from the file. A section without a block that is not the end
-// marker is written back as read rather than as nothing.
+// its line up to the next section: the save ends there. A last block of a
+// type the model keeps as read stays as it is rather than being replaced by
+// the end marker, which would drop it from the file. A section without a
+// block that is not the end marker is written back as read rather than as
+// nothing.
 void FinishLoadedBlock(MEditClass &block, bool last, bool endMarker)
 {
     if (endMarker && !last) {

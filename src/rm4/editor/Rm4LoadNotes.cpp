@@ -35,9 +35,8 @@ QString Rm4LoadNotes::Text() const
     for (const Block &block : blocks)
         text << Named(block) + QStringLiteral(": ") + block.changes.join(QStringLiteral("; ")) + u'.';
     if (moreBlocks > 0) {
-        const qsizetype more = moreBlocks;
-        text << (more == 1 ? QStringLiteral("One block more is written otherwise.")
-                           : QStringLiteral("%1 blocks more are written otherwise.").arg(more));
+        text << (moreBlocks == 1 ? QStringLiteral("One block more is written otherwise.")
+                                 : QStringLiteral("%1 blocks more are written otherwise.").arg(moreBlocks));
     }
     if (leftAfterEnd > 0) {
         text << (leftAfterEnd == 1 ? QStringLiteral("The section after the end marker is left out.")
