@@ -253,6 +253,14 @@ QByteArrayView JoinedLines(QByteArrayView before, QByteArrayView after, QVarLeng
     return QByteArrayView(buffer.constData(), buffer.size());
 }
 
+// Whether the line at `from` is the one after a "<medit>" line.
+bool FollowsAMeditLine(QByteArrayView text, qsizetype from)
+{
+    const QByteArrayView before = text.first(from);
+    return before.endsWith("\r\n") && before.chopped(2).endsWith(Medit)
+           && (from == Medit.size() + 2 || IsLineEnd(text[from - Medit.size() - 3]));
+}
+
 // Whether the one byte at `at`, a lone CR or LF between two lines, stands
 // inside a line that reads whole without it, as a card leaves a byte it
 // inserted or put in place of another: the line before it alone reads as
@@ -274,7 +282,11 @@ bool JoinsAWholeLine(QByteArrayView text, qsizetype at)
     // A line that opens a place stays one; a byte before it is no part of it.
     if (after == Medit || after == EndMarker)
         return false;
-    if (JoinsAMark(text, at, at + 1, {kCommentStart, kTagStart, kMeditEnd, kServoEnable, kMemWrite}))
+    if (JoinsAMark(text, at, at + 1, {kCommentStart, kMeditEnd, kServoEnable, kMemWrite}))
+        return false;
+    // A block's tag is read only on the line after its "<medit>" line, so
+    // joined there it makes no mark another reading would weigh.
+    if (JoinsAMark(text, at, at + 1, {kTagStart}) && !FollowsAMeditLine(text, from))
         return false;
     QVarLengthArray<char, 256> buffer;
     return IsWholeLine(JoinedLines(before, after, buffer));
@@ -385,6 +397,17 @@ bool InsideALine(QByteArrayView text, qsizetype from, qsizetype to)
     if (from == 0 || to >= text.size())
         return false;
     return text[from - 1] != '>' && text[to] != '<' && text[to] != '\t';
+}
+
+// The part of a line before a jump's address: a save writes the address,
+// and what a card left after it on the line, anew.
+QByteArrayView BeforeAJump(QByteArrayView line)
+{
+    for (qsizetype at = line.indexOf('<'); at >= 0; at = line.indexOf('<', at + 1)) {
+        if (StartsWithIgnoringCase(line.sliced(at), kJumpStart))
+            return line.first(at);
+    }
+    return line;
 }
 
 // Whether taking the stretch out would join one of the marks places are
@@ -741,7 +764,8 @@ bool Scanner::EndsAt(const EndMarkerCandidate &candidate, bool last, qsizetype s
     // After a POSE's speed line or the line that ends a block's tag part,
     // the line is the block's own wait line, but after a whole gap or as
     // the file's last line after two plain line ends.
-    const bool mayBeWaitLine = region.lastLine.contains(kMemWrite) || region.lastLine.contains(kMeditEnd.chopped(1));
+    const QByteArrayView lastLine = BeforeAJump(region.lastLine);
+    const bool mayBeWaitLine = lastLine.contains(kMemWrite) || lastLine.contains(kMeditEnd.chopped(1));
     if (mayBeWaitLine && region.most < kGapLineEnds && !(gap && last && onlyEndMarkersAfter))
         return false;
     // The last section ends at its first end marker after a gap, whatever

@@ -29,30 +29,26 @@ constexpr std::size_t kPiecesAtMost = 64;
 struct Score
 {
     qint64 led = 0;
+    qint64 lost = 0;
     qint64 standing = 0;
     qint64 jumps = 0;
     qint64 unshown = 0;
 
-    friend bool operator<(const Score &a, const Score &b)
-    {
-        return std::tuple(a.led, -a.unshown, a.jumps, a.standing) < std::tuple(b.led, -b.unshown, b.jumps, b.standing);
-    }
-    friend bool operator==(const Score &a, const Score &b)
-    {
-        return a.led == b.led && a.standing == b.standing && a.jumps == b.jumps && a.unshown == b.unshown;
-    }
+    auto Ranks() const { return std::tuple(led, -lost, -unshown, jumps, standing); }
+    friend bool operator<(const Score &a, const Score &b) { return a.Ranks() < b.Ranks(); }
+    friend bool operator==(const Score &a, const Score &b) { return a.Ranks() == b.Ranks(); }
     friend Score operator+(const Score &a, const Score &b)
     {
-        return {a.led + b.led, a.standing + b.standing, a.jumps + b.jumps, a.unshown + b.unshown};
+        return {a.led + b.led, a.lost + b.lost, a.standing + b.standing, a.jumps + b.jumps, a.unshown + b.unshown};
     }
     friend Score operator-(const Score &a, const Score &b)
     {
-        return {a.led - b.led, a.standing - b.standing, a.jumps - b.jumps, a.unshown - b.unshown};
+        return {a.led - b.led, a.lost - b.lost, a.standing - b.standing, a.jumps - b.jumps, a.unshown - b.unshown};
     }
 };
 
 // What an unshown shift costs.
-constexpr Score kUnshownShift{-1, 0, 0, 1};
+constexpr Score kUnshownShift{-1, 0, 0, 0, 1};
 
 // The shifts lo..hi at a place, each reached with `score`.
 struct Piece
@@ -235,7 +231,13 @@ private:
     {
         const qint64 weight = WeightAt(mProblem.usual[std::size_t(k)] + shift);
         const qint64 landed = weight > 0 ? 1 : 0;
-        return {landed, shift == 0 ? landed : 0, weight, 0};
+        return {landed, Lost(k, shift, weight), shift == 0 ? landed : 0, weight, 0};
+    }
+    // Whether place k, at the shift, gives up jumps that land on it as the
+    // file stands, with fewer than two jumps agreeing on the shift instead.
+    qint64 Lost(qsizetype k, qint64 shift, qint64 weight) const
+    {
+        return shift != 0 && weight < 2 && WeightAt(mProblem.usual[std::size_t(k)]) > 0 ? 1 : 0;
     }
     Step Next(qsizetype k, const Step &previous) const;
     // How far an unshown shift before place k may move it back: the place
@@ -314,6 +316,13 @@ Step Solver::Next(qsizetype k, const Step &previous) const
     if (rest)
         out.push_back(*rest);
     out.insert(out.end(), piece, widened.cend());
+    // Every shift no jump names gives up those that land as the file stands.
+    if (WeightAt(usual) > 0) {
+        for (Piece &shifted : out) {
+            if (shifted.lo != shifted.hi || WeightAt(usual + shifted.lo) == 0)
+                shifted.score.lost += 1;
+        }
+    }
     return step;
 }
 

@@ -28,13 +28,16 @@
 //      one place, and count once), less one for every unshown shift: an
 //      unshown shift must lead at least two addresses more than the reading
 //      without it, so one jump a few bytes off is a stale jump, not a shift;
-//   2. the fewer unshown shifts;
-//   3. the jumps led: where two readings lead as many places, the one more
+//   2. the fewer places given up: a place that jumps name as the file
+//      stands, read where fewer than two jumps name it, loses its block to
+//      no agreement;
+//   3. the fewer unshown shifts;
+//   4. the jumps led: where two readings lead as many places, the one more
 //      jumps name;
-//   4. the jumps that land as the file stands kept: each damage read as it
+//   5. the jumps that land as the file stands kept: each damage read as it
 //      usually is (a lone CR a cut line end, a run of CRs one line end, a
 //      gap the editor's two empty lines, a mark not counted);
-//   5. the fewer bytes moved: each place's shift as near the next place's
+//   6. the fewer bytes moved: each place's shift as near the next place's
 //      as it can be, and the last as near the file as it stands.
 // Between two places the shift is shared out among their damages where
 // such bytes are the likeliest: growing, a comment's line ends first, then

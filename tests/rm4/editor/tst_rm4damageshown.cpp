@@ -21,8 +21,8 @@ private slots:
     void twoDamagesKeepEveryJump();
     void aDamagedLineOfAFixtureSavesTheFixture_data();
     void aDamagedLineOfAFixtureSavesTheFixture();
-    void aDamagedPoseChangesNoOtherBlock_data();
-    void aDamagedPoseChangesNoOtherBlock();
+    void aDamagedBlockChangesNoOtherBlock_data();
+    void aDamagedBlockChangesNoOtherBlock();
 };
 
 namespace {
@@ -233,7 +233,7 @@ void TestRm4DamageShown::aDamagedLineOfAFixtureSavesTheFixture()
     VerifyFirstSave(text, program);
 }
 
-void TestRm4DamageShown::aDamagedPoseChangesNoOtherBlock_data()
+void TestRm4DamageShown::aDamagedBlockChangesNoOtherBlock_data()
 {
     QTest::addColumn<QByteArray>("program");
     QTest::addColumn<QByteArray>("text");
@@ -261,9 +261,29 @@ void TestRm4DamageShown::aDamagedPoseChangesNoOtherBlock_data()
         QTest::addRow("the '>' of a POSE's wait line at %lld a CR, its servo-enable part after it", qlonglong(at))
             << beforeEnables << WithReplaced(beforeEnables, at + 8, '\r') << at;
     }
+    // A program drawn at random in which a whole gap with an extra empty
+    // line (after a compare) stands before a block two jumps name. A CR or
+    // LF put into that block's tag line, or a bracket after one of its
+    // values: the two jumps still land as the file stands, and the jumps
+    // past it are led by the byte the file gained.
+    const QByteArray program = Fixture(QStringLiteral("drawn/a-block-after-a-gap-with-an-extra-line.rm4.bin"));
+    const qsizetype tag = program.indexOf("\t<block name=\"walk\"");
+    for (const char byte : {'\r', '\n'}) {
+        for (qsizetype at = 2; at <= 13; ++at) {
+            QTest::addRow("%s at %lld in the tag line", byte == '\r' ? "CR" : "LF", qlonglong(at))
+                << program << WithInserted(program, tag + at, QByteArray(1, byte)) << tag;
+        }
+    }
+    const qsizetype tagEnd = program.indexOf("/>", tag);
+    for (qsizetype quote = program.indexOf("\" ", tag); quote >= 0 && quote < tagEnd;
+         quote = program.indexOf("\" ", quote + 1)) {
+        QTest::addRow("'>' after the value at %lld in the tag line", qlonglong(quote - tag))
+            << program << WithInserted(program, quote + 1, ">") << tag;
+    }
+    QTest::newRow("'>' after the last value in the tag line") << program << WithInserted(program, tagEnd, ">") << tag;
 }
 
-void TestRm4DamageShown::aDamagedPoseChangesNoOtherBlock()
+void TestRm4DamageShown::aDamagedBlockChangesNoOtherBlock()
 {
     QFETCH(QByteArray, program);
     QFETCH(QByteArray, text);

@@ -1272,6 +1272,13 @@ void TestRm4Document::everySaveReadsBackTheSame_data()
     QTest::newRow("a cut program ending in short lines") << QByteArray(kCutEndingShort, sizeof(kCutEndingShort) - 1);
     QTest::newRow("an END's tag part and wait line damaged, cut short")
         << QByteArray(kEndDamagedCutShort, sizeof(kEndDamagedCutShort) - 1);
+    // A jump line whose address runs into a "</medit" a card left on it,
+    // then an empty line and the end marker with a byte after it: the save
+    // writes the jump line anew without it, so it cannot tell the end
+    // marker is the block's own wait line on one reading and not on the
+    // other.
+    QTest::newRow("an unclosed jump line holding \"</medit\", then the end marker")
+        << QByteArray(">\r\n\r\n<medit>\n<jump adr=\"0</medit\r\n\r\n<wait size=\"1\" adr=\"0x0b43\"/>e");
 }
 
 void TestRm4Document::everySaveReadsBackTheSame()

@@ -242,6 +242,10 @@ void TestRm4Grammar::aLineReadsWholeWithoutALoneByte_data()
         << before + Block("A", "</medit>\r\n<jump adr=\"0x000000af\"/>\r\n");
     QTest::newRow("a CR inside a <medit> line") << before + QByteArray(Block("A")).replace("<medit>", "<me\rdit>")
                                                 << before + Block("A");
+    // A block's tag is read on the line after its "<medit>" line alone, so
+    // a byte inside its mark there joins it.
+    QTest::newRow("an LF inside the mark of a block's tag")
+        << before + QByteArray(Block("A")).replace("<block", "<bl\nock") << before + Block("A");
     // Elsewhere it is a line end.
     QTest::newRow("a CR between two tags") << before + Block("A", "</medit>\r<return/>\r\n")
                                            << before + Block("A", "</medit>\r\n<return/>\r\n");
@@ -251,6 +255,9 @@ void TestRm4Grammar::aLineReadsWholeWithoutALoneByte_data()
     QTest::newRow("a CR inside a comment's opening")
         << before + Block("A", "\t<comm\rent data=\"a\" />\r\n")
         << before + Block("A", "\t<comm\r\nent data=\"a\" />\r\n");
+    QTest::newRow("a CR inside a tag's mark in a block's lines")
+        << before + Block("A", "\t<\rblock name=\"B\"/>\r\n</medit>\r\n")
+        << before + Block("A", "\t<\r\nblock name=\"B\"/>\r\n</medit>\r\n");
     QTest::newRow("an LF inside \"</medit>\"") << QByteArray(kHeader).replace("</medit>", "<\n/medit>")
                                                << QByteArray(kHeader).replace("</medit>", "<\r\n/medit>");
 }

@@ -7,8 +7,10 @@
 
 // Where the places of a damaged program stood when the editor wrote it,
 // from the addresses its jumps hold, by the one objective: the most places
-// led, an unshown shift only where two addresses agree on it, then the
-// most jumps, then the jumps as the file stands, then the least moved.
+// led, then no place its jumps name as the file stands given up to fewer
+// than two jumps, an unshown shift only where two addresses agree on it,
+// then the most jumps, then the jumps as the file stands, then the least
+// moved.
 class TestRm4Reading : public QObject
 {
     Q_OBJECT
@@ -108,6 +110,12 @@ void TestRm4Reading::theJumpsTellWhereThePlacesStood_data()
         << five << none5 << QList<qsizetype>{} << Addresses{{100, 1}, {200, 1}, {300, 1}, {399, 1}} << five;
     QTest::newRow("many jumps of one address are one place")
         << five << none5 << QList<qsizetype>{} << Addresses{{100, 1}, {200, 1}, {300, 1}, {399, 5}} << five;
+    // A damage may make place 2 stand two bytes nearer, and the block after
+    // it is written a byte longer: together they lead places 3 and 4 with
+    // no unshown shift, but give up the two jumps to place 2 for nothing.
+    QTest::newRow("jumps as the file stands keep their place over a shift none names")
+        << five << Spans{{0, 0}, {-2, 0}, {0, 0}, {0, 0}} << QList<qsizetype>{-1, -1, 101}
+        << Addresses{{100, 1}, {200, 2}, {299, 1}, {399, 1}} << QList<qint64>{0, 100, 200, 299, 399};
     // The jumps to place 2 still land as the file stands: the shift stands
     // where the jumps begin to miss, after place 2.
     QTest::newRow("a shift stands where the jumps begin to miss")
