@@ -265,9 +265,9 @@ bool FollowsAMeditLine(QByteArrayView text, qsizetype from)
 // inside a line that reads whole without it, as a card leaves a byte it
 // inserted or put in place of another: the line before it alone reads as
 // no whole line. The marks the grammar finds on the lines as they stand
-// (a comment's start, a block's tag, the end of a tag part, a POSE's speed
-// line) are never joined: read so, a save would hold a mark this reading
-// never weighed.
+// (a comment's start, the end of a tag part, a POSE's speed line, a
+// block's tag but on its own line) are never joined: read so, a save would
+// hold a mark this reading never weighed.
 bool JoinsAWholeLine(QByteArrayView text, qsizetype at)
 {
     if (at == 0 || at + 1 >= text.size() || IsLineEnd(text[at - 1]) || IsLineEnd(text[at + 1]))
