@@ -220,19 +220,31 @@ qsizetype LineEnd(QByteArrayView text, qsizetype from)
 
 // Whether taking the bytes from..to out would join one of `marks` (each
 // in lower case), in any letter case: the join's two sides each hold a part
-// of it. It is asked at every damaged line end, so the bytes around the
-// join are lowered into a buffer of their own rather than a new array.
-bool JoinsAMark(QByteArrayView text, qsizetype from, qsizetype to, std::initializer_list<QByteArrayView> marks)
+// of it. `withLoneBytes`: every lone CR or LF beside it is taken out too, as
+// a reading may take each as a byte a card inserted. It is asked at every
+// damaged line end, so the bytes around the join are lowered into a buffer
+// of their own rather than a new array.
+bool JoinsAMark(QByteArrayView text, qsizetype from, qsizetype to, std::initializer_list<QByteArrayView> marks,
+                bool withLoneBytes = false)
 {
     constexpr qsizetype kLongestMark = 32;
     std::array<char, 2 * kLongestMark> buffer;
-    const qsizetype start = std::max<qsizetype>(from - kLongestMark, 0);
-    const qsizetype joinAt = from - start;
-    const qsizetype after = std::min<qsizetype>(text.size() - to, kLongestMark);
+    const auto lone = [&text](qsizetype at) {
+        return (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))
+               || (text[at] == '\n' && (at == 0 || text[at - 1] != '\r'));
+    };
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    std::transform(text.data() + start, text.data() + from, buffer.begin(), lower);
-    std::transform(text.data() + to, text.data() + to + after, buffer.begin() + joinAt, lower);
-    const QByteArrayView joined(buffer.data(), joinAt + after);
+    qsizetype size = 0;
+    const auto copy = [&](qsizetype begin, qsizetype end) {
+        for (qsizetype at = begin; at < end; ++at) {
+            if (!withLoneBytes || !lone(at))
+                buffer[std::size_t(size++)] = lower(text[at]);
+        }
+    };
+    copy(std::max<qsizetype>(from - kLongestMark, 0), from);
+    const qsizetype joinAt = size;
+    copy(to, to + std::min<qsizetype>(text.size() - to, kLongestMark));
+    const QByteArrayView joined(buffer.data(), size);
     for (const QByteArrayView mark : marks) {
         // Only a mark that begins before the join and ends after it.
         for (qsizetype at = joined.indexOf(mark, std::max<qsizetype>(joinAt - mark.size() + 1, 0));
@@ -410,13 +422,15 @@ QByteArrayView BeforeAJump(QByteArrayView line)
     return line;
 }
 
-// Whether taking the stretch out would join one of the marks places are
-// found by: read so, the text would hold a place the grammar never
-// weighed, and the save, read back, would be read otherwise.
+// Whether taking the stretch out, and any lone CR or LF beside it, would
+// join one of the marks places are found by: read so, the text would hold
+// a place the grammar never weighed, and the save, read back, would be read
+// otherwise.
 bool JoiningMakesAMark(QByteArrayView text, qsizetype from, qsizetype to)
 {
     return JoinsAMark(text, from, to,
-                      {Medit, kCommentStart, kServoEnable, EndMarker, kJumpStart, kMeditEnd, kTagStart, kMemWrite});
+                      {Medit, kCommentStart, kServoEnable, EndMarker, kJumpStart, kMeditEnd, kTagStart, kMemWrite},
+                      true);
 }
 
 // What a line is, where it matters to the places.

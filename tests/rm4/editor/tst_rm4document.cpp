@@ -1149,6 +1149,13 @@ const char kEndDamagedCutShort[] =
     "\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
     "\xff\xff\" redarrow=\"46\"/>\r\n\xff\xff\xff\x00</medit>\r\n<return\n/\r>\r\n\r\n<wait size=\"1\" a\""
     " redarrow\"/>\r\n\r\"50";
+// A "<medit>" line with an LF and a CR inside it, after a damaged gap:
+// either byte alone joins no mark, but read as bytes a card inserted, both
+// would give back a "<medit>" line no section begins at.
+const char kMeditLineSplitTwice[] =
+    "<medit>\r\n\t<format data=\"1\"/>\r\n<\xff\xff_\xb0\x02\x00\x00\x01\xe1\xda\n\r\n<\nm\redit>\r\n"
+    "\t<block name=\"START\" type=\"3\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" redarrow=\"1\"/>\r\n</medit>\r\n"
+    "<jump adr=\"0x00000142\"/>\r\n\r\n\r\n<medit>\n<jump adr=\"0xad";
 
 } // namespace
 
@@ -1272,6 +1279,8 @@ void TestRm4Document::everySaveReadsBackTheSame_data()
     QTest::newRow("a cut program ending in short lines") << QByteArray(kCutEndingShort, sizeof(kCutEndingShort) - 1);
     QTest::newRow("an END's tag part and wait line damaged, cut short")
         << QByteArray(kEndDamagedCutShort, sizeof(kEndDamagedCutShort) - 1);
+    QTest::newRow("a <medit> line split twice, after a damaged gap")
+        << QByteArray(kMeditLineSplitTwice, sizeof(kMeditLineSplitTwice) - 1);
     // A jump line whose address runs into a "</medit" a card left on it,
     // then an empty line and the end marker with a byte after it: the save
     // writes the jump line anew without it, so it cannot tell the end
