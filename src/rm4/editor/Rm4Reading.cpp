@@ -144,6 +144,9 @@ struct Problem
     // Each place's offset in the editor's text with every damage read as
     // usual.
     std::vector<qint64> usual;
+    // Each place's offset with every damage read as its bytes stand, where
+    // they may stand for what the editor wrote.
+    std::vector<qint64> asItStands;
     // windows[k] lies between places k - 1 and k.
     std::vector<Window> windows;
     // Per damage: the place it stands before.
@@ -155,15 +158,20 @@ Problem ProblemOf(const Program &program)
     Problem problem;
     const qsizetype places = program.places.size();
     problem.usual.resize(std::size_t(places), 0);
+    problem.asItStands.resize(std::size_t(places), 0);
     problem.windows.resize(std::size_t(places));
     problem.before.resize(std::size_t(program.damages.size()), places);
     qint64 moved = 0;
+    qint64 movedAsItStands = 0;
     qsizetype d = 0;
     for (qsizetype k = 0; k < places; ++k) {
         const qsizetype at = program.places.at(k).at;
         for (; d < program.damages.size() && program.damages.at(d).to <= at; ++d) {
             const Damage &damage = program.damages.at(d);
-            moved += damage.usual - (damage.to - damage.from);
+            const qint64 asItIs = damage.to - damage.from;
+            moved += damage.usual - asItIs;
+            if (asItIs < damage.shortest || asItIs > damage.longest)
+                movedAsItStands += damage.usual - asItIs;
             // The marks stand before the header: the first block moves.
             const qsizetype place = std::max<qsizetype>(k, 1);
             problem.before[std::size_t(d)] = place;
@@ -181,6 +189,7 @@ Problem ProblemOf(const Program &program)
             }
         }
         problem.usual[std::size_t(k)] = k == 0 ? 0 : at + moved;
+        problem.asItStands[std::size_t(k)] = k == 0 ? 0 : at + movedAsItStands;
     }
     // A program may have counted the marks before it in its offsets.
     if (places > 1 && program.marks > 0)
@@ -234,10 +243,20 @@ private:
         return {landed, Lost(k, shift, weight), shift == 0 ? landed : 0, weight, 0};
     }
     // Whether place k, at the shift, gives up jumps that land on it as the
-    // file stands, with fewer than two jumps agreeing on the shift instead.
+    // file stands (its damages read as usual, or its bytes as they are),
+    // with fewer than two jumps agreeing on the shift instead.
     qint64 Lost(qsizetype k, qint64 shift, qint64 weight) const
     {
-        return shift != 0 && weight < 2 && WeightAt(mProblem.usual[std::size_t(k)]) > 0 ? 1 : 0;
+        const qint64 at = mProblem.usual[std::size_t(k)] + shift;
+        for (const qint64 standing : {mProblem.usual[std::size_t(k)], mProblem.asItStands[std::size_t(k)]}) {
+            if (weight < 2 && at != standing && WeightAt(standing) > 0)
+                return 1;
+        }
+        return 0;
+    }
+    bool Standing(qsizetype k) const
+    {
+        return WeightAt(mProblem.usual[std::size_t(k)]) > 0 || WeightAt(mProblem.asItStands[std::size_t(k)]) > 0;
     }
     Step Next(qsizetype k, const Step &previous) const;
     // How far an unshown shift before place k may move it back: the place
@@ -317,7 +336,7 @@ Step Solver::Next(qsizetype k, const Step &previous) const
         out.push_back(*rest);
     out.insert(out.end(), piece, widened.cend());
     // Every shift no jump names gives up those that land as the file stands.
-    if (WeightAt(usual) > 0) {
+    if (Standing(k)) {
         for (Piece &shifted : out) {
             if (shifted.lo != shifted.hi || WeightAt(usual + shifted.lo) == 0)
                 shifted.score.lost += 1;

@@ -29,8 +29,9 @@
 //      unshown shift must lead at least two addresses more than the reading
 //      without it, so one jump a few bytes off is a stale jump, not a shift;
 //   2. the fewer places given up: a place that jumps name as the file
-//      stands, read where fewer than two jumps name it, loses its block to
-//      no agreement;
+//      stands (its damages read as usual, or as their bytes stand where
+//      they may), read where fewer than two jumps name it, loses its block
+//      to no agreement;
 //   3. the fewer unshown shifts;
 //   4. the jumps led: where two readings lead as many places, the one more
 //      jumps name;

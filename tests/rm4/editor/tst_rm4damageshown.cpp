@@ -152,6 +152,7 @@ void TestRm4DamageShown::aDamageTheBytesShowLeadsTheJumpsPastIt()
 
 void TestRm4DamageShown::twoDamagesKeepEveryJump_data()
 {
+    QTest::addColumn<QByteArray>("program");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("stale");
 
@@ -163,20 +164,31 @@ void TestRm4DamageShown::twoDamagesKeepEveryJump_data()
     const qsizetype name = program.indexOf("name=\"alpha\"") + 8;
     const QByteArray cr = WithReplaced(program, name, '\r');
     const qsizetype later = cr.indexOf("name=\"gamma\"") + 8;
-    QTest::newRow("a byte put in later") << WithInserted(cr, later, "x") << QByteArray();
-    QTest::newRow("a byte taken out later") << QByteArray(cr).remove(later, 1) << QByteArray();
+    QTest::newRow("a byte put in later") << program << WithInserted(cr, later, "x") << QByteArray();
+    QTest::newRow("a byte taken out later") << program << QByteArray(cr).remove(later, 1) << QByteArray();
     // S's jump a byte past C as the editor wrote it: it lands only where
     // the CR is read as a cut line end, and leads to no block.
     QTest::newRow("a byte put in later, a stale jump a byte off")
-        << WithInserted(WithJumpOf(cr, "S", SectionOf(program, "gamma") + 1), later, "x") << QByteArray("S");
+        << program << WithInserted(WithJumpOf(cr, "S", SectionOf(program, "gamma") + 1), later, "x")
+        << QByteArray("S");
+    // A program drawn at random: an LF in place of the TAB before a
+    // compare's operand, then a bracket put into a later POSE's tag line.
+    // The one jump between them lands as the file stands and keeps its
+    // block, though the three past the POSE would also land with the LF
+    // read as a byte a card inserted.
+    const QByteArray drawn = Fixture(QStringLiteral("drawn/a-compare-before-a-pose.rm4.bin"));
+    QByteArray lfAndBracket = WithReplaced(drawn, drawn.indexOf("\t\t<vaddress size=\"4\"") + 1, '\n');
+    lfAndBracket.insert(lfAndBracket.indexOf("\" type=\"7\"") + 3, '<');
+    QTest::newRow("an LF in place of a TAB, a bracket put in later") << drawn << lfAndBracket << QByteArray();
 }
 
 void TestRm4DamageShown::twoDamagesKeepEveryJump()
 {
+    QFETCH(QByteArray, program);
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, stale);
     Rm4Document undamaged;
-    undamaged.Load(TwoDamagesProgram());
+    undamaged.Load(program);
     QList<QList<qint32>> ids = JumpIDs(undamaged);
     if (!stale.isEmpty())
         ids[1] = {-1};
