@@ -238,7 +238,10 @@ public:
 private:
     Score VoteAt(qsizetype k, qint64 shift) const
     {
-        const qint64 weight = WeightAt(mProblem.usual[std::size_t(k)] + shift);
+        return VoteAt(k, shift, WeightAt(mProblem.usual[std::size_t(k)] + shift));
+    }
+    Score VoteAt(qsizetype k, qint64 shift, qint64 weight) const
+    {
         const qint64 landed = weight > 0 ? 1 : 0;
         return {landed, Lost(k, shift, weight), shift == 0 ? landed : 0, weight, 0};
     }
@@ -303,45 +306,49 @@ Step Solver::Next(qsizetype k, const Step &previous) const
         std::erase_if(widened, [&fewest](const Piece &piece) { return piece.score < fewest; });
     }
 
-    // The jumps that land at this place, each on the piece of its shift.
+    // The jumps that land at this place, each on the piece of its shift;
+    // every shift no jump names gives up those that land as the file stands.
     const qint64 usual = mProblem.usual[std::size_t(k)];
+    const Score idle{0, Standing(k) ? 1 : 0, 0, 0, 0};
     const auto first = std::lower_bound(mAddress.cbegin(), mAddress.cend(), usual + widened.front().lo);
     const auto last = std::upper_bound(first, mAddress.cend(), usual + widened.back().hi);
     Step step;
     std::vector<Piece> &out = step.pieces;
     out.reserve(widened.size() + std::size_t(last - first) * 2);
+    const auto unvoted = [&out, &idle](qint64 lo, qint64 hi, const Score &score) {
+        out.push_back({lo, hi, score + idle});
+    };
+    // The widened pieces in order; `rest` the part of the current one not
+    // yet passed.
     auto piece = widened.cbegin();
-    std::optional<Piece> rest;
+    Piece rest;
+    bool inRest = false;
     for (auto address = first; address != last; ++address) {
         const qint64 shift = *address - usual;
         while (true) {
-            if (!rest && piece != widened.cend())
+            if (!inRest && piece != widened.cend()) {
                 rest = *piece++;
-            if (!rest || rest->hi >= shift)
+                inRest = true;
+            }
+            if (!inRest || rest.hi >= shift)
                 break;
-            out.push_back(*rest);
-            rest.reset();
+            unvoted(rest.lo, rest.hi, rest.score);
+            inRest = false;
         }
-        if (!rest || rest->lo > shift)
+        if (!inRest || rest.lo > shift)
             continue;
-        if (rest->lo < shift)
-            out.push_back({rest->lo, shift - 1, rest->score});
-        out.push_back({shift, shift, rest->score + VoteAt(k, shift)});
-        if (rest->hi == shift)
-            rest.reset();
+        if (rest.lo < shift)
+            unvoted(rest.lo, shift - 1, rest.score);
+        out.push_back({shift, shift, rest.score + VoteAt(k, shift, mWeight[std::size_t(address - mAddress.cbegin())])});
+        if (rest.hi == shift)
+            inRest = false;
         else
-            rest->lo = shift + 1;
+            rest.lo = shift + 1;
     }
-    if (rest)
-        out.push_back(*rest);
-    out.insert(out.end(), piece, widened.cend());
-    // Every shift no jump names gives up those that land as the file stands.
-    if (Standing(k)) {
-        for (Piece &shifted : out) {
-            if (shifted.lo != shifted.hi || WeightAt(usual + shifted.lo) == 0)
-                shifted.score.lost += 1;
-        }
-    }
+    if (inRest)
+        unvoted(rest.lo, rest.hi, rest.score);
+    for (; piece != widened.cend(); ++piece)
+        unvoted(piece->lo, piece->hi, piece->score);
     return step;
 }
 
