@@ -579,10 +579,18 @@ bool Scanner::TagLineFollows(qsizetype medit) const
         ++next;
     // A line as long as the tag's start begins as it does read across such
     // a byte.
-    const QByteArrayView line = WithoutLeadingBlanks(mText.sliced(next, LineEnd(mText, next) - next));
+    const qsizetype end = LineEnd(mText, next);
+    const QByteArrayView line = WithoutLeadingBlanks(mText.sliced(next, end - next));
     if (line.size() >= kTagStart.size())
         return StartsWithIgnoringCase(line, kTagStart);
-    return StartsWithIgnoringCase(WithoutLeadingBlanks(LogicalLineAt(mText, next)), kTagStart);
+    if (StartsWithIgnoringCase(WithoutLeadingBlanks(LogicalLineAt(mText, next)), kTagStart))
+        return true;
+    // Or across a lone CR or LF a card put in place of one of the start's
+    // bytes: the bytes on either side of it are the start's own.
+    if (end + 1 >= mText.size() || IsLineEnd(mText[end + 1]))
+        return false;
+    const QByteArrayView after = mText.sliced(end + 1);
+    return StartsWithIgnoringCase(kTagStart, line) && StartsWithIgnoringCase(after, kTagStart.sliced(line.size() + 1));
 }
 
 Place Scanner::TakeGap(const Region &region, qsizetype at, bool endMarker)

@@ -18,8 +18,10 @@
 //   - byte-order marks before the text.
 // Sections come from the grammar alone, never from jumps: a whole gap
 // before a "<medit>" line starts one, and so does a damaged gap where a
-// block's tag line follows. What each damage stood for is left to the
-// reading (Rm4Reading), which counts what the jumps past it tell.
+// block's tag line follows, its start read across one lone CR or LF a card
+// put into it or in place of one of its bytes. What each damage stood for
+// is left to the reading (Rm4Reading), which counts what the jumps past it
+// tell.
 namespace Rm4Grammar {
 
 // The line that opens every section.

@@ -17,6 +17,8 @@ using Rm4Grammar::Program;
 // How far an unshown shift may move the places after it: more than a lost
 // line of a block, so the jumps past one still agree on it.
 constexpr qint64 kUnshownReach = 256;
+// How far a jump may miss a place and still be taken to name it.
+constexpr qint64 kNearMiss = 6;
 // The fewest bytes a section and its gap take in the editor's text.
 constexpr qint64 kShortestSection = 13;
 // A few ways at each place are enough for jumps that agree; jumps drawn at
@@ -222,6 +224,14 @@ public:
                 mWeight.push_back(weight);
             }
         }
+        // The shifts the damages the bytes show can make, each place.
+        mShownLo.resize(mProblem.windows.size(), 0);
+        mShownHi.resize(mProblem.windows.size(), 0);
+        for (std::size_t k = 1; k < mProblem.windows.size(); ++k) {
+            const Window &window = mProblem.windows[k];
+            mShownLo[k] = mShownLo[k - 1] + window.lo + std::min<qint64>(window.rewritten, 0);
+            mShownHi[k] = mShownHi[k - 1] + window.hi + std::max<qint64>(window.rewritten, 0);
+        }
     }
 
     // The shift each place stands at, and whether the shift before it is
@@ -242,8 +252,28 @@ private:
     }
     Score VoteAt(qsizetype k, qint64 shift, qint64 weight) const
     {
+        if (weight > 0 && !Shown(k, shift) && NearlyNamesAnother(k, mProblem.usual[std::size_t(k)] + shift))
+            weight = 0;
         const qint64 landed = weight > 0 ? 1 : 0;
         return {landed, Lost(k, shift, weight), shift == 0 ? landed : 0, weight, 0};
+    }
+    // Whether the damages the bytes show before place k, and a few bytes a
+    // jump may miss by, can make the shift.
+    bool Shown(qsizetype k, qint64 shift) const
+    {
+        return mShownLo[std::size_t(k)] - kNearMiss <= shift && shift <= mShownHi[std::size_t(k)] + kNearMiss;
+    }
+    // Whether the address misses another place than k, as the file
+    // stands, by a few bytes: a stale jump, or one a damage just before
+    // that place moved, which an unshown shift never leads elsewhere.
+    bool NearlyNamesAnother(qsizetype k, qint64 address) const
+    {
+        const auto near = std::lower_bound(mProblem.usual.cbegin(), mProblem.usual.cend(), address - kNearMiss);
+        for (auto place = near; place != mProblem.usual.cend() && *place <= address + kNearMiss; ++place) {
+            if (*place != address && place - mProblem.usual.cbegin() != k)
+                return true;
+        }
+        return false;
     }
     // Whether place k, at the shift, gives up jumps that land on it as the
     // file stands (its damages read as usual, or its bytes as they are),
@@ -273,6 +303,8 @@ private:
     const Problem &mProblem;
     std::vector<qint64> mAddress;
     std::vector<qint64> mWeight;
+    std::vector<qint64> mShownLo;
+    std::vector<qint64> mShownHi;
 };
 
 Step Solver::Next(qsizetype k, const Step &previous) const

@@ -28,6 +28,8 @@
 //      one place, and count once), less one for every unshown shift: an
 //      unshown shift must lead at least two addresses more than the reading
 //      without it, so one jump a few bytes off is a stale jump, not a shift;
+//      and an address a few bytes off another place as the file stands,
+//      led by a shift the damages before it cannot make, counts for none;
 //   2. the fewer places given up: a place that jumps name as the file
 //      stands (its damages read as usual, or as their bytes stand where
 //      they may), read where fewer than two jumps name it, loses its block

@@ -19,6 +19,8 @@ private slots:
     void aDamageTheBytesShowLeadsTheJumpsPastIt();
     void twoDamagesKeepEveryJump_data();
     void twoDamagesKeepEveryJump();
+    void twoBytesAJumpMissesByLeadItToNoNeighbour_data();
+    void twoBytesAJumpMissesByLeadItToNoNeighbour();
     void aDamagedLineOfAFixtureSavesTheFixture_data();
     void aDamagedLineOfAFixtureSavesTheFixture();
     void aDamagedBlockChangesNoOtherBlock_data();
@@ -180,6 +182,17 @@ void TestRm4DamageShown::twoDamagesKeepEveryJump_data()
     QByteArray lfAndBracket = WithReplaced(drawn, drawn.indexOf("\t\t<vaddress size=\"4\"") + 1, '\n');
     lfAndBracket.insert(lfAndBracket.indexOf("\" type=\"7\"") + 3, '<');
     QTest::newRow("an LF in place of a TAB, a bracket put in later") << drawn << lfAndBracket << QByteArray();
+    // A stray byte in a gap, and a lone CR or LF in place of a byte of the
+    // tag line after it: the block still stands apart, and every jump
+    // keeps its block.
+    const QByteArray pose = Fixture(QStringLiteral("drawn/a-pose-before-a-comment.rm4.bin"));
+    const qsizetype poseTag = pose.indexOf("\t<block name=\"a b\" type=\"6\"");
+    QTest::newRow("a stray byte in a gap, a CR in place of a byte of the name=")
+        << pose << WithReplaced(WithReplaced(pose, poseTag - 13, 'x'), poseTag + 10, '\r') << QByteArray();
+    const QByteArray gap = Fixture(QStringLiteral("drawn/a-block-after-a-gap-with-an-extra-line.rm4.bin"));
+    const qsizetype gapTag = gap.indexOf("\t<block name=\"   END   \" type=\"6\"");
+    QTest::newRow("a stray byte in a gap, an LF in place of a byte of the <block mark")
+        << gap << WithReplaced(WithReplaced(gap, gapTag - 13, 'x'), gapTag + 3, '\n') << QByteArray();
 }
 
 void TestRm4DamageShown::twoDamagesKeepEveryJump()
@@ -195,6 +208,59 @@ void TestRm4DamageShown::twoDamagesKeepEveryJump()
     Rm4Document doc;
     doc.Load(text);
     QCOMPARE(JumpIDs(doc), ids);
+    VerifySaveSettles(text);
+}
+
+void TestRm4DamageShown::twoBytesAJumpMissesByLeadItToNoNeighbour_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QByteArray>("text");
+
+    // Two programs drawn at random, their sections of about one length.
+    // Two bytes a card put in or took out each move the jumps past them a
+    // byte or two off their blocks; read as one shift a section long, two
+    // of them would land on the blocks beside their own.
+    const QByteArray pose = Fixture(QStringLiteral("drawn/a-pose-before-a-comment.rm4.bin"));
+    QByteArray put = pose;
+    put.insert(put.indexOf("ypos=\"340\" blue") + 15, '>');
+    put.insert(put.indexOf("adr=\"0x0f02\"/>\r\n<jump ") + 22, '<');
+    QTest::newRow("two brackets put in") << pose << put;
+    const QByteArray sections = Fixture(QStringLiteral("drawn/sections-of-about-one-length.rm4.bin"));
+    QByteArray taken = sections;
+    taken.remove(taken.indexOf("001a.wav\"/>\r\n<jump ") + 8, 1);
+    taken.remove(taken.indexOf("00aa\"/>\r\n\r\n\r\n<medit>\r\n\t<block") + 25, 1);
+    QTest::newRow("two bytes taken out") << sections << taken;
+}
+
+void TestRm4DamageShown::twoBytesAJumpMissesByLeadItToNoNeighbour()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QByteArray, text);
+    Rm4Document undamaged;
+    undamaged.Load(program);
+    const QList<QList<qint32>> ids = JumpIDs(undamaged);
+    Rm4Document doc;
+    doc.Load(text);
+    const QList<QList<qint32>> read = JumpIDs(doc);
+    QCOMPARE(read.size(), ids.size());
+    // The jumps to blocks before the first damage land as the file stands.
+    qsizetype firstDamage = 0;
+    while (program.at(firstDamage) == text.at(firstDamage))
+        ++firstDamage;
+    int jumpLinesCut = 0;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        // A bracket in a block's jump line leaves it no jump.
+        if (read.at(i).size() != ids.at(i).size()) {
+            QVERIFY(read.at(i).isEmpty() && ++jumpLinesCut == 1);
+            continue;
+        }
+        for (qsizetype j = 0; j < ids.at(i).size(); ++j) {
+            QVERIFY2(read.at(i).at(j) == ids.at(i).at(j) || read.at(i).at(j) == -1,
+                     qPrintable(QStringLiteral("block %1 leads to %2, not %3").arg(i + 1).arg(read.at(i).at(j)).arg(ids.at(i).at(j))));
+            if (undamaged.mLoadedPos.value(ids.at(i).at(j), -1) < firstDamage && ids.at(i).at(j) > 0)
+                QCOMPARE(read.at(i).at(j), ids.at(i).at(j));
+        }
+    }
     VerifySaveSettles(text);
 }
 

@@ -84,6 +84,16 @@ void TestRm4Grammar::placesComeFromTheBytesAlone_data()
     const QByteArray bracketSplit = kHeader + "\r>\n" + QByteArray(a).replace("<medit>", "<\nmedit>");
     QTest::newRow("a bracket in the gap, an LF inside the <medit> line after it")
         << bracketSplit << QStringList{"0", At(bracketSplit, "<\nmedit>")};
+    // A card may also have put a lone CR or LF in place of one of the tag's
+    // bytes; the block still stands apart, its tag line damaged.
+    const QByteArray strayName = kHeader + "x\n\r\n" + QByteArray(a).replace("name=", "na\re=");
+    QTest::newRow("a stray byte in the gap, a CR in place of a byte of the tag's name=")
+        << strayName << QStringList{"0", At(strayName, "<medit>")};
+    const QByteArray strayMark = kHeader + "x\n\r\n" + QByteArray(a).replace("<block", "<b\nock");
+    QTest::newRow("a stray byte in the gap, an LF in place of a byte of the tag's mark")
+        << strayMark << QStringList{"0", At(strayMark, "<medit>")};
+    QTest::newRow("a stray byte in the gap, an LF and another byte in the tag's mark")
+        << kHeader + "x\n\r\n" + QByteArray(a).replace("<block", "<b\nxck") << QStringList{"0"};
     QTest::newRow("a whole tag in the gap is a line") << kHeader + "\r<a>\r\n" + a << QStringList{"0"};
     // Lines the robot reads inside their block.
     const QByteArray pose = kHeader + kGap + Block("P", kSpeedLine + "\r\r\r\n<medit>\r\n\t<servoenable size=\"1\" data=\"1\"/>\r\n");

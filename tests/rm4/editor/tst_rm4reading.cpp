@@ -121,6 +121,15 @@ void TestRm4Reading::theJumpsTellWhereThePlacesStood_data()
     QTest::newRow("a shift stands where the jumps begin to miss")
         << five << none5 << QList<qsizetype>{} << Addresses{{100, 1}, {200, 1}, {303, 1}, {403, 1}}
         << QList<qint64>{0, 100, 200, 303, 403};
+    // Places 2 and 3 stand a byte further than the file puts them; the
+    // jumps to place 4 miss it by two. A shift 199 bytes nearer would lead
+    // as many addresses, with the damage before place 5: each to the place
+    // after the one it misses by a byte or two.
+    QTest::newRow("no unshown shift leads a jump to a place beside the one it nearly names")
+        << QList<qint64>{0, 100, 1100, 1300, 1480, 1680, 1900}
+        << Spans{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 1}, {0, 0}} << QList<qsizetype>{}
+        << Addresses{{100, 1}, {1101, 1}, {1301, 1}, {1482, 2}}
+        << QList<qint64>{0, 100, 1101, 1301, 1481, 1681, 1901};
     // Two addresses agree on places 2 and 3 standing 21 bytes nearer: place
     // 2 would stand before place 1.
     QTest::newRow("a shift never takes a place past the one before")
