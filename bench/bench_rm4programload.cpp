@@ -142,9 +142,9 @@ int main(int argc, char *argv[])
         // a few times reading the sections alone.
         {QStringLiteral("2000 blocks, 100,000 <medit> lines of a comment never closed"),
          MeditLinesOfAnOpenComment(100000), 5},
-        {QStringLiteral("2000 blocks, jumps at random"), ProgramsWithRandomJumps(2000), 3},
-        {QStringLiteral("8000 blocks, jumps at random"), ProgramsWithRandomJumps(8000), 3},
-        {QStringLiteral("32000 blocks, jumps at random"), ProgramsWithRandomJumps(32000), 3},
+        {QStringLiteral("2000 blocks, jumps at random"), ProgramsWithRandomJumps(2000), 2},
+        {QStringLiteral("8000 blocks, jumps at random"), ProgramsWithRandomJumps(8000), 2},
+        {QStringLiteral("32000 blocks, jumps at random"), ProgramsWithRandomJumps(32000), 2},
     };
     bool jumpsLand = true;
     for (const Family &family : families) {
