@@ -251,7 +251,8 @@ void TestRm4DamageShown::twoBytesAJumpMissesByLeadItToNoNeighbour()
     for (qsizetype i = 0; i < ids.size(); ++i) {
         // A bracket in a block's jump line leaves it no jump.
         if (read.at(i).size() != ids.at(i).size()) {
-            QVERIFY(read.at(i).isEmpty() && ++jumpLinesCut == 1);
+            QVERIFY(read.at(i).isEmpty());
+            ++jumpLinesCut;
             continue;
         }
         for (qsizetype j = 0; j < ids.at(i).size(); ++j) {
@@ -261,6 +262,7 @@ void TestRm4DamageShown::twoBytesAJumpMissesByLeadItToNoNeighbour()
                 QCOMPARE(read.at(i).at(j), ids.at(i).at(j));
         }
     }
+    QVERIFY(jumpLinesCut <= 1);
     VerifySaveSettles(text);
 }
 

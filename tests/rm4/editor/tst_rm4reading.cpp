@@ -7,10 +7,11 @@
 
 // Where the places of a damaged program stood when the editor wrote it,
 // from the addresses its jumps hold, by the one objective: the most places
-// led, then no place its jumps name as the file stands given up to fewer
-// than two jumps, an unshown shift only where two addresses agree on it,
-// then the most jumps, then the jumps as the file stands, then the least
-// moved.
+// led (an unshown shift only where two addresses agree on it, and never
+// leading an address a few bytes off another place), then no place its
+// jumps name as the file stands given up to fewer than two jumps, then the
+// fewest unshown shifts, the most jumps, the jumps as the file stands, and
+// the least moved.
 class TestRm4Reading : public QObject
 {
     Q_OBJECT
