@@ -2,6 +2,7 @@
 
 #include "common/ShiftJis.h"
 #include "rm4/editor/Rm4Document.h"
+#include "rm4/editor/Rm4Grammar.h"
 #include "rm4/editor/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
@@ -53,9 +54,9 @@ std::optional<Reading> ReadBack(const MEditClass &block)
 {
     // A program of a header and this block alone, laid out as a save lays
     // out every section: its text, then two empty lines.
-    QByteArray file = "<medit>\r\n\t<format data=\"1\"/>\r\n</medit>\r\n\r\n\r\n";
+    QByteArray file = Rm4Grammar::EmptyProgram();
     file += ToSJIS(Rm4Sections::WithCrLf(block.MakeBlockData()));
-    file += "\r\n\r\n";
+    file += Rm4Grammar::Gap;
     Rm4Document opened;
     opened.Load(file);
     if (opened.mBlock.size() != 2)

@@ -28,7 +28,7 @@ struct TypedText
 // line ends aside: the file holds CR LF) and reads as the block does with
 // that text empty: the same type, jumps, address and other texts, and no
 // Return or busy wait the block does not write itself. A comment holding an
-// empty line and then a line "<medit>" would start a block of its own; a
+// empty line and then a section's opening line would start a block of its own; a
 // comment or file name holding "<return/>" would make the block return; a
 // Read or Write file name ending in "adr=" would make the element's first
 // "adr=" the name's own, and a reader that takes the address from there

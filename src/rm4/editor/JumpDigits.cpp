@@ -1,12 +1,17 @@
 #include "rm4/editor/JumpDigits.h"
 
+#include "rm4/editor/Rm4Grammar.h"
+
 namespace JumpDigits {
 
 namespace {
 
-constexpr QLatin1String kElementStart("<jump adr=\"0x");
-constexpr QLatin1String kElementEnd("\"/>\r\n");
-constexpr QLatin1String kCalcClose("</calc>\r\n\r\n");
+using Rm4Grammar::Latin1;
+
+const QString kElementStart = Latin1(Rm4Grammar::JumpStart) + QLatin1String("0x");
+const QString kElementEnd = Latin1(Rm4Grammar::ElementEnd) + Latin1(Rm4Grammar::LineEnd);
+// A compare's calculation ends, and an empty line follows it.
+const QString kCalcClose = QLatin1String("</calc>") + Latin1(Rm4Grammar::LineEnd) + Latin1(Rm4Grammar::LineEnd);
 constexpr qsizetype kDigits = 8;
 
 char Digit(quint32 value, int place)

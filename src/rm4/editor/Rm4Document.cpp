@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kSectionGap = 4; // CR LF CR LF after every section
-const QString kGap = QStringLiteral("\r\n\r\n");
+const QString kGap = Rm4Grammar::Latin1(Rm4Grammar::Gap);
 
 // The header is written back as read, with its line ends made CR LF. Like
 // every section it ends with its line end, which a gap of one empty line too
@@ -186,7 +186,7 @@ QByteArrayView Rm4Document::SectionBytes(const QByteArray &file, const Rm4Gramma
     return QByteArrayView(file).sliced(at, end - at);
 }
 
-bool Rm4Document::ReadWhole(const QByteArray &section, const MEditClass &block)
+bool Rm4Document::ReadWhole(QByteArrayView section, const MEditClass &block)
 {
     // Another writer may write a line otherwise (its hexadecimal digits in
     // upper case, say); a block cut off lacks lines.
@@ -269,17 +269,6 @@ Rm4LoadNotes Rm4Document::NoteChanges(const QByteArray &file, const Rm4Grammar::
     return notes;
 }
 
-namespace {
-
-// Whether the bytes are a slice of the text's own buffer.
-bool SharesBuffer(const QByteArray &bytes, const QByteArray &text)
-{
-    return !bytes.isEmpty() && bytes.constData() >= text.constData()
-           && bytes.constData() + bytes.size() <= text.constData() + text.size();
-}
-
-} // namespace
-
 void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
                              const Rm4Grammar::Text *earlier)
 {
@@ -287,25 +276,20 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
     const QList<Block> before = earlier ? mBlock : QList<Block>();
     mBlock.clear();
     mBlock.reserve(text.sections.size());
-    auto header = std::make_shared<MEditClass>(text.sections.at(0), 0, mDataSJIS, 0);
+    auto header = std::make_shared<MEditClass>(text.sections.at(0).toByteArray(), 0, mDataSJIS, 0);
     header->mPos = 0;
     mBlock << header;
     const int last = int(text.sections.size()) - 1;
     for (int k = 1; k <= last; ++k) {
-        const QByteArray &piece = text.sections.at(k);
+        const QByteArrayView piece = text.sections.at(k);
         if (earlier && earlier->sections.at(k) == piece) {
-            // The same bytes make the same block; it takes them from this
-            // text, so the earlier one can go.
+            // The same bytes make the same block.
             Block block = before.at(k);
             block->mPos = int(text.at.at(k));
-            if (SharesBuffer(block->mBlockSJISx, earlier->text) && block->mBlockSJISx == piece) {
-                block->mBlockSJISx = piece;
-                block->mBlockSJIS = piece;
-            }
             mBlock << block;
             continue;
         }
-        auto block = std::make_shared<MEditClass>(piece, k, mDataSJIS, int(text.at.at(k)));
+        auto block = std::make_shared<MEditClass>(piece.toByteArray(), k, mDataSJIS, int(text.at.at(k)));
         mBlock << block;
         FinishLoadedBlock(*block, k == last, program.places.at(k).endMarker);
     }
@@ -325,7 +309,7 @@ QList<qsizetype> Rm4Document::SavedBytes(const Rm4Grammar::Text &text) const
         // doubled). A section that holds more (two blocks a damaged gap
         // joined, what is left of a block whose tag was lost) says nothing
         // of where the rest stood.
-        const QByteArray &section = text.sections.at(k);
+        const QByteArrayView section = text.sections.at(k);
         if (block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead()
             && std::abs(section.count('\n') - block.mBlockSJISx.count('\n')) <= 1
             && Rm4Grammar::BlockTagLines(section) <= 1)
@@ -537,11 +521,13 @@ QByteArray Rm4Document::NowSJIS() const
         size += block->mBlockSJISx.size() + kSectionGap;
     QByteArray bytes;
     bytes.reserve(size + 1024);
-    if (!mBlock.isEmpty())
-        bytes += ToSJIS(HeaderText(mBlock.at(0))) + "\r\n\r\n";
+    if (!mBlock.isEmpty()) {
+        bytes += ToSJIS(HeaderText(mBlock.at(0)));
+        bytes += Rm4Grammar::Gap;
+    }
     for (int i = 1; i < mBlock.size(); ++i) {
         bytes += mBlock.at(i)->mBlockSJISx;
-        bytes += "\r\n\r\n";
+        bytes += Rm4Grammar::Gap;
     }
     return bytes;
 }

@@ -125,7 +125,7 @@ private:
     static QByteArrayView SectionBytes(const QByteArray &file, const Rm4Grammar::Program &program, qsizetype k);
     // Whether a block, as loaded, is all its section's text holds: a save
     // writes as many lines of it as the text holds.
-    static bool ReadWhole(const QByteArray &section, const MEditClass &block);
+    static bool ReadWhole(QByteArrayView section, const MEditClass &block);
     // Fills every block's jump IDs from its addresses and where each place
     // stood in the editor's text.
     void MapJumpsToSections(const QList<qint64> &offsets);

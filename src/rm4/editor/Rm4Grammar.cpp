@@ -11,11 +11,6 @@ namespace Rm4Grammar {
 namespace {
 
 constexpr QByteArrayView kByteOrderMark{"\xEF\xBB\xBF"};
-constexpr QByteArrayView kCommentStart{"<comment data=\""};
-constexpr QByteArrayView kTagStart{"<block name=\""};
-constexpr QByteArrayView kJumpStart{"<jump adr=\""};
-constexpr QByteArrayView kServoEnable{"<servoenable"};
-constexpr QByteArrayView kMeditEnd{"</medit>"};
 constexpr QByteArrayView kMemWrite{"mem_w"};
 // A card leaves a few bytes in place of a gap's line ends; every line the
 // editor writes is a whole tag or longer.
@@ -45,95 +40,12 @@ QByteArrayView WithoutLeadingBlanks(QByteArrayView line)
     return line;
 }
 
-// The bytes from..from+length of the text, sharing its buffer rather than
-// copying it: the sections of a large program are kept as read, and the
-// program's text is kept whole beside them.
-QByteArray SharedSlice(const QByteArray &text, qsizetype from, qsizetype length)
+// The values of the comments in the text, in file order.
+QList<CommentValue> CommentValues(QByteArrayView text)
 {
-    // The buffer gains one more owner; the slice gives it back when it goes.
-    QByteArray::DataPointer &whole = const_cast<QByteArray &>(text).data_ptr();
-    if (!whole.d_ptr())
-        return text.sliced(from, length);
-    whole.d_ptr()->ref();
-    return QByteArray(QByteArray::DataPointer(whole.d_ptr(), whole.data() + from, length));
-}
-
-// The quotes around places asked for in increasing order, found in time
-// linear in the text overall: a long comment holding many "<medit>" lines
-// must not be searched again from each of them.
-class QuotesAround
-{
-public:
-    explicit QuotesAround(QByteArrayView text)
-        : mText(text)
-    {
-    }
-
-    // The last quote before `at`, or -1.
-    qsizetype LastBefore(qsizetype at)
-    {
-        if (mScanned < at) {
-            const qsizetype last = mText.sliced(mScanned, at - mScanned).lastIndexOf('"');
-            if (last >= 0)
-                mLast = mScanned + last;
-            mScanned = at;
-        }
-        return mLast;
-    }
-
-    // The first quote at or after `at`, or -1.
-    qsizetype NextFrom(qsizetype at)
-    {
-        if (mNext < at) {
-            mNext = mText.indexOf('"', at);
-            if (mNext < 0)
-                mNext = mText.size();
-        }
-        return mNext < mText.size() ? mNext : -1;
-    }
-
-private:
-    QByteArrayView mText;
-    qsizetype mScanned = 0;
-    qsizetype mLast = -1;
-    qsizetype mNext = -1;
-};
-
-// Whether the place stands in the value of a comment that its own quote
-// closes later, the quote then "/>" after blanks: the reader takes such a
-// comment whole, a "<medit>" line in it included.
-bool InClosedComment(QByteArrayView text, qsizetype at, QuotesAround &quotes)
-{
-    // A comment's value holds no quote: the last one before it opens it.
-    const qsizetype opening = quotes.LastBefore(at) + 1;
-    if (opening < kCommentStart.size()
-        || !StartsWithIgnoringCase(text.sliced(opening - kCommentStart.size()), kCommentStart))
-        return false;
-    const qsizetype closing = quotes.NextFrom(at);
-    if (closing < 0)
-        return false;
-    return WithoutLeadingBlanks(text.sliced(closing + 1)).startsWith("/>");
-}
-
-// The values of the comments in the text, each to its closing quote, or,
-// for one never closed, to the end of its line.
-QList<std::pair<qsizetype, qsizetype>> CommentValues(QByteArrayView text)
-{
-    QList<std::pair<qsizetype, qsizetype>> values;
-    QuotesAround quotes(text);
-    for (qsizetype at = text.indexOf('<'); at >= 0; at = text.indexOf('<', at + 1)) {
-        if (!StartsWithIgnoringCase(text.sliced(at), kCommentStart))
-            continue;
-        const qsizetype from = at + kCommentStart.size();
-        qsizetype to = text.indexOf('"', from);
-        if (to < 0 || !InClosedComment(text, from, quotes)) {
-            to = from;
-            while (to < text.size() && !IsLineEnd(text[to]))
-                ++to;
-        }
-        values.append({from, to});
-        at = std::max(at, to - 1);
-    }
+    QList<CommentValue> values;
+    for (CommentValue value = CommentAt(text); value.from >= 0; value = CommentAt(text, value.end))
+        values.append(value);
     return values;
 }
 
@@ -200,7 +112,7 @@ bool IsWholeLine(QByteArrayView line)
 // Where the line starting at `from` ends. Every line is passed this way,
 // so the bytes are searched a stretch at a time; a stretch bounds the
 // search for an LF in a file whose lines end with CRs alone.
-qsizetype LineEnd(QByteArrayView text, qsizetype from)
+qsizetype EndOfLine(QByteArrayView text, qsizetype from)
 {
     constexpr qsizetype kStretch = 256;
     while (from < text.size()) {
@@ -290,15 +202,15 @@ bool JoinsAWholeLine(QByteArrayView text, qsizetype at)
     const QByteArrayView before = text.sliced(from, at - from);
     if (IsWholeLine(before))
         return false;
-    const QByteArrayView after = text.sliced(at + 1, LineEnd(text, at + 1) - at - 1);
+    const QByteArrayView after = text.sliced(at + 1, EndOfLine(text, at + 1) - at - 1);
     // A line that opens a place stays one; a byte before it is no part of it.
     if (after == Medit || after == EndMarker)
         return false;
-    if (JoinsAMark(text, at, at + 1, {kCommentStart, kMeditEnd, kServoEnable, kMemWrite}))
+    if (JoinsAMark(text, at, at + 1, {CommentStart, MeditEnd, ServoEnableStart, kMemWrite}))
         return false;
     // A block's tag is read only on the line after its "<medit>" line, so
     // joined there it makes no mark another reading would weigh.
-    if (JoinsAMark(text, at, at + 1, {kTagStart}) && !FollowsAMeditLine(text, from))
+    if (JoinsAMark(text, at, at + 1, {TagStart}) && !FollowsAMeditLine(text, from))
         return false;
     QVarLengthArray<char, 256> buffer;
     return IsWholeLine(JoinedLines(before, after, buffer));
@@ -308,17 +220,17 @@ bool JoinsAWholeLine(QByteArrayView text, qsizetype at)
 // where the line reads whole without it.
 qsizetype LogicalLineEnd(QByteArrayView text, qsizetype from)
 {
-    const qsizetype end = LineEnd(text, from);
-    return end < text.size() && JoinsAWholeLine(text, end) ? LineEnd(text, end + 1) : end;
+    const qsizetype end = EndOfLine(text, from);
+    return end < text.size() && JoinsAWholeLine(text, end) ? EndOfLine(text, end + 1) : end;
 }
 
 // The line at `from`, read so.
 QByteArray LogicalLineAt(QByteArrayView text, qsizetype from)
 {
-    const qsizetype end = LineEnd(text, from);
+    const qsizetype end = EndOfLine(text, from);
     QByteArray line = text.sliced(from, end - from).toByteArray();
     if (end < text.size() && JoinsAWholeLine(text, end))
-        line += text.sliced(end + 1, LineEnd(text, end + 1) - end - 1);
+        line += text.sliced(end + 1, EndOfLine(text, end + 1) - end - 1);
     return line;
 }
 
@@ -416,7 +328,7 @@ bool InsideALine(QByteArrayView text, qsizetype from, qsizetype to)
 QByteArrayView BeforeAJump(QByteArrayView line)
 {
     for (qsizetype at = line.indexOf('<'); at >= 0; at = line.indexOf('<', at + 1)) {
-        if (StartsWithIgnoringCase(line.sliced(at), kJumpStart))
+        if (StartsWithIgnoringCase(line.sliced(at), JumpStart))
             return line.first(at);
     }
     return line;
@@ -429,7 +341,7 @@ QByteArrayView BeforeAJump(QByteArrayView line)
 bool JoiningMakesAMark(QByteArrayView text, qsizetype from, qsizetype to)
 {
     return JoinsAMark(text, from, to,
-                      {Medit, kCommentStart, kServoEnable, EndMarker, kJumpStart, kMeditEnd, kTagStart, kMemWrite},
+                      {Medit, CommentStart, ServoEnableStart, EndMarker, JumpStart, MeditEnd, TagStart, kMemWrite},
                       true);
 }
 
@@ -445,7 +357,7 @@ Opening OpeningAt(QByteArrayView text, qsizetype at)
     if (at >= text.size() || text[at] != '<')
         return Opening::Nothing;
     const QByteArrayView head = text.sliced(at).first(std::min(text.size() - at, EndMarker.size() + 1));
-    const qsizetype end = at + LineEnd(head, 0);
+    const qsizetype end = at + EndOfLine(head, 0);
     const QByteArrayView line = text.sliced(at, end - at);
     // The end marker is its bytes after a gap; what a card left after them
     // on its line is no part of the program.
@@ -502,7 +414,6 @@ public:
         : mFile(file)
         , mText(QByteArrayView(file).sliced(program.marks))
         , mProgram(program)
-        , mQuotes(mText)
         , mComments(CommentValues(mText))
     {
     }
@@ -512,6 +423,8 @@ public:
 private:
     qsizetype FileAt(qsizetype at) const { return mProgram.marks + at; }
     bool InComment(qsizetype at);
+    // Inside a comment closed by its quote: the reader takes it whole.
+    bool InClosedComment(qsizetype at) { return InComment(at) && mComments.at(mComment).closed; }
     Region RegionBefore(qsizetype place) const;
     bool TagLineFollows(qsizetype medit) const;
     // The place after the region, its gap listed as a damage where the
@@ -525,8 +438,7 @@ private:
     const QByteArray &mFile;
     QByteArrayView mText;
     Program &mProgram;
-    QuotesAround mQuotes;
-    QList<std::pair<qsizetype, qsizetype>> mComments;
+    QList<CommentValue> mComments;
     qsizetype mComment = 0;
     // The last few stretches passed, enough for the stray lines of a gap.
     QList<Passed> mPassed;
@@ -536,9 +448,9 @@ private:
 
 bool Scanner::InComment(qsizetype at)
 {
-    while (mComment < mComments.size() && mComments.at(mComment).second <= at)
+    while (mComment < mComments.size() && mComments.at(mComment).end <= at)
         ++mComment;
-    return mComment < mComments.size() && mComments.at(mComment).first <= at;
+    return mComment < mComments.size() && mComments.at(mComment).from <= at;
 }
 
 Region Scanner::RegionBefore(qsizetype place) const
@@ -579,18 +491,18 @@ bool Scanner::TagLineFollows(qsizetype medit) const
         ++next;
     // A line as long as the tag's start begins as it does read across such
     // a byte.
-    const qsizetype end = LineEnd(mText, next);
+    const qsizetype end = EndOfLine(mText, next);
     const QByteArrayView line = WithoutLeadingBlanks(mText.sliced(next, end - next));
-    if (line.size() >= kTagStart.size())
-        return StartsWithIgnoringCase(line, kTagStart);
-    if (StartsWithIgnoringCase(WithoutLeadingBlanks(LogicalLineAt(mText, next)), kTagStart))
+    if (line.size() >= TagStart.size())
+        return StartsWithIgnoringCase(line, TagStart);
+    if (StartsWithIgnoringCase(WithoutLeadingBlanks(LogicalLineAt(mText, next)), TagStart))
         return true;
     // Or across a lone CR or LF a card put in place of one of the start's
     // bytes: the bytes on either side of it are the start's own.
     if (end + 1 >= mText.size() || IsLineEnd(mText[end + 1]))
         return false;
     const QByteArrayView after = mText.sliced(end + 1);
-    return StartsWithIgnoringCase(kTagStart, line) && StartsWithIgnoringCase(after, kTagStart.sliced(line.size() + 1));
+    return StartsWithIgnoringCase(TagStart, line) && StartsWithIgnoringCase(after, TagStart.sliced(line.size() + 1));
 }
 
 Place Scanner::TakeGap(const Region &region, qsizetype at, bool endMarker)
@@ -665,7 +577,7 @@ void Scanner::Run()
     qsizetype lineFrom = 0;
     for (qsizetype i = 0; i < mText.size();) {
         if (!IsLineEnd(mText[i])) {
-            i = LineEnd(mText, i);
+            i = EndOfLine(mText, i);
             continue;
         }
         const qsizetype from = i;
@@ -711,7 +623,7 @@ void Scanner::Run()
             // block's tag line, but in a comment closed by its quote: that
             // line is the comment's text.
             if (passed.measured.fewest >= 2
-                || (region.most >= 2 && TagLineFollows(to) && !InClosedComment(mText, to, mQuotes))) {
+                || (region.most >= 2 && TagLineFollows(to) && !InClosedComment(to))) {
                 mProgram.places.append(TakeGap(region, to, false));
                 continue;
             }
@@ -742,7 +654,7 @@ void Scanner::Run()
             const bool lineCut = !inComment && !IsWholeLine(mText.sliced(passed.lineFrom, from - passed.lineFrom));
             damage.longest = damage.usual + (m.withLf > 0 ? m.lone : m.lone - 1) + (lineCut ? m.extraCrs : 0);
             if (opening == Opening::Medit && m.endsInLoneCrAfterCrLf && inComment
-                && InClosedComment(mText, to, mQuotes)) {
+                && InClosedComment(to)) {
                 // The comment's lone CR before its "<medit>" line stays its
                 // text, as the robot reads it.
                 damage.keepsCr = true;
@@ -779,7 +691,7 @@ bool Scanner::EndsAt(const EndMarkerCandidate &candidate, bool last, qsizetype s
     // as a whole gap is, so that the save reads back the same.
     const bool gap = region.plain || candidate.fewest >= 2;
     // Its line may hold a byte a card left inside it.
-    const qsizetype lineEnd = LineEnd(mText, candidate.at) < candidate.at + EndMarker.size()
+    const qsizetype lineEnd = EndOfLine(mText, candidate.at) < candidate.at + EndMarker.size()
                                   ? LogicalLineEnd(mText, candidate.at)
                                   : candidate.at + EndMarker.size();
     const bool onlyEndMarkersAfter = NothingButEndMarkersUpTo(lineEnd, sectionEnd);
@@ -787,7 +699,7 @@ bool Scanner::EndsAt(const EndMarkerCandidate &candidate, bool last, qsizetype s
     // the line is the block's own wait line, but after a whole gap or as
     // the file's last line after two plain line ends.
     const QByteArrayView lastLine = BeforeAJump(region.lastLine);
-    const bool mayBeWaitLine = lastLine.contains(kMemWrite) || lastLine.contains(kMeditEnd.chopped(1));
+    const bool mayBeWaitLine = lastLine.contains(kMemWrite) || lastLine.contains(MeditEnd.chopped(1));
     if (mayBeWaitLine && region.most < kGapLineEnds && !(gap && last && onlyEndMarkersAfter))
         return false;
     // The last section ends at its first end marker after a gap, whatever
@@ -869,9 +781,9 @@ qsizetype LeadingMarks(QByteArrayView text)
 bool IsTagLine(QByteArrayView line)
 {
     const QByteArrayView tag = WithoutLeadingBlanks(line);
-    if (!tag.startsWith(kTagStart) || !tag.endsWith("\"/>"))
+    if (!tag.startsWith(TagStart) || !tag.endsWith("\"/>"))
         return false;
-    qsizetype at = kTagStart.size();
+    qsizetype at = TagStart.size();
     for (const QByteArrayView attribute :
          {QByteArrayView("\" type=\""), QByteArrayView("\" xpos=\""), QByteArrayView("\" ypos=\""),
           QByteArrayView("\" bluearrow=\""), QByteArrayView("\" redarrow=\"")}) {
@@ -898,8 +810,8 @@ qsizetype BlockTagLines(QByteArrayView section)
 {
     qsizetype tags = 0;
     for (qsizetype from = 0; from < section.size();) {
-        const qsizetype end = LineEnd(section, from);
-        if (StartsWithIgnoringCase(WithoutLeadingBlanks(section.sliced(from, end - from)), kTagStart))
+        const qsizetype end = EndOfLine(section, from);
+        if (StartsWithIgnoringCase(WithoutLeadingBlanks(section.sliced(from, end - from)), TagStart))
             ++tags;
         from = end + 1;
     }
@@ -954,22 +866,26 @@ Text Render(const QByteArray &file, const Program &program, const QList<qsizetyp
     out.sections.reserve(count);
     const qsizetype trailing = file.size() - program.lastLineEnd;
     // A file in the written form is its own text.
+    const QByteArrayView closing = QByteArrayView(file).sliced(program.lastLineEnd);
     const bool asWritten = program.damages.isEmpty() && program.marks == 0 && trailing == kGapBytes
-                           && QByteArrayView(file).sliced(program.lastLineEnd) == "\r\n\r\n\r\n";
-    if (!asWritten)
-        out.text.reserve(file.size() + file.size() / 16 + 16);
+                           && closing.startsWith(LineEnd) && closing.endsWith(Gap);
+    if (asWritten) {
+        out.text = file;
+        for (qsizetype k = 0; k < count; ++k) {
+            const qsizetype at = program.places.at(k).at;
+            const qsizetype end = k + 1 < count ? program.places.at(k + 1).before : program.lastLineEnd + LineEnd.size();
+            out.at.append(at);
+            out.sections.append(QByteArrayView(out.text).sliced(at, end - at));
+        }
+        return out;
+    }
+    out.text.reserve(file.size() + file.size() / 16 + 16);
     qsizetype damage = 0;
     for (qsizetype k = 0; k < count; ++k) {
         const Place &place = program.places.at(k);
         const bool last = k + 1 == count;
         const qsizetype end = last ? program.lastLineEnd : program.places.at(k + 1).before;
         const qsizetype start = out.text.size();
-        if (asWritten) {
-            out.at.append(place.at);
-            const qsizetype length = (last ? end + 2 : end) - place.at;
-            out.sections.append(SharedSlice(file, place.at, length));
-            continue;
-        }
         qsizetype copied = place.at;
         for (; damage < program.damages.size() && program.damages.at(damage).to <= end; ++damage) {
             const Damage &d = program.damages.at(damage);
@@ -978,7 +894,7 @@ Text Render(const QByteArray &file, const Program &program, const QList<qsizetyp
             out.text.append(file.constData() + copied, d.from - copied);
             copied = d.to;
             for (qsizetype n = d.LineEndsFor(bytes.at(damage)); n > 0; --n)
-                out.text.append("\r\n", 2);
+                out.text.append(LineEnd);
             if (d.keepsCr)
                 out.text.append('\r');
         }
@@ -987,18 +903,14 @@ Text Render(const QByteArray &file, const Program &program, const QList<qsizetyp
         // line ends that close the file; a whole gap left it every line end
         // but the gap's own two.
         if (out.text.size() > start && (last ? trailing > 0 : program.places.at(k + 1).lineEndAdded))
-            out.text.append("\r\n", 2);
+            out.text.append(LineEnd);
         out.at.append(start);
-        out.sections.append(QByteArray());
-        out.text.append(Gap.data(), Gap.size());
+        out.text.append(Gap);
     }
-    if (asWritten) {
-        out.text = file;
-        return out;
-    }
+    // The text is whole now: its sections may be seen in it.
     for (qsizetype k = 0; k < count; ++k) {
         const qsizetype end = k + 1 < count ? out.at.at(k + 1) - Gap.size() : out.text.size() - Gap.size();
-        out.sections[k] = SharedSlice(out.text, out.at.at(k), end - out.at.at(k));
+        out.sections.append(QByteArrayView(out.text).sliced(out.at.at(k), end - out.at.at(k)));
     }
     return out;
 }
@@ -1013,10 +925,10 @@ bool HoldsProgram(const QByteArray &file)
     QByteArrayView header = QByteArrayView(file).sliced(program.marks);
     while (!header.isEmpty() && IsLineEnd(header.back()))
         header.chop(1);
-    if (!header.startsWith(Medit) || !header.endsWith(kMeditEnd) || header.indexOf(Medit, 1) >= 0)
+    if (!header.startsWith(Medit) || !header.endsWith(MeditEnd) || header.indexOf(Medit, 1) >= 0)
         return false;
     return header.size() > Medit.size() && IsLineEnd(header[Medit.size()])
-           && IsLineEnd(header[header.size() - kMeditEnd.size() - 1]);
+           && IsLineEnd(header[header.size() - MeditEnd.size() - 1]);
 }
 
 } // namespace Rm4Grammar

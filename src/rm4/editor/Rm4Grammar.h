@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QString>
+#include <QStringView>
 
 // The grammar of an RM4 program file, and the one place that spells its
 // marks. The editor writes every section as its lines, each ended by CR LF,
@@ -24,15 +26,73 @@
 // tell.
 namespace Rm4Grammar {
 
-// The line that opens every section.
+// The marks of the file, as the editor writes them; read in any letter case.
+// The line that opens every section, and the one that closes its tag part.
 inline constexpr QByteArrayView Medit{"<medit>"};
-// The end-marker line, which is also the whole text of an EOF section.
-inline constexpr QByteArrayView EndMarker{"<wait size=\"1\" adr=\"0x0b43\"/>"};
+inline constexpr QByteArrayView MeditEnd{"</medit>"};
+// A block's own wait line; as the last section's whole text, it is the end
+// marker that closes the program.
+inline constexpr QByteArrayView WaitLine{"<wait size=\"1\" adr=\"0x0b43\"/>"};
+inline constexpr QByteArrayView EndMarker = WaitLine;
+// The start of a block's tag line, after its TAB, up to its name.
+inline constexpr QByteArrayView TagStart{"<block name=\""};
+// A jump element: its address between these two.
+inline constexpr QByteArrayView JumpStart{"<jump adr=\""};
+inline constexpr QByteArrayView ElementEnd{"\"/>"};
+// A REM's comment: its value between these two.
+inline constexpr QByteArrayView CommentStart{"<comment data=\""};
+inline constexpr QByteArrayView CommentEnd{"\" />"};
+// A POSE's servo-enable line: its element's name.
+inline constexpr QByteArrayView ServoEnableStart{"<servoenable"};
+// The header's one line, after its TAB.
+inline constexpr QByteArrayView FormatLine{"<format data=\"1\"/>"};
+inline constexpr QByteArrayView LineEnd{"\r\n"};
 // What a save writes after every section's last line end.
 inline constexpr QByteArrayView Gap{"\r\n\r\n"};
 // How many line ends stand between a section's last line and the next
 // section in the written form: its own, then the gap's two.
 inline constexpr qsizetype kGapLineEnds = 3;
+
+// A mark as text of the block model's.
+inline QLatin1StringView Latin1(QByteArrayView mark)
+{
+    return QLatin1StringView(mark.data(), mark.size());
+}
+
+// The header section of a program with no block, and the gap after it.
+QByteArray EmptyProgram();
+
+// A comment's value: from just past its mark to its end. One closed by its
+// quote, "/>" after that quote and blanks, is read whole, line ends and
+// "<medit>" lines included; one whose quote is missing ends with the line
+// before the line that closes its part, or at the first quote, whichever
+// comes first: read further, it would hold the section's own lines.
+struct CommentValue
+{
+    qsizetype from = -1;
+    qsizetype end = -1;
+    bool closed = false;
+};
+// The first comment whose mark starts at or after `from`; from -1 for none.
+CommentValue CommentAt(QByteArrayView text, qsizetype from = 0);
+CommentValue CommentAt(QStringView text, qsizetype from = 0);
+
+// A jump element's address: from after the jump's mark to the quote that
+// closes it (then "/>", blanks between allowed), or, for one never closed,
+// to the next jump or the end of its line. A whole element is a jump
+// whatever its address holds: one that cannot be read as a number leads to
+// no block but keeps its place, so the jumps after it keep theirs. Text that
+// is no whole element and begins with no number is no jump: a field value
+// ending in the jump's mark is written with the quote and the "/>" or
+// attributes that close the field, and would be read as a jump to 0 that
+// pushes the block's own jump out of the place the writer writes.
+struct JumpElement
+{
+    qsizetype from = 0;
+    qsizetype length = 0;
+    bool closed = false;
+};
+QList<JumpElement> JumpElements(QStringView text);
 
 // The length of the UTF-8 byte-order marks at the start of the text.
 qsizetype LeadingMarks(QByteArrayView text);
@@ -138,8 +198,8 @@ struct Text
     QByteArray text;
     // Where each place's section begins in the text.
     QList<qsizetype> at;
-    // Each section's text, sharing the text's bytes.
-    QList<QByteArray> sections;
+    // Each section's text, seen in the text: valid while the text is.
+    QList<QByteArrayView> sections;
 };
 
 Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes);

@@ -1,6 +1,7 @@
 #include "rm4/model/BlockTag.h"
 
 #include "common/TextHelpers.h"
+#include "rm4/editor/Rm4Grammar.h"
 #include "rm4/model/BlockTextReading.h"
 
 #include <optional>
@@ -147,7 +148,7 @@ qsizetype ReadPositions(QStringView line, BlockTag &tag)
 
 BlockTag ReadBlockTag(const QString &section)
 {
-    static const QString kTagStart = QStringLiteral("<block name=\"");
+    static const QString kTagStart = Rm4Grammar::Latin1(Rm4Grammar::TagStart);
     BlockTag tag;
     const qsizetype start = FindIgnoringCase(section, kTagStart);
     if (start < 0)

@@ -3,9 +3,8 @@
 #include <QString>
 #include <QStringView>
 
-// The tag line of a block section,
-//   <block name="N" type="T" xpos="X" ypos="Y" bluearrow="B" redarrow="R"/>
-// read from its own line only: a tag another writer closed by " />", left
+// The tag line of a block section (its name, then the attributes type,
+// xpos, ypos, bluearrow and redarrow, each quoted), read from its own line only: a tag another writer closed by " />", left
 // open, or followed by more text must not take its values from the lines
 // after it.
 struct BlockTag

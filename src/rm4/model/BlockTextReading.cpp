@@ -49,39 +49,6 @@ QString TagValueInLine(const QString &text, const QString &start, const QString 
     return value;
 }
 
-namespace {
-
-bool StartsWithNumber(QStringView text)
-{
-    for (const QChar c : text) {
-        if (c == u' ' || c == u'\t')
-            continue;
-        return c.isDigit() || c == u'-' || c == u'+' || c == u'&';
-    }
-    return false;
-}
-
-} // namespace
-
-QList<JumpValue> JumpValues(QStringView text)
-{
-    static constexpr QStringView kElement = u"<jump adr=\"";
-    static constexpr QStringView kElementEnd = u"\"/>";
-    QList<JumpValue> values;
-    qsizetype element = FindIgnoringCase(text, kElement);
-    while (element >= 0) {
-        const qsizetype from = element + kElement.size();
-        element = FindIgnoringCase(text, kElement, from);
-        const QStringView value = WithinLine(text.sliced(from, (element < 0 ? text.size() : element) - from));
-        const qsizetype end = FindIgnoringCase(value, kElementEnd);
-        // The value's own quote closes a whole element, whatever it holds.
-        const bool whole = end >= 0 && value.indexOf(u'"') == end;
-        if (whole || StartsWithNumber(value))
-            values.append({from, end < 0 ? value.size() : end, end >= 0});
-    }
-    return values;
-}
-
 qint64 ReadNumber(QStringView text, bool hexAllowed)
 {
     // "0x" is the robot's spelling of the "&h" prefix; its first occurrence

@@ -21,24 +21,6 @@ QStringView WithinLine(QStringView value);
 // GetTagValue cut at the end of the start text's line.
 QString TagValueInLine(const QString &text, const QString &start, const QString &end);
 
-// Where a jump element's address stands: from after `<jump adr="` to the
-// `"/>` that closes it, or, for one never closed, to the next jump element
-// or the end of its line. Offsets in the text given, in file order. A whole
-// element (its value closed by its own quote and "/>") is a jump whatever
-// its address holds: one that cannot be read as a number leads to no block
-// but keeps its place, so the jumps after it keep theirs. Text that is no
-// whole element and begins with no number is no jump: a field value ending
-// in `<jump adr=` is written with the quote and the "/>" or attributes that
-// close the field, and would be read as a jump to 0 that pushes the block's
-// own jump out of the place the writer writes.
-struct JumpValue
-{
-    qsizetype from = 0;
-    qsizetype length = 0;
-    bool closed = false;
-};
-QList<JumpValue> JumpValues(QStringView text);
-
 // The number a text reads as, through 64-bit arithmetic so that callers can
 // keep the bits they need. With hexAllowed a "0x" reads as hexadecimal.
 qint64 ReadNumber(QStringView text, bool hexAllowed);

@@ -4,6 +4,7 @@
 
 #include "common/ShiftJis.h"
 #include "common/TextHelpers.h"
+#include "rm4/editor/Rm4Grammar.h"
 #include "rm4/model/BlockTag.h"
 #include "rm4/model/BlockTextReading.h"
 
@@ -12,9 +13,11 @@
 
 namespace {
 
-const QString kWaitElement = QStringLiteral("<wait size=\"1\" adr=\"0x0b43\"/>");
+const QString kWaitElement = Rm4Grammar::Latin1(Rm4Grammar::WaitLine);
 const QString kQuote = QStringLiteral("\"");
-const QString kElementEnd = QStringLiteral("\"/>");
+const QString kElementEnd = Rm4Grammar::Latin1(Rm4Grammar::ElementEnd);
+const QString kTagStart = Rm4Grammar::Latin1(Rm4Grammar::TagStart);
+const QString kServoEnable = Rm4Grammar::Latin1(Rm4Grammar::ServoEnableStart) + QStringLiteral(" size=\"");
 const QString kAddressAttribute = QStringLiteral("adr=\"");
 const QString kMemoryRead = QStringLiteral("<mem_r size=");
 const QString kMemoryReadQuoted = QStringLiteral("<mem_r size=\"");
@@ -63,37 +66,11 @@ qint32 FindSection(const QByteArray &fileText, const QByteArray &blockText, qsiz
 }
 
 // A comment may hold line breaks: the panel takes them and the writer keeps
-// them. A comment closed by its quote, the element's "/>" after it, is read
-// whole, a line "</medit>" in it included. One whose closing quote is
-// missing ends with the "</medit>" line that closes its part: taken up to a
-// later quote, it would hold the section's own lines, and the writer would
-// write them twice. A "</medit>" inside a comment's line is the comment's
-// own text.
+// them. Where it ends is the grammar's to say.
 QString CommentText(const QString &data)
 {
-    static const QString kStart = QStringLiteral("<comment data=\"");
-    const qsizetype start = FindIgnoringCase(data, kStart);
-    if (start < 0)
-        return QString();
-    QString comment = GetTagValue(data, kStart, kQuote);
-    // Where the value's closing quote stands, if it has one.
-    const qsizetype quote = start + kStart.size() + comment.size();
-    QStringView after = QStringView(data).sliced(std::min(quote + 1, data.size()));
-    while (after.startsWith(u' ') || after.startsWith(u'\t'))
-        after = after.sliced(1);
-    const bool closed = quote < data.size() && data.at(quote) == u'"' && after.startsWith(u"/>");
-    for (qsizetype at = FindIgnoringCase(comment, u"</medit>"); !closed && at >= 0;
-         at = FindIgnoringCase(comment, u"</medit>", at + 1)) {
-        if (at == 0 || (comment.at(at - 1) != u'\n' && comment.at(at - 1) != u'\r'))
-            continue;
-        comment.truncate(at);
-        if (comment.endsWith(u'\n'))
-            comment.chop(1);
-        if (comment.endsWith(u'\r'))
-            comment.chop(1);
-        break;
-    }
-    return comment;
+    const Rm4Grammar::CommentValue value = Rm4Grammar::CommentAt(QStringView(data));
+    return value.from < 0 ? QString() : data.sliced(value.from, value.end - value.from);
 }
 
 } // namespace
@@ -119,7 +96,7 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
     mTypeXYpos = QStringLiteral("\" type=\"") + QString::number(mType) + QStringLiteral("\" xpos=\"")
                  + tag.positions + kElementEnd + tag.tail;
 
-    for (const JumpValue &jump : JumpValues(data))
+    for (const Rm4Grammar::JumpElement &jump : Rm4Grammar::JumpElements(data))
         mJump.append(ReadInt32(QStringView(data).sliced(jump.from, jump.length), true));
 
     mWait = ContainsElement(data, kWaitElement);
@@ -146,7 +123,7 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
     // could put in its compare element; as read it goes on to the next block,
     // which is what the list shows.
     const bool regularType = mType >= kBlockPose && mType <= kBlockWait;
-    mKeepAsRead = (!regularType && ContainsElement(mBlockUTF, u"<block name=\"")) || IsBareComp();
+    mKeepAsRead = (!regularType && ContainsElement(mBlockUTF, kTagStart)) || IsBareComp();
     mBlockUTFx = MakeBlockData();
 }
 
@@ -188,10 +165,10 @@ void MEditClass::ReadPose(const QString &data)
     }
     // Most poses hold no enable lines; the rest hold them at the end, so
     // the 24 lookups only need the text from the first one on.
-    const qsizetype enables = FindIgnoringCase(data, u"<servoenable size=\"");
+    const qsizetype enables = FindIgnoringCase(data, kServoEnable);
     const QString enableLines = enables < 0 ? QString() : data.mid(enables);
     for (int servo = 1; enables >= 0 && servo <= kServoNumberCount; ++servo) {
-        const QString start = QStringLiteral("<servoenable size=\"") + QString::number(servo - 1)
+        const QString start = kServoEnable + QString::number(servo - 1)
                               + QStringLiteral("\" data=\"");
         const QString enable = TagValueInLine(enableLines, start, kElementEnd);
         // Only the low half is the enable value; the high half repeats the servo value.

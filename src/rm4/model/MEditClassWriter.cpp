@@ -3,6 +3,7 @@
 #include "rm4/model/MEditClass.h"
 
 #include "common/TextHelpers.h"
+#include "rm4/editor/Rm4Grammar.h"
 #include "rm4/model/BlockTag.h"
 #include "rm4/model/BlockTextReading.h"
 
@@ -10,9 +11,12 @@
 
 namespace {
 
+using Rm4Grammar::Latin1;
+
 const QString kHexPrefix = QStringLiteral("0x");
-constexpr QLatin1String kLineEnd("\r\n");
-constexpr QLatin1String kWaitLine("<wait size=\"1\" adr=\"0x0b43\"/>\r\n");
+const QLatin1StringView kLineEnd = Latin1(Rm4Grammar::LineEnd);
+const QLatin1StringView kMedit = Latin1(Rm4Grammar::Medit);
+const QLatin1StringView kMeditEnd = Latin1(Rm4Grammar::MeditEnd);
 constexpr QLatin1String kReturnLine("<return/>\r\n");
 constexpr QLatin1String kZeroWord("0x0000");
 // The place a constant operand takes in the varcalc element.
@@ -24,11 +28,23 @@ constexpr int kWordsPerZeroLine = 24;
 constexpr QLatin1String kLastImageLine(
     "\t0x0000,0x0000,0x0000,0x0000,0x0000,0x0000,0x0000,0x0000\r\n");
 
+void AppendLine(QString &text, QLatin1StringView line)
+{
+    text += line;
+    text += kLineEnd;
+}
+
 void AppendJumpLine(QString &text, qint32 address)
 {
-    text += QLatin1String("<jump adr=\"");
+    text += Latin1(Rm4Grammar::JumpStart);
     text += AddHex32(quint32(address), kHexPrefix);
-    text += QLatin1String("\"/>\r\n");
+    text += Latin1(Rm4Grammar::ElementEnd);
+    text += kLineEnd;
+}
+
+void AppendWaitLine(QString &text)
+{
+    AppendLine(text, Latin1(Rm4Grammar::WaitLine));
 }
 
 // Every type but Comp and END writes its Next exit only when it has one.
@@ -124,14 +140,14 @@ QString KeptTextWithJumps(const QString &kept, const QList<qint32> &jumps)
     }
     // The addresses are read without the tag's line; written from the last
     // one back, so the offsets of those before stay true.
-    const QList<JumpValue> values = JumpValues(SectionData(text, tag));
+    const QList<Rm4Grammar::JumpElement> values = Rm4Grammar::JumpElements(SectionData(text, tag));
     for (qsizetype k = std::min(values.size(), jumps.size()) - 1; k >= 0; --k) {
-        const JumpValue &value = values.at(k);
+        const Rm4Grammar::JumpElement &value = values.at(k);
         const qsizetype from =
             tag.from < 0 || value.from <= tag.from ? value.from : value.from + (tag.to - tag.from);
         QString address = AddHex32(quint32(jumps[k]), kHexPrefix);
         if (!value.closed)
-            address += QLatin1String("\"/>");
+            address += Latin1(Rm4Grammar::ElementEnd);
         text.replace(from, value.length, address);
     }
     if (!text.isEmpty() && !text.endsWith(u'\n'))
@@ -142,7 +158,10 @@ QString KeptTextWithJumps(const QString &kept, const QList<qint32> &jumps)
 // The part both calculation blocks share, up to their <calc> line.
 void AppendVarcalcClose(QString &text)
 {
-    text += QLatin1String("\r\n\t</varcalc>\r\n</medit>\r\n<calc>\r\n");
+    text += kLineEnd;
+    text += QLatin1String("\t</varcalc>\r\n");
+    AppendLine(text, kMeditEnd);
+    text += QLatin1String("<calc>\r\n");
 }
 
 } // namespace
@@ -156,12 +175,17 @@ QString MEditClass::MakeBlockData() const
         return KeptTextWithJumps(mBlockUTF, mJump);
     if (mType < 0)
         return QString();
-    if (mType == kBlockEof)
-        return QString(kWaitLine);
+    if (mType == kBlockEof) {
+        QString text;
+        AppendWaitLine(text);
+        return text;
+    }
 
     QString text;
     text.reserve(mType == kBlockPose ? 1600 : 512);
-    text += QLatin1String("<medit>\r\n\t<block name=\"");
+    AppendLine(text, kMedit);
+    text += QLatin1Char('\t');
+    text += Latin1(Rm4Grammar::TagStart);
     text += mNameUTF;
     text += mTypeXYpos;
     text += kLineEnd;
@@ -187,21 +211,21 @@ QString MEditClass::MakeBlockData() const
         WriteCalc(text);
         break;
     case kBlockStart:
-        text += QLatin1String("</medit>\r\n");
+        AppendLine(text, kMeditEnd);
         AppendNextJumpIfAny(text, mJump);
         break;
     case kBlockEnd:
-        text += QLatin1String("</medit>\r\n");
+        AppendLine(text, kMeditEnd);
         if (mWait)
-            text += kWaitLine;
+            AppendWaitLine(text);
         if (mReturn)
             text += kReturnLine;
         break;
     case kBlockCall:
     case kBlockPlay:
-        text += QLatin1String("</medit>\r\n");
+        AppendLine(text, kMeditEnd);
         if (mWait)
-            text += kWaitLine;
+            AppendWaitLine(text);
         appendFileLine(mType == kBlockCall ? QLatin1String("<call filename=\"")
                                            : QLatin1String("<play filename=\""),
                        false);
@@ -210,25 +234,28 @@ QString MEditClass::MakeBlockData() const
         AppendNextJumpIfAny(text, mJump);
         break;
     case kBlockRead:
-        text += QLatin1String("</medit>\r\n");
+        AppendLine(text, kMeditEnd);
         appendFileLine(QLatin1String("<fread filename=\""), true);
         AppendNextJumpIfAny(text, mJump);
         break;
     case kBlockWrite:
-        text += QLatin1String("</medit>\r\n");
+        AppendLine(text, kMeditEnd);
         appendFileLine(QLatin1String("<fwrite filename=\""), true);
         if (mReturn)
             text += kReturnLine;
         AppendNextJumpIfAny(text, mJump);
         break;
     case kBlockRem:
-        text += QLatin1String("\t<comment data=\"");
+        text += QLatin1Char('\t');
+        text += Latin1(Rm4Grammar::CommentStart);
         text += mComment;
-        text += QLatin1String("\" />\r\n</medit>\r\n");
+        AppendLine(text, Latin1(Rm4Grammar::CommentEnd));
+        AppendLine(text, kMeditEnd);
         AppendNextJumpIfAny(text, mJump);
         break;
     case kBlockWait:
-        text += QLatin1String("</medit>\r\n<wait data=\"");
+        AppendLine(text, kMeditEnd);
+        text += QLatin1String("<wait data=\"");
         text += QString::number(mWaitData);
         text += QLatin1String("\"/>\r\n");
         if (mReturn)
@@ -256,7 +283,8 @@ bool MEditClass::WritesReturn() const
 
 void MEditClass::WritePose(QString &text) const
 {
-    text += QLatin1String("</medit>\r\n<mem_w size=\"2\" adr=\"0x0a00\">\r\n");
+    AppendLine(text, kMeditEnd);
+    text += QLatin1String("<mem_w size=\"2\" adr=\"0x0a00\">\r\n");
 
     for (int firstServo : {1, 13}) {
         text += QLatin1Char('\t');
@@ -291,22 +319,24 @@ void MEditClass::WritePose(QString &text) const
     text += AddHexU16(mSpeed, kHexPrefix);
     text += QLatin1String("</mem_w>\r\n");
     if (mWait)
-        text += kWaitLine;
+        AppendWaitLine(text);
 
     if (mEnable.Any()) {
-        text += QLatin1String("<medit>\r\n");
+        AppendLine(text, kMedit);
         for (int servo = 1; servo <= kServoNumberCount; ++servo) {
             if (mEnable[servo].isEmpty())
                 continue;
             // The servo value rides in the high half of the enable word.
             const quint32 word = quint32(quint16(mServo[servo])) << 16 | Low16OfNumber(mEnable[servo]);
-            text += QLatin1String("\t<servoenable size=\"");
+            text += QLatin1Char('\t');
+            text += Latin1(Rm4Grammar::ServoEnableStart);
+            text += QLatin1String(" size=\"");
             text += QString::number(servo - 1);
             text += QLatin1String("\" data=\"");
             text += WordText(word);
             text += QLatin1String("\"/>\r\n");
         }
-        text += QLatin1String("</medit>\r\n");
+        AppendLine(text, kMeditEnd);
     }
     if (mReturn)
         text += kReturnLine;
@@ -372,7 +402,9 @@ void MEditClass::WriteComp(QString &text) const
     // A section read without any jump still gets its Next line.
     text += QLatin1Char('\t');
     AppendJumpLine(text, mJump.isEmpty() ? 0 : mJump[0]);
-    text += QLatin1String("</calc>\r\n\r\n");
+    // The False jump stands after an empty line.
+    text += QLatin1String("</calc>\r\n");
+    text += kLineEnd;
     if (mJump.size() >= 2)
         AppendJumpLine(text, mJump[1]);
 }

@@ -5,6 +5,7 @@
 
 #include "common/ShiftJis.h"
 #include "rm4/editor/Rm4Document.h"
+#include "rm4/editor/Rm4Grammar.h"
 #include "rm4/model/BlockTag.h"
 #include "rm4/model/BlockTextReading.h"
 #include "rm4/model/MEditClass.h"
@@ -63,14 +64,14 @@ inline void VerifyJumpsLandOnSections(const QByteArray &saved)
 {
     const QList<qint64> starts = SectionStarts(saved);
     const QString text = FromSJIS(saved);
-    const auto verify = [&starts](const QString &holder, const JumpValue &jump) {
+    const auto verify = [&starts](const QString &holder, const Rm4Grammar::JumpElement &jump) {
         const QString value = holder.mid(jump.from, jump.length);
         bool ok = false;
         const qint64 address = value.startsWith(QLatin1String("0x")) ? value.mid(2).toLongLong(&ok, 16) : -1;
         QVERIFY2(ok && jump.closed && starts.contains(address), qPrintable(holder.mid(jump.from - 11, 40)));
     };
     const qsizetype headerEnd = starts.size() < 2 ? text.size() : FromSJIS(saved.left(starts.at(1))).size();
-    for (const JumpValue &jump : JumpValues(text)) {
+    for (const Rm4Grammar::JumpElement &jump : Rm4Grammar::JumpElements(text)) {
         const QChar first = jump.length > 0 ? text.at(jump.from) : QChar();
         if (jump.from >= headerEnd && (first.isDigit() || first == u'-' || first == u'+' || first == u'&'))
             verify(text, jump);
@@ -79,7 +80,7 @@ inline void VerifyJumpsLandOnSections(const QByteArray &saved)
         const qint64 end = k + 1 < starts.size() ? starts.at(k + 1) : saved.size();
         const QString section = FromSJIS(saved.mid(starts.at(k), end - starts.at(k)));
         const QString data = SectionData(section, ReadBlockTag(section));
-        for (const JumpValue &jump : JumpValues(data))
+        for (const Rm4Grammar::JumpElement &jump : Rm4Grammar::JumpElements(data))
             verify(data, jump);
     }
 }

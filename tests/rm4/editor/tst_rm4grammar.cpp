@@ -327,7 +327,10 @@ void TestRm4Grammar::theUsualReadingWritesTheSections()
     QFETCH(QList<QByteArray>, sections);
     const Rm4Grammar::Program program = Rm4Grammar::Read(text);
     const Rm4Grammar::Text usual = Rm4Grammar::Render(text, program, Rm4Grammar::UsualBytes(program));
-    QCOMPARE(usual.sections, sections);
+    QList<QByteArray> read;
+    for (const QByteArrayView section : usual.sections)
+        read << section.toByteArray();
+    QCOMPARE(read, sections);
     for (qsizetype k = 0; k < sections.size(); ++k)
         QCOMPARE(usual.text.mid(usual.at.at(k), sections.at(k).size()), sections.at(k));
 }

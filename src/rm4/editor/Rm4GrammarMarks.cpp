@@ -1,0 +1,183 @@
+// The grammar's rules for single elements, read the same from the file's
+// bytes and from a block's text.
+
+#include "rm4/editor/Rm4Grammar.h"
+
+#include <algorithm>
+
+namespace Rm4Grammar {
+
+namespace {
+
+char16_t Lower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
+
+char16_t At(QByteArrayView text, qsizetype at)
+{
+    return char16_t(uchar(text[at]));
+}
+
+char16_t At(QStringView text, qsizetype at)
+{
+    return text[at].unicode();
+}
+
+// Whether the mark stands at `at`, in any letter case.
+template <typename View>
+bool MarkAt(View text, qsizetype at, QByteArrayView mark)
+{
+    if (at < 0 || text.size() - at < mark.size())
+        return false;
+    for (qsizetype i = 0; i < mark.size(); ++i) {
+        if (Lower(At(text, at + i)) != Lower(char16_t(uchar(mark[i]))))
+            return false;
+    }
+    return true;
+}
+
+qsizetype IndexOf(QByteArrayView text, char c, qsizetype from)
+{
+    return text.indexOf(c, from);
+}
+
+qsizetype IndexOf(QStringView text, char c, qsizetype from)
+{
+    return text.indexOf(QLatin1Char(c), from);
+}
+
+// The first place at or after `from` where the mark stands, or -1. Every
+// mark begins with a bracket or a quote, which has no other letter case.
+template <typename View>
+qsizetype FindMark(View text, QByteArrayView mark, qsizetype from)
+{
+    for (qsizetype at = IndexOf(text, mark.front(), std::max<qsizetype>(from, 0)); at >= 0;
+         at = IndexOf(text, mark.front(), at + 1)) {
+        if (MarkAt(text, at, mark))
+            return at;
+    }
+    return -1;
+}
+
+template <typename View>
+bool IsLineEndAt(View text, qsizetype at)
+{
+    return at >= 0 && at < text.size() && (At(text, at) == u'\r' || At(text, at) == u'\n');
+}
+
+template <typename View>
+qsizetype SkipBlanks(View text, qsizetype at)
+{
+    while (at < text.size() && (At(text, at) == u' ' || At(text, at) == u'\t'))
+        ++at;
+    return at;
+}
+
+// Whether the quote at `quote` closes an element: "/>" after it, blanks
+// between allowed.
+template <typename View>
+bool ClosesElement(View text, qsizetype quote)
+{
+    const qsizetype at = SkipBlanks(text, quote + 1);
+    return at + 1 < text.size() && At(text, at) == u'/' && At(text, at + 1) == u'>';
+}
+
+template <typename View>
+CommentValue CommentIn(View text, qsizetype from)
+{
+    CommentValue value;
+    const qsizetype mark = FindMark(text, CommentStart, from);
+    if (mark < 0)
+        return value;
+    value.from = mark + CommentStart.size();
+    // A value holds no quote, and no second comment.
+    const qsizetype next = FindMark(text, CommentStart, value.from);
+    const qsizetype limit = next < 0 ? text.size() : next;
+    qsizetype quote = IndexOf(text, '"', value.from);
+    if (quote < 0 || quote > limit)
+        quote = limit;
+    value.closed = quote < limit && ClosesElement(text, quote);
+    value.end = quote;
+    if (value.closed)
+        return value;
+    // Never closed: it ends with the line before the "</medit>" line that
+    // closes its part, without that line's end.
+    for (qsizetype end = FindMark(text, MeditEnd, value.from); end >= 0 && end < quote;
+         end = FindMark(text, MeditEnd, end + 1)) {
+        if (!IsLineEndAt(text, end - 1))
+            continue;
+        value.end = end;
+        if (At(text, value.end - 1) == u'\n')
+            --value.end;
+        if (IsLineEndAt(text, value.end - 1) && At(text, value.end - 1) == u'\r')
+            --value.end;
+        value.end = std::max(value.end, value.from);
+        break;
+    }
+    return value;
+}
+
+// Whether the text, past blanks, begins with a number's first character.
+bool StartsWithNumber(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t')
+            continue;
+        return c.isDigit() || c == u'-' || c == u'+' || c == u'&';
+    }
+    return false;
+}
+
+} // namespace
+
+CommentValue CommentAt(QByteArrayView text, qsizetype from)
+{
+    return CommentIn(text, from);
+}
+
+CommentValue CommentAt(QStringView text, qsizetype from)
+{
+    return CommentIn(text, from);
+}
+
+QList<JumpElement> JumpElements(QStringView text)
+{
+    QList<JumpElement> elements;
+    qsizetype mark = FindMark(text, JumpStart, 0);
+    while (mark >= 0) {
+        const qsizetype from = mark + JumpStart.size();
+        mark = FindMark(text, JumpStart, from);
+        qsizetype end = mark < 0 ? text.size() : mark;
+        for (qsizetype at = from; at < end; ++at) {
+            if (IsLineEndAt(text, at))
+                end = at;
+        }
+        const QStringView value = text.sliced(from, end - from);
+        // The value's own quote closes a whole element, whatever it holds.
+        const qsizetype quote = value.indexOf(u'"');
+        if (quote >= 0 && ClosesElement(value, quote)) {
+            elements.append({from, quote, true});
+        } else if (StartsWithNumber(value)) {
+            const qsizetype close = FindMark(value, ElementEnd, 0);
+            elements.append({from, close < 0 ? value.size() : close, close >= 0});
+        }
+    }
+    return elements;
+}
+
+QByteArray EmptyProgram()
+{
+    QByteArray text;
+    text += Medit;
+    text += LineEnd;
+    text += '\t';
+    text += FormatLine;
+    text += LineEnd;
+    text += MeditEnd;
+    text += LineEnd;
+    text += Gap;
+    return text;
+}
+
+} // namespace Rm4Grammar
