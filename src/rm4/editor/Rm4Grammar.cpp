@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 
 #include <QVarLengthArray>
@@ -107,6 +108,76 @@ bool IsWholeLine(QByteArrayView line)
     const qsizetype end = value.indexOf('<');
     return end >= 0 && value.sliced(end).startsWith("</") && value.indexOf('>') == value.size() - 1
            && value.first(end).indexOf('>') < 0 && element.first(close).indexOf('<', 1) < 0;
+}
+
+// The names of the elements a section's lines begin with; a line that
+// begins with none of them (or with no element at all) is no line of a
+// block or of the header.
+bool IsElementName(QByteArrayView name)
+{
+    static constexpr QByteArrayView kNames[] = {
+        "medit", "block",  "format",   "comment",   "mem_w", "mem_r", "wait", "return", "jump",
+        "call",  "play",   "fread",    "fwrite",    "varcalc", "vconst", "vaddress", "flagconst",
+        "calc",  "const",  "sub",      "add",       "mul",   "div",   "mod",  "and",    "or",
+        "xor",   "eq",     "ne",       "ge",        "gt",    "le",    "lt",   "servoenable"};
+    for (const QByteArrayView known : kNames) {
+        if (name.compare(known, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether a line is one a block or the header holds: an element the writer
+// writes (whatever follows its name), a line of a POSE's image, or blanks.
+bool IsProgramLine(QByteArrayView line)
+{
+    if (IsImageLine(line))
+        return true;
+    QByteArrayView element = WithoutLeadingBlanks(line);
+    if (element.isEmpty())
+        return true;
+    if (!element.startsWith('<'))
+        return false;
+    element = element.sliced(element.startsWith("</") ? 2 : 1);
+    qsizetype end = 0;
+    while (end < element.size()
+           && (std::isalnum(uchar(element[end])) || element[end] == '_'))
+        ++end;
+    return IsElementName(element.first(end))
+           && (end == element.size() || QByteArrayView(" \t/>=").contains(element[end]));
+}
+
+// Whether a line is a block's tag line standing whole: a TAB, then the tag.
+bool IsWholeTagLine(QByteArrayView line)
+{
+    return line.startsWith('\t') && !line.sliced(1).startsWith('\t') && IsTagLine(line.sliced(1));
+}
+
+// Whether a line is the line that opens a section, or that line with one
+// byte changed, lost or added (a lone CR or LF inside it taken out), in
+// any letter case.
+bool IsOpeningLineOrNearly(QByteArrayView line)
+{
+    QVarLengthArray<char, 16> read;
+    for (const char c : line) {
+        if (read.size() > Medit.size() + 1)
+            return false;
+        if (!IsLineEnd(c))
+            read.append(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+    }
+    const QByteArrayView text(read.constData(), read.size());
+    // The line that closes a tag part is one byte off too, and is no opening.
+    if (std::abs(text.size() - Medit.size()) > 1 || text == MeditEnd)
+        return false;
+    // One edit at most: the common start and end must meet.
+    qsizetype head = 0;
+    while (head < text.size() && head < Medit.size() && text[head] == Medit[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < text.size() - head && tail < Medit.size() - head
+           && text[text.size() - 1 - tail] == Medit[Medit.size() - 1 - tail])
+        ++tail;
+    return head + tail >= std::max(text.size(), Medit.size()) - 1;
 }
 
 // Where the line starting at `from` ends. Every line is passed this way,
@@ -427,6 +498,18 @@ private:
     bool InClosedComment(qsizetype at) { return InComment(at) && mComments.at(mComment).closed; }
     Region RegionBefore(qsizetype place) const;
     bool TagLineFollows(qsizetype medit) const;
+    // Whether a block's whole tag line at `at` is another block's than the
+    // last place's: some line of a block stands between that place's
+    // opening line and it.
+    bool OpensASection(qsizetype at);
+    // Where the block whose whole tag line stands at `tag` opens: at the
+    // line before it where that is its opening line, whole or damaged, else
+    // at the tag line itself.
+    qsizetype OpeningOf(qsizetype tag, qsizetype lineBefore) const;
+    // The line ends and stray lines before that opening, back to the last
+    // line of a block: stray lines of any length and any bytes.
+    Region StrayRegionBefore(qsizetype opening) const;
+    bool InCommentAt(qsizetype at) const;
     // The place after the region, its gap listed as a damage where the
     // bytes show it damaged; the caller puts it among the places.
     Place TakeGap(const Region &region, qsizetype at, bool endMarker);
@@ -444,6 +527,9 @@ private:
     QList<Passed> mPassed;
     QList<EndMarkerCandidate> mCandidates;
     bool mTextMode = false;
+    // Whether a line of a block or the header stands after the last place's
+    // opening line.
+    bool mLinesAfterOpening = false;
 };
 
 bool Scanner::InComment(qsizetype at)
@@ -503,6 +589,67 @@ bool Scanner::TagLineFollows(qsizetype medit) const
         return false;
     const QByteArrayView after = mText.sliced(end + 1);
     return StartsWithIgnoringCase(TagStart, line) && StartsWithIgnoringCase(after, TagStart.sliced(line.size() + 1));
+}
+
+bool Scanner::InCommentAt(qsizetype at) const
+{
+    const auto after = std::upper_bound(mComments.cbegin(), mComments.cend(), at,
+                                        [](qsizetype at, const CommentValue &value) { return at < value.from; });
+    return after != mComments.cbegin() && std::prev(after)->end > at;
+}
+
+bool Scanner::OpensASection(qsizetype at)
+{
+    if (!mLinesAfterOpening || at >= mText.size() || mText[at] != '\t' || InComment(at))
+        return false;
+    return IsWholeTagLine(mText.sliced(at, EndOfLine(mText, at) - at));
+}
+
+qsizetype Scanner::OpeningOf(qsizetype tag, qsizetype lineBefore) const
+{
+    // The line before may hold a lone CR or LF the scan read across.
+    const qsizetype lineEnd = mPassed.isEmpty() ? tag : mPassed.last().from;
+    if (lineBefore < lineEnd && FileAt(lineBefore) > mProgram.places.last().at
+        && IsOpeningLineOrNearly(mText.sliced(lineBefore, lineEnd - lineBefore)))
+        return lineBefore;
+    return tag;
+}
+
+Region Scanner::StrayRegionBefore(qsizetype opening) const
+{
+    Region region;
+    region.from = opening;
+    const qsizetype lastPlace = mProgram.places.last().at - mProgram.marks;
+    qsizetype k = mPassed.size() - 1;
+    while (k >= 0 && mPassed.at(k).to > opening)
+        --k;
+    for (; k >= 0; --k) {
+        const Passed &passed = mPassed.at(k);
+        region.from = passed.from;
+        region += passed.measured;
+        region.plain = region.plain && passed.measured.plain;
+        ++region.stretches;
+        const QByteArrayView line = mText.sliced(passed.lineFrom, passed.from - passed.lineFrom);
+        const bool stray = passed.lineFrom > lastPlace && !InCommentAt(passed.lineFrom) && !IsProgramLine(line);
+        if (!stray) {
+            region.lastLine = line;
+            break;
+        }
+        region.plain = false;
+        region.stray = true;
+        region.longest += line.size();
+        region.from = passed.lineFrom;
+    }
+    // Line ends alone, as many as the editor writes or more, are a whole
+    // gap. Else the gap held the editor's three line ends: what stands in
+    // their place was put in, or they were cut.
+    if (!region.plain || region.most < kGapLineEnds) {
+        region.plain = false;
+        region.shortest = std::min(region.shortest, kGapBytes);
+        region.longest = std::max(region.longest, kGapBytes);
+        region.most = std::max(region.most, kGapLineEnds);
+    }
+    return region;
 }
 
 Place Scanner::TakeGap(const Region &region, qsizetype at, bool endMarker)
@@ -606,8 +753,9 @@ void Scanner::Run()
             Measure(mText.sliced(from, to - from),
                     !inComment && InsideALine(mText, from, to) && !JoiningMakesAMark(mText, from, to), mTextMode);
         mPassed.append(passed);
-        if (mPassed.size() > 8)
+        if (mPassed.size() > 16)
             mPassed.removeFirst();
+        const qsizetype lineBefore = lineFrom;
         lineFrom = to;
         if (to == mText.size()) {
             mProgram.lastLineEnd = FileAt(from);
@@ -625,8 +773,25 @@ void Scanner::Run()
             if (passed.measured.fewest >= 2
                 || (region.most >= 2 && TagLineFollows(to) && !InClosedComment(to))) {
                 mProgram.places.append(TakeGap(region, to, false));
+                mLinesAfterOpening = false;
                 continue;
             }
+        }
+        // A whole tag line says more of where a block starts than the
+        // marks before it: it is a block of its own, whatever its opening
+        // line and the gap before hold.
+        if (opening == Opening::Nothing && from > 0 && OpensASection(to)) {
+            const qsizetype at = OpeningOf(to, lineBefore);
+            const Region stray = StrayRegionBefore(at);
+            Place place = TakeGap(stray, at, false);
+            place.byTagLine = true;
+            mProgram.places.append(place);
+            // The tag line is the new block's first line after its opening.
+            mLinesAfterOpening = true;
+            if (at == to)
+                continue;
+        } else if (to < mText.size() && !InComment(to)) {
+            mLinesAfterOpening = mLinesAfterOpening || IsProgramLine(mText.sliced(to, EndOfLine(mText, to) - to));
         }
         if (opening == Opening::EndMarker && afterALine && region.most >= 2) {
             mCandidates.append({to, region, passed.measured.fewest});

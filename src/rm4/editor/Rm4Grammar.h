@@ -167,6 +167,9 @@ struct Place
     qsizetype gap = -1;
     bool strayBytes = false;
     bool endMarker = false;
+    // Opened by a block's whole tag line where the marks before it did not
+    // open it: its opening line, if it has one, is damaged or its gap is.
+    bool byTagLine = false;
 };
 
 struct Program

@@ -65,9 +65,30 @@ void TestRm4Grammar::placesComeFromTheBytesAlone_data()
     QTest::newRow("a whole gap sets a section apart") << two << QStringList{"0", At(two, "<medit>")};
     const QByteArray three = kHeader + "\r\n" + kGap + a;
     QTest::newRow("three empty lines: the gap is the last two") << three << QStringList{"0", At(three, "<medit>")};
-    QTest::newRow("a <medit> line after one line end stays inside") << kHeader + a << QStringList{"0"};
-    QTest::newRow("an upper-case <MEDIT> line is no section's")
-        << kHeader + kGap + QByteArray(a).replace("<medit>", "<MEDIT>") << QStringList{"0"};
+    QTest::newRow("a <medit> line after one line end stays inside")
+        << kHeader + "<medit>\r\nnot a block\r\n" << QStringList{"0"};
+    // A block's whole tag line sets it apart, whatever the marks before it.
+    const QByteArray emptied = kHeader + a;
+    QTest::newRow("a whole tag line after an emptied gap") << emptied << QStringList{"0", At(emptied, "<medit>")};
+    const QByteArray upper = kHeader + kGap + QByteArray(a).replace("<medit>", "<MEDIT>");
+    QTest::newRow("a whole tag line after an upper-case <MEDIT> line") << upper << QStringList{"0", At(upper, "<MEDIT>")};
+    for (const auto &[name, opening] : {std::pair{"a byte of <medit> changed", QByteArray("<medxt>")},
+                                        std::pair{"a byte of <medit> lost", QByteArray("medit>")},
+                                        std::pair{"a byte put into <medit>", QByteArray("<medi<t>")},
+                                        std::pair{"a CR for the bracket of <medit>", QByteArray("<medit\r")}}) {
+        const QByteArray text = kHeader + kGap + QByteArray(a).replace("<medit>", opening);
+        QTest::newRow(name) << text << QStringList{"0", At(text, opening, kHeader.size())};
+    }
+    const QByteArray noOpening = kHeader + kGap + QByteArray(a).replace("<medit>\r\n", "");
+    QTest::newRow("a whole tag line without an opening line")
+        << noOpening << QStringList{"0", At(noOpening, "\t<block")};
+    // Lines a block's section holds between its opening and its tag line
+    // are its own; a damaged tag line after damaged marks stays joined.
+    const QByteArray between = kHeader + kGap + QByteArray(a).replace("<medit>\r\n", "<medit>\r\nnote\r\n");
+    QTest::newRow("a line between a block's opening and its tag line")
+        << between << QStringList{"0", At(between, "<medit>")};
+    QTest::newRow("a damaged tag line after a damaged opening line")
+        << kHeader + kGap + QByteArray(a).replace("<medit>", "<medxt>").replace("name=", "nxme=") << QStringList{"0"};
     // A damaged gap sets a block apart; before any other line, only where
     // every reading makes it a gap.
     const QByteArray cut = kHeader.chopped(2) + "\r\r\n" + a;
@@ -94,7 +115,14 @@ void TestRm4Grammar::placesComeFromTheBytesAlone_data()
         << strayMark << QStringList{"0", At(strayMark, "<medit>")};
     QTest::newRow("a stray byte in the gap, an LF and another byte in the tag's mark")
         << kHeader + "x\n\r\n" + QByteArray(a).replace("<block", "<b\nxck") << QStringList{"0"};
-    QTest::newRow("a whole tag in the gap is a line") << kHeader + "\r<a>\r\n" + a << QStringList{"0"};
+    // Any other line in a gap before a whole tag line is a stray one.
+    for (const auto &[name, line] : {std::pair{"a whole tag in the gap", QByteArray("<a>")},
+                                     std::pair{"a memo line in the gap", QByteArray("walk twice, then rest")},
+                                     std::pair{"a markup comment in the gap", QByteArray("<!-- note -->")},
+                                     std::pair{"a run of 0xFF bytes in the gap", QByteArray(9, '\xff')}}) {
+        const QByteArray text = kHeader + "\r\n" + line + "\r\n" + a;
+        QTest::newRow(name) << text << QStringList{"0", At(text, "<medit>")};
+    }
     // Lines the robot reads inside their block.
     const QByteArray pose = kHeader + kGap + Block("P", kSpeedLine + "\r\r\r\n<medit>\r\n\t<servoenable size=\"1\" data=\"1\"/>\r\n");
     QTest::newRow("a POSE's servo-enable part after CRs") << pose << QStringList{"0", At(pose, "<medit>")};

@@ -21,8 +21,8 @@ private slots:
     void damagedFileSavesTheProgram();
     void aChoiceTheJumpsLeaveFollowsOneRule_data();
     void aChoiceTheJumpsLeaveFollowsOneRule();
-    void damagedOpeningLineCostsOnlyItsBlock_data();
-    void damagedOpeningLineCostsOnlyItsBlock();
+    void aDamagedOpeningLineCostsNoBlock_data();
+    void aDamagedOpeningLineCostsNoBlock();
     void closedCommentKeepsItsLoneCr();
     void aLostEmptyLineStaysLost();
 };
@@ -323,32 +323,28 @@ void TestRm4LineEndArithmetic::aChoiceTheJumpsLeaveFollowsOneRule()
     QCOMPARE(saved, latest);
 }
 
-void TestRm4LineEndArithmetic::damagedOpeningLineCostsOnlyItsBlock_data()
+void TestRm4LineEndArithmetic::aDamagedOpeningLineCostsNoBlock_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("exits");
 
-    // A's "<medit>" line damaged joins it to the section before: A is lost,
-    // and every jump to it leads to no block. No other jump moves: none
-    // lands on a neighbour of A, and D still leads to END.
+    // A block's opening line damaged: its whole tag line still sets it
+    // apart, and every jump keeps its block.
     const QByteArray program = PlannedProgram({{kBlockStart, QStringLiteral("START"), {2}},
                                                {kBlockWait, QStringLiteral("A"), {3}},
                                                {kBlockCall, QStringLiteral("B"), {2}},
                                                {kBlockRem, QStringLiteral("C"), {2}, QStringLiteral("c")},
                                                {kBlockPlay, QStringLiteral("D"), {6}},
                                                {kBlockEnd, QStringLiteral("END"), {}}});
-    QTest::newRow("one opening line") << DamagedOpeningLine(program, QStringLiteral("A"))
-                                      << QStringList{"START: none, -", "B: none, -", "C: none, -", "D: END, -",
-                                                     "END: -, -"};
+    const QStringList whole{"START: A, -", "A: B, -", "B: A, -", "C: A, -", "D: END, -", "END: -, -"};
+    QTest::newRow("one opening line") << DamagedOpeningLine(program, QStringLiteral("A")) << whole;
     QTest::newRow("two opening lines in a row")
-        << DamagedOpeningLine(DamagedOpeningLine(program, QStringLiteral("A")), QStringLiteral("B"))
-        << QStringList{"START: none, -", "C: none, -", "D: END, -", "END: -, -"};
+        << DamagedOpeningLine(DamagedOpeningLine(program, QStringLiteral("A")), QStringLiteral("B")) << whole;
     QTest::newRow("two opening lines apart")
-        << DamagedOpeningLine(DamagedOpeningLine(program, QStringLiteral("A")), QStringLiteral("D"))
-        << QStringList{"START: none, -", "B: none, -", "C: none, -", "END: -, -"};
+        << DamagedOpeningLine(DamagedOpeningLine(program, QStringLiteral("A")), QStringLiteral("D")) << whole;
 }
 
-void TestRm4LineEndArithmetic::damagedOpeningLineCostsOnlyItsBlock()
+void TestRm4LineEndArithmetic::aDamagedOpeningLineCostsNoBlock()
 {
     QFETCH(QByteArray, text);
     QFETCH(QStringList, exits);
