@@ -496,6 +496,10 @@ private:
     bool InComment(qsizetype at);
     // Inside a comment closed by its quote: the reader takes it whole.
     bool InClosedComment(qsizetype at) { return InComment(at) && mComments.at(mComment).closed; }
+    // The stretches passed from the k-th back, and the lines between them
+    // that `isStray` takes for stray lines, before a place.
+    template <typename IsStray>
+    Region GapBefore(qsizetype place, qsizetype k, IsStray isStray) const;
     Region RegionBefore(qsizetype place) const;
     bool TagLineFollows(qsizetype medit) const;
     // Whether a block's whole tag line at `at` is another block's than the
@@ -539,23 +543,19 @@ bool Scanner::InComment(qsizetype at)
     return mComment < mComments.size() && mComments.at(mComment).from <= at;
 }
 
-Region Scanner::RegionBefore(qsizetype place) const
+template <typename IsStray>
+Region Scanner::GapBefore(qsizetype place, qsizetype k, IsStray isStray) const
 {
     Region region;
     region.from = place;
-    for (qsizetype k = mPassed.size() - 1; k >= 0; --k) {
+    for (; k >= 0; --k) {
         const Passed &passed = mPassed.at(k);
-        const Measured &m = passed.measured;
         region.from = passed.from;
-        region += m;
-        region.plain = region.plain && m.plain;
+        region += passed.measured;
+        region.plain = region.plain && passed.measured.plain;
         ++region.stretches;
         const QByteArrayView line = mText.sliced(passed.lineFrom, passed.from - passed.lineFrom);
-        // The file's first line has no gap above it. A card leaves bytes in
-        // a gap's line ends: a short line that a whole gap follows is the
-        // section's last.
-        const bool stray = k > 0 && IsStrayLine(line) && passed.lineFrom > 0 && region.most < kGapLineEnds;
-        if (!stray) {
+        if (!isStray(k, passed, line, region)) {
             region.lastLine = line;
             break;
         }
@@ -563,10 +563,19 @@ Region Scanner::RegionBefore(qsizetype place) const
         region.stray = true;
         region.longest += line.size();
         region.from = passed.lineFrom;
-        if (k == 0)
-            break;
     }
     return region;
+}
+
+Region Scanner::RegionBefore(qsizetype place) const
+{
+    // The file's first line has no gap above it. A card leaves bytes in a
+    // gap's line ends: a short line that a whole gap follows is the
+    // section's last.
+    return GapBefore(place, mPassed.size() - 1,
+                     [](qsizetype k, const Passed &passed, QByteArrayView line, const Region &region) {
+                         return k > 0 && IsStrayLine(line) && passed.lineFrom > 0 && region.most < kGapLineEnds;
+                     });
 }
 
 bool Scanner::TagLineFollows(qsizetype medit) const
@@ -617,29 +626,13 @@ qsizetype Scanner::OpeningOf(qsizetype tag, qsizetype lineBefore) const
 
 Region Scanner::StrayRegionBefore(qsizetype opening) const
 {
-    Region region;
-    region.from = opening;
     const qsizetype lastPlace = mProgram.places.last().at - mProgram.marks;
     qsizetype k = mPassed.size() - 1;
     while (k >= 0 && mPassed.at(k).to > opening)
         --k;
-    for (; k >= 0; --k) {
-        const Passed &passed = mPassed.at(k);
-        region.from = passed.from;
-        region += passed.measured;
-        region.plain = region.plain && passed.measured.plain;
-        ++region.stretches;
-        const QByteArrayView line = mText.sliced(passed.lineFrom, passed.from - passed.lineFrom);
-        const bool stray = passed.lineFrom > lastPlace && !InCommentAt(passed.lineFrom) && !IsProgramLine(line);
-        if (!stray) {
-            region.lastLine = line;
-            break;
-        }
-        region.plain = false;
-        region.stray = true;
-        region.longest += line.size();
-        region.from = passed.lineFrom;
-    }
+    Region region = GapBefore(opening, k, [&](qsizetype, const Passed &passed, QByteArrayView line, const Region &) {
+        return passed.lineFrom > lastPlace && !InCommentAt(passed.lineFrom) && !IsProgramLine(line);
+    });
     // Line ends alone, as many as the editor writes or more, are a whole
     // gap. Else the gap held the editor's three line ends: what stands in
     // their place was put in, or they were cut.
