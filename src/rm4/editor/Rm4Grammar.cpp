@@ -18,6 +18,8 @@ constexpr QByteArrayView kMemWrite{"mem_w"};
 constexpr qsizetype kStrayBytesAtMost = 4;
 // What a gap held in the editor's text: three CR LF.
 constexpr qsizetype kGapBytes = 2 * kGapLineEnds;
+// What a block's opening line held in the editor's text, its line end too.
+constexpr qsizetype kOpeningBytes = Medit.size() + LineEnd.size();
 
 bool IsLineEnd(char c)
 {
@@ -153,11 +155,34 @@ bool IsWholeTagLine(QByteArrayView line)
     return line.startsWith('\t') && !line.sliced(1).startsWith('\t') && IsTagLine(line.sliced(1));
 }
 
+// Whether a line is a block's tag line, whole or with a byte of it
+// changed, lost or added: at most one of its marks is broken.
+bool IsTagLineOrNearly(QByteArrayView line)
+{
+    static constexpr QByteArrayView kMarks[] = {"\" type=\"", "\" xpos=\"", "\" ypos=\"", "\" bluearrow=\"",
+                                                "\" redarrow=\""};
+    const QByteArrayView tag = WithoutLeadingBlanks(line);
+    qsizetype found = StartsWithIgnoringCase(tag, TagStart) ? 1 : 0;
+    qsizetype at = 0;
+    for (const QByteArrayView mark : kMarks) {
+        const qsizetype next = tag.indexOf(mark, at);
+        if (next >= 0) {
+            ++found;
+            at = next + mark.size();
+        }
+    }
+    return found >= qsizetype(std::size(kMarks));
+}
+
 // Whether a line is the line that opens a section, or that line with one
-// byte changed, lost or added (a lone CR or LF inside it taken out), in
-// any letter case.
+// byte changed, lost or added (a lone CR or LF inside it taken out), or
+// with bytes put before or after its mark, in any letter case.
 bool IsOpeningLineOrNearly(QByteArrayView line)
 {
+    for (qsizetype at = line.indexOf('<'); at >= 0; at = line.indexOf('<', at + 1)) {
+        if (StartsWithIgnoringCase(line.sliced(at), Medit))
+            return true;
+    }
     QVarLengthArray<char, 16> read;
     for (const char c : line) {
         if (read.size() > Medit.size() + 1)
@@ -514,6 +539,9 @@ private:
     // line of a block: stray lines of any length and any bytes.
     Region StrayRegionBefore(qsizetype opening) const;
     bool InCommentAt(qsizetype at) const;
+    // Lists the block's opening line, from `at` to its tag line at `tag`, as
+    // a damage a save writes anew, where it is not the editor's own.
+    void TakeOpening(qsizetype at, qsizetype tag);
     // The place after the region, its gap listed as a damage where the
     // bytes show it damaged; the caller puts it among the places.
     Place TakeGap(const Region &region, qsizetype at, bool endMarker);
@@ -609,9 +637,10 @@ bool Scanner::InCommentAt(qsizetype at) const
 
 bool Scanner::OpensASection(qsizetype at)
 {
-    if (!mLinesAfterOpening || at >= mText.size() || mText[at] != '\t' || InComment(at))
+    if (!mLinesAfterOpening || at >= mText.size() || InComment(at))
         return false;
-    return IsWholeTagLine(mText.sliced(at, EndOfLine(mText, at) - at));
+    const QByteArrayView line = mText.sliced(at, EndOfLine(mText, at) - at);
+    return IsWholeTagLine(line) || IsTagLineOrNearly(line);
 }
 
 qsizetype Scanner::OpeningOf(qsizetype tag, qsizetype lineBefore) const
@@ -643,6 +672,25 @@ Region Scanner::StrayRegionBefore(qsizetype opening) const
         region.most = std::max(region.most, kGapLineEnds);
     }
     return region;
+}
+
+void Scanner::TakeOpening(qsizetype at, qsizetype tag)
+{
+    const QByteArrayView opening = mText.sliced(at, tag - at);
+    if (opening.size() == kOpeningBytes && opening.startsWith(Medit) && opening.endsWith(LineEnd))
+        return;
+    // What was listed inside it (a lone byte the line read across) is part
+    // of it now.
+    QList<Damage> &damages = mProgram.damages;
+    while (!damages.isEmpty() && damages.last().from >= FileAt(at))
+        damages.removeLast();
+    Damage damage;
+    damage.kind = Damage::Kind::Opening;
+    damage.from = FileAt(at);
+    damage.to = FileAt(tag);
+    damage.fewest = damage.fewestKept = damage.most = 1;
+    damage.usual = damage.shortest = damage.shortestKept = damage.longest = kOpeningBytes;
+    damages.append(damage);
 }
 
 Place Scanner::TakeGap(const Region &region, qsizetype at, bool endMarker)
@@ -779,10 +827,10 @@ void Scanner::Run()
             Place place = TakeGap(stray, at, false);
             place.byTagLine = true;
             mProgram.places.append(place);
+            TakeOpening(at, to);
             // The tag line is the new block's first line after its opening.
             mLinesAfterOpening = true;
-            if (at == to)
-                continue;
+            continue;
         } else if (to < mText.size() && !InComment(to)) {
             mLinesAfterOpening = mLinesAfterOpening || IsProgramLine(mText.sliced(to, EndOfLine(mText, to) - to));
         }
@@ -1051,6 +1099,10 @@ Text Render(const QByteArray &file, const Program &program, const QList<qsizetyp
                 continue;
             out.text.append(file.constData() + copied, d.from - copied);
             copied = d.to;
+            if (d.kind == Damage::Kind::Opening) {
+                out.text.append(Medit);
+                out.text.append(LineEnd);
+            }
             for (qsizetype n = d.LineEndsFor(bytes.at(damage)); n > 0; --n)
                 out.text.append(LineEnd);
             if (d.keepsCr)

@@ -130,6 +130,7 @@ struct Damage : Bounds
         LineEnds, // a stretch of CRs and LFs that is not plain CR LF
         Gap,      // the damaged line ends and stray lines before a place
         Joined,   // a lone CR or LF inside a line that reads whole without it
+        Opening,  // a block's opening line damaged or lost, before its tag line
     };
     // Where a line end the jumps count is the likeliest: the editor writes
     // an empty line in a comment's text, never among a block's other lines.

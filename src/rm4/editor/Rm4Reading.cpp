@@ -168,7 +168,10 @@ Problem ProblemOf(const Program &program)
     qsizetype d = 0;
     for (qsizetype k = 0; k < places; ++k) {
         const qsizetype at = program.places.at(k).at;
-        for (; d < program.damages.size() && program.damages.at(d).to <= at; ++d) {
+        // A damage that takes no bytes at a place (an opening line lost)
+        // stands in the place's own section.
+        for (; d < program.damages.size() && program.damages.at(d).to <= at && program.damages.at(d).from < at;
+             ++d) {
             const Damage &damage = program.damages.at(d);
             const qint64 asItIs = damage.to - damage.from;
             moved += damage.usual - asItIs;

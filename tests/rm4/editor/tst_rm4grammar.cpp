@@ -87,8 +87,12 @@ void TestRm4Grammar::placesComeFromTheBytesAlone_data()
     const QByteArray between = kHeader + kGap + QByteArray(a).replace("<medit>\r\n", "<medit>\r\nnote\r\n");
     QTest::newRow("a line between a block's opening and its tag line")
         << between << QStringList{"0", At(between, "<medit>")};
-    QTest::newRow("a damaged tag line after a damaged opening line")
-        << kHeader + kGap + QByteArray(a).replace("<medit>", "<medxt>").replace("name=", "nxme=") << QStringList{"0"};
+    const QByteArray nearly = kHeader + kGap + QByteArray(a).replace("<medit>", "<medxt>").replace("name=", "nxme=");
+    QTest::newRow("a tag line a byte off after a damaged opening line")
+        << nearly << QStringList{"0", At(nearly, "<medxt>")};
+    QTest::newRow("a tag line two bytes off after a damaged opening line")
+        << kHeader + kGap + QByteArray(a).replace("<medit>", "<medxt>").replace("name=", "nxme=").replace("type=", "txpe=")
+        << QStringList{"0"};
     // A damaged gap sets a block apart; before any other line, only where
     // every reading makes it a gap.
     const QByteArray cut = kHeader.chopped(2) + "\r\r\n" + a;

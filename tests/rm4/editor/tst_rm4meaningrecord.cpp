@@ -19,7 +19,8 @@
 // digest of each block's text. The record is checked in, so a change to how
 // programs are read or written shows in the diff of every output it changes.
 // KESTROVA_WRITE_MEANING_RECORD=<path> writes the record there instead of
-// comparing with it.
+// comparing with it; KESTROVA_WRITE_MEANING_CASES=<folder> writes each damaged
+// program there too, numbered in the record's order.
 
 namespace {
 
@@ -179,8 +180,17 @@ QList<NamedProgram> DamagedCases()
 QByteArray Record()
 {
     QByteArray record = kRecordNote;
-    for (const NamedProgram &damaged : DamagedCases())
+    const QString casesTo = qEnvironmentVariable("KESTROVA_WRITE_MEANING_CASES");
+    int number = 0;
+    for (const NamedProgram &damaged : DamagedCases()) {
         record += "== " + damaged.name + "\n" + MeaningAfterOneSave(damaged.text);
+        if (!casesTo.isEmpty()) {
+            QFile out(QStringLiteral("%1/%2.RM4").arg(casesTo).arg(number, 3, 10, QLatin1Char('0')));
+            if (out.open(QIODevice::WriteOnly))
+                out.write(damaged.text);
+        }
+        ++number;
+    }
     return record;
 }
 
