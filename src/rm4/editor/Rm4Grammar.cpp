@@ -156,12 +156,15 @@ bool IsWholeTagLine(QByteArrayView line)
 }
 
 // Whether a line is a block's tag line, whole or with a byte of it
-// changed, lost or added: at most one of its marks is broken.
+// changed, lost or added: it begins as one (its bracket first, or one byte
+// before it) and at most one of its marks is broken.
 bool IsTagLineOrNearly(QByteArrayView line)
 {
     static constexpr QByteArrayView kMarks[] = {"\" type=\"", "\" xpos=\"", "\" ypos=\"", "\" bluearrow=\"",
                                                 "\" redarrow=\""};
     const QByteArrayView tag = WithoutLeadingBlanks(line);
+    if (!tag.startsWith('<') && !tag.sliced(std::min<qsizetype>(1, tag.size())).startsWith('<'))
+        return false;
     qsizetype found = StartsWithIgnoringCase(tag, TagStart) ? 1 : 0;
     qsizetype at = 0;
     for (const QByteArrayView mark : kMarks) {
@@ -276,9 +279,23 @@ QByteArrayView JoinedLines(QByteArrayView before, QByteArrayView after, QVarLeng
 // Whether the line at `from` is the one after a "<medit>" line.
 bool FollowsAMeditLine(QByteArrayView text, qsizetype from)
 {
-    const QByteArrayView before = text.first(from);
-    return before.endsWith("\r\n") && before.chopped(2).endsWith(Medit)
-           && (from == Medit.size() + 2 || IsLineEnd(text[from - Medit.size() - 3]));
+    if (!text.first(from).endsWith(LineEnd))
+        return false;
+    const qsizetype end = from - LineEnd.size();
+    qsizetype start = end;
+    while (start > 0 && !IsLineEnd(text[start - 1]))
+        --start;
+    const QByteArrayView line = text.sliced(start, end - start);
+    if (line == Medit)
+        return true;
+    // Read across one lone CR or LF a card put into it.
+    if (start < 2 || IsLineEnd(text[start - 2]) || line.size() >= Medit.size())
+        return false;
+    qsizetype before = start - 1;
+    while (before > 0 && !IsLineEnd(text[before - 1]))
+        --before;
+    QVarLengthArray<char, 256> buffer;
+    return JoinedLines(text.sliced(before, start - 1 - before), line, buffer) == Medit;
 }
 
 // Whether the one byte at `at`, a lone CR or LF between two lines, stands
@@ -466,6 +483,14 @@ Opening OpeningAt(QByteArrayView text, qsizetype at)
             return opening;
     }
     return Opening::Nothing;
+}
+
+// Whether the line at `at` holds its mark as it stands, not only read
+// across a lone CR or LF inside it.
+bool StandsWhole(QByteArrayView text, qsizetype at)
+{
+    const qsizetype end = EndOfLine(text, at);
+    return end - at >= Medit.size() && (StartsWithIgnoringCase(text.sliced(at), Medit) || text.sliced(at).startsWith(EndMarker));
 }
 
 // One stretch of line ends the scan went past, and the line before it.
@@ -803,7 +828,12 @@ void Scanner::Run()
             mProgram.closingLineEnds = passed.measured.most;
         }
 
-        const Opening opening = to < mText.size() ? OpeningAt(mText, to) : Opening::Nothing;
+        Opening opening = to < mText.size() ? OpeningAt(mText, to) : Opening::Nothing;
+        // Inside a comment a lone CR or LF is the comment's text, never a
+        // byte a card put into a mark: a line read whole only across one
+        // opens nothing there.
+        if (opening != Opening::Nothing && InComment(to) && !StandsWhole(mText, to))
+            opening = Opening::Nothing;
         const Region region = opening == Opening::Nothing || from == 0 ? Region{} : RegionBefore(to);
         const bool afterALine = opening != Opening::Nothing && from > 0 && region.from > 0;
         if (opening == Opening::Medit && afterALine) {
@@ -857,7 +887,9 @@ void Scanner::Run()
             damage.most = std::max(damage.fewest, std::min<qsizetype>(damage.most, 1));
             damage.fewest = damage.fewestKept = damage.most;
             damage.usual = std::max<qsizetype>(2 * damage.most, damage.shortest);
-            const bool lineCut = !inComment && !IsWholeLine(mText.sliced(passed.lineFrom, from - passed.lineFrom));
+            // A comment's text is any bytes: one of them may have been put
+            // out of place there too.
+            const bool lineCut = inComment || !IsWholeLine(mText.sliced(passed.lineFrom, from - passed.lineFrom));
             damage.longest = damage.usual + (m.withLf > 0 ? m.lone : m.lone - 1) + (lineCut ? m.extraCrs : 0);
             if (opening == Opening::Medit && m.endsInLoneCrAfterCrLf && inComment
                 && InClosedComment(to)) {

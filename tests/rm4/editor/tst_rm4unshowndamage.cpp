@@ -24,6 +24,8 @@ private slots:
     void aLoneLineEndInsideALineIsAByteACardInserted();
     void aNearMissJumpChangesNoBlock_data();
     void aNearMissJumpChangesNoBlock();
+    void aCrInACommentMayBeAByteACardReplaced_data();
+    void aCrInACommentMayBeAByteACardReplaced();
     void jumpsThatAgreeOnAShiftAreLed_data();
     void jumpsThatAgreeOnAShiftAreLed();
 };
@@ -174,6 +176,11 @@ void TestRm4UnshownDamage::aNearMissJumpChangesNoBlock_data()
         const QByteArray meaning = FirstSave(WithJumpOf(target.program, "R", 0));
         for (const auto &[damage, make] : target.damages) {
             for (const int off : {-6, -5, -4, -3, -2, -1, 1, 2, 3, 4, 5, 6}) {
+                // One byte on is where the file stands after the extra CR,
+                // which may as well be a byte of the comment a card
+                // replaced: there the jump decides (its own test).
+                if (off == 1 && target.damages.size() == 3 && damage == target.damages.at(2).first)
+                    continue;
                 QTest::addRow("%s %+d, %s", target.name, off, damage)
                     << meaning << make(WithJumpOf(target.program, "R", target.target + off));
             }
@@ -186,6 +193,39 @@ void TestRm4UnshownDamage::aNearMissJumpChangesNoBlock()
     QFETCH(QByteArray, meaning);
     QFETCH(QByteArray, text);
     VerifyFirstSave(text, meaning);
+}
+
+void TestRm4UnshownDamage::aCrInACommentMayBeAByteACardReplaced_data()
+{
+    QTest::addColumn<QByteArray>("meaning");
+    QTest::addColumn<QByteArray>("text");
+    // A run of CRs before a comment's "<medit>" line is one line end, and
+    // each CR more may be a byte of the comment a card put a CR in place
+    // of: a jump that lands as the file stands keeps its block.
+    const QByteArray program = RemBeforeEnd(QStringLiteral("one\r\n<medit>\r\ntwo"));
+    const qsizetype lineEnd = program.indexOf("one\r\n<medit>") + 3;
+    QByteArray replaced = program;
+    replaced[lineEnd - 1] = '\r';
+    QTest::newRow("a CR in place of the byte before the line end") << FirstSave(replaced) << replaced;
+    // The same bytes as a CR put in with R's jump one byte on: the jump
+    // lands as the file stands, and the CR is read as a byte the comment
+    // held, which a save cannot give back: it writes the program.
+    const QByteArray stale = WithInserted(WithJumpOf(program, "R", SectionOf(program, "END") + 1), lineEnd, '\r');
+    QTest::newRow("a CR put in, the jump past it a byte on") << FirstSave(program) << stale;
+}
+
+void TestRm4UnshownDamage::aCrInACommentMayBeAByteACardReplaced()
+{
+    QFETCH(QByteArray, meaning);
+    QFETCH(QByteArray, text);
+    VerifyFirstSave(text, meaning);
+    // Every jump leads where it did in the program.
+    Rm4Document doc;
+    doc.Load(text);
+    for (qsizetype i = 1; i < doc.mBlock.size(); ++i) {
+        for (const int id : std::as_const(doc.mBlock.at(i)->mJumpID))
+            QVERIFY(id > 0);
+    }
 }
 
 void TestRm4UnshownDamage::jumpsThatAgreeOnAShiftAreLed_data()
