@@ -2,9 +2,9 @@
 
 #include "common/ShiftJis.h"
 #include "rm4/editor/BlockExits.h"
-#include "rm4/editor/Rm4ComparedText.h"
 #include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/JumpDigits.h"
+#include "rm4/editor/Rm4LoadRecord.h"
 #include "rm4/editor/Rm4Reading.h"
 #include "rm4/editor/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
@@ -82,7 +82,7 @@ bool TextIsStale(const MEditClass &block)
 // nothing.
 void FinishLoadedBlock(MEditClass &block, bool last, bool endMarker)
 {
-    if (endMarker && !last) {
+    if (endMarker) {
         const qint32 id = block.mID;
         const qint32 pos = block.mPos;
         block = MEditClass();
@@ -120,40 +120,62 @@ void Rm4Document::Load(const QByteArray &sjisText)
     const Rm4Grammar::Program program = Rm4Grammar::Read(sjisText);
     const QList<qsizetype> usual = Rm4Grammar::UsualBytes(program);
     const Rm4Grammar::Text asUsual = Rm4Grammar::Render(sjisText, program, usual);
-    ReadBlocks(asUsual, program);
+    QList<BlockReadNotes> readNotes;
+    ReadBlocks(asUsual, program, readNotes);
     const Rm4Reading::Reading reading = Rm4Reading::Read(program, JumpAddresses(), [&] { return SavedBytes(asUsual); });
     const Rm4Grammar::Text text =
         reading.bytes == usual ? asUsual : Rm4Grammar::Render(sjisText, program, reading.bytes);
     if (reading.bytes != usual)
-        ReadBlocks(text, program, &asUsual);
+        ReadBlocks(text, program, readNotes, &asUsual);
     MapJumpsToSections(reading.at);
-    const QList<Block> read = mBlock;
-    QList<QList<qint32>> addresses;
-    addresses.reserve(read.size());
-    for (const Block &block : read)
-        addresses << block->mJump;
-    // A file that ends without its end marker, inside its last line or,
-    // short of the gap the editor writes last, inside a block a save would
-    // write with more lines, was cut off.
+
+    // Every decision that makes the save differ from the file is noted as
+    // it is made.
+    Rm4LoadRecord record(sjisText, program, reading.bytes, text);
+    // A file that ends short of its end marker was cut off: inside its last
+    // line or inside a block a save would write with more lines, after the
+    // last block's lines, or inside the end marker's own line.
+    // Two empty lines may have held three line ends, or been written so by
+    // another writer (the motion editor's export writes one after its loop
+    // jump): a file cut off ends right after its last line, or short of
+    // lines of its last block.
     const qsizetype last = program.places.size() - 1;
-    const bool cut = program.endMarker < 0 && last > 0
-                     && (program.lastLineEnd == sjisText.size()
-                         || (program.closingLineEnds < Rm4Grammar::kGapLineEnds
-                             && !ReadWhole(text.sections.at(last), *mBlock.at(last))));
-    if (program.endMarker > 0)
-        EndAtTheEndMarker(program.endMarker);
-    if (cut)
-        CloseTheCutProgram();
+    const bool cut = program.endMarkerCut
+                     || (program.endMarker < 0 && last > 0
+                         && (program.lastLineEnd == sjisText.size() || program.closingLineEnds <= 1
+                             || (program.closingLineEnds < Rm4Grammar::kGapLineEnds
+                                 && !ReadWhole(text.sections.at(last), *mBlock.at(last)))));
+    if (cut) {
+        const bool inside = !program.endMarkerCut
+                            && (program.lastLineEnd == sjisText.size()
+                                || !ReadWhole(text.sections.at(last), *mBlock.at(last)));
+        const qsizetype whole = program.endMarkerCut ? last - 1 : inside ? last - 1 : last;
+        record.NoteCut(inside ? mBlock.at(last).get() : nullptr, whole > 0 ? mBlock.at(whole).get() : nullptr,
+                       program.endMarkerCut);
+    }
+    record.NoteSections(mBlock, readNotes);
+    if (program.endMarker > 0) {
+        const auto [left, kept] = EndAtTheEndMarker(program.endMarker);
+        record.NoteAfterEndMarker(left, kept);
+    }
+    if (cut && !program.endMarkerCut && CloseTheCutProgram())
+        record.NoteExitsCutOff(*mBlock.at(mBlock.size() - 2));
+    QHash<const MEditClass *, QList<qint32>> addresses;
+    addresses.reserve(mBlock.size());
+    for (const Block &block : std::as_const(mBlock))
+        addresses.insert(block.get(), block->mJump);
     LayOutBlocks();
-    mLoadNotes = NoteChanges(sjisText, program, read, addresses, cut);
+    record.NoteJumps(mBlock, addresses);
+    mLoadNotes = record.Notes(mBlock);
     mEverSaved = false;
     mSaved.clear();
 }
 
-void Rm4Document::CloseTheCutProgram()
+bool Rm4Document::CloseTheCutProgram()
 {
     MEditClass &last = *mBlock.last();
     const bool writtenAnew = last.mType >= kBlockPose && last.mType <= kBlockWait && !last.IsKeptAsRead();
+    bool cutOff = false;
     if (mBlock.size() > 1 && writtenAnew && last.mJump.isEmpty()
         && ShownNext(last).mKind == ShownExit::Kind::FallThrough) {
         // Its exits would fall to a block the file never held.
@@ -161,6 +183,7 @@ void Rm4Document::CloseTheCutProgram()
         last.mJump = QList<qint32>(exits, 0);
         last.mJumpID = QList<qint32>(exits, -1);
         Regenerate(last);
+        cutOff = true;
     }
     auto end = std::make_shared<MEditClass>();
     end->mType = kBlockEof;
@@ -168,22 +191,7 @@ void Rm4Document::CloseTheCutProgram()
     Regenerate(*end);
     mBlock << end;
     mLoadedPos << mDataSJIS.size();
-}
-
-namespace {
-
-QString NameOf(const MEditClass &block)
-{
-    return block.mNameUTF.isEmpty() ? block.GetType() : block.mNameUTF;
-}
-
-} // namespace
-
-QByteArrayView Rm4Document::SectionBytes(const QByteArray &file, const Rm4Grammar::Program &program, qsizetype k)
-{
-    const qsizetype at = program.places.at(k).at;
-    const qsizetype end = k + 1 < program.places.size() ? program.places.at(k + 1).before : program.lastLineEnd;
-    return QByteArrayView(file).sliced(at, end - at);
+    return cutOff;
 }
 
 bool Rm4Document::ReadWhole(QByteArrayView section, const MEditClass &block)
@@ -191,91 +199,33 @@ bool Rm4Document::ReadWhole(QByteArrayView section, const MEditClass &block)
     // Another writer may write a line otherwise (its hexadecimal digits in
     // upper case, say); a block cut off lacks lines.
     const bool writtenAnew = block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead();
-    return !writtenAnew || Rm4ComparedText::Lines(section) >= Rm4ComparedText::Lines(block.mBlockSJISx);
-}
-
-Rm4LoadNotes Rm4Document::NoteChanges(const QByteArray &file, const Rm4Grammar::Program &program,
-                                      const QList<Block> &read, const QList<QList<qint32>> &addresses, bool cut) const
-{
-    Rm4LoadNotes notes;
-    const QSet<const MEditClass *> kept = [this] {
-        QSet<const MEditClass *> blocks;
-        blocks.reserve(mBlock.size());
-        for (const Block &block : mBlock)
-            blocks.insert(block.get());
-        return blocks;
-    }();
-    const qsizetype places = program.places.size();
-    for (qsizetype k = 0; k < places && k < read.size(); ++k) {
-        const MEditClass &block = *read.at(k);
-        if (!kept.contains(&block)) {
-            // The end marker a kept tail moves to its own end is no loss;
-            // bytes a card left after it are.
-            if (k != program.endMarker || !Rm4ComparedText::Same(SectionBytes(file, program, k), Rm4Grammar::EndMarker))
-                ++notes.leftAfterEnd;
-            continue;
+    // Lines holding more than blanks.
+    const auto lines = [](QByteArrayView text) {
+        qsizetype count = 0;
+        bool held = false;
+        for (const char c : text) {
+            if (c == '\r' || c == '\n') {
+                count += held ? 1 : 0;
+                held = false;
+            } else if (c != ' ' && c != '\t') {
+                held = true;
+            }
         }
-        const int id = k == 0 ? 0 : block.mID;
-        // A block's name and clause are made only where the message names
-        // the block; the rest are counted.
-        const auto note = [&notes, &block, id](const auto &clause) {
-            if (notes.Names(id))
-                notes.Add(id, id == 0 ? QString() : NameOf(block), clause());
-            else
-                notes.Add(id, {}, {});
-        };
-        const QByteArray written = k == 0 ? ToSJIS(HeaderText(read.at(0))) : block.mBlockSJISx;
-        const QByteArrayView bytes = SectionBytes(file, program, k);
-        const bool same = bytes == written || Rm4ComparedText::Same(bytes, written);
-        if (k == 0 && program.marks > 0)
-            note([] { return QStringLiteral("its byte-order mark is left out"); });
-        const bool last = k + 1 == places;
-        if (cut && last && k > 0 && !same) {
-            notes.endsInside = {id, NameOf(block), {}};
-            if (block.mType == kBlockPose && !bytes.contains("<mem_w size=\"2\" adr=\"0x0b00\">"))
-                notes.lacks = QStringLiteral("its speed");
-            else if (block.mType == kBlockWait && !bytes.contains("<wait data=\""))
-                notes.lacks = QStringLiteral("its time");
-        } else if (block.mType == kBlockEof && !Rm4ComparedText::Same(bytes, Rm4Grammar::EndMarker)) {
-            note([] { return QStringLiteral("the bytes after it are left out"); });
-        } else if (!same) {
-            note([&] {
-                return Rm4ComparedText::SameBesidesLineEnds(bytes, written)
-                           ? QStringLiteral("its line ends are written as the editor writes them")
-                           : QStringLiteral("its lines are written anew, as the editor writes them");
-            });
-        }
-        if (!last && program.places.at(k + 1).strayBytes)
-            note([] { return QStringLiteral("the stray bytes after it are left out"); });
-        else if (!last && program.places.at(k + 1).lineEndAdded)
-            note([] { return QStringLiteral("its line ends are written as the editor writes them"); });
-        const QList<qint32> &held = addresses.at(k);
-        for (qsizetype j = 0; j < held.size() && j < block.mJumpID.size(); ++j) {
-            if (held.at(j) != 0 && block.mJumpID.at(j) < 0)
-                note([j] {
-                    return QStringLiteral("its %1 leads to no block and is saved as address 0")
-                        .arg(j == 0 ? QStringLiteral("Next") : QStringLiteral("False"));
-                });
-        }
-    }
-    if (cut) {
-        notes.cut = true;
-        // The last block read whole is the one before the end marker the
-        // save adds, or before the block cut off.
-        const qsizetype whole = mBlock.size() - (notes.endsInside.id >= 0 ? 3 : 2);
-        if (whole >= 1)
-            notes.lastWhole = {mBlock.at(whole)->mID, NameOf(*mBlock.at(whole)), {}};
-    }
-    return notes;
+        return count + (held ? 1 : 0);
+    };
+    return !writtenAnew || lines(section) >= lines(block.mBlockSJISx);
 }
 
 void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
-                             const Rm4Grammar::Text *earlier)
+                             QList<BlockReadNotes> &notes, const Rm4Grammar::Text *earlier)
 {
     mDataSJIS = text.text;
     const QList<Block> before = earlier ? mBlock : QList<Block>();
+    const QList<BlockReadNotes> notesBefore = earlier ? notes : QList<BlockReadNotes>();
     mBlock.clear();
     mBlock.reserve(text.sections.size());
+    notes.clear();
+    notes.resize(text.sections.size());
     auto header = std::make_shared<MEditClass>(text.sections.at(0).toByteArray(), 0, mDataSJIS, 0);
     header->mPos = 0;
     mBlock << header;
@@ -287,9 +237,10 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
             Block block = before.at(k);
             block->mPos = int(text.at.at(k));
             mBlock << block;
+            notes[k] = notesBefore.at(k);
             continue;
         }
-        auto block = std::make_shared<MEditClass>(piece.toByteArray(), k, mDataSJIS, int(text.at.at(k)));
+        auto block = std::make_shared<MEditClass>(piece.toByteArray(), k, mDataSJIS, int(text.at.at(k)), &notes[k]);
         mBlock << block;
         FinishLoadedBlock(*block, k == last, program.places.at(k).endMarker);
     }
@@ -328,12 +279,12 @@ QList<std::pair<qint64, int>> Rm4Document::JumpAddresses() const
     return Rm4Reading::CountAddresses(std::move(addresses));
 }
 
-void Rm4Document::EndAtTheEndMarker(qsizetype marker)
+std::pair<qsizetype, qsizetype> Rm4Document::EndAtTheEndMarker(qsizetype marker)
 {
     const Block end = mBlock.at(marker);
     // Nothing stands behind the end marker the program ends at.
     if (end->mType != kBlockEof || marker + 1 == mBlock.size())
-        return;
+        return {0, 0};
     // The tail behind it runs to its own end marker, if it has one.
     qsizetype tailEnd = marker + 1;
     while (tailEnd < mBlock.size() && mBlock.at(tailEnd)->mType != kBlockEof)
@@ -347,6 +298,8 @@ void Rm4Document::EndAtTheEndMarker(qsizetype marker)
                             [marker, kept](int id) { return id > marker && id < kept; });
     }
     const qint64 loadedAt = mLoadedPos.at(marker);
+    const qsizetype after = mBlock.size() - marker - 1;
+    const qsizetype keptBlocks = named ? tailEnd - marker - 1 : 0;
     mBlock.resize(named ? kept : marker + 1);
     mLoadedPos.resize(mBlock.size());
     mBlock.removeAt(marker);
@@ -364,6 +317,7 @@ void Rm4Document::EndAtTheEndMarker(qsizetype marker)
         for (int &id : mBlock.at(i)->mJumpID)
             id = renumbered.value(id, -1);
     }
+    return {after - (named ? kept - marker - 1 : 0), keptBlocks};
 }
 
 void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets)

@@ -2,6 +2,7 @@
 
 #include "rm4/editor/Rm4Grammar.h"
 #include "rm4/editor/Rm4LoadNotes.h"
+#include "rm4/model/BlockReadNotes.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -101,9 +102,10 @@ public:
     QList<Block> mBlock;
 
 private:
-    // Reads one block per section of the text; a section whose bytes are
-    // those `earlier` read it from keeps its block.
-    void ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
+    // Reads one block per section of the text, noting what each section
+    // holds damaged; a section whose bytes are those `earlier` read it from
+    // keeps its block and its notes.
+    void ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program, QList<BlockReadNotes> &notes,
                     const Rm4Grammar::Text *earlier = nullptr);
     // Every address the blocks' jumps hold, with how many hold it.
     QList<std::pair<qint64, int>> JumpAddresses() const;
@@ -112,17 +114,12 @@ private:
     QList<qsizetype> SavedBytes(const Rm4Grammar::Text &text) const;
     // Makes the end marker, which sections follow, the program's end: they
     // are dropped, unless a jump of a block before it names one of them.
-    void EndAtTheEndMarker(qsizetype marker);
+    // Returns how many sections were dropped and how many kept.
+    std::pair<qsizetype, qsizetype> EndAtTheEndMarker(qsizetype marker);
     // Makes a program cut off a whole one: its last block, where cut off
     // before its Next, leads to no block, and the end marker closes it.
-    void CloseTheCutProgram();
-    // What the save of the program loaded from `file` writes otherwise
-    // than the file holds: `read` are the blocks as read, one per place,
-    // with the addresses their jumps held.
-    Rm4LoadNotes NoteChanges(const QByteArray &file, const Rm4Grammar::Program &program, const QList<Block> &read,
-                             const QList<QList<qint32>> &addresses, bool cut) const;
-    // The bytes of section k of the file, without the gap after it.
-    static QByteArrayView SectionBytes(const QByteArray &file, const Rm4Grammar::Program &program, qsizetype k);
+    // Returns whether the last block's exits were cut off.
+    bool CloseTheCutProgram();
     // Whether a block, as loaded, is all its section's text holds: a save
     // writes as many lines of it as the text holds.
     static bool ReadWhole(QByteArrayView section, const MEditClass &block);

@@ -571,6 +571,9 @@ private:
     // bytes show it damaged; the caller puts it among the places.
     Place TakeGap(const Region &region, qsizetype at, bool endMarker);
     void ChooseEndMarker();
+    // A last line that is the start of the end marker's, after a gap: a
+    // file cut inside its end marker.
+    void TakeCutEndMarker(qsizetype lastLine);
     qsizetype FirstEndMarker(qsizetype first) const;
     bool EndsAt(const EndMarkerCandidate &candidate, bool last, qsizetype sectionEnd) const;
     bool NothingButEndMarkersUpTo(qsizetype from, qsizetype to) const;
@@ -584,9 +587,9 @@ private:
     QList<Passed> mPassed;
     QList<EndMarkerCandidate> mCandidates;
     bool mTextMode = false;
-    // Whether a line of a block or the header stands after the last place's
-    // opening line.
-    bool mLinesAfterOpening = false;
+    // How many lines of a block or the header stand after the last place's
+    // opening line (two are enough to tell).
+    int mLinesAfterOpening = 0;
 };
 
 bool Scanner::InComment(qsizetype at)
@@ -662,10 +665,12 @@ bool Scanner::InCommentAt(qsizetype at) const
 
 bool Scanner::OpensASection(qsizetype at)
 {
-    if (!mLinesAfterOpening || at >= mText.size() || InComment(at))
+    if (mLinesAfterOpening == 0 || at >= mText.size() || InComment(at))
         return false;
+    // A tag line a byte off may be the section's own, cut in two: only
+    // after another line of the block is it another block's.
     const QByteArrayView line = mText.sliced(at, EndOfLine(mText, at) - at);
-    return IsWholeTagLine(line) || IsTagLineOrNearly(line);
+    return IsWholeTagLine(line) || (mLinesAfterOpening >= 2 && IsTagLineOrNearly(line));
 }
 
 qsizetype Scanner::OpeningOf(qsizetype tag, qsizetype lineBefore) const
@@ -844,7 +849,7 @@ void Scanner::Run()
             if (passed.measured.fewest >= 2
                 || (region.most >= 2 && TagLineFollows(to) && !InClosedComment(to))) {
                 mProgram.places.append(TakeGap(region, to, false));
-                mLinesAfterOpening = false;
+                mLinesAfterOpening = 0;
                 continue;
             }
         }
@@ -859,10 +864,11 @@ void Scanner::Run()
             mProgram.places.append(place);
             TakeOpening(at, to);
             // The tag line is the new block's first line after its opening.
-            mLinesAfterOpening = true;
+            mLinesAfterOpening = 1;
             continue;
         } else if (to < mText.size() && !InComment(to)) {
-            mLinesAfterOpening = mLinesAfterOpening || IsProgramLine(mText.sliced(to, EndOfLine(mText, to) - to));
+            if (mLinesAfterOpening < 2 && IsProgramLine(mText.sliced(to, EndOfLine(mText, to) - to)))
+                ++mLinesAfterOpening;
         }
         if (opening == Opening::EndMarker && afterALine && region.most >= 2) {
             mCandidates.append({to, region, passed.measured.fewest});
@@ -905,6 +911,23 @@ void Scanner::Run()
     if (!mText.isEmpty() && !IsLineEnd(mText.back()))
         mProgram.lastLineEnd = mFile.size();
     ChooseEndMarker();
+    if (mProgram.endMarker < 0)
+        TakeCutEndMarker(lineFrom);
+}
+
+void Scanner::TakeCutEndMarker(qsizetype lastLine)
+{
+    // Only what stands after a gap, as the end marker does.
+    const QByteArrayView line = mText.sliced(lastLine);
+    if (line.isEmpty() || line.size() >= EndMarker.size() || !EndMarker.startsWith(line) || mPassed.isEmpty()
+        || mPassed.last().to != lastLine || FileAt(lastLine) <= mProgram.places.last().at)
+        return;
+    const Region region = RegionBefore(lastLine);
+    if (region.most < 2)
+        return;
+    mProgram.places.append(TakeGap(region, lastLine, true));
+    mProgram.endMarker = mProgram.places.size() - 1;
+    mProgram.endMarkerCut = true;
 }
 
 bool Scanner::NothingButEndMarkersUpTo(qsizetype from, qsizetype to) const

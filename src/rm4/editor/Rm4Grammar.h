@@ -185,6 +185,9 @@ struct Program
     // The places after it are sections a longer program left behind it; an
     // end marker of their own may close them, a place marked as one.
     qsizetype endMarker = -1;
+    // The file ends inside the end marker's line, after a gap: the place
+    // of the end marker stands there all the same.
+    bool endMarkerCut = false;
     // Where the last section's text ends, before the line ends that close
     // the file; the end of the file when none do; and how many line ends
     // those may be.

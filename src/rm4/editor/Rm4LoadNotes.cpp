@@ -9,12 +9,12 @@ QString Named(const Rm4LoadNotes::Block &block)
     return QStringLiteral("ID%1 \u201c%2\u201d").arg(block.id).arg(block.name);
 }
 
-} // namespace
-
-bool Rm4LoadNotes::Names(int id) const
+QString Sections(qsizetype count)
 {
-    return blocks.size() < kNamedBlocks || (!blocks.isEmpty() && blocks.last().id == id);
+    return count == 1 ? QStringLiteral("The section") : QStringLiteral("The %1 sections").arg(count);
 }
+
+} // namespace
 
 void Rm4LoadNotes::Add(int id, const QString &name, const QString &change)
 {
@@ -38,24 +38,33 @@ QString Rm4LoadNotes::Text() const
         text << (moreBlocks == 1 ? QStringLiteral("One block more is written otherwise.")
                                  : QStringLiteral("%1 blocks more are written otherwise.").arg(moreBlocks));
     }
-    if (leftAfterEnd > 0) {
-        text << (leftAfterEnd == 1 ? QStringLiteral("The section after the end marker is left out.")
-                                   : QStringLiteral("The %1 sections after the end marker are left out.").arg(leftAfterEnd));
+    if (jumpsRewritten > 0) {
+        text << (jumpsRewritten == 1
+                     ? QStringLiteral("One jump address is written anew, still leading to the block it named.")
+                     : QStringLiteral("%1 jump addresses are written anew, each still leading to the block it named.")
+                           .arg(jumpsRewritten));
     }
+    if (leftAfterEnd > 0)
+        text << Sections(leftAfterEnd) + QStringLiteral(" after the end marker ")
+                    + (leftAfterEnd == 1 ? QStringLiteral("is left out.") : QStringLiteral("are left out."));
+    if (keptAfterEnd > 0)
+        text << Sections(keptAfterEnd) + QStringLiteral(" after the end marker, which a jump leads to, ")
+                    + (keptAfterEnd == 1 ? QStringLiteral("is kept") : QStringLiteral("are kept"))
+                    + QStringLiteral(" and the end marker is written after ")
+                    + (keptAfterEnd == 1 ? QStringLiteral("it.") : QStringLiteral("them."));
     if (cut) {
-        QString ending;
-        if (endsInside.id >= 0) {
-            ending = QStringLiteral("The file is cut off inside %1").arg(Named(endsInside));
+        if (endMarkerCut) {
+            text << QStringLiteral("The file is cut off inside its end marker, which is written whole.");
+        } else if (endsInside.id >= 0) {
+            QString ending = QStringLiteral("The file is cut off inside %1").arg(Named(endsInside));
             ending += lastWhole.id > 0 ? QStringLiteral("; the last block read whole is %1.").arg(Named(lastWhole))
                                        : QStringLiteral("; no block before it was read whole.");
-            ending += QStringLiteral(" What %1 lacks%2 is saved as 0,")
-                          .arg(QStringLiteral("ID%1").arg(endsInside.id),
-                               lacks.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(lacks));
+            text << ending + QStringLiteral(" The end marker is added at the end.");
         } else {
-            ending = QStringLiteral("The file is cut off after %1, the last block read whole,")
-                         .arg(lastWhole.id > 0 ? Named(lastWhole) : QStringLiteral("the header"));
+            text << QStringLiteral("The file is cut off after %1, the last block read whole, and the end marker "
+                                   "is added at the end.")
+                        .arg(lastWhole.id > 0 ? Named(lastWhole) : QStringLiteral("the header"));
         }
-        text << ending + QStringLiteral(" and the end marker is added at the end.");
     }
     return text.join(u'\n');
 }

@@ -5,9 +5,10 @@
 #include <QStringList>
 
 // What a save will write otherwise than the file a program was read from
-// holds, told once when the file is opened: by block, a jump that leads to
-// no block, damaged lines or line ends written anew, stray bytes left out;
-// sections left out after the end marker; a file cut off.
+// holds, told once when the file is opened: the reading's own record of
+// what it decided, block by block, then for the program as a whole (jump
+// addresses written anew, sections after the end marker, a file cut off).
+// Empty exactly when a save writes the file's bytes.
 struct Rm4LoadNotes
 {
     struct Block
@@ -23,28 +24,32 @@ struct Rm4LoadNotes
     // with id 0, where its bytes change. Then how many more are.
     QList<Block> blocks;
     qsizetype moreBlocks = 0;
-    // Sections after the end marker a save leaves out.
+    // Jump addresses written anew, each still leading to the block it named.
+    qsizetype jumpsRewritten = 0;
+    // Sections after the end marker a save leaves out, and those it keeps
+    // (a jump before the end marker leads to them) with the end marker
+    // written after them.
     qsizetype leftAfterEnd = 0;
+    qsizetype keptAfterEnd = 0;
 
-    // A file that ends without its end marker: the block it ends inside
-    // (id -1 for none, the file ending after a whole block), what that
-    // block lacks that a save writes as 0, and the last block read whole
-    // (id -1 for none).
+    // A file that ends short of its end marker, which a save adds: inside
+    // a block (id -1 for none), after the last block read whole (id -1 for
+    // none), or inside the end marker's own line.
     bool cut = false;
     Block endsInside{-1, {}, {}};
-    QString lacks;
     Block lastWhole{-1, {}, {}};
+    bool endMarkerCut = false;
 
-    bool IsEmpty() const { return blocks.isEmpty() && leftAfterEnd == 0 && !cut; }
+    bool IsEmpty() const
+    {
+        return blocks.isEmpty() && jumpsRewritten == 0 && leftAfterEnd == 0 && keptAfterEnd == 0 && !cut;
+    }
 
-    // Whether a clause for the block is kept with its name, which the
-    // caller then need not make otherwise.
-    bool Names(int id) const;
     // Notes a clause for the block, once; a block's clauses are noted
     // together, the blocks in the order of the list.
     void Add(int id, const QString &name, const QString &change);
 
-    // The message: the blocks named, then a count of the rest.
+    // The message: the blocks named, then the program's own changes.
     QString Text() const;
 
 private:

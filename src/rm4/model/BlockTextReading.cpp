@@ -49,6 +49,29 @@ QString TagValueInLine(const QString &text, const QString &start, const QString 
     return value;
 }
 
+bool IsWholeNumber(QStringView text, bool hexAllowed)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (!text.isEmpty() && blank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && blank(text.back()))
+        text.chop(1);
+    const bool hex = hexAllowed && text.startsWith(u"0x", Qt::CaseInsensitive);
+    if (hex)
+        text = text.sliced(2);
+    else if (text.startsWith(u'-') || text.startsWith(u'+'))
+        text = text.sliced(1);
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        const bool digit = c >= u'0' && c <= u'9';
+        const bool hexDigit = (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        if (!digit && !(hex && hexDigit))
+            return false;
+    }
+    return true;
+}
+
 qint64 ReadNumber(QStringView text, bool hexAllowed)
 {
     // "0x" is the robot's spelling of the "&h" prefix; its first occurrence

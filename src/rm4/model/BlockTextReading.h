@@ -21,6 +21,11 @@ QStringView WithinLine(QStringView value);
 // GetTagValue cut at the end of the start text's line.
 QString TagValueInLine(const QString &text, const QString &start, const QString &end);
 
+// Whether the text, blanks and TABs around it aside, is a number and
+// nothing else: decimal digits after an optional sign, or, with hexAllowed,
+// "0x" and hexadecimal digits.
+bool IsWholeNumber(QStringView text, bool hexAllowed);
+
 // The number a text reads as, through 64-bit arithmetic so that callers can
 // keep the bits they need. With hexAllowed a "0x" reads as hexadecimal.
 qint64 ReadNumber(QStringView text, bool hexAllowed);

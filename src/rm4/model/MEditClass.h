@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rm4/model/BlockReadNotes.h"
 #include "rm4/model/ServoEnables.h"
 
 #include <QByteArray>
@@ -46,8 +47,10 @@ public:
 
     // A block read from one section of a program file. blockText is the
     // section's Shift-JIS text, fileText the whole file and searchFrom a byte
-    // offset at or after which the section is expected to begin.
-    MEditClass(const QByteArray &blockText, int id, const QByteArray &fileText, int searchFrom);
+    // offset at or after which the section is expected to begin. With notes,
+    // what the section holds damaged or lacks is noted there.
+    MEditClass(const QByteArray &blockText, int id, const QByteArray &fileText, int searchFrom,
+               BlockReadNotes *notes = nullptr);
 
     // Type name for the block list ("Unknown n" for codes without one).
     QString GetType() const;
@@ -127,12 +130,12 @@ public:
 
 private:
     // Each reads its fields from the section without its block tag's line.
-    void ReadPose(const QString &data);
+    void ReadPose(const QString &data, BlockReadNotes *notes);
     void ReadComp(const QString &data);
     void ReadCalc(const QString &data);
     // Operands 0 and 1 from the memory read lines; returns how many there are.
     int ReadMemoryOperands(const QString &data);
-    void ReadOtherFields(const QString &data);
+    void ReadOtherFields(const QString &data, BlockReadNotes *notes);
 
     void WritePose(QString &text) const;
     void WriteComp(QString &text) const;

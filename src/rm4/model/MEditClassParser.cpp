@@ -75,7 +75,8 @@ QString CommentText(const QString &data)
 
 } // namespace
 
-MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fileText, int searchFrom)
+MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fileText, int searchFrom,
+                       BlockReadNotes *notes)
 {
     mID = id;
     mBlockSJIS = blockText;
@@ -96,15 +97,19 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
     mTypeXYpos = QStringLiteral("\" type=\"") + QString::number(mType) + QStringLiteral("\" xpos=\"")
                  + tag.positions + kElementEnd + tag.tail;
 
-    for (const Rm4Grammar::JumpElement &jump : Rm4Grammar::JumpElements(data))
-        mJump.append(ReadInt32(QStringView(data).sliced(jump.from, jump.length), true));
+    for (const Rm4Grammar::JumpElement &jump : Rm4Grammar::JumpElements(data)) {
+        const QStringView address = QStringView(data).sliced(jump.from, jump.length);
+        if (notes && !IsWholeNumber(address, true))
+            notes->unreadableJumps.append(int(mJump.size()));
+        mJump.append(ReadInt32(address, true));
+    }
 
     mWait = ContainsElement(data, kWaitElement);
     mReturn = ContainsElement(data, u"<return/>");
 
     switch (mType) {
     case kBlockPose:
-        ReadPose(data);
+        ReadPose(data, notes);
         break;
     case kBlockComp:
         ReadComp(data);
@@ -113,7 +118,7 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
         ReadCalc(data);
         break;
     default:
-        ReadOtherFields(data);
+        ReadOtherFields(data, notes);
         break;
     }
 
@@ -133,22 +138,30 @@ void MEditClass::KeepAsRead()
     mBlockUTFx = MakeBlockData();
 }
 
-void MEditClass::ReadPose(const QString &data)
+void MEditClass::ReadPose(const QString &data, BlockReadNotes *notes)
 {
-    mSpeed = quint16(ReadNumber(
-        GetTagValue(data, QStringLiteral("<mem_w size=\"2\" adr=\"0x0b00\">"), QStringLiteral("</mem_w>")),
-        true));
+    using Value = BlockReadNotes::Value;
+    // Notes a value its text gives otherwise than as a whole number.
+    const auto note = [notes](Value value, int servo, QStringView text, bool present, qint64 read) {
+        if (notes && (!present || !IsWholeNumber(text, true)))
+            notes->values.append({value, servo, read, !present});
+    };
+    static const QString kSpeedStart = QStringLiteral("<mem_w size=\"2\" adr=\"0x0b00\">");
+    static const QString kImageStart = QStringLiteral("<mem_w size=\"2\" adr=\"0x0a00\">");
+    static const QString kMemoryEnd = QStringLiteral("</mem_w>");
+    const QString speed = GetTagValue(data, kSpeedStart, kMemoryEnd);
+    mSpeed = quint16(ReadNumber(speed, true));
+    note(Value::Speed, 0, speed, ContainsElement(data, kSpeedStart), mSpeed);
 
     // TABs stay in the image: the number reading skips them.
-    QString image = GetTagValue(data, QStringLiteral("<mem_w size=\"2\" adr=\"0x0a00\">"),
-                                QStringLiteral("</mem_w>"));
+    QString image = GetTagValue(data, kImageStart, kMemoryEnd);
     image.removeIf([](QChar c) { return c == u'\r' || c == u'\n' || c == u' '; });
     // Only the first 73 words are read: the servos' values and powers, then
     // the LEDs.
     constexpr int kWordsRead = 73;
     std::array<QStringView, kWordsRead> words{};
     int wordCount = 0;
-    for (QStringView rest(image); wordCount < kWordsRead;) {
+    for (QStringView rest(image); wordCount < kWordsRead && ContainsElement(data, kImageStart);) {
         const qsizetype comma = rest.indexOf(u',');
         words[wordCount++] = comma < 0 ? rest : rest.first(comma);
         if (comma < 0)
@@ -162,6 +175,8 @@ void MEditClass::ReadPose(const QString &data)
     for (int servo = 1; servo <= kServoNumberCount; ++servo) {
         mServo[servo] = ReadWord(word(2 * servo - 1));
         mPower[servo] = ReadWord(word(2 * servo));
+        note(Value::Position, servo, word(2 * servo - 1), 2 * servo - 1 <= wordCount, mServo[servo]);
+        note(Value::Power, servo, word(2 * servo), 2 * servo <= wordCount, mPower[servo]);
     }
     // Most poses hold no enable lines; the rest hold them at the end, so
     // the 24 lookups only need the text from the first one on.
@@ -179,7 +194,11 @@ void MEditClass::ReadPose(const QString &data)
         mLEDEyeL[j] = ReadInt32(word(65 + j), true);
         mLEDEyeR[j] = ReadInt32(word(68 + j), true);
         mLEDMouth[j] = ReadInt32(word(71 + j), true);
+        note(Value::LeftEye, 0, word(65 + j), 65 + j <= wordCount, mLEDEyeL[j]);
+        note(Value::RightEye, 0, word(68 + j), 68 + j <= wordCount, mLEDEyeR[j]);
     }
+    // The mouth's other two words are never written back.
+    note(Value::Mouth, 0, word(71), 71 <= wordCount, mLEDMouth[0]);
     UpdateLEDColors();
 }
 
@@ -263,7 +282,7 @@ void MEditClass::ReadCalc(const QString &data)
     mCalcOpeStr = GetCalcString(mCalcOpeNum);
 }
 
-void MEditClass::ReadOtherFields(const QString &data)
+void MEditClass::ReadOtherFields(const QString &data, BlockReadNotes *notes)
 {
     const auto fileName = [&data](const QString &start) { return TagValueInLine(data, start, kQuote); };
     // Read and Write: the address stands after the file name's closing
@@ -295,9 +314,15 @@ void MEditClass::ReadOtherFields(const QString &data)
     case kBlockRem:
         mComment = CommentText(data);
         break;
-    case kBlockWait:
-        mWaitData = ReadInt32(TagValueInLine(data, QStringLiteral("<wait data=\""), kQuote));
+    case kBlockWait: {
+        static const QString kTimeStart = QStringLiteral("<wait data=\"");
+        const QString time = TagValueInLine(data, kTimeStart, kQuote);
+        mWaitData = ReadInt32(time);
+        const bool present = ContainsElement(data, kTimeStart);
+        if (notes && (!present || !IsWholeNumber(time, false)))
+            notes->values.append({BlockReadNotes::Value::Time, 0, mWaitData, !present});
         break;
+    }
     default:
         break;
     }

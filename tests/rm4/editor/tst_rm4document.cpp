@@ -720,8 +720,10 @@ QList<SettlingText> DamagedPrograms()
         // list shows after it, not to address 0.
         {"Comp with operands, without jumps", kHeader + kStart + compWithoutJumps + kEnd + kEof,
          {-1, 3, 1, 4, 999}, {"\t<eq/>\r\n\t<jump adr=\"0x"}, {"<jump adr=\"0x00000000\"/>"}},
-        {"last section without a block tag", kHeader + kStart + kEnd + stray, {-1, 3, 4, -1}, {stray}, {"0x0b43"}},
-        // Cut off: the end marker closes the program.
+        // Cut off, right after its last line or inside it: the end marker
+        // closes the program.
+        {"last section without a block tag", kHeader + kStart + kEnd + stray, {-1, 3, 4, -1, 999},
+         {stray + "\r\n\r\n" + kEof}, {}},
         {"last section without a block tag, no final line end", kHeader + kStart + kEnd + stray.chopped(2),
          {-1, 3, 4, -1, 999}, {stray + "\r\n\r\n" + kEof}, {}},
         {"empty file", QByteArray(), {-1}, {}, {}},

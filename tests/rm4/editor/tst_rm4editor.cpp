@@ -268,6 +268,9 @@ void TestRm4Editor::saveWritesTextAndBackup()
     const QByteArray old = Fixture(QStringLiteral("extra-empty-line.RM4"));
     const QString path = CardFile(QStringLiteral("PROG.RM4"), old);
     RM4Editor *editor = Open(path);
+    // The file is not in the written form: opening it says what a save changes.
+    QCOMPARE(mMessages->mMessages.size(), 1);
+    mMessages->mMessages.clear();
     QVERIFY(editor->_FileSave_Action());
     QCOMPARE(ReadFile(path), Fixture(QStringLiteral("minimal.RM4")));
     QCOMPARE(ReadFile(mDir->filePath(QStringLiteral("card/PROGx.RM4"))), old);
@@ -281,6 +284,9 @@ void TestRm4Editor::failedSaveStaysDirty()
     const QByteArray old = Fixture(QStringLiteral("extra-empty-line.RM4"));
     const QString path = CardFile(QStringLiteral("PROG.RM4"), old);
     RM4Editor *editor = Open(path);
+    // The file is not in the written form: opening it says what a save changes.
+    QCOMPARE(mMessages->mMessages.size(), 1);
+    mMessages->mMessages.clear();
     FailingDocumentFiles failing(path);
     editor->SaveBB_Action();
     QCOMPARE(mMessages->mBeeps, 1);
@@ -396,6 +402,9 @@ void TestRm4Editor::saveStopsWhenTheBackupCannotBeMade()
     const QByteArray old = Fixture(QStringLiteral("extra-empty-line.RM4"));
     const QString path = CardFile(QStringLiteral("PROG.RM4"), old);
     RM4Editor *editor = Open(path);
+    // The file is not in the written form: opening it says what a save changes.
+    QCOMPARE(mMessages->mMessages.size(), 1);
+    mMessages->mMessages.clear();
     FailingDocumentFiles failing(mDir->filePath(QStringLiteral("card/PROGx.RM4")));
     QVERIFY(editor->_FileSave_Action());
     QCOMPARE(mMessages->mMessages, QStringList{QStringLiteral("PROG.RM4is not Writeable...")});

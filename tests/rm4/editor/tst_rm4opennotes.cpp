@@ -14,10 +14,12 @@
 #include <QtTest>
 
 #include <memory>
+#include <random>
 
 // A damaged or cut program says, once, as its file is opened, what its save
-// will write otherwise than the file holds, block by block; an undamaged
-// one says nothing, and neither does the file a save wrote.
+// will write otherwise than the file holds, block by block, in words a user
+// knows; a file whose save is its bytes says nothing, and neither does the
+// file a save wrote.
 class TestRm4OpenNotes : public QObject
 {
     Q_OBJECT
@@ -26,8 +28,8 @@ private slots:
     void cleanup();
     void aDamagedFileIsToldWhenOpened_data();
     void aDamagedFileIsToldWhenOpened();
-    void aFileReadAsItStandsIsNotTold_data();
-    void aFileReadAsItStandsIsNotTold();
+    void aFileIsToldExactlyWhenItsSaveDiffers_data();
+    void aFileIsToldExactlyWhenItsSaveDiffers();
     void aCutProgramSavesWhole_data();
     void aCutProgramSavesWhole();
     void manyBlocksAreCounted();
@@ -100,57 +102,124 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QStringList>("notTold");
     QTest::addColumn<QByteArray>("saved");
 
     const QByteArray five = Fixture(QStringLiteral("five-blocks.RM4"));
+    const QByteArray every = Fixture(QStringLiteral("with-every-block-type.RM4"));
     const QByteArray header = "This file is damaged. Saving it writes the program as it was read:";
+    const QString rewritten = QStringLiteral("4 jump addresses are written anew, each still leading to the block it named.");
     QTest::newRow("a jump moved two bytes")
         << WithJumpOf(five, "WAIT", 0x1df)
         << QStringList{header, QStringLiteral("ID2 \u201cWAIT\u201d: its Next leads to no block and is saved as address 0.")}
-        << WithJumpOf(five, "WAIT", 0);
+        << QStringList() << WithJumpOf(five, "WAIT", 0);
     QTest::newRow("a lone CR after the TAB of the header's format line")
         << QByteArray(five).replace("\t<format", "\t\r<format")
-        << QStringList{header, QStringLiteral("The header: its line ends are written as the editor writes them.")} << five;
+        << QStringList{header, QStringLiteral("The header: a lone CR inside one of its lines is left out.")}
+        << QStringList() << five;
     const QByteArray crLf = Fixture(QStringLiteral("template.RM4"));
     QTest::newRow("the template in LF alone")
         << QByteArray(crLf).replace("\r\n", "\n")
         << QStringList{header, QStringLiteral("The header: its line ends are written as the editor writes them."),
                        QStringLiteral("ID3 \u201cPOSE 0\u201d: its line ends are written as the editor writes them.")}
-        << crLf;
+        << QStringList() << crLf;
     QTest::newRow("stray bytes in a gap")
         << QByteArray(five).replace("0x00000142\"/>\r\n\r\n\r\n", "0x00000142\"/>\r\n\rx\r\n")
-        << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: the stray bytes after it are left out.")} << five;
+        << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: the stray bytes after it are left out.")}
+        << QStringList() << five;
     const QByteArray minimal = Fixture(QStringLiteral("minimal.RM4"));
     QTest::newRow("a section after the end marker")
         << minimal + "<medit>\r\n\t<block name=\"T\" type=\"10\" xpos=\"5\" ypos=\"5\" bluearrow=\"6\" redarrow=\"6\"/>\r\n"
                      "</medit>\r\n<wait data=\"50\"/>\r\n<jump adr=\"0x000000a8\"/>\r\n\r\n\r\n"
-        << QStringList{header, QStringLiteral("The section after the end marker is left out.")} << minimal;
+        << QStringList{header, QStringLiteral("The section after the end marker is left out.")} << QStringList()
+        << minimal;
+    // What a block's values read as where their lines are damaged or lost.
+    QTest::newRow("a POSE's power word damaged")
+        << QByteArray(every).replace(every.indexOf("0x0064"), 6, "x0064")
+        << QStringList{header, QStringLiteral("ID4 \u201c\u30d6\u30ed\u30c3\u30af 4\u201d: its lines are written as the "
+                                              "editor writes them; servo 2's power is read as 0.")}
+        << QStringList() << QByteArray();
+    const qsizetype time = five.indexOf("<wait data=");
+    QTest::newRow("a WAIT whose time line was lost")
+        << five.left(time) + five.mid(five.indexOf("\r\n", time) + 2)
+        << QStringList{header, QStringLiteral("ID2 \u201cWAIT\u201d: its lines are written as the editor writes them; "
+                                              "its time is read as 0 ms.")}
+        << QStringList() << QByteArray();
+    QTest::newRow("a START whose jump address is empty and padded")
+        << QByteArray(five).replace("<jump adr=\"0x00000142\"/>", "<jump adr=\"\"          />")
+        << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: its lines are written as the editor writes them; "
+                                              "its Next cannot be read: it leads to no block and is saved as address 0.")}
+        << QStringList() << WithJumpOf(five, "START", 0);
+    QTest::newRow("an LF in place of a byte of the header's format line")
+        << QByteArray(five).replace("<format", "<fo\nmat")
+        << QStringList{header, QStringLiteral("The header: a lone LF inside one of its lines is left out."), rewritten}
+        << QStringList() << QByteArray();
+    const qsizetype remJump = five.indexOf("\r\n", five.indexOf("<jump adr=", five.indexOf("type=\"9\""))) + 2;
+    QTest::newRow("a REM with a second jump line")
+        << five.left(remJump) + "<jump adr=\"0x00000999\"/>\r\n" + five.mid(remJump)
+        << QStringList{header, QStringLiteral("ID3 \u201cREM\u201d: its lines are written as the editor writes them.")}
+        << QStringList{QStringLiteral("False")} << QByteArray();
+    const qsizetype space = five.indexOf("<format data=\"1\"/>") + 17;
+    QTest::newRow("only the jump addresses change")
+        << five.left(space) + ' ' + five.mid(space) << QStringList{header, rewritten} << QStringList() << QByteArray();
+    // Cut off: told once, the last block read whole named, the end marker
+    // added at the end.
+    const qsizetype endMarker = five.lastIndexOf("<wait size=\"1\" adr=\"0x0b43\"/>");
     QTest::newRow("a file cut inside a comment")
         << FiveBlocksCut()
         << QStringList{header, QStringLiteral("ID2 \u201cWAIT\u201d: its Next leads to no block and is saved as address 0."),
                        QStringLiteral("The file is cut off inside ID3 \u201cREM\u201d; the last block read whole is ID2 "
-                                      "\u201cWAIT\u201d. What ID3 lacks is saved as 0, and the end marker is added at the end.")}
-        << QByteArray();
+                                      "\u201cWAIT\u201d. The end marker is added at the end.")}
+        << QStringList() << QByteArray();
     QTest::newRow("a file cut inside a POSE's image")
         << EveryBlockTypeCut()
         << QStringList{header,
                        QStringLiteral("The file is cut off inside ID15 \u201c\u30d6\u30ed\u30c3\u30af 15\u201d; the last block "
-                                      "read whole is ID14 \u201c\u30d6\u30ed\u30c3\u30af 14\u201d. What ID15 lacks (its speed) is "
-                                      "saved as 0, and the end marker is added at the end.")}
-        << QByteArray();
+                                      "read whole is ID14 \u201c\u30d6\u30ed\u30c3\u30af 14\u201d. The end marker is added at "
+                                      "the end.")}
+        << QStringList() << QByteArray();
+    const qsizetype pose = crLf.indexOf("0x0000,0x0064", crLf.indexOf("POSE 0")) + 300;
+    QTest::newRow("the template cut inside its POSE's image")
+        << crLf.left(pose)
+        << QStringList{header,
+                       QStringLiteral("ID3 \u201cPOSE 0\u201d: its lines are written as the editor writes them; the positions "
+                                      "and powers of servos 23 and 24, servo 22's power, its eye colours, its mouth colour "
+                                      "and its speed are read as 0; its Next, cut off, leads to no block and is saved as "
+                                      "address 0."),
+                       QStringLiteral("The file is cut off inside ID3 \u201cPOSE 0\u201d; the last block read whole is ID2 "
+                                      "\u201c   END   \u201d. The end marker is added at the end.")}
+        << QStringList() << QByteArray();
+    const QString afterEnd = QStringLiteral("The file is cut off after ID5 \u201cEND\u201d, the last block read whole, and "
+                                            "the end marker is added at the end.");
+    QTest::newRow("a file cut right after its last block's lines")
+        << five.left(endMarker - 4) << QStringList{header, afterEnd} << QStringList() << five;
+    // Two empty lines may have held three line ends: a file cut there reads
+    // as a program without an end marker, as a new one is written.
+    QTest::newRow("a file cut in the gap before its end marker")
+        << five.left(endMarker - 3)
+        << QStringList{header, QStringLiteral("ID5 \u201cEND\u201d: its line ends are written as the editor writes them.")}
+        << QStringList{QStringLiteral("cut")} << five.left(endMarker);
+    QTest::newRow("a file cut inside its end marker")
+        << five.left(endMarker + 10)
+        << QStringList{header, QStringLiteral("The file is cut off inside its end marker, which is written whole.")}
+        << QStringList{QStringLiteral("ID5")} << five;
 }
 
 void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened()
 {
     QFETCH(QByteArray, text);
     QFETCH(QStringList, told);
+    QFETCH(QStringList, notTold);
     QFETCH(QByteArray, saved);
     RM4Editor *editor = Open(text);
     QVERIFY(editor);
     QCOMPARE(mMessages->mMessages.size(), 1);
-    const QStringList lines = mMessages->mMessages.first().split(u'\n');
+    const QString message = mMessages->mMessages.first();
+    const QStringList lines = message.split(u'\n');
     for (const QString &line : std::as_const(told))
-        QVERIFY2(lines.contains(line), qPrintable(mMessages->mMessages.first()));
+        QVERIFY2(lines.contains(line), qPrintable(message));
+    for (const QString &words : std::as_const(notTold))
+        QVERIFY2(!message.contains(words), qPrintable(message));
     VerifyNoRowNamesAMissingBlock(editor);
     if (!saved.isEmpty())
         QCOMPARE(editor->Document().NowSJIS(), saved);
@@ -162,18 +231,34 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened()
     QCOMPARE(mMessages->mMessages, QStringList());
 }
 
-void TestRm4OpenNotes::aFileReadAsItStandsIsNotTold_data()
+void TestRm4OpenNotes::aFileIsToldExactlyWhenItsSaveDiffers_data()
 {
     QTest::addColumn<QByteArray>("text");
-    for (const NamedProgram &program : FixturePrograms())
+    // The fixtures, two of them not in the written form (an extra empty
+    // line, the motion editor's hexadecimal digits in upper case), and each
+    // damaged in its line ends.
+    std::mt19937 random(20261215);
+    for (const NamedProgram &program : FixturePrograms()) {
         QTest::newRow(program.name.constData()) << program.text;
+        // A byte lost or a CR, an LF or a bracket put in, at drawn places.
+        for (int k = 0; k < 12; ++k) {
+            const qsizetype at = qsizetype(random() % quint64(program.text.size()));
+            const char put = "\r\n<>"[k % 4];
+            QTest::addRow("%s: byte %lld lost", program.name.constData(), qlonglong(at))
+                << QByteArray(program.text).remove(at, 1);
+            QTest::addRow("%s: %d put at %lld", program.name.constData(), int(put), qlonglong(at))
+                << QByteArray(program.text).insert(at, put);
+        }
+    }
 }
 
-void TestRm4OpenNotes::aFileReadAsItStandsIsNotTold()
+void TestRm4OpenNotes::aFileIsToldExactlyWhenItsSaveDiffers()
 {
     QFETCH(QByteArray, text);
     QVERIFY(Open(text));
-    QCOMPARE(mMessages->mMessages, QStringList());
+    Rm4Document doc;
+    doc.Load(text);
+    QCOMPARE(mMessages->mMessages.isEmpty(), doc.NowSJIS() == text);
 }
 
 void TestRm4OpenNotes::aCutProgramSavesWhole_data()

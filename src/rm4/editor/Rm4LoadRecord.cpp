@@ -1,0 +1,338 @@
+#include "rm4/editor/Rm4LoadRecord.h"
+
+#include "rm4/model/MEditClass.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+using Rm4Grammar::Damage;
+using Value = BlockReadNotes::Value;
+
+const QString kLineEndsWritten = QStringLiteral("its line ends are written as the editor writes them");
+
+// "3", "3 and 5", "3, 5 and 7", "13 to 24": servo numbers in order.
+QString Servos(QList<int> servos)
+{
+    std::sort(servos.begin(), servos.end());
+    QStringList parts;
+    for (qsizetype i = 0; i < servos.size();) {
+        qsizetype j = i;
+        while (j + 1 < servos.size() && servos.at(j + 1) == servos.at(j) + 1)
+            ++j;
+        if (j - i >= 2) {
+            parts << QStringLiteral("%1 to %2").arg(servos.at(i)).arg(servos.at(j));
+        } else {
+            for (qsizetype k = i; k <= j; ++k)
+                parts << QString::number(servos.at(k));
+        }
+        i = j + 1;
+    }
+    if (parts.size() == 1)
+        return parts.first();
+    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.last();
+}
+
+// "servo 3's power", "the positions and powers of servos 13 to 24".
+QString ServoValues(const QList<int> &servos, const QString &one, const QString &many)
+{
+    if (servos.size() == 1)
+        return QStringLiteral("servo %1's %2").arg(servos.first()).arg(one);
+    return QStringLiteral("the %1 of servos %2").arg(many, Servos(servos));
+}
+
+// What the block's values read as, where their text is damaged or missing:
+// those read as 0 in one clause, each other one in its own.
+QStringList ValueClauses(const BlockReadNotes &notes)
+{
+    QList<int> positions, powers;
+    QStringList zeros, others;
+    bool eyes = false, mouth = false;
+    for (const BlockReadNotes::ReadValue &value : notes.values) {
+        if (value.read != 0) {
+            switch (value.value) {
+            case Value::Position:
+                others << QStringLiteral("servo %1's position is read as %2").arg(value.servo).arg(value.read);
+                break;
+            case Value::Power:
+                others << QStringLiteral("servo %1's power is read as %2").arg(value.servo).arg(value.read);
+                break;
+            case Value::LeftEye:
+            case Value::RightEye:
+                others << QStringLiteral("its eye colours are read as their damaged values begin");
+                break;
+            case Value::Mouth:
+                others << QStringLiteral("its mouth colour is read as %1").arg(value.read);
+                break;
+            case Value::Speed:
+                others << QStringLiteral("its speed is read as %1 ms").arg(value.read * 20);
+                break;
+            case Value::Time:
+                others << QStringLiteral("its time is read as %1 ms").arg(value.read * 20);
+                break;
+            }
+            continue;
+        }
+        switch (value.value) {
+        case Value::Position: positions << value.servo; break;
+        case Value::Power: powers << value.servo; break;
+        case Value::LeftEye:
+        case Value::RightEye: eyes = true; break;
+        case Value::Mouth: mouth = true; break;
+        case Value::Speed: zeros << QStringLiteral("its speed"); break;
+        case Value::Time: zeros << QStringLiteral("its time"); break;
+        }
+    }
+    QList<int> both;
+    for (const int servo : std::as_const(positions)) {
+        if (powers.contains(servo))
+            both << servo;
+    }
+    positions.removeIf([&both](int servo) { return both.contains(servo); });
+    powers.removeIf([&both](int servo) { return both.contains(servo); });
+    QStringList subjects;
+    if (!both.isEmpty())
+        subjects << ServoValues(both, QStringLiteral("position and power"), QStringLiteral("positions and powers"));
+    if (!positions.isEmpty())
+        subjects << ServoValues(positions, QStringLiteral("position"), QStringLiteral("positions"));
+    if (!powers.isEmpty())
+        subjects << ServoValues(powers, QStringLiteral("power"), QStringLiteral("powers"));
+    if (eyes)
+        subjects << QStringLiteral("its eye colours");
+    if (mouth)
+        subjects << QStringLiteral("its mouth colour");
+    subjects << zeros;
+    QStringList clauses;
+    if (!subjects.isEmpty()) {
+        const bool one = subjects.size() == 1 && !subjects.first().startsWith(QStringLiteral("the "))
+                         && subjects.first() != QStringLiteral("its eye colours")
+                         && !subjects.first().contains(QStringLiteral(" and "));
+        const QString joined = subjects.size() == 1 ? subjects.first()
+                                                    : subjects.mid(0, subjects.size() - 1).join(QStringLiteral(", "))
+                                                          + QStringLiteral(" and ") + subjects.last();
+        // A time alone is told in the unit the user knows it by.
+        const bool time = subjects.size() == 1 && zeros.size() == 1;
+        clauses << joined + (one ? QStringLiteral(" is read as 0") : QStringLiteral(" are read as 0"))
+                       + (time ? QStringLiteral(" ms") : QString());
+    }
+    others.removeDuplicates();
+    return clauses + others;
+}
+
+// What the block calls its jump of that index, or nothing where it has no
+// such exit of its own.
+QString ExitName(const MEditClass &block, qsizetype index)
+{
+    if (index == 0)
+        return QStringLiteral("Next");
+    if (index == 1 && block.mType == kBlockComp)
+        return QStringLiteral("False");
+    return QStringLiteral("jump %1").arg(index + 1);
+}
+
+// How many of the block's jumps its text holds: its writer writes at most
+// two (a Comp) or one, and none for END; a section kept as read, as many as
+// it read.
+qsizetype JumpsWritten(const MEditClass &block)
+{
+    if (block.IsKeptAsRead())
+        return block.mJump.size();
+    switch (block.mType) {
+    case kBlockComp: return std::max<qsizetype>(1, std::min<qsizetype>(block.mJump.size(), 2));
+    case kBlockEnd:
+    case kBlockEof: return 0;
+    default: return std::min<qsizetype>(block.mJump.size(), 1);
+    }
+}
+
+// The text without the line ends it ends with.
+QByteArrayView WithoutEmptyLinesAtTheEnd(QByteArrayView text)
+{
+    while (!text.isEmpty() && (text.back() == '\r' || text.back() == '\n'))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+Rm4LoadRecord::Rm4LoadRecord(const QByteArray &file, const Rm4Grammar::Program &program,
+                             const QList<qsizetype> &bytes, const Rm4Grammar::Text &text)
+    : mFile(file)
+    , mProgram(program)
+    , mBytes(bytes)
+    , mText(text)
+{
+}
+
+void Rm4LoadRecord::Note(const MEditClass *block, const QString &clause)
+{
+    QStringList &clauses = mClauses[block];
+    if (!clauses.contains(clause))
+        clauses << clause;
+}
+
+void Rm4LoadRecord::NoteSections(const Blocks &blocks, const QList<BlockReadNotes> &notes)
+{
+    if (mProgram.marks > 0 && !blocks.isEmpty())
+        Note(blocks.first().get(), QStringLiteral("its byte-order mark is left out"));
+    const qsizetype count = std::min(mProgram.places.size(), blocks.size());
+    for (qsizetype k = 0; k < count; ++k)
+        NoteBlock(k, *blocks.at(k), k < notes.size() ? notes.at(k) : BlockReadNotes());
+}
+
+void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const BlockReadNotes &notes)
+{
+    const QByteArrayView rendered = mText.sections.at(section);
+    const bool last = section + 1 == mProgram.places.size();
+    bool writtenAnew = false;
+    if (section == 0) {
+        // The header is written back as read, ended by its line end.
+        if (!rendered.isEmpty() && !rendered.endsWith('\n'))
+            Note(&block, QStringLiteral("a line end is written after its last line"));
+    } else if (QByteArrayView(block.mBlockSJISx) != rendered) {
+        if (block.mType == kBlockEof) {
+            if (!mEndMarkerCut || !last)
+                Note(&block, QStringLiteral("the bytes after it are left out"));
+        } else if (block.IsKeptAsRead()) {
+            Note(&block, QStringLiteral("its jump lines and the text after its tag are written as the editor writes them"));
+        } else if (WithoutEmptyLinesAtTheEnd(block.mBlockSJISx) == WithoutEmptyLinesAtTheEnd(rendered)) {
+            Note(&block, QStringLiteral("the empty lines after it are written as the editor writes them"));
+        } else {
+            writtenAnew = true;
+            Note(&block, QStringLiteral("its lines are written as the editor writes them"));
+            for (const QString &clause : ValueClauses(notes))
+                Note(&block, clause);
+            for (const int jump : notes.unreadableJumps) {
+                if (jump < JumpsWritten(block))
+                    Note(&block, QStringLiteral("its %1 cannot be read: it leads to no block and is saved as address 0")
+                                     .arg(ExitName(block, jump)));
+            }
+        }
+    }
+    NoteDamages(section, &block, writtenAnew);
+
+    // The gap after it, or the line ends that close the file.
+    if (!last) {
+        const Rm4Grammar::Place &next = mProgram.places.at(section + 1);
+        if (next.strayBytes)
+            Note(&block, QStringLiteral("the stray bytes after it are left out"));
+        else if (next.lineEndAdded)
+            Note(&block, kLineEndsWritten);
+    } else if (!mCut) {
+        // The line ends that close the file: three CR LF.
+        const QByteArrayView closing = QByteArrayView(mFile).sliced(mProgram.lastLineEnd);
+        bool pairs = closing.size() % 2 == 0;
+        for (qsizetype at = 0; pairs && at < closing.size(); at += 2)
+            pairs = closing.sliced(at).startsWith("\r\n");
+        if (closing != "\r\n\r\n\r\n")
+            Note(&block, pairs ? QStringLiteral("the empty lines after it are written as the editor writes them")
+                               : kLineEndsWritten);
+    }
+}
+
+void Rm4LoadRecord::NoteDamages(qsizetype section, const MEditClass *block, bool writtenAnew)
+{
+    const Rm4Grammar::Place &place = mProgram.places.at(section);
+    const qsizetype end = section + 1 < mProgram.places.size() ? mProgram.places.at(section + 1).before
+                                                               : mProgram.lastLineEnd;
+    const auto first = std::lower_bound(mProgram.damages.cbegin(), mProgram.damages.cend(), place.at,
+                                        [](const Damage &damage, qsizetype at) { return damage.from < at; });
+    for (auto d = first; d != mProgram.damages.cend() && d->to <= end; ++d) {
+        switch (d->kind) {
+        case Damage::Kind::Opening:
+            Note(block, QStringLiteral("its opening line is written anew"));
+            break;
+        case Damage::Kind::Joined:
+            if (!writtenAnew)
+                Note(block, mFile.at(d->from) == '\r' ? QStringLiteral("a lone CR inside one of its lines is left out")
+                                                      : QStringLiteral("a lone LF inside one of its lines is left out"));
+            break;
+        case Damage::Kind::LineEnds: {
+            if (writtenAnew)
+                break;
+            // Written as so many CR LF, and a CR kept where it stands.
+            QByteArray written = QByteArray("\r\n").repeated(d->LineEndsFor(mBytes.at(d - mProgram.damages.cbegin())));
+            if (d->keepsCr)
+                written += '\r';
+            if (QByteArrayView(mFile).sliced(d->from, d->to - d->from) != written)
+                Note(block, kLineEndsWritten);
+            break;
+        }
+        case Damage::Kind::Gap:
+            break;
+        }
+    }
+}
+
+void Rm4LoadRecord::NoteHoldsAnotherBlock(const MEditClass &block)
+{
+    Note(&block, QStringLiteral("it holds the lines of a block after it whose tag line is damaged, and is kept as "
+                                "read"));
+}
+
+void Rm4LoadRecord::NoteAfterEndMarker(qsizetype left, qsizetype kept)
+{
+    mLeftAfterEnd += left;
+    mKeptAfterEnd += kept;
+}
+
+void Rm4LoadRecord::NoteCut(const MEditClass *inside, const MEditClass *lastWhole, bool endMarker)
+{
+    mCut = true;
+    mEndsInside = inside;
+    mLastWhole = lastWhole;
+    mEndMarkerCut = endMarker;
+}
+
+void Rm4LoadRecord::NoteExitsCutOff(const MEditClass &block)
+{
+    Note(&block, QStringLiteral("its %1, cut off, leads to no block and is saved as address 0")
+                     .arg(block.mType == kBlockComp ? QStringLiteral("Next and False") : QStringLiteral("Next")));
+}
+
+void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QHash<const MEditClass *, QList<qint32>> &before)
+{
+    for (const auto &held : blocks) {
+        const MEditClass &block = *held;
+        const QList<qint32> read = before.value(&block);
+        if (block.mJump.size() > read.size()) {
+            Note(&block, QStringLiteral("its exits are written as jumps to the blocks the list shows"));
+            continue;
+        }
+        const qsizetype written = JumpsWritten(block);
+        for (qsizetype j = 0; j < written && j < read.size() && j < block.mJumpID.size(); ++j) {
+            if (read.at(j) == block.mJump.at(j))
+                continue;
+            if (block.mJumpID.at(j) < 0)
+                Note(&block, QStringLiteral("its %1 leads to no block and is saved as address 0").arg(ExitName(block, j)));
+            else
+                ++mJumpsRewritten;
+        }
+    }
+}
+
+Rm4LoadNotes Rm4LoadRecord::Notes(const Blocks &blocks) const
+{
+    Rm4LoadNotes notes;
+    const auto name = [](const MEditClass &block) {
+        return block.mNameUTF.isEmpty() ? block.GetType() : block.mNameUTF;
+    };
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const MEditClass &block = *blocks.at(i);
+        const int id = i == 0 ? 0 : block.mID;
+        for (const QString &clause : mClauses.value(&block))
+            notes.Add(id, i == 0 ? QString() : name(block), clause);
+    }
+    notes.jumpsRewritten = mJumpsRewritten;
+    notes.leftAfterEnd = mLeftAfterEnd;
+    notes.keptAfterEnd = mKeptAfterEnd;
+    notes.cut = mCut;
+    notes.endMarkerCut = mEndMarkerCut;
+    if (mEndsInside)
+        notes.endsInside = {mEndsInside->mID, name(*mEndsInside), {}};
+    if (mLastWhole)
+        notes.lastWhole = {mLastWhole->mID, name(*mLastWhole), {}};
+    return notes;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "rm4/editor/Rm4Grammar.h"
+#include "rm4/editor/Rm4LoadNotes.h"
+#include "rm4/model/BlockReadNotes.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+class MEditClass;
+
+// The reading's record of a load: each decision that makes a save write
+// otherwise than the file holds, noted where the load makes it and only
+// where it changes a byte, by the block it touches. The message the editor
+// shows when the file opens is made from it alone.
+class Rm4LoadRecord
+{
+public:
+    using Blocks = QList<std::shared_ptr<MEditClass>>;
+
+    // The file, the grammar's reading of it, the bytes the reading gives
+    // each damage, and the text rendered from them.
+    Rm4LoadRecord(const QByteArray &file, const Rm4Grammar::Program &program, const QList<qsizetype> &bytes,
+                  const Rm4Grammar::Text &text);
+
+    // Each section's block as the load made it (blocks[k] from section k),
+    // with what its parser noted: the damages of its section and of the
+    // gap after it, and whether its text is the section's bytes, its lines
+    // written anew, kept as read or made the end marker.
+    void NoteSections(const Blocks &blocks, const QList<BlockReadNotes> &notes);
+    // A block kept as read because its section holds another block's lines.
+    void NoteHoldsAnotherBlock(const MEditClass &block);
+    // Sections after the end marker left out, and kept with the end marker
+    // written after them.
+    void NoteAfterEndMarker(qsizetype left, qsizetype kept);
+    // The file cut off: inside the block, or after the last block read
+    // whole; a block whose exits the cut took now leads to no block.
+    void NoteCut(const MEditClass *inside, const MEditClass *lastWhole, bool endMarker);
+    void NoteExitsCutOff(const MEditClass &block);
+    // Each block's jump addresses before they were laid out; compared with
+    // the laid-out ones.
+    void NoteJumps(const Blocks &blocks, const QHash<const MEditClass *, QList<qint32>> &before);
+
+    // The message's notes, the blocks named by their IDs after the load.
+    Rm4LoadNotes Notes(const Blocks &blocks) const;
+
+private:
+    void Note(const MEditClass *block, const QString &clause);
+    void NoteDamages(qsizetype section, const MEditClass *block, bool writtenAnew);
+    void NoteBlock(qsizetype section, const MEditClass &block, const BlockReadNotes &notes);
+
+    const QByteArray &mFile;
+    const Rm4Grammar::Program &mProgram;
+    const QList<qsizetype> &mBytes;
+    const Rm4Grammar::Text &mText;
+    QHash<const MEditClass *, QStringList> mClauses;
+    qsizetype mJumpsRewritten = 0;
+    qsizetype mLeftAfterEnd = 0;
+    qsizetype mKeptAfterEnd = 0;
+    bool mCut = false;
+    bool mEndMarkerCut = false;
+    const MEditClass *mEndsInside = nullptr;
+    const MEditClass *mLastWhole = nullptr;
+};
