@@ -337,14 +337,20 @@ qsizetype LogicalLineEnd(QByteArrayView text, qsizetype from)
     return end < text.size() && JoinsAWholeLine(text, end) ? EndOfLine(text, end + 1) : end;
 }
 
-// The line at `from`, read so.
-QByteArray LogicalLineAt(QByteArrayView text, qsizetype from)
+// The line at `from`, read so: in the text, or joined in the buffer.
+QByteArrayView LogicalLineAt(QByteArrayView text, qsizetype from, QVarLengthArray<char, 256> &buffer)
 {
     const qsizetype end = EndOfLine(text, from);
-    QByteArray line = text.sliced(from, end - from).toByteArray();
-    if (end < text.size() && JoinsAWholeLine(text, end))
-        line += text.sliced(end + 1, EndOfLine(text, end + 1) - end - 1);
-    return line;
+    const QByteArrayView line = text.sliced(from, end - from);
+    if (end >= text.size() || !JoinsAWholeLine(text, end))
+        return line;
+    return JoinedLines(line, text.sliced(end + 1, EndOfLine(text, end + 1) - end - 1), buffer);
+}
+
+QByteArray LogicalLineAt(QByteArrayView text, qsizetype from)
+{
+    QVarLengthArray<char, 256> buffer;
+    return LogicalLineAt(text, from, buffer).toByteArray();
 }
 
 // A stretch of line ends measured: what each run of CRs before an LF, and
@@ -590,6 +596,11 @@ private:
     // How many lines of a block or the header stand after the last place's
     // opening line (two are enough to tell).
     int mLinesAfterOpening = 0;
+    // Where the last place's own first lines end (its opening line and the
+    // line after it, its tag): no stray line stands before; and whether
+    // that line is yet to come.
+    qsizetype mOwnLinesEnd = 0;
+    bool mAwaitTagLine = true;
 };
 
 bool Scanner::InComment(qsizetype at)
@@ -668,16 +679,42 @@ bool Scanner::OpensASection(qsizetype at)
     if (mLinesAfterOpening == 0 || at >= mText.size() || InComment(at))
         return false;
     // A tag line a byte off may be the section's own, cut in two: only
-    // after another line of the block is it another block's.
-    const QByteArrayView line = mText.sliced(at, EndOfLine(mText, at) - at);
-    return IsWholeTagLine(line) || (mLinesAfterOpening >= 2 && IsTagLineOrNearly(line));
+    // after another line of the block is it another block's. A lone CR or
+    // LF inside it may be a byte a card put in, which a save leaves out:
+    // it is read across one too.
+    const qsizetype end = EndOfLine(mText, at);
+    const QByteArrayView line = mText.sliced(at, end - at);
+    QVarLengthArray<char, 256> logical;
+    if (IsWholeTagLine(line) || (line.startsWith("\t<") && IsWholeTagLine(LogicalLineAt(mText, at, logical))))
+        return true;
+    if (mLinesAfterOpening < 2)
+        return false;
+    if (IsTagLineOrNearly(line))
+        return true;
+    // Read across every lone CR or LF inside it, up to a whole tag line,
+    // which opens a block of its own.
+    QVarLengthArray<char, 256> joined;
+    joined.append(line.data(), line.size());
+    for (qsizetype lineEnd = end, joins = 0; joins < kStrayBytesAtMost; ++joins) {
+        if (lineEnd + 1 >= mText.size() || IsLineEnd(mText[lineEnd + 1]))
+            return false;
+        const qsizetype nextEnd = EndOfLine(mText, lineEnd + 1);
+        const QByteArrayView next = mText.sliced(lineEnd + 1, nextEnd - lineEnd - 1);
+        if (IsWholeTagLine(next))
+            return false;
+        joined.append(next.data(), next.size());
+        if (IsTagLineOrNearly(QByteArrayView(joined.constData(), joined.size())))
+            return true;
+        lineEnd = nextEnd;
+    }
+    return false;
 }
 
 qsizetype Scanner::OpeningOf(qsizetype tag, qsizetype lineBefore) const
 {
     // The line before may hold a lone CR or LF the scan read across.
     const qsizetype lineEnd = mPassed.isEmpty() ? tag : mPassed.last().from;
-    if (lineBefore < lineEnd && FileAt(lineBefore) > mProgram.places.last().at
+    if (lineBefore < lineEnd && lineBefore >= mOwnLinesEnd && FileAt(lineBefore) > mProgram.places.last().at
         && IsOpeningLineOrNearly(mText.sliced(lineBefore, lineEnd - lineBefore)))
         return lineBefore;
     return tag;
@@ -685,12 +722,11 @@ qsizetype Scanner::OpeningOf(qsizetype tag, qsizetype lineBefore) const
 
 Region Scanner::StrayRegionBefore(qsizetype opening) const
 {
-    const qsizetype lastPlace = mProgram.places.last().at - mProgram.marks;
     qsizetype k = mPassed.size() - 1;
     while (k >= 0 && mPassed.at(k).to > opening)
         --k;
     Region region = GapBefore(opening, k, [&](qsizetype, const Passed &passed, QByteArrayView line, const Region &) {
-        return passed.lineFrom > lastPlace && !InCommentAt(passed.lineFrom) && !IsProgramLine(line);
+        return passed.lineFrom >= mOwnLinesEnd && !InCommentAt(passed.lineFrom) && !IsProgramLine(line);
     });
     // Line ends alone, as many as the editor writes or more, are a whole
     // gap. Else the gap held the editor's three line ends: what stands in
@@ -802,6 +838,10 @@ void Scanner::Run()
         while (i < mText.size() && IsLineEnd(mText[i]))
             ++i;
         const qsizetype to = i;
+        if (mAwaitTagLine) {
+            mOwnLinesEnd = EndOfLine(mText, to);
+            mAwaitTagLine = false;
+        }
 
         // A lone byte inside a line that reads whole without it is no line
         // end at all.
@@ -850,6 +890,8 @@ void Scanner::Run()
                 || (region.most >= 2 && TagLineFollows(to) && !InClosedComment(to))) {
                 mProgram.places.append(TakeGap(region, to, false));
                 mLinesAfterOpening = 0;
+                mOwnLinesEnd = EndOfLine(mText, to);
+                mAwaitTagLine = true;
                 continue;
             }
         }
@@ -865,9 +907,12 @@ void Scanner::Run()
             TakeOpening(at, to);
             // The tag line is the new block's first line after its opening.
             mLinesAfterOpening = 1;
+            mOwnLinesEnd = EndOfLine(mText, to);
             continue;
         } else if (to < mText.size() && !InComment(to)) {
-            if (mLinesAfterOpening < 2 && IsProgramLine(mText.sliced(to, EndOfLine(mText, to) - to)))
+            // The line as it is read, across a lone byte a card put into it.
+            QVarLengthArray<char, 256> logical;
+            if (mLinesAfterOpening < 2 && IsProgramLine(LogicalLineAt(mText, to, logical)))
                 ++mLinesAfterOpening;
         }
         if (opening == Opening::EndMarker && afterALine && region.most >= 2) {

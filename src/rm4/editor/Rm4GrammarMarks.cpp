@@ -83,11 +83,25 @@ bool ClosesElement(View text, qsizetype quote)
     return at + 1 < text.size() && At(text, at) == u'/' && At(text, at + 1) == u'>';
 }
 
+// Whether a jump's mark stands before `at` on its line: what follows it
+// there is the jump's address, whatever it holds.
+template <typename View>
+bool InAJumpLine(View text, qsizetype at)
+{
+    qsizetype line = at;
+    while (line > 0 && !IsLineEndAt(text, line - 1))
+        --line;
+    const qsizetype jump = FindMark(text, JumpStart, line);
+    return jump >= 0 && jump < at;
+}
+
 template <typename View>
 CommentValue CommentIn(View text, qsizetype from)
 {
     CommentValue value;
-    const qsizetype mark = FindMark(text, CommentStart, from);
+    qsizetype mark = FindMark(text, CommentStart, from);
+    while (mark >= 0 && InAJumpLine(text, mark))
+        mark = FindMark(text, CommentStart, mark + 1);
     if (mark < 0)
         return value;
     value.from = mark + CommentStart.size();

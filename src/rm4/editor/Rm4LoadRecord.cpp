@@ -147,12 +147,17 @@ qsizetype JumpsWritten(const MEditClass &block)
     }
 }
 
-// The text without the line ends it ends with.
+// The text without the line ends it ends with, and those line ends.
 QByteArrayView WithoutEmptyLinesAtTheEnd(QByteArrayView text)
 {
     while (!text.isEmpty() && (text.back() == '\r' || text.back() == '\n'))
         text.chop(1);
     return text;
+}
+
+QByteArrayView TrailingLineEnds(QByteArrayView text)
+{
+    return text.sliced(WithoutEmptyLinesAtTheEnd(text).size());
 }
 
 } // namespace
@@ -186,47 +191,55 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
 {
     const QByteArrayView rendered = mText.sections.at(section);
     const bool last = section + 1 == mProgram.places.size();
-    bool writtenAnew = false;
+    // The header is written back as read, ended by its line end.
+    QByteArray header;
     if (section == 0) {
-        // The header is written back as read, ended by its line end.
-        if (!rendered.isEmpty() && !rendered.endsWith('\n'))
-            Note(&block, QStringLiteral("a line end is written after its last line"));
-    } else if (QByteArrayView(block.mBlockSJISx) != rendered) {
-        if (block.mType == kBlockEof) {
-            if (!mEndMarkerCut || !last)
-                Note(&block, QStringLiteral("the bytes after it are left out"));
-        } else if (block.IsKeptAsRead()) {
-            Note(&block, QStringLiteral("its jump lines and the text after its tag are written as the editor writes them"));
-        } else if (WithoutEmptyLinesAtTheEnd(block.mBlockSJISx) == WithoutEmptyLinesAtTheEnd(rendered)) {
-            Note(&block, QStringLiteral("the empty lines after it are written as the editor writes them"));
-        } else {
-            writtenAnew = true;
-            Note(&block, QStringLiteral("its lines are written as the editor writes them"));
-            for (const QString &clause : ValueClauses(notes))
-                Note(&block, clause);
-            for (const int jump : notes.unreadableJumps) {
-                if (jump < JumpsWritten(block))
-                    Note(&block, QStringLiteral("its %1 cannot be read: it leads to no block and is saved as address 0")
-                                     .arg(ExitName(block, jump)));
-            }
+        header = rendered.toByteArray();
+        if (!header.isEmpty() && !header.endsWith('\n'))
+            header += "\r\n";
+    }
+    const QByteArrayView written = section == 0 ? QByteArrayView(header) : QByteArrayView(block.mBlockSJISx);
+    // Only the empty lines it ends with may differ: they are the gap's.
+    const bool differs = written != rendered;
+    const bool inItsLines = differs && WithoutEmptyLinesAtTheEnd(written) != WithoutEmptyLinesAtTheEnd(rendered);
+    bool writtenAnew = false;
+    if (inItsLines && block.mType == kBlockEof) {
+        if (!mEndMarkerCut || !last)
+            Note(&block, QStringLiteral("the bytes after it are left out"));
+    } else if (inItsLines && block.IsKeptAsRead()) {
+        Note(&block, QStringLiteral("its jump lines and the text after its tag are written as the editor writes them"));
+    } else if (inItsLines) {
+        writtenAnew = true;
+        Note(&block, QStringLiteral("its lines are written as the editor writes them"));
+        for (const QString &clause : ValueClauses(notes))
+            Note(&block, clause);
+        for (const int jump : notes.unreadableJumps) {
+            if (jump < JumpsWritten(block))
+                Note(&block, QStringLiteral("its %1 cannot be read: it leads to no block and is saved as address 0")
+                                 .arg(ExitName(block, jump)));
         }
     }
     NoteDamages(section, &block, writtenAnew);
 
-    // The gap after it, or the line ends that close the file.
     if (!last) {
+        // The gap after it.
         const Rm4Grammar::Place &next = mProgram.places.at(section + 1);
+        if (differs && !inItsLines)
+            Note(&block, section == 0 ? QStringLiteral("a line end is written after its last line")
+                                      : QStringLiteral("the empty lines after it are written as the editor writes them"));
         if (next.strayBytes)
             Note(&block, QStringLiteral("the stray bytes after it are left out"));
         else if (next.lineEndAdded)
             Note(&block, kLineEndsWritten);
     } else if (!mCut) {
-        // The line ends that close the file: three CR LF.
-        const QByteArrayView closing = QByteArrayView(mFile).sliced(mProgram.lastLineEnd);
-        bool pairs = closing.size() % 2 == 0;
-        for (qsizetype at = 0; pairs && at < closing.size(); at += 2)
-            pairs = closing.sliced(at).startsWith("\r\n");
-        if (closing != "\r\n\r\n\r\n")
+        // The empty lines it ends with and the line ends that close the
+        // file are one stretch: the save writes its own, then three.
+        const QByteArrayView fileTail = TrailingLineEnds(QByteArrayView(mFile).sliced(mProgram.places.at(section).at));
+        const QByteArray savedTail = TrailingLineEnds(written).toByteArray() + "\r\n\r\n";
+        bool pairs = fileTail.size() % 2 == 0;
+        for (qsizetype at = 0; pairs && at < fileTail.size(); at += 2)
+            pairs = fileTail.sliced(at).startsWith("\r\n");
+        if (fileTail != savedTail)
             Note(&block, pairs ? QStringLiteral("the empty lines after it are written as the editor writes them")
                                : kLineEndsWritten);
     }

@@ -117,8 +117,9 @@ void TestRm4Grammar::placesComeFromTheBytesAlone_data()
     const QByteArray strayMark = kHeader + "x\n\r\n" + QByteArray(a).replace("<block", "<b\nock");
     QTest::newRow("a stray byte in the gap, an LF in place of a byte of the tag's mark")
         << strayMark << QStringList{"0", At(strayMark, "<medit>")};
+    const QByteArray twoBytes = kHeader + "x\n\r\n" + QByteArray(a).replace("<block", "<b\nxck");
     QTest::newRow("a stray byte in the gap, an LF and another byte in the tag's mark")
-        << kHeader + "x\n\r\n" + QByteArray(a).replace("<block", "<b\nxck") << QStringList{"0"};
+        << twoBytes << QStringList{"0", At(twoBytes, "<medit>")};
     // Any other line in a gap before a whole tag line is a stray one.
     for (const auto &[name, line] : {std::pair{"a whole tag in the gap", QByteArray("<a>")},
                                      std::pair{"a memo line in the gap", QByteArray("walk twice, then rest")},
