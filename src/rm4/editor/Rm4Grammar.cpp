@@ -607,7 +607,9 @@ bool Scanner::InComment(qsizetype at)
 {
     while (mComment < mComments.size() && mComments.at(mComment).end <= at)
         ++mComment;
-    return mComment < mComments.size() && mComments.at(mComment).from <= at;
+    // A comment ends with its section: a place inside it starts another.
+    return mComment < mComments.size() && mComments.at(mComment).from <= at
+           && FileAt(mComments.at(mComment).from) > mProgram.places.last().at;
 }
 
 template <typename IsStray>
@@ -671,50 +673,53 @@ bool Scanner::InCommentAt(qsizetype at) const
 {
     const auto after = std::upper_bound(mComments.cbegin(), mComments.cend(), at,
                                         [](qsizetype at, const CommentValue &value) { return at < value.from; });
-    return after != mComments.cbegin() && std::prev(after)->end > at;
+    return after != mComments.cbegin() && std::prev(after)->end > at
+           && FileAt(std::prev(after)->from) > mProgram.places.last().at;
 }
 
 bool Scanner::OpensASection(qsizetype at)
 {
     if (mLinesAfterOpening == 0 || at >= mText.size() || InComment(at))
         return false;
+    // The line as a save reads it, across a lone byte it holds that reads
+    // whole without it.
+    const qsizetype end = LogicalLineEnd(mText, at);
+    QVarLengthArray<char, 256> joined;
+    for (qsizetype from = at; from < end;) {
+        const qsizetype part = EndOfLine(mText, from);
+        joined.append(mText.data() + from, part - from);
+        from = part + 1;
+    }
+    if (IsWholeTagLine(QByteArrayView(joined.constData(), joined.size())))
+        return true;
     // A tag line a byte off may be the section's own, cut in two: only
     // after another line of the block is it another block's. A lone CR or
     // LF inside it may be a byte a card put in, which a save leaves out:
-    // it is read across one too.
-    const qsizetype end = EndOfLine(mText, at);
-    const QByteArrayView line = mText.sliced(at, end - at);
-    QVarLengthArray<char, 256> logical;
-    if (IsWholeTagLine(line) || (line.startsWith("\t<") && IsWholeTagLine(LogicalLineAt(mText, at, logical))))
-        return true;
+    // it is read across those too, up to a whole tag line, which opens a
+    // block of its own.
     if (mLinesAfterOpening < 2)
         return false;
-    if (IsTagLineOrNearly(line))
-        return true;
-    // Read across every lone CR or LF inside it, up to a whole tag line,
-    // which opens a block of its own.
-    QVarLengthArray<char, 256> joined;
-    joined.append(line.data(), line.size());
-    for (qsizetype lineEnd = end, joins = 0; joins < kStrayBytesAtMost; ++joins) {
-        if (lineEnd + 1 >= mText.size() || IsLineEnd(mText[lineEnd + 1]))
+    for (qsizetype lineEnd = end, joins = 0;; ++joins) {
+        if (IsTagLineOrNearly(QByteArrayView(joined.constData(), joined.size())))
+            return true;
+        if (joins == kStrayBytesAtMost || lineEnd + 1 >= mText.size() || IsLineEnd(mText[lineEnd + 1]))
             return false;
         const qsizetype nextEnd = EndOfLine(mText, lineEnd + 1);
         const QByteArrayView next = mText.sliced(lineEnd + 1, nextEnd - lineEnd - 1);
         if (IsWholeTagLine(next))
             return false;
         joined.append(next.data(), next.size());
-        if (IsTagLineOrNearly(QByteArrayView(joined.constData(), joined.size())))
-            return true;
         lineEnd = nextEnd;
     }
-    return false;
 }
 
 qsizetype Scanner::OpeningOf(qsizetype tag, qsizetype lineBefore) const
 {
     // The line before may hold a lone CR or LF the scan read across.
     const qsizetype lineEnd = mPassed.isEmpty() ? tag : mPassed.last().from;
+    // The end marker's line, whatever follows it there, is no opening.
     if (lineBefore < lineEnd && lineBefore >= mOwnLinesEnd && FileAt(lineBefore) > mProgram.places.last().at
+        && !mText.sliced(lineBefore).startsWith(EndMarker)
         && IsOpeningLineOrNearly(mText.sliced(lineBefore, lineEnd - lineBefore)))
         return lineBefore;
     return tag;
