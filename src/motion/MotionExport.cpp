@@ -4,6 +4,7 @@
 #include "common/RealNumbers.h"
 #include "common/ShiftJis.h"
 #include "motion/MotionScript.h"
+#include "rm4/editor/Rm4Grammar.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -12,8 +13,10 @@ namespace MotionExport {
 
 namespace {
 
+using Rm4Grammar::Latin1;
+
 constexpr int kServos = 24;
-const QString kEol = QStringLiteral("\r\n");
+const QString kEol = Latin1(Rm4Grammar::LineEnd);
 
 // "0x" and four upper-case hexadecimal digits of the value's low 16 bits.
 QString Word(qint64 value)
@@ -45,31 +48,37 @@ void AppendPose(QString &text, const std::array<qint64, kServos> &angles, qint64
     text += QStringLiteral("</mem_w>") + kEol;
     text += QStringLiteral("<mem_w size=\"2\" adr=\"0x0b00\">") + Word(speed) + QStringLiteral("</mem_w>")
         + kEol;
-    text += QStringLiteral("<wait size=\"1\" adr=\"0x0b43\"/>") + kEol;
+    text += Latin1(Rm4Grammar::WaitLine) + kEol;
 }
 
-void AppendBlockTag(QString &text, const QString &tag)
+void AppendSection(QString &text, const QString &line)
 {
-    text += QStringLiteral("<medit>") + kEol + QLatin1Char('\t') + tag + kEol + QStringLiteral("</medit>")
+    text += Latin1(Rm4Grammar::Medit) + kEol + QLatin1Char('\t') + line + kEol + Latin1(Rm4Grammar::MeditEnd)
         + kEol;
 }
 
-const QString kJumpToFirstStep = QStringLiteral("<jump adr=\"0x0000058f\"/>");
+// A block's opening, its tag line with the name and the attributes after it,
+// and the line that closes its tag part.
+void AppendBlockTag(QString &text, const QString &name, const QString &attributes)
+{
+    AppendSection(text, Latin1(Rm4Grammar::TagStart) + name + attributes);
+}
+
+const QString kJumpToFirstStep = Latin1(Rm4Grammar::JumpStart) + QStringLiteral("0x0000058f") + Latin1(Rm4Grammar::ElementEnd);
 
 QString HeaderText()
 {
     QString text;
-    AppendBlockTag(text, QStringLiteral("<format data=\"1\"/>"));
+    AppendSection(text, Latin1(Rm4Grammar::FormatLine));
     text += kEol + kEol;
-    AppendBlockTag(text, QStringLiteral(
-        "<block name=\"\" type=\"3\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" redarrow=\"0\"/>"));
+    AppendBlockTag(text, QString(), QStringLiteral("\" type=\"3\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" redarrow=\"0\"/>"));
     text += kEol + kEol;
-    AppendBlockTag(text, QStringLiteral(
-        "<block name=\"POSE 0\" type=\"0\" xpos=\"44\" ypos=\"69\" bluearrow=\"6\" redarrow=\"6\"/>"));
+    AppendBlockTag(text, QStringLiteral("POSE 0"),
+                   QStringLiteral("\" type=\"0\" xpos=\"44\" ypos=\"69\" bluearrow=\"6\" redarrow=\"6\"/>"));
     AppendPose(text, {}, 0x32);
     text += kJumpToFirstStep + kEol + kEol + kEol;
-    AppendBlockTag(text, QStringLiteral(
-        "<block name=\"   END   \" type=\"4\" xpos=\"50\" ypos=\"600\" bluearrow=\"16\" redarrow=\"46\"/>"));
+    AppendBlockTag(text, QStringLiteral("   END   "),
+                   QStringLiteral("\" type=\"4\" xpos=\"50\" ypos=\"600\" bluearrow=\"16\" redarrow=\"46\"/>"));
     text += QStringLiteral("<return/>") + kEol + kEol + kEol;
     return text;
 }
@@ -94,17 +103,16 @@ void AppendPoseBlock(QString &text, int k, const QString &line, const std::array
     }
     const double time = MotionScript::FieldNumber(MotionScript::Field(fields, kServos + 1));
 
-    AppendBlockTag(text, QStringLiteral(
-        "<block name=\"POSE %1\" type=\"0\" xpos=\"45\" ypos=\"202\" bluearrow=\"6\" redarrow=\"6\"/>")
-                             .arg(k));
+    AppendBlockTag(text, QStringLiteral("POSE %1").arg(k),
+                   QStringLiteral("\" type=\"0\" xpos=\"45\" ypos=\"202\" bluearrow=\"6\" redarrow=\"6\"/>"));
     AppendPose(text, angles, RoundHalfAwayFromZero(time / 20));
     text += kEol + kEol;
 }
 
 void AppendSoundBlock(QString &text, const QString &name)
 {
-    AppendBlockTag(text, QStringLiteral(
-        "<block name=\"<<     SOUND    >>\" type=\"6\" xpos=\"46\" ypos=\"495\" bluearrow=\"6\" redarrow=\"6\"/>"));
+    AppendBlockTag(text, QStringLiteral("<<     SOUND    >>"),
+                   QStringLiteral("\" type=\"6\" xpos=\"46\" ypos=\"495\" bluearrow=\"6\" redarrow=\"6\"/>"));
     text += QStringLiteral("<play filename=\"voice\\%1\"/>").arg(name) + kEol + kEol + kEol;
 }
 

@@ -196,7 +196,7 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
     if (section == 0) {
         header = rendered.toByteArray();
         if (!header.isEmpty() && !header.endsWith('\n'))
-            header += "\r\n";
+            header += Rm4Grammar::LineEnd;
     }
     const QByteArrayView written = section == 0 ? QByteArrayView(header) : QByteArrayView(block.mBlockSJISx);
     // Only the empty lines it ends with may differ: they are the gap's.
@@ -235,10 +235,10 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         // The empty lines it ends with and the line ends that close the
         // file are one stretch: the save writes its own, then three.
         const QByteArrayView fileTail = TrailingLineEnds(QByteArrayView(mFile).sliced(mProgram.places.at(section).at));
-        const QByteArray savedTail = TrailingLineEnds(written).toByteArray() + "\r\n\r\n";
+        const QByteArray savedTail = TrailingLineEnds(written).toByteArray() + Rm4Grammar::Gap.toByteArray();
         bool pairs = fileTail.size() % 2 == 0;
         for (qsizetype at = 0; pairs && at < fileTail.size(); at += 2)
-            pairs = fileTail.sliced(at).startsWith("\r\n");
+            pairs = fileTail.sliced(at).startsWith(Rm4Grammar::LineEnd);
         if (fileTail != savedTail)
             Note(&block, pairs ? QStringLiteral("the empty lines after it are written as the editor writes them")
                                : kLineEndsWritten);
@@ -266,7 +266,8 @@ void Rm4LoadRecord::NoteDamages(qsizetype section, const MEditClass *block, bool
             if (writtenAnew)
                 break;
             // Written as so many CR LF, and a CR kept where it stands.
-            QByteArray written = QByteArray("\r\n").repeated(d->LineEndsFor(mBytes.at(d - mProgram.damages.cbegin())));
+            QByteArray written =
+                Rm4Grammar::LineEnd.toByteArray().repeated(d->LineEndsFor(mBytes.at(d - mProgram.damages.cbegin())));
             if (d->keepsCr)
                 written += '\r';
             if (QByteArrayView(mFile).sliced(d->from, d->to - d->from) != written)
