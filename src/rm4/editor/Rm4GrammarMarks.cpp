@@ -83,16 +83,20 @@ bool ClosesElement(View text, qsizetype quote)
     return at + 1 < text.size() && At(text, at) == u'/' && At(text, at + 1) == u'>';
 }
 
-// Whether a jump's mark stands before `at` on its line: what follows it
-// there is the jump's address, whatever it holds.
+// Whether a jump's mark, or a block tag's, stands before `at` on its line:
+// what follows it there is the jump's address, or the tag's own text,
+// whatever it holds.
 template <typename View>
-bool InAJumpLine(View text, qsizetype at)
+bool InAJumpOrTagLine(View text, qsizetype at)
 {
     qsizetype line = at;
     while (line > 0 && !IsLineEndAt(text, line - 1))
         --line;
-    const qsizetype jump = FindMark(text, JumpStart, line);
-    return jump >= 0 && jump < at;
+    for (const QByteArrayView mark : {JumpStart, TagStart}) {
+        if (FindMark(text.first(at), mark, line) >= 0)
+            return true;
+    }
+    return false;
 }
 
 template <typename View>
@@ -100,7 +104,7 @@ CommentValue CommentIn(View text, qsizetype from)
 {
     CommentValue value;
     qsizetype mark = FindMark(text, CommentStart, from);
-    while (mark >= 0 && InAJumpLine(text, mark))
+    while (mark >= 0 && InAJumpOrTagLine(text, mark))
         mark = FindMark(text, CommentStart, mark + 1);
     if (mark < 0)
         return value;
