@@ -4,6 +4,7 @@
 #include "rm4/editor/BlockExits.h"
 #include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/JumpDigits.h"
+#include "rm4/editor/Rm4Grammar.h"
 #include "rm4/editor/Rm4LoadRecord.h"
 #include "rm4/editor/Rm4Reading.h"
 #include "rm4/editor/Rm4Sections.h"
@@ -101,8 +102,13 @@ void FinishLoadedBlock(MEditClass &block, bool last, bool endMarker)
     if (block.mType < 0 && !block.IsKeptAsRead())
         block.KeepAsRead();
     // Reading the block regenerated it; a section already in the written
-    // form keeps the text and the bytes it was read as.
-    const QString text = Rm4Sections::WithCrLf(block.mBlockUTFx);
+    // form keeps the text and the bytes it was read as. One that holds
+    // another block's lines keeps them: its writer would drop them.
+    QString text = Rm4Sections::WithCrLf(block.mBlockUTFx);
+    if (text != block.mBlockUTF && !block.IsKeptAsRead() && Rm4Grammar::HoldsAnotherBlock(block.mBlockSJIS)) {
+        block.KeepLinesAsRead();
+        text = Rm4Sections::WithCrLf(block.mBlockUTFx);
+    }
     if (text == block.mBlockUTF)
         TakeText(block, block.mBlockUTF, block.mBlockSJIS);
     else
@@ -369,6 +375,8 @@ void Rm4Document::ApplyBlockPosAfterChange(MEditClass &changed)
 {
     if (mBlock.isEmpty())
         return;
+    // Changed, its fields are what the block is.
+    changed.WriteFromFields();
     Regenerate(changed);
     ApplyBlockOrder();
 }

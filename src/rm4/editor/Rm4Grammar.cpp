@@ -155,16 +155,15 @@ bool IsWholeTagLine(QByteArrayView line)
     return line.startsWith('\t') && !line.sliced(1).startsWith('\t') && IsTagLine(line.sliced(1));
 }
 
-// Whether a line is a block's tag line, whole or with a byte of it
-// changed, lost or added: it begins as one (its bracket first, or one byte
-// before it) and at most one of its marks is broken.
-bool IsTagLineOrNearly(QByteArrayView line)
+// How many of a block tag's six marks a line holds, in their order, where
+// it begins as a tag line does (its bracket first, or one byte before it).
+qsizetype TagMarks(QByteArrayView line)
 {
     static constexpr QByteArrayView kMarks[] = {"\" type=\"", "\" xpos=\"", "\" ypos=\"", "\" bluearrow=\"",
                                                 "\" redarrow=\""};
     const QByteArrayView tag = WithoutLeadingBlanks(line);
     if (!tag.startsWith('<') && !tag.sliced(std::min<qsizetype>(1, tag.size())).startsWith('<'))
-        return false;
+        return 0;
     qsizetype found = StartsWithIgnoringCase(tag, TagStart) ? 1 : 0;
     qsizetype at = 0;
     for (const QByteArrayView mark : kMarks) {
@@ -174,7 +173,14 @@ bool IsTagLineOrNearly(QByteArrayView line)
             at = next + mark.size();
         }
     }
-    return found >= qsizetype(std::size(kMarks));
+    return found;
+}
+
+// Whether a line is a block's tag line, whole or with a byte of it
+// changed, lost or added: at most one of its marks is broken.
+bool IsTagLineOrNearly(QByteArrayView line)
+{
+    return TagMarks(line) >= 5;
 }
 
 // Whether a line is the line that opens a section, or that line with one
@@ -521,8 +527,10 @@ struct Region : Bounds
     qsizetype stretches = 0;
     bool plain = true;
     // The line before the region, which tells whether an end-marker line
-    // after it may be a block's own wait line.
+    // after it may be a block's own wait line, and the stray lines after
+    // it, joined: a card's lone CR or LF may have cut its end off.
     QByteArrayView lastLine;
+    QByteArray strayText;
 };
 
 // A place where the end marker may stand, decided once every section is.
@@ -632,6 +640,7 @@ Region Scanner::GapBefore(qsizetype place, qsizetype k, IsStray isStray) const
         region.stray = true;
         region.longest += line.size();
         region.from = passed.lineFrom;
+        region.strayText.prepend(line.data(), line.size());
     }
     return region;
 }
@@ -1009,7 +1018,7 @@ bool Scanner::EndsAt(const EndMarkerCandidate &candidate, bool last, qsizetype s
     // After a POSE's speed line or the line that ends a block's tag part,
     // the line is the block's own wait line, but after a whole gap or as
     // the file's last line after two plain line ends.
-    const QByteArrayView lastLine = BeforeAJump(region.lastLine);
+    const QByteArray lastLine = BeforeAJump(region.lastLine).toByteArray() + region.strayText;
     const bool mayBeWaitLine = lastLine.contains(kMemWrite) || lastLine.contains(MeditEnd.chopped(1));
     if (mayBeWaitLine && region.most < kGapLineEnds && !(gap && last && onlyEndMarkersAfter))
         return false;
@@ -1228,6 +1237,27 @@ Text Render(const QByteArray &file, const Program &program, const QList<qsizetyp
         out.sections.append(QByteArrayView(out.text).sliced(out.at.at(k), end - out.at.at(k)));
     }
     return out;
+}
+
+bool HoldsAnotherBlock(QByteArrayView section)
+{
+    // The first such line is the block's own tag line, wherever a damaged
+    // line before it moved it.
+    const CommentValue comment = CommentAt(section);
+    bool ownTagLine = false;
+    for (qsizetype from = 0; from < section.size();) {
+        const qsizetype end = EndOfLine(section, from);
+        const bool inComment = comment.from >= 0 && from >= comment.from && from < comment.end;
+        if (!inComment && TagMarks(section.sliced(from, end - from)) >= 3) {
+            if (ownTagLine)
+                return true;
+            ownTagLine = true;
+        }
+        from = end;
+        while (from < section.size() && IsLineEnd(section[from]))
+            ++from;
+    }
+    return false;
 }
 
 bool HoldsProgram(const QByteArray &file)

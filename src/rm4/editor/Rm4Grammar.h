@@ -104,6 +104,11 @@ bool IsTagLine(QByteArrayView line);
 // where a damaged gap or opening line joined blocks.
 qsizetype BlockTagLines(QByteArrayView section);
 
+// Whether a section holds lines of another block after its own tag line:
+// a line that begins as a block's tag line does, with at least half its
+// marks, outside a comment's value.
+bool HoldsAnotherBlock(QByteArrayView section);
+
 // Whether the text holds an RM4 program: after its header, a section or the
 // end marker; or a header alone, the empty program.
 bool HoldsProgram(const QByteArray &file);

@@ -206,6 +206,10 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
     if (inItsLines && block.mType == kBlockEof) {
         if (!mEndMarkerCut || !last)
             Note(&block, QStringLiteral("the bytes after it are left out"));
+    } else if (inItsLines && block.KeepsLinesAsRead()) {
+        Note(&block, QStringLiteral("it holds the lines of a block after it whose tag line is damaged and is kept as "
+                                    "read, but its jump lines and the text after its tag are written as the editor "
+                                    "writes them"));
     } else if (inItsLines && block.IsKeptAsRead()) {
         Note(&block, QStringLiteral("its jump lines and the text after its tag are written as the editor writes them"));
     } else if (inItsLines) {
@@ -278,12 +282,6 @@ void Rm4LoadRecord::NoteDamages(qsizetype section, const MEditClass *block, bool
             break;
         }
     }
-}
-
-void Rm4LoadRecord::NoteHoldsAnotherBlock(const MEditClass &block)
-{
-    Note(&block, QStringLiteral("it holds the lines of a block after it whose tag line is damaged, and is kept as "
-                                "read"));
 }
 
 void Rm4LoadRecord::NoteAfterEndMarker(qsizetype left, qsizetype kept)

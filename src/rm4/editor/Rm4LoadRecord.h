@@ -32,8 +32,6 @@ public:
     // gap after it, and whether its text is the section's bytes, its lines
     // written anew, kept as read or made the end marker.
     void NoteSections(const Blocks &blocks, const QList<BlockReadNotes> &notes);
-    // A block kept as read because its section holds another block's lines.
-    void NoteHoldsAnotherBlock(const MEditClass &block);
     // Sections after the end marker left out, and kept with the end marker
     // written after them.
     void NoteAfterEndMarker(qsizetype left, qsizetype kept);

@@ -77,10 +77,16 @@ public:
     // its jump addresses following mJump, also once marked EOF, until mType
     // becomes one of 0 to 10. A Comp read without operands and jumps is kept
     // the same way until it is given either.
-    bool IsKeptAsRead() const { return mKeepAsRead; }
+    bool IsKeptAsRead() const { return mKeepAsRead || mKeepLines; }
     // Keeps a section that holds no block at all (only the editor knows it
     // is not the end marker) and regenerates its text accordingly.
     void KeepAsRead();
+    // Keeps a block's section as read although its writer could write it:
+    // the section holds lines another block left there, which the writer
+    // would drop. Its fields, once changed, are written again.
+    void KeepLinesAsRead();
+    bool KeepsLinesAsRead() const { return mKeepLines; }
+    void WriteFromFields() { mKeepLines = false; }
 
     QByteArray mBlockSJIS;
     qint32 mPos = 0;
@@ -146,4 +152,5 @@ private:
     bool IsBareComp() const { return mType == kBlockComp && mCalcType == 0 && mJump.isEmpty(); }
 
     bool mKeepAsRead = false;
+    bool mKeepLines = false;
 };

@@ -138,6 +138,12 @@ void MEditClass::KeepAsRead()
     mBlockUTFx = MakeBlockData();
 }
 
+void MEditClass::KeepLinesAsRead()
+{
+    mKeepLines = true;
+    mBlockUTFx = MakeBlockData();
+}
+
 void MEditClass::ReadPose(const QString &data, BlockReadNotes *notes)
 {
     using Value = BlockReadNotes::Value;

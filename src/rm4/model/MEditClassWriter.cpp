@@ -171,7 +171,7 @@ QString MEditClass::MakeBlockData() const
     // A section the writer cannot regenerate keeps its text, until the block
     // is given a type the writer knows.
     const bool regularType = mType >= kBlockPose && mType <= kBlockWait;
-    if (mKeepAsRead && (!regularType || IsBareComp()))
+    if ((mKeepAsRead && (!regularType || IsBareComp())) || mKeepLines)
         return KeptTextWithJumps(mBlockUTF, mJump);
     if (mType < 0)
         return QString();

@@ -159,6 +159,16 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
         << five.left(remJump) + "<jump adr=\"0x00000999\"/>\r\n" + five.mid(remJump)
         << QStringList{header, QStringLiteral("ID3 \u201cREM\u201d: its lines are written as the editor writes them.")}
         << QStringList{QStringLiteral("False")} << QByteArray();
+    // A REM whose mark line and two marks of its tag line are damaged opens
+    // no section: the WAIT before it keeps its lines rather than drop them.
+    QByteArray joined = QByteArray(five).replace("<medit>\r\n\t<block name=\"REM\"", "<medxt>\r\n\t<block name=\"REM\"");
+    const qsizetype remTag = joined.indexOf("<block name=\"REM\"");
+    joined.replace(joined.indexOf("\" xpos=\"", remTag), 8, "\" xp0s=\"");
+    joined.replace(joined.indexOf("\" ypos=\"", remTag), 8, "\" yp0s=\"");
+    QTest::newRow("a block after a WAIT with its mark line and tag line damaged")
+        << joined
+        << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: its Next leads to no block and is saved as address 0.")}
+        << QStringList{QStringLiteral("WAIT")} << WithJumpOf(joined, "START", 0);
     const qsizetype space = five.indexOf("<format data=\"1\"/>") + 17;
     QTest::newRow("only the jump addresses change")
         << five.left(space) + ' ' + five.mid(space) << QStringList{header, rewritten} << QStringList() << QByteArray();
