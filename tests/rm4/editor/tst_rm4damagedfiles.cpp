@@ -21,6 +21,10 @@ private slots:
     void mutatedProgramsSettle();
     void lineEndDamageSavesTheProgram_data();
     void lineEndDamageSavesTheProgram();
+    void aBlockWhoseTagLineStandsWholeIsKept_data();
+    void aBlockWhoseTagLineStandsWholeIsKept();
+    void aCommentsDamagedMeditLineSettles_data();
+    void aCommentsDamagedMeditLineSettles();
 };
 
 void TestRm4DamagedFiles::loneCrsKeepEveryJump_data()
@@ -364,6 +368,114 @@ void TestRm4DamagedFiles::lineEndDamageSavesTheProgram()
     if (saved != program)
         qWarning("input \"%s\"", CNotation(text).constData());
     QCOMPARE(saved, program);
+}
+
+namespace {
+
+// Where the "<medit>" line opening the named block's section starts.
+qsizetype OpeningOf(const QByteArray &program, const QByteArray &name)
+{
+    const qsizetype tag = program.indexOf("<block name=\"" + name + "\"");
+    if (tag < 0)
+        qFatal("no block %s in the program", name.constData());
+    return program.lastIndexOf("<medit>", tag);
+}
+
+// The two empty lines before the named block's section taken out, or
+// replaced by a line of the given bytes.
+QByteArray WithGapBefore(const QByteArray &program, const QByteArray &name, const QByteArray &gap)
+{
+    const qsizetype opening = OpeningOf(program, name);
+    return program.left(opening - 4) + gap + program.mid(opening);
+}
+
+} // namespace
+
+void TestRm4DamagedFiles::aBlockWhoseTagLineStandsWholeIsKept_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("program");
+
+    // The marks before a block's whole tag line damaged: the tag line sets
+    // the block apart, the marks are written anew and every jump keeps its
+    // block, though a byte more or less moved the addresses after it.
+    const QByteArray five = Fixture(QStringLiteral("five-blocks.RM4"));
+    const qsizetype rem = OpeningOf(five, "REM");
+    for (const auto &[name, opening] : {std::pair{"a byte of REM's <medit> line changed", QByteArray("<medxt>")},
+                                        std::pair{"a byte of REM's <medit> line lost", QByteArray("medit>")},
+                                        std::pair{"a byte put into REM's <medit> line", QByteArray("<medi<t>")},
+                                        std::pair{"a CR for the bracket of REM's <medit> line", QByteArray("<medit\r")}})
+        QTest::newRow(name) << QByteArray(five).replace(rem, 7, opening) << five;
+    QTest::newRow("the gap before REM emptied") << WithGapBefore(five, "REM", "") << five;
+    QTest::newRow("the gap before PLAY emptied") << WithGapBefore(five, "PLAY", "") << five;
+    const QByteArray every = Fixture(QStringLiteral("with-every-block-type.RM4"));
+    const QByteArray block = "\x83\x75\x83\x8d\x83\x62\x83\x4e "; // "ブロック "
+    QTest::newRow("the gap before a REM emptied, after a Play") << WithGapBefore(every, block + "14", "") << every;
+    QTest::newRow("the gap before a POSE emptied, after a REM") << WithGapBefore(every, block + "15", "") << every;
+    // Any line in the gap is a stray one, left out.
+    for (const auto &[name, line] : {std::pair{"a memo line in the gap before REM", QByteArray("walk twice, then rest")},
+                                     std::pair{"a markup comment in the gap before REM", QByteArray("<!-- note -->")},
+                                     std::pair{"a tag in the gap before REM", QByteArray("<x>")},
+                                     std::pair{"a run of 0xFF in the gap before REM", QByteArray(9, '\xff')}})
+        QTest::newRow(name) << WithGapBefore(five, "REM", "\r\n" + line + "\r\n") << five;
+
+    // END's opening line with a CR more, and a CR inside its "</medit>"
+    // line: its own wait line, which looks like the end marker after it,
+    // stays.
+    Rm4Document withoutReturn;
+    withoutReturn.Load(five);
+    for (const auto &b : std::as_const(withoutReturn.mBlock)) {
+        if (b->mType == kBlockEnd)
+            b->mReturn = false;
+    }
+    withoutReturn.ApplyBlockPos();
+    const QByteArray endLast = withoutReturn.NowSJIS();
+    const qsizetype end = OpeningOf(endLast, "END");
+    QByteArray endDamaged = QByteArray(endLast).replace(end, 9, "<medit>\r\r\n");
+    endDamaged.replace(endDamaged.indexOf("</medit>", end), 8, "</med\rit>");
+    QTest::newRow("END without Return, a CR more in its opening line, a CR inside its closing line")
+        << endDamaged << endLast;
+}
+
+void TestRm4DamagedFiles::aBlockWhoseTagLineStandsWholeIsKept()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, program);
+    VerifyFirstSave(text, program);
+}
+
+void TestRm4DamagedFiles::aCommentsDamagedMeditLineSettles_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("program");
+    // A REM's comment holding a "<medit>" line, its line end turned to two
+    // LFs and a CR or LF put inside the word.
+    const QByteArray program =
+        WithRemComments(Fixture(QStringLiteral("five-blocks.RM4")), QStringLiteral("one\r\n<medit>\r\ntwo"));
+    const qsizetype at = program.indexOf("one\r\n<medit>") + 3;
+    for (int split = 1; split < 7; ++split) {
+        for (const char lineEnd : {'\r', '\n'}) {
+            const QByteArray word = QByteArray("<medit>").insert(split, lineEnd);
+            QTest::addRow("LF LF, %s after byte %d of the word", lineEnd == '\r' ? "CR" : "LF", split)
+                << QByteArray(program).replace(at, 9, "\n\n" + word) << program;
+        }
+    }
+}
+
+void TestRm4DamagedFiles::aCommentsDamagedMeditLineSettles()
+{
+    // The save is final and keeps every block of the program, each jump
+    // on its block.
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, program);
+    VerifySaveSettles(text);
+    Rm4Document clean;
+    clean.Load(program);
+    Rm4Document damaged;
+    damaged.Load(text);
+    QCOMPARE(TypesOf(damaged), TypesOf(clean));
+    for (qsizetype i = 1; i < clean.mBlock.size(); ++i)
+        QCOMPARE(damaged.mBlock.at(i)->mJumpID, clean.mBlock.at(i)->mJumpID);
 }
 
 QTEST_APPLESS_MAIN(TestRm4DamagedFiles)

@@ -37,6 +37,7 @@ private slots:
     void jumpIntoTheMiddleOfASectionMatchesNoBlock();
     void lastSectionOfUnknownTypeIsKept();
     void middleSectionWithoutBlockTagIsKept();
+    void sectionHoldingAnotherBlocksLinesKeepsThem();
     void keptSectionsFollowTheirTargets_data();
     void keptSectionsFollowTheirTargets();
     void endMarkerBecomesEofBlock();
@@ -189,6 +190,31 @@ void TestRm4Document::middleSectionWithoutBlockTagIsKept()
     QCOMPARE(doc.mBlock.size(), 5);
     QCOMPARE(doc.mBlock.at(2)->GetType(), QStringLiteral("Unknown -1"));
     QVERIFY(doc.NowSJIS().contains(stray));
+    VerifyAddressesTrue(doc);
+}
+
+void TestRm4Document::sectionHoldingAnotherBlocksLinesKeepsThem()
+{
+    // REM's opening line and two marks of its tag line damaged: its lines
+    // stand in WAIT's section, which its writer would drop. WAIT keeps them
+    // until its own fields change.
+    QByteArray bytes = Fixture(QStringLiteral("five-blocks.RM4"));
+    bytes.replace("<medit>\r\n\t<block name=\"REM\"", "<medxt>\r\n\t<block name=\"REM\"");
+    const qsizetype rem = bytes.indexOf("<block name=\"REM\"");
+    bytes.replace(bytes.indexOf("\" xpos=\"", rem), 8, "\" xp0s=\"");
+    bytes.replace(bytes.indexOf("\" ypos=\"", rem), 8, "\" yp0s=\"");
+    const QByteArray remLines = bytes.mid(bytes.indexOf("<medxt>"), bytes.indexOf("<jump", rem) - bytes.indexOf("<medxt>"));
+    Rm4Document doc;
+    doc.Load(bytes);
+    MEditClass &wait = *doc.mBlock.at(2);
+    QCOMPARE(wait.mType, kBlockWait);
+    QVERIFY(doc.NowSJIS().contains(remLines));
+    VerifyAddressesTrue(doc);
+
+    wait.mWaitData = 1234;
+    doc.ApplyBlockPosAfterChange(wait);
+    QVERIFY(!doc.NowSJIS().contains(remLines));
+    QVERIFY(doc.NowSJIS().contains("<wait data=\"1234\"/>"));
     VerifyAddressesTrue(doc);
 }
 
