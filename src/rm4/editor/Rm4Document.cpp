@@ -103,11 +103,18 @@ void FinishLoadedBlock(MEditClass &block, bool last, bool endMarker)
         block.KeepAsRead();
     // Reading the block regenerated it; a section already in the written
     // form keeps the text and the bytes it was read as. One that holds
-    // another block's lines keeps them: its writer would drop them.
+    // another block's lines keeps them: its writer would drop them. Where
+    // those lines stood in its jump lines, which are written anew, nothing
+    // is left to keep, and the save must read back the same.
     QString text = Rm4Sections::WithCrLf(block.mBlockUTFx);
     if (text != block.mBlockUTF && !block.IsKeptAsRead() && Rm4Grammar::HoldsAnotherBlock(block.mBlockSJIS)) {
         block.KeepLinesAsRead();
-        text = Rm4Sections::WithCrLf(block.mBlockUTFx);
+        if (Rm4Grammar::HoldsAnotherBlock(block.mBlockUTFx.toUtf8())) {
+            text = Rm4Sections::WithCrLf(block.mBlockUTFx);
+        } else {
+            block.WriteFromFields();
+            block.mBlockUTFx = block.MakeBlockData();
+        }
     }
     if (text == block.mBlockUTF)
         TakeText(block, block.mBlockUTF, block.mBlockSJIS);

@@ -1185,6 +1185,13 @@ const char kMeditLineSplitTwice[] =
     "\t<block name=\"START\" type=\"3\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" redarrow=\"1\"/>\r\n</medit>\r\n"
     "<jump adr=\"0x00000142\"/>\r\n\r\n\r\n<medit>\n<jump adr=\"0xad";
 
+// Another block's tag marks in a jump line, which is written anew: the
+// section keeps nothing of them, and is written as its writer writes it.
+const char kTagMarksInAJumpLine[] =
+    "<medit>\r\n\"1\"/>\r\n</medit>\r\n\r\n\r\n<medit>\r\n\t<block name=\"\" type=\"3\" xpos=\"50\"/medit>\r\n"
+    "<jump adr=\"0x00000name=\"   END   \" type=\"4\"50\" ypos=\"800\" bluearrow=\"16\" redarrow=\"46\"/>\ra "
+    "adr=\"0x0b43\"/>\r\n\r\n\r\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\n";
+
 } // namespace
 
 void TestRm4Document::everySaveReadsBackTheSame_data()
@@ -1309,6 +1316,8 @@ void TestRm4Document::everySaveReadsBackTheSame_data()
         << QByteArray(kEndDamagedCutShort, sizeof(kEndDamagedCutShort) - 1);
     QTest::newRow("a <medit> line split twice, after a damaged gap")
         << QByteArray(kMeditLineSplitTwice, sizeof(kMeditLineSplitTwice) - 1);
+    QTest::newRow("another block's tag marks in a jump line")
+        << QByteArray(kTagMarksInAJumpLine, sizeof(kTagMarksInAJumpLine) - 1);
     // A jump line whose address runs into a "</medit" a card left on it,
     // then an empty line and the end marker with a byte after it: the save
     // writes the jump line anew without it, so it cannot tell the end
