@@ -497,6 +497,16 @@ Opening OpeningAt(QByteArrayView text, qsizetype at)
     return Opening::Nothing;
 }
 
+// Whether the file ends with one byte that is no line end, the end marker
+// and nothing but line ends, from `at` on.
+bool IsEndMarkerAfterAByte(QByteArrayView text, qsizetype at)
+{
+    if (at >= text.size() || IsLineEnd(text[at]) || !text.sliced(at + 1).startsWith(EndMarker))
+        return false;
+    const QByteArrayView after = text.sliced(at + 1 + EndMarker.size());
+    return std::all_of(after.begin(), after.end(), [](char c) { return IsLineEnd(c); });
+}
+
 // Whether the line at `at` holds its mark as it stands, not only read
 // across a lone CR or LF inside it.
 bool StandsWhole(QByteArrayView text, qsizetype at)
@@ -931,6 +941,17 @@ void Scanner::Run()
         }
         if (opening == Opening::EndMarker && afterALine && region.most >= 2) {
             mCandidates.append({to, region, passed.measured.fewest});
+        } else if (opening == Opening::Nothing && from > 0 && IsEndMarkerAfterAByte(mText, to) && !InComment(to)) {
+            // A byte a card left before the end marker that ends the file:
+            // the robot still finds the end marker there, and the byte is a
+            // stray one of the gap before it.
+            Region strayed = RegionBefore(to);
+            if (strayed.from > 0 && strayed.most >= 2) {
+                strayed.plain = false;
+                strayed.stray = true;
+                strayed.longest += 1;
+                mCandidates.append({to + 1, strayed, passed.measured.fewest});
+            }
         }
 
         const Measured &m = passed.measured;

@@ -159,6 +159,11 @@ void TestRm4Grammar::placesComeFromTheBytesAlone_data()
         << tailEnded
         << QStringList{"0", At(tailEnded, "<medit>"), "end " + At(tailEnded, kEndMarker), At(tailEnded, "<medit>", 100),
                        "end " + At(tailEnded, kEndMarker, 200)};
+    const QByteArray byteBefore = two + kGap + "x" + kEndMarker + "\r\n" + kGap;
+    QTest::newRow("the end marker that ends the file, a byte before it on its line")
+        << byteBefore << QStringList{"0", At(two, "<medit>"), "end " + At(byteBefore, kEndMarker)};
+    QTest::newRow("the same with a section after it")
+        << byteBefore + Block("T") << QStringList{"0", At(two, "<medit>"), At(byteBefore + Block("T"), "<medit>", 100)};
     const QByteArray splitEnd = two + "\r\nx\r\n" + QByteArray(kEndMarker).insert(7, '\n') + "\r\n" + kGap;
     QTest::newRow("a stray line in the gap, an LF inside the end-marker line after it")
         << splitEnd << QStringList{"0", At(two, "<medit>"), "end " + At(splitEnd, "<wait s")};

@@ -209,6 +209,14 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
         << five.left(endMarker - 3)
         << QStringList{header, QStringLiteral("ID5 \u201cEND\u201d: its line ends are written as the editor writes them.")}
         << QStringList{QStringLiteral("cut")} << five.left(endMarker);
+    for (const auto &[name, damaged] :
+         {std::pair{"a byte for the last LF before the end marker", QByteArray("\r\n\r\n\rx<wait size")},
+          std::pair{"a byte put before the end marker", QByteArray("\r\n\r\n\r\nx<wait size")}}) {
+        QTest::newRow(name)
+            << five.left(endMarker - 6) + damaged + five.mid(endMarker + 10)
+            << QStringList{header, QStringLiteral("ID5 \u201cEND\u201d: the stray bytes after it are left out.")}
+            << QStringList{QStringLiteral("cut")} << five;
+    }
     QTest::newRow("a file cut inside its end marker")
         << five.left(endMarker + 10)
         << QStringList{header, QStringLiteral("The file is cut off inside its end marker, which is written whole.")}
