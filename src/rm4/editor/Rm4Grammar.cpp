@@ -123,7 +123,7 @@ bool IsElementName(QByteArrayView name)
         "calc",  "const",  "sub",      "add",       "mul",   "div",   "mod",  "and",    "or",
         "xor",   "eq",     "ne",       "ge",        "gt",    "le",    "lt",   "servoenable"};
     for (const QByteArrayView known : kNames) {
-        if (name.compare(known, Qt::CaseInsensitive) == 0)
+        if (name.size() == known.size() && name.compare(known, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -180,7 +180,9 @@ qsizetype TagMarks(QByteArrayView line)
 // changed, lost or added: at most one of its marks is broken.
 bool IsTagLineOrNearly(QByteArrayView line)
 {
-    return TagMarks(line) >= 5;
+    // Five marks take at least 36 bytes, and with at most one broken the
+    // blue or the red arrow's stands: most lines are told apart cheaply.
+    return line.size() >= 36 && line.contains('"') && line.contains("arrow=\"") && TagMarks(line) >= 5;
 }
 
 // Whether a line is the line that opens a section, or that line with one

@@ -109,10 +109,12 @@ CommentValue CommentIn(View text, qsizetype from)
     if (mark < 0)
         return value;
     value.from = mark + CommentStart.size();
-    // A value holds no quote, and no second comment.
-    const qsizetype next = FindMark(text, CommentStart, value.from);
-    const qsizetype limit = next < 0 ? text.size() : next;
+    // A value holds no quote, and no second comment. A second comment's mark
+    // ends with a quote: it is looked for only up to the first quote.
     qsizetype quote = IndexOf(text, '"', value.from);
+    const qsizetype searched = quote < 0 ? text.size() : quote + 1;
+    const qsizetype next = FindMark(text.first(searched), CommentStart, value.from);
+    const qsizetype limit = next < 0 ? text.size() : next;
     if (quote < 0 || quote > limit)
         quote = limit;
     value.closed = quote < limit && ClosesElement(text, quote);

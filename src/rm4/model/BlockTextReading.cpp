@@ -56,7 +56,7 @@ bool IsWholeNumber(QStringView text, bool hexAllowed)
         text = text.sliced(1);
     while (!text.isEmpty() && blank(text.back()))
         text.chop(1);
-    const bool hex = hexAllowed && text.startsWith(u"0x", Qt::CaseInsensitive);
+    const bool hex = hexAllowed && text.size() >= 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X');
     if (hex)
         text = text.sliced(2);
     else if (text.startsWith(u'-') || text.startsWith(u'+'))

@@ -157,17 +157,19 @@ void MEditClass::ReadPose(const QString &data, BlockReadNotes *notes)
     static const QString kMemoryEnd = QStringLiteral("</mem_w>");
     const QString speed = GetTagValue(data, kSpeedStart, kMemoryEnd);
     mSpeed = quint16(ReadNumber(speed, true));
-    note(Value::Speed, 0, speed, ContainsElement(data, kSpeedStart), mSpeed);
+    // A value read means its element stands: only an empty one is looked for.
+    note(Value::Speed, 0, speed, !speed.isEmpty() || ContainsElement(data, kSpeedStart), mSpeed);
 
     // TABs stay in the image: the number reading skips them.
     QString image = GetTagValue(data, kImageStart, kMemoryEnd);
+    const bool hasImage = !image.isEmpty() || ContainsElement(data, kImageStart);
     image.removeIf([](QChar c) { return c == u'\r' || c == u'\n' || c == u' '; });
     // Only the first 73 words are read: the servos' values and powers, then
     // the LEDs.
     constexpr int kWordsRead = 73;
     std::array<QStringView, kWordsRead> words{};
     int wordCount = 0;
-    for (QStringView rest(image); wordCount < kWordsRead && ContainsElement(data, kImageStart);) {
+    for (QStringView rest(image); hasImage && wordCount < kWordsRead;) {
         const qsizetype comma = rest.indexOf(u',');
         words[wordCount++] = comma < 0 ? rest : rest.first(comma);
         if (comma < 0)
