@@ -704,6 +704,20 @@ bool Scanner::OpensASection(qsizetype at)
         return false;
     // The line as a save reads it, across a lone byte it holds that reads
     // whole without it.
+    const qsizetype lineEnd = EndOfLine(mText, at);
+    // Most lines hold no lone byte: they are read where they stand.
+    if (lineEnd >= mText.size() || !JoinsAWholeLine(mText, lineEnd)) {
+        const QByteArrayView line = mText.sliced(at, lineEnd - at);
+        if (IsWholeTagLine(line))
+            return true;
+        if (mLinesAfterOpening < 2)
+            return false;
+        if (IsTagLineOrNearly(line))
+            return true;
+        // Only a lone CR or LF at its end lets it be read on across more.
+        if (lineEnd + 1 >= mText.size() || IsLineEnd(mText[lineEnd + 1]))
+            return false;
+    }
     const qsizetype end = LogicalLineEnd(mText, at);
     QVarLengthArray<char, 256> joined;
     for (qsizetype from = at; from < end;) {
