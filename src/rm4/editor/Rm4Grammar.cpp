@@ -182,7 +182,12 @@ bool IsTagLineOrNearly(QByteArrayView line)
 {
     // Five marks take at least 36 bytes, and with at most one broken the
     // blue or the red arrow's stands: most lines are told apart cheaply.
-    return line.size() >= 36 && line.contains('"') && line.contains("arrow=\"") && TagMarks(line) >= 5;
+    if (line.size() < 36)
+        return false;
+    const QByteArrayView tag = WithoutLeadingBlanks(line);
+    if (!tag.startsWith('<') && !(tag.size() > 1 && tag[1] == '<'))
+        return false;
+    return line.contains("arrow=\"") && TagMarks(line) >= 5;
 }
 
 // Whether a line is the line that opens a section, or that line with one
@@ -582,6 +587,11 @@ private:
     // last place's: some line of a block stands between that place's
     // opening line and it.
     bool OpensASection(qsizetype at);
+    // JoinsAWholeLine at a place of the text, remembered: the scan and the
+    // weighing of the line before ask it of the same lone byte.
+    bool Joins(qsizetype at);
+    // The line at `at` as it is read, across a lone byte inside it.
+    QByteArrayView LineAt(qsizetype at, QVarLengthArray<char, 256> &buffer);
     // Where the block whose whole tag line stands at `tag` opens: at the
     // line before it where that is its opening line, whole or damaged, else
     // at the tag line itself.
@@ -612,6 +622,7 @@ private:
     // The last few stretches passed, enough for the stray lines of a gap.
     QList<Passed> mPassed;
     QList<EndMarkerCandidate> mCandidates;
+    std::array<std::pair<qsizetype, bool>, 2> mJoins{{{-1, false}, {-1, false}}};
     bool mTextMode = false;
     // How many lines of a block or the header stand after the last place's
     // opening line (two are enough to tell).
@@ -698,6 +709,26 @@ bool Scanner::InCommentAt(qsizetype at) const
            && FileAt(std::prev(after)->from) > mProgram.places.last().at;
 }
 
+bool Scanner::Joins(qsizetype at)
+{
+    for (const auto &[place, joins] : mJoins) {
+        if (place == at)
+            return joins;
+    }
+    const bool joins = JoinsAWholeLine(mText, at);
+    mJoins[1] = mJoins[0];
+    mJoins[0] = {at, joins};
+    return joins;
+}
+
+QByteArrayView Scanner::LineAt(qsizetype at, QVarLengthArray<char, 256> &buffer)
+{
+    const qsizetype end = EndOfLine(mText, at);
+    if (end >= mText.size() || !Joins(end))
+        return mText.sliced(at, end - at);
+    return LogicalLineAt(mText, at, buffer);
+}
+
 bool Scanner::OpensASection(qsizetype at)
 {
     if (mLinesAfterOpening == 0 || at >= mText.size() || InComment(at))
@@ -706,7 +737,8 @@ bool Scanner::OpensASection(qsizetype at)
     // whole without it.
     const qsizetype lineEnd = EndOfLine(mText, at);
     // Most lines hold no lone byte: they are read where they stand.
-    if (lineEnd >= mText.size() || !JoinsAWholeLine(mText, lineEnd)) {
+    const bool readAcross = lineEnd < mText.size() && Joins(lineEnd);
+    if (!readAcross) {
         const QByteArrayView line = mText.sliced(at, lineEnd - at);
         if (IsWholeTagLine(line))
             return true;
@@ -718,7 +750,7 @@ bool Scanner::OpensASection(qsizetype at)
         if (lineEnd + 1 >= mText.size() || IsLineEnd(mText[lineEnd + 1]))
             return false;
     }
-    const qsizetype end = LogicalLineEnd(mText, at);
+    const qsizetype end = readAcross ? EndOfLine(mText, lineEnd + 1) : lineEnd;
     QVarLengthArray<char, 256> joined;
     for (qsizetype from = at; from < end;) {
         const qsizetype part = EndOfLine(mText, from);
@@ -885,7 +917,7 @@ void Scanner::Run()
 
         // A lone byte inside a line that reads whole without it is no line
         // end at all.
-        if (to - from == 1 && lineFrom < from && !InComment(from) && JoinsAWholeLine(mText, from)) {
+        if (to - from == 1 && lineFrom < from && !InComment(from) && Joins(from)) {
             Damage joined;
             joined.kind = Damage::Kind::Joined;
             joined.from = FileAt(from);
@@ -952,7 +984,7 @@ void Scanner::Run()
         } else if (to < mText.size() && !InComment(to)) {
             // The line as it is read, across a lone byte a card put into it.
             QVarLengthArray<char, 256> logical;
-            if (mLinesAfterOpening < 2 && IsProgramLine(LogicalLineAt(mText, to, logical)))
+            if (mLinesAfterOpening < 2 && IsProgramLine(LineAt(to, logical)))
                 ++mLinesAfterOpening;
         }
         if (opening == Opening::EndMarker && afterALine && region.most >= 2) {
