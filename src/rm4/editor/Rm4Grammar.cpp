@@ -155,15 +155,23 @@ bool IsWholeTagLine(QByteArrayView line)
     return line.startsWith('\t') && !line.sliced(1).startsWith('\t') && IsTagLine(line.sliced(1));
 }
 
+// Whether a line begins as a tag line does, past its blanks: its bracket
+// first, or one byte before it.
+bool BeginsAsATag(QByteArrayView line)
+{
+    const QByteArrayView tag = WithoutLeadingBlanks(line);
+    return tag.startsWith('<') || (tag.size() > 1 && tag[1] == '<');
+}
+
 // How many of a block tag's six marks a line holds, in their order, where
-// it begins as a tag line does (its bracket first, or one byte before it).
+// it begins as a tag line does.
 qsizetype TagMarks(QByteArrayView line)
 {
     static constexpr QByteArrayView kMarks[] = {"\" type=\"", "\" xpos=\"", "\" ypos=\"", "\" bluearrow=\"",
                                                 "\" redarrow=\""};
-    const QByteArrayView tag = WithoutLeadingBlanks(line);
-    if (!tag.startsWith('<') && !tag.sliced(std::min<qsizetype>(1, tag.size())).startsWith('<'))
+    if (!BeginsAsATag(line))
         return 0;
+    const QByteArrayView tag = WithoutLeadingBlanks(line);
     qsizetype found = StartsWithIgnoringCase(tag, TagStart) ? 1 : 0;
     qsizetype at = 0;
     for (const QByteArrayView mark : kMarks) {
@@ -182,12 +190,7 @@ bool IsTagLineOrNearly(QByteArrayView line)
 {
     // Five marks take at least 36 bytes, and with at most one broken the
     // blue or the red arrow's stands: most lines are told apart cheaply.
-    if (line.size() < 36)
-        return false;
-    const QByteArrayView tag = WithoutLeadingBlanks(line);
-    if (!tag.startsWith('<') && !(tag.size() > 1 && tag[1] == '<'))
-        return false;
-    return line.contains("arrow=\"") && TagMarks(line) >= 5;
+    return line.size() >= 36 && BeginsAsATag(line) && line.contains("arrow=\"") && TagMarks(line) >= 5;
 }
 
 // Whether a line is the line that opens a section, or that line with one
@@ -724,9 +727,10 @@ bool Scanner::Joins(qsizetype at)
 QByteArrayView Scanner::LineAt(qsizetype at, QVarLengthArray<char, 256> &buffer)
 {
     const qsizetype end = EndOfLine(mText, at);
+    const QByteArrayView line = mText.sliced(at, end - at);
     if (end >= mText.size() || !Joins(end))
-        return mText.sliced(at, end - at);
-    return LogicalLineAt(mText, at, buffer);
+        return line;
+    return JoinedLines(line, mText.sliced(end + 1, EndOfLine(mText, end + 1) - end - 1), buffer);
 }
 
 bool Scanner::OpensASection(qsizetype at)
@@ -734,30 +738,10 @@ bool Scanner::OpensASection(qsizetype at)
     if (mLinesAfterOpening == 0 || at >= mText.size() || InComment(at))
         return false;
     // The line as a save reads it, across a lone byte it holds that reads
-    // whole without it.
-    const qsizetype lineEnd = EndOfLine(mText, at);
-    // Most lines hold no lone byte: they are read where they stand.
-    const bool readAcross = lineEnd < mText.size() && Joins(lineEnd);
-    if (!readAcross) {
-        const QByteArrayView line = mText.sliced(at, lineEnd - at);
-        if (IsWholeTagLine(line))
-            return true;
-        if (mLinesAfterOpening < 2)
-            return false;
-        if (IsTagLineOrNearly(line))
-            return true;
-        // Only a lone CR or LF at its end lets it be read on across more.
-        if (lineEnd + 1 >= mText.size() || IsLineEnd(mText[lineEnd + 1]))
-            return false;
-    }
-    const qsizetype end = readAcross ? EndOfLine(mText, lineEnd + 1) : lineEnd;
+    // whole without it; most lines hold none and are read where they stand.
     QVarLengthArray<char, 256> joined;
-    for (qsizetype from = at; from < end;) {
-        const qsizetype part = EndOfLine(mText, from);
-        joined.append(mText.data() + from, part - from);
-        from = part + 1;
-    }
-    if (IsWholeTagLine(QByteArrayView(joined.constData(), joined.size())))
+    QByteArrayView line = LineAt(at, joined);
+    if (IsWholeTagLine(line))
         return true;
     // A tag line a byte off may be the section's own, cut in two: only
     // after another line of the block is it another block's. A lone CR or
@@ -766,8 +750,11 @@ bool Scanner::OpensASection(qsizetype at)
     // block of its own.
     if (mLinesAfterOpening < 2)
         return false;
-    for (qsizetype lineEnd = end, joins = 0;; ++joins) {
-        if (IsTagLineOrNearly(QByteArrayView(joined.constData(), joined.size())))
+    qsizetype lineEnd = EndOfLine(mText, at);
+    if (line.size() != lineEnd - at)
+        lineEnd = EndOfLine(mText, lineEnd + 1);
+    for (qsizetype joins = 0;; ++joins) {
+        if (IsTagLineOrNearly(line))
             return true;
         if (joins == kStrayBytesAtMost || lineEnd + 1 >= mText.size() || IsLineEnd(mText[lineEnd + 1]))
             return false;
@@ -775,7 +762,10 @@ bool Scanner::OpensASection(qsizetype at)
         const QByteArrayView next = mText.sliced(lineEnd + 1, nextEnd - lineEnd - 1);
         if (IsWholeTagLine(next))
             return false;
+        if (joined.isEmpty())
+            joined.append(line.data(), line.size());
         joined.append(next.data(), next.size());
+        line = QByteArrayView(joined.constData(), joined.size());
         lineEnd = nextEnd;
     }
 }
