@@ -21,6 +21,13 @@
 
 namespace {
 
+// A section may be a comment of many thousand lines: counted without Qt's
+// general search.
+qsizetype LineFeeds(QByteArrayView text)
+{
+    return std::count(text.begin(), text.end(), '\n');
+}
+
 constexpr int kSectionGap = 4; // CR LF CR LF after every section
 const QString kGap = Rm4Grammar::Latin1(Rm4Grammar::Gap);
 
@@ -275,7 +282,7 @@ QList<qsizetype> Rm4Document::SavedBytes(const Rm4Grammar::Text &text) const
         // of where the rest stood.
         const QByteArrayView section = text.sections.at(k);
         if (block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead()
-            && std::abs(section.count('\n') - block.mBlockSJISx.count('\n')) <= 1
+            && std::abs(LineFeeds(section) - LineFeeds(block.mBlockSJISx)) <= 1
             && Rm4Grammar::BlockTagLines(section) <= 1)
             saved[k] = block.mBlockSJISx.size() + Rm4Grammar::Gap.size();
     }

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstring>
 
 #include <QVarLengthArray>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Rm4Grammar {
 
@@ -31,9 +36,22 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-bool StartsWithIgnoringCase(QByteArrayView text, QByteArrayView start)
+char AsciiLower(char c)
 {
-    return text.size() >= start.size() && text.first(start.size()).compare(start, Qt::CaseInsensitive) == 0;
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Asked of nearly every line: a byte at a time, stopping at the first that
+// differs. The marks are ASCII, and no other byte folds to one.
+inline bool StartsWithIgnoringCase(QByteArrayView text, QByteArrayView start)
+{
+    if (text.size() < start.size())
+        return false;
+    for (qsizetype i = 0; i < start.size(); ++i) {
+        if (text[i] != start[i] && AsciiLower(text[i]) != AsciiLower(start[i]))
+            return false;
+    }
+    return true;
 }
 
 QByteArrayView WithoutLeadingBlanks(QByteArrayView line)
@@ -225,24 +243,27 @@ bool IsOpeningLineOrNearly(QByteArrayView line)
 }
 
 // Where the line starting at `from` ends. Every line is passed this way,
-// so the bytes are searched a stretch at a time; a stretch bounds the
-// search for an LF in a file whose lines end with CRs alone.
+// so the bytes are looked at sixteen at a time where the processor can.
 qsizetype EndOfLine(QByteArrayView text, qsizetype from)
 {
-    constexpr qsizetype kStretch = 256;
-    while (from < text.size()) {
-        const char *begin = text.data() + from;
-        const qsizetype length = std::min(kStretch, text.size() - from);
-        const auto *lf = static_cast<const char *>(std::memchr(begin, '\n', size_t(length)));
-        const qsizetype beforeLf = lf ? lf - begin : length;
-        const auto *cr = static_cast<const char *>(std::memchr(begin, '\r', size_t(beforeLf)));
-        if (cr)
-            return from + (cr - begin);
-        if (lf)
-            return from + beforeLf;
-        from += length;
+    const char *const data = text.data();
+    const qsizetype size = text.size();
+    qsizetype at = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; at + 16 <= size; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (found != 0)
+            return at + std::countr_zero(unsigned(found));
     }
-    return text.size();
+#endif
+    for (; at < size; ++at) {
+        if (IsLineEnd(data[at]))
+            return at;
+    }
+    return size;
 }
 
 // Whether taking the bytes from..to out would join one of `marks` (each
@@ -391,7 +412,7 @@ struct Measured : Bounds
 Measured Measure(QByteArrayView stretch, bool insideALine, bool textMode)
 {
     Measured m;
-    if (stretch == "\r\n") {
+    if (stretch.size() == 2 && stretch[0] == '\r' && stretch[1] == '\n') {
         // The line end nearly every line has.
         m += Bounds{1, 1, 1, 2, 2, 2};
         m.units = m.withLf = 1;
@@ -536,6 +557,32 @@ struct Passed
     qsizetype damage = -1;
 };
 
+// The last stretches passed, oldest first: enough for the stray lines of a
+// gap. Every line passes through it, so it is a ring that never allocates.
+class RecentStretches
+{
+public:
+    static constexpr qsizetype kKept = 16;
+
+    void append(const Passed &passed)
+    {
+        mItems[std::size_t((mFirst + mSize) % kKept)] = passed;
+        if (mSize < kKept)
+            ++mSize;
+        else
+            mFirst = (mFirst + 1) % kKept;
+    }
+    qsizetype size() const { return mSize; }
+    bool isEmpty() const { return mSize == 0; }
+    const Passed &at(qsizetype k) const { return mItems[std::size_t((mFirst + k) % kKept)]; }
+    const Passed &last() const { return at(mSize - 1); }
+
+private:
+    std::array<Passed, kKept> mItems{};
+    qsizetype mFirst = 0;
+    qsizetype mSize = 0;
+};
+
 // The line ends and stray lines before a place: from the end of the last
 // line that is no stray byte of a gap up to the place.
 struct Region : Bounds
@@ -622,8 +669,7 @@ private:
     Program &mProgram;
     QList<CommentValue> mComments;
     qsizetype mComment = 0;
-    // The last few stretches passed, enough for the stray lines of a gap.
-    QList<Passed> mPassed;
+    RecentStretches mPassed;
     QList<EndMarkerCandidate> mCandidates;
     std::array<std::pair<qsizetype, bool>, 2> mJoins{{{-1, false}, {-1, false}}};
     bool mTextMode = false;
@@ -735,7 +781,7 @@ QByteArrayView Scanner::LineAt(qsizetype at, QVarLengthArray<char, 256> &buffer)
 
 bool Scanner::OpensASection(qsizetype at)
 {
-    if (mLinesAfterOpening == 0 || at >= mText.size() || InComment(at))
+    if (mLinesAfterOpening == 0 || at >= mText.size())
         return false;
     // The line as a save reads it, across a lone byte it holds that reads
     // whole without it; most lines hold none and are read where they stand.
@@ -907,7 +953,8 @@ void Scanner::Run()
 
         // A lone byte inside a line that reads whole without it is no line
         // end at all.
-        if (to - from == 1 && lineFrom < from && !InComment(from) && Joins(from)) {
+        const bool inComment = InComment(from);
+        if (to - from == 1 && lineFrom < from && !inComment && Joins(from)) {
             Damage joined;
             joined.kind = Damage::Kind::Joined;
             joined.from = FileAt(from);
@@ -921,13 +968,13 @@ void Scanner::Run()
         passed.lineFrom = lineFrom;
         passed.from = from;
         passed.to = to;
-        const bool inComment = InComment(from);
-        passed.measured =
-            Measure(mText.sliced(from, to - from),
-                    !inComment && InsideALine(mText, from, to) && !JoiningMakesAMark(mText, from, to), mTextMode);
+        // Whether a CR LF stands inside a line changes nothing of it.
+        const bool crLf = to - from == 2 && mText[from] == '\r' && mText[from + 1] == '\n';
+        passed.measured = Measure(mText.sliced(from, to - from),
+                                  !crLf && !inComment && InsideALine(mText, from, to)
+                                      && !JoiningMakesAMark(mText, from, to),
+                                  mTextMode);
         mPassed.append(passed);
-        if (mPassed.size() > 16)
-            mPassed.removeFirst();
         const qsizetype lineBefore = lineFrom;
         lineFrom = to;
         if (to == mText.size()) {
@@ -935,14 +982,23 @@ void Scanner::Run()
             mProgram.closingLineEnds = passed.measured.most;
         }
 
+        // No place is taken from here on but by a branch that goes on to
+        // the next line: whether the next line is inside a comment is
+        // asked once.
+        const bool nextInComment = to < mText.size() && InComment(to);
         Opening opening = to < mText.size() ? OpeningAt(mText, to) : Opening::Nothing;
         // Inside a comment a lone CR or LF is the comment's text, never a
         // byte a card put into a mark: a line read whole only across one
         // opens nothing there.
-        if (opening != Opening::Nothing && InComment(to) && !StandsWhole(mText, to))
+        if (opening != Opening::Nothing && nextInComment && !StandsWhole(mText, to))
             opening = Opening::Nothing;
-        const Region region = opening == Opening::Nothing || from == 0 ? Region{} : RegionBefore(to);
-        const bool afterALine = opening != Opening::Nothing && from > 0 && region.from > 0;
+        // After one line end and a line no card left, no gap stands: what
+        // the region would hold opens nothing, and it is not weighed.
+        const bool gapMayStand =
+            opening != Opening::Nothing && from > 0
+            && (passed.measured.most >= 2 || IsStrayLine(mText.sliced(lineBefore, from - lineBefore)));
+        const Region region = gapMayStand ? RegionBefore(to) : Region{};
+        const bool afterALine = opening != Opening::Nothing && from > 0 && (!gapMayStand || region.from > 0);
         if (opening == Opening::Medit && afterALine) {
             // Line ends that any reading makes a gap start a section (a save
             // would write them so), and so does a damaged gap before a
@@ -960,7 +1016,7 @@ void Scanner::Run()
         // A whole tag line says more of where a block starts than the
         // marks before it: it is a block of its own, whatever its opening
         // line and the gap before hold.
-        if (opening == Opening::Nothing && from > 0 && OpensASection(to)) {
+        if (opening == Opening::Nothing && from > 0 && !nextInComment && OpensASection(to)) {
             const qsizetype at = OpeningOf(to, lineBefore);
             const Region stray = StrayRegionBefore(at);
             Place place = TakeGap(stray, at, false);
@@ -971,7 +1027,7 @@ void Scanner::Run()
             mLinesAfterOpening = 1;
             mOwnLinesEnd = EndOfLine(mText, to);
             continue;
-        } else if (to < mText.size() && !InComment(to)) {
+        } else if (to < mText.size() && !nextInComment) {
             // The line as it is read, across a lone byte a card put into it.
             QVarLengthArray<char, 256> logical;
             if (mLinesAfterOpening < 2 && IsProgramLine(LineAt(to, logical)))
@@ -979,7 +1035,7 @@ void Scanner::Run()
         }
         if (opening == Opening::EndMarker && afterALine && region.most >= 2) {
             mCandidates.append({to, region, passed.measured.fewest});
-        } else if (opening == Opening::Nothing && from > 0 && IsEndMarkerAfterAByte(mText, to) && !InComment(to)) {
+        } else if (opening == Opening::Nothing && from > 0 && IsEndMarkerAfterAByte(mText, to) && !nextInComment) {
             // A byte a card left before the end marker that ends the file:
             // the robot still finds the end marker there, and the byte is a
             // stray one of the gap before it.
@@ -1237,6 +1293,36 @@ QList<qsizetype> UsualBytes(const Program &program)
     return bytes;
 }
 
+namespace {
+
+// Bytes written into an array through a cursor: it grows as a vector does,
+// and takes its size when the writing is done.
+class TextWriter
+{
+public:
+    TextWriter(QByteArray &out, qsizetype expected)
+        : mOut(out)
+    {
+        mOut.resize(std::max<qsizetype>(expected, 16));
+    }
+    void append(QByteArrayView bytes)
+    {
+        if (mSize + bytes.size() > mOut.size())
+            mOut.resize(std::max(2 * mOut.size(), mSize + bytes.size()));
+        if (!bytes.isEmpty())
+            std::memcpy(mOut.data() + mSize, bytes.data(), std::size_t(bytes.size()));
+        mSize += bytes.size();
+    }
+    qsizetype size() const { return mSize; }
+    void Finish() { mOut.truncate(mSize); }
+
+private:
+    QByteArray &mOut;
+    qsizetype mSize = 0;
+};
+
+} // namespace
+
 Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes)
 {
     Text out;
@@ -1258,38 +1344,41 @@ Text Render(const QByteArray &file, const Program &program, const QList<qsizetyp
         }
         return out;
     }
-    out.text.reserve(file.size() + file.size() / 16 + 16);
+    // A damaged file has a damage on nearly every line: the text is written
+    // through a cursor, not appended to a piece at a time.
+    TextWriter writer(out.text, file.size() + file.size() / 16 + 16);
     qsizetype damage = 0;
     for (qsizetype k = 0; k < count; ++k) {
         const Place &place = program.places.at(k);
         const bool last = k + 1 == count;
         const qsizetype end = last ? program.lastLineEnd : program.places.at(k + 1).before;
-        const qsizetype start = out.text.size();
+        const qsizetype start = writer.size();
         qsizetype copied = place.at;
         for (; damage < program.damages.size() && program.damages.at(damage).to <= end; ++damage) {
             const Damage &d = program.damages.at(damage);
             if (d.from < place.at)
                 continue;
-            out.text.append(file.constData() + copied, d.from - copied);
+            writer.append(QByteArrayView(file).sliced(copied, d.from - copied));
             copied = d.to;
             if (d.kind == Damage::Kind::Opening) {
-                out.text.append(Medit);
-                out.text.append(LineEnd);
+                writer.append(Medit);
+                writer.append(LineEnd);
             }
             for (qsizetype n = d.LineEndsFor(bytes.at(damage)); n > 0; --n)
-                out.text.append(LineEnd);
+                writer.append(LineEnd);
             if (d.keepsCr)
-                out.text.append('\r');
+                writer.append("\r");
         }
-        out.text.append(file.constData() + copied, end - copied);
+        writer.append(QByteArrayView(file).sliced(copied, end - copied));
         // A damaged gap leaves the section its last line end, and so do the
         // line ends that close the file; a whole gap left it every line end
         // but the gap's own two.
-        if (out.text.size() > start && (last ? trailing > 0 : program.places.at(k + 1).lineEndAdded))
-            out.text.append(LineEnd);
+        if (writer.size() > start && (last ? trailing > 0 : program.places.at(k + 1).lineEndAdded))
+            writer.append(LineEnd);
         out.at.append(start);
-        out.text.append(Gap);
+        writer.append(Gap);
     }
+    writer.Finish();
     // The text is whole now: its sections may be seen in it.
     for (qsizetype k = 0; k < count; ++k) {
         const qsizetype end = k + 1 < count ? out.at.at(k + 1) - Gap.size() : out.text.size() - Gap.size();

@@ -110,10 +110,12 @@ CommentValue CommentIn(View text, qsizetype from)
         return value;
     value.from = mark + CommentStart.size();
     // A value holds no quote, and no second comment. A second comment's mark
-    // ends with a quote: it is looked for only up to the first quote.
+    // holds one quote, its last byte: the only one that may stand before the
+    // first quote ends right there.
     qsizetype quote = IndexOf(text, '"', value.from);
-    const qsizetype searched = quote < 0 ? text.size() : quote + 1;
-    const qsizetype next = FindMark(text.first(searched), CommentStart, value.from);
+    const qsizetype markBefore = quote + 1 - CommentStart.size();
+    const qsizetype next =
+        quote >= 0 && markBefore >= value.from && MarkAt(text, markBefore, CommentStart) ? markBefore : -1;
     const qsizetype limit = next < 0 ? text.size() : next;
     if (quote < 0 || quote > limit)
         quote = limit;

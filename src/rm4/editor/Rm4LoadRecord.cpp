@@ -13,6 +13,19 @@ using Value = BlockReadNotes::Value;
 
 const QString kLineEndsWritten = QStringLiteral("its line ends are written as the editor writes them");
 
+// Whether line ends stand as a save writes them: so many CR LF, and a CR
+// kept where it stands.
+bool WrittenAsItStands(QByteArrayView stands, qsizetype lineEnds, bool keepsCr)
+{
+    if (stands.size() != lineEnds * Rm4Grammar::LineEnd.size() + (keepsCr ? 1 : 0))
+        return false;
+    for (qsizetype n = 0; n < lineEnds; ++n) {
+        if (!stands.sliced(n * Rm4Grammar::LineEnd.size()).startsWith(Rm4Grammar::LineEnd))
+            return false;
+    }
+    return !keepsCr || stands.back() == '\r';
+}
+
 // "3", "3 and 5", "3, 5 and 7", "13 to 24": servo numbers in order.
 QString Servos(QList<int> servos)
 {
@@ -256,6 +269,9 @@ void Rm4LoadRecord::NoteDamages(qsizetype section, const MEditClass *block, bool
                                                                : mProgram.lastLineEnd;
     const auto first = std::lower_bound(mProgram.damages.cbegin(), mProgram.damages.cend(), place.at,
                                         [](const Damage &damage, qsizetype at) { return damage.from < at; });
+    // A damaged block may have a damage on every line; its line ends are
+    // told once.
+    bool lineEndsTold = false;
     for (auto d = first; d != mProgram.damages.cend() && d->to <= end; ++d) {
         switch (d->kind) {
         case Damage::Kind::Opening:
@@ -266,18 +282,15 @@ void Rm4LoadRecord::NoteDamages(qsizetype section, const MEditClass *block, bool
                 Note(block, mFile.at(d->from) == '\r' ? QStringLiteral("a lone CR inside one of its lines is left out")
                                                       : QStringLiteral("a lone LF inside one of its lines is left out"));
             break;
-        case Damage::Kind::LineEnds: {
-            if (writtenAnew)
+        case Damage::Kind::LineEnds:
+            if (writtenAnew || lineEndsTold)
                 break;
-            // Written as so many CR LF, and a CR kept where it stands.
-            QByteArray written =
-                Rm4Grammar::LineEnd.toByteArray().repeated(d->LineEndsFor(mBytes.at(d - mProgram.damages.cbegin())));
-            if (d->keepsCr)
-                written += '\r';
-            if (QByteArrayView(mFile).sliced(d->from, d->to - d->from) != written)
+            if (!WrittenAsItStands(QByteArrayView(mFile).sliced(d->from, d->to - d->from),
+                                   d->LineEndsFor(mBytes.at(d - mProgram.damages.cbegin())), d->keepsCr)) {
                 Note(block, kLineEndsWritten);
+                lineEndsTold = true;
+            }
             break;
-        }
         case Damage::Kind::Gap:
             break;
         }

@@ -70,10 +70,15 @@ void AppendConstantLine(QString &text, const QString &constant)
     text += QLatin1String("\"/>\r\n");
 }
 
+// A POSE writes some hundred of these: each in place, as AddHex16 and a
+// comma would write it, with no string of its own.
 void AppendImageWord(QString &text, qint32 word)
 {
-    text += AddHex16(qint16(word), kHexPrefix);
-    text += QLatin1Char(',');
+    const auto hex = [](quint32 digit) { return QChar(u"0123456789abcdef"[digit & 0xF]); };
+    const quint32 value = quint32(word) & 0xFFFFu;
+    const QChar written[] = {QChar(u'0'), QChar(u'x'), hex(value >> 12), hex(value >> 8), hex(value >> 4), hex(value),
+                             QChar(u',')};
+    text.append(written, std::size(written));
 }
 
 // A 32-bit word written as its signed reading, so that readers taking the
@@ -305,14 +310,16 @@ void MEditClass::WritePose(QString &text) const
     AppendImageWord(text, 0);
     text += kLineEnd;
 
-    for (int line = 0; line < 2; ++line) {
-        text += QLatin1Char('\t');
+    static const QString zeroLine = [] {
+        QString line(QLatin1Char('\t'));
         for (int word = 0; word < kWordsPerZeroLine; ++word) {
-            text += kZeroWord;
-            text += QLatin1Char(',');
+            line += kZeroWord;
+            line += QLatin1Char(',');
         }
-        text += kLineEnd;
-    }
+        return line + kLineEnd;
+    }();
+    for (int line = 0; line < 2; ++line)
+        text += zeroLine;
     text += kLastImageLine;
 
     text += QLatin1String("</mem_w>\r\n<mem_w size=\"2\" adr=\"0x0b00\">");
