@@ -16,16 +16,31 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// A section may be a comment of many thousand lines: counted without Qt's
-// general search.
+// Every section is counted, twice, and one may be a comment of many
+// thousand lines: sixteen bytes at a time where the processor can.
 qsizetype LineFeeds(QByteArrayView text)
 {
-    return std::count(text.begin(), text.end(), '\n');
+    const char *const data = text.data();
+    qsizetype at = 0;
+    qsizetype count = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+        count += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))));
+    }
+#endif
+    return count + std::count(data + at, data + text.size(), '\n');
 }
 
 constexpr int kSectionGap = 4; // CR LF CR LF after every section

@@ -77,17 +77,8 @@ bool IsStrayLine(QByteArrayView line)
     return !line.isEmpty() && line.size() <= kStrayBytesAtMost && !(line.startsWith('<') && line.endsWith('>'));
 }
 
-bool IsHexWord(QByteArrayView word)
-{
-    if (word.size() != 6 || !word.startsWith("0x"))
-        return false;
-    return std::all_of(word.begin() + 2, word.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    });
-}
-
 // A line of a POSE's image: a TAB, then hexadecimal words, each followed by
-// a comma but perhaps the last.
+// a comma but perhaps the last. Asked of the line before every lone byte.
 bool IsImageLine(QByteArrayView line)
 {
     if (!line.startsWith('\t'))
@@ -97,15 +88,18 @@ bool IsImageLine(QByteArrayView line)
         words.chop(1);
     if (words.isEmpty())
         return false;
-    for (qsizetype from = 0; from <= words.size();) {
-        qsizetype comma = words.indexOf(',', from);
-        if (comma < 0)
-            comma = words.size();
-        if (!IsHexWord(words.sliced(from, comma - from)))
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    constexpr qsizetype kWord = 6;
+    for (qsizetype at = 0;; ++at) {
+        if (words.size() - at < kWord || words[at] != '0' || words[at + 1] != 'x' || !hex(words[at + 2])
+            || !hex(words[at + 3]) || !hex(words[at + 4]) || !hex(words[at + 5]))
             return false;
-        from = comma + 1;
+        at += kWord;
+        if (at == words.size())
+            return true;
+        if (words[at] != ',')
+            return false;
     }
-    return true;
 }
 
 // A line the writer writes whole: one element (a block's tag line among
@@ -266,6 +260,27 @@ qsizetype EndOfLine(QByteArrayView text, qsizetype from)
     return size;
 }
 
+// Where the line holding the byte before `at` begins: the byte after the
+// line end before it, or 0. A card's lone byte is weighed against the whole
+// line before it, which may be a POSE's long image line.
+qsizetype StartOfLine(QByteArrayView text, qsizetype at)
+{
+    const char *const data = text.data();
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; at >= 16; at -= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at - 16));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (found != 0)
+            return at - 16 + (31 - std::countl_zero(unsigned(found))) + 1;
+    }
+#endif
+    while (at > 0 && !IsLineEnd(data[at - 1]))
+        --at;
+    return at;
+}
+
 // Whether taking the bytes from..to out would join one of `marks` (each
 // in lower case), in any letter case: the join's two sides each hold a part
 // of it. `withLoneBytes`: every lone CR or LF beside it is taken out too, as
@@ -346,9 +361,7 @@ bool JoinsAWholeLine(QByteArrayView text, qsizetype at)
 {
     if (at == 0 || at + 1 >= text.size() || IsLineEnd(text[at - 1]) || IsLineEnd(text[at + 1]))
         return false;
-    qsizetype from = at;
-    while (from > 0 && !IsLineEnd(text[from - 1]))
-        --from;
+    const qsizetype from = StartOfLine(text, at);
     const QByteArrayView before = text.sliced(from, at - from);
     if (IsWholeLine(before))
         return false;
@@ -384,11 +397,6 @@ QByteArrayView LogicalLineAt(QByteArrayView text, qsizetype from, QVarLengthArra
     return JoinedLines(line, text.sliced(end + 1, EndOfLine(text, end + 1) - end - 1), buffer);
 }
 
-QByteArray LogicalLineAt(QByteArrayView text, qsizetype from)
-{
-    QVarLengthArray<char, 256> buffer;
-    return LogicalLineAt(text, from, buffer).toByteArray();
-}
 
 // A stretch of line ends measured: what each run of CRs before an LF, and
 // each lone CR, may stand for.
@@ -521,8 +529,9 @@ Opening OpeningAt(QByteArrayView text, qsizetype at)
          {std::pair{Medit, Opening::Medit}, std::pair{EndMarker, Opening::EndMarker}}) {
         if (line == mark || (opening == Opening::EndMarker && line.startsWith(mark)))
             return opening;
+        QVarLengthArray<char, 256> joined;
         if (line.size() < mark.size() && mark.startsWith(line) && end < text.size() && JoinsAWholeLine(text, end)
-            && LogicalLineAt(text, at) == mark)
+            && LogicalLineAt(text, at, joined) == mark)
             return opening;
     }
     return Opening::Nothing;
@@ -564,13 +573,16 @@ class RecentStretches
 public:
     static constexpr qsizetype kKept = 16;
 
-    void append(const Passed &passed)
+    // The newest, made in place of the oldest once the ring is full.
+    Passed &Push()
     {
-        mItems[std::size_t((mFirst + mSize) % kKept)] = passed;
         if (mSize < kKept)
             ++mSize;
         else
             mFirst = (mFirst + 1) % kKept;
+        Passed &newest = mItems[std::size_t((mFirst + mSize - 1) % kKept)];
+        newest = Passed{};
+        return newest;
     }
     qsizetype size() const { return mSize; }
     bool isEmpty() const { return mSize == 0; }
@@ -740,7 +752,8 @@ bool Scanner::TagLineFollows(qsizetype medit) const
     const QByteArrayView line = WithoutLeadingBlanks(mText.sliced(next, end - next));
     if (line.size() >= TagStart.size())
         return StartsWithIgnoringCase(line, TagStart);
-    if (StartsWithIgnoringCase(WithoutLeadingBlanks(LogicalLineAt(mText, next)), TagStart))
+    QVarLengthArray<char, 256> joined;
+    if (StartsWithIgnoringCase(WithoutLeadingBlanks(LogicalLineAt(mText, next, joined)), TagStart))
         return true;
     // Or across a lone CR or LF a card put in place of one of the start's
     // bytes: the bytes on either side of it are the start's own.
@@ -964,7 +977,7 @@ void Scanner::Run()
             continue;
         }
 
-        Passed passed;
+        Passed &passed = mPassed.Push();
         passed.lineFrom = lineFrom;
         passed.from = from;
         passed.to = to;
@@ -974,7 +987,6 @@ void Scanner::Run()
                                   !crLf && !inComment && InsideALine(mText, from, to)
                                       && !JoiningMakesAMark(mText, from, to),
                                   mTextMode);
-        mPassed.append(passed);
         const qsizetype lineBefore = lineFrom;
         lineFrom = to;
         if (to == mText.size()) {
@@ -1005,7 +1017,7 @@ void Scanner::Run()
             // block's tag line, but in a comment closed by its quote: that
             // line is the comment's text.
             if (passed.measured.fewest >= 2
-                || (region.most >= 2 && TagLineFollows(to) && !InClosedComment(to))) {
+                || (region.most >= 2 && !InClosedComment(to) && TagLineFollows(to))) {
                 mProgram.places.append(TakeGap(region, to, false));
                 mLinesAfterOpening = 0;
                 mOwnLinesEnd = EndOfLine(mText, to);
@@ -1286,10 +1298,9 @@ Program Read(const QByteArray &file)
 
 QList<qsizetype> UsualBytes(const Program &program)
 {
-    QList<qsizetype> bytes;
-    bytes.reserve(program.damages.size());
-    for (const Damage &damage : program.damages)
-        bytes.append(damage.usual);
+    QList<qsizetype> bytes(program.damages.size());
+    for (qsizetype k = 0; k < program.damages.size(); ++k)
+        bytes[k] = program.damages.at(k).usual;
     return bytes;
 }
 

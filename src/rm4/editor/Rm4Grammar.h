@@ -131,7 +131,8 @@ struct Bounds
 // A stretch of bytes the file shows damaged.
 struct Damage : Bounds
 {
-    enum class Kind {
+    // Small: a damaged file lists one on nearly every line.
+    enum class Kind : quint8 {
         LineEnds, // a stretch of CRs and LFs that is not plain CR LF
         Gap,      // the damaged line ends and stray lines before a place
         Joined,   // a lone CR or LF inside a line that reads whole without it
@@ -139,18 +140,18 @@ struct Damage : Bounds
     };
     // Where a line end the jumps count is the likeliest: the editor writes
     // an empty line in a comment's text, never among a block's other lines.
-    enum class Place { InComment, InSection, BeforeSection };
+    enum class Place : quint8 { InComment, InSection, BeforeSection };
 
     Kind kind = Kind::LineEnds;
     Place place = Place::InSection;
-    qsizetype from = 0;
-    qsizetype to = 0;
-    // The bytes it stood for when no jump tells otherwise.
-    qsizetype usual = 0;
     // A lone CR after a line end, just before a "<medit>" line of a closed
     // comment: kept as its byte, as the robot reads it, for a line end
     // there would set that line apart as a section.
     bool keepsCr = false;
+    qsizetype from = 0;
+    qsizetype to = 0;
+    // The bytes it stood for when no jump tells otherwise.
+    qsizetype usual = 0;
 
     // The line ends it is written with when it held `bytes`.
     qsizetype LineEndsFor(qsizetype bytes) const;

@@ -3,6 +3,7 @@
 #include "rm4/model/MEditClass.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -186,13 +187,18 @@ Rm4LoadRecord::Rm4LoadRecord(const QByteArray &file, const Rm4Grammar::Program &
 
 void Rm4LoadRecord::Note(const MEditClass *block, const QString &clause)
 {
-    QStringList &clauses = mClauses[block];
-    if (!clauses.contains(clause))
-        clauses << clause;
+    qsizetype &last = mLastNoted[block];
+    for (qsizetype noted = last - 1; noted >= 0; noted = mNoted[std::size_t(noted)].before) {
+        if (mNoted[std::size_t(noted)].clause == clause)
+            return;
+    }
+    mNoted.push_back({clause, last - 1});
+    last = qsizetype(mNoted.size());
 }
 
 void Rm4LoadRecord::NoteSections(const Blocks &blocks, const QList<BlockReadNotes> &notes)
 {
+    mLastNoted.reserve(blocks.size());
     if (mProgram.marks > 0 && !blocks.isEmpty())
         Note(blocks.first().get(), QStringLiteral("its byte-order mark is left out"));
     const qsizetype count = std::min(mProgram.places.size(), blocks.size());
@@ -267,8 +273,11 @@ void Rm4LoadRecord::NoteDamages(qsizetype section, const MEditClass *block, bool
     const Rm4Grammar::Place &place = mProgram.places.at(section);
     const qsizetype end = section + 1 < mProgram.places.size() ? mProgram.places.at(section + 1).before
                                                                : mProgram.lastLineEnd;
-    const auto first = std::lower_bound(mProgram.damages.cbegin(), mProgram.damages.cend(), place.at,
+    // The sections are noted in file order: the search starts where the
+    // last one's did.
+    const auto first = std::lower_bound(mProgram.damages.cbegin() + mFirstDamage, mProgram.damages.cend(), place.at,
                                         [](const Damage &damage, qsizetype at) { return damage.from < at; });
+    mFirstDamage = first - mProgram.damages.cbegin();
     // A damaged block may have a damage on every line; its line ends are
     // told once.
     bool lineEndsTold = false;
@@ -344,11 +353,20 @@ Rm4LoadNotes Rm4LoadRecord::Notes(const Blocks &blocks) const
     const auto name = [](const MEditClass &block) {
         return block.mNameUTF.isEmpty() ? block.GetType() : block.mNameUTF;
     };
+    QVarLengthArray<qsizetype, 16> clauses;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const MEditClass &block = *blocks.at(i);
+        const auto last = mLastNoted.constFind(&block);
+        if (last == mLastNoted.cend())
+            continue;
+        clauses.clear();
+        for (qsizetype noted = *last - 1; noted >= 0; noted = mNoted[std::size_t(noted)].before)
+            clauses.append(noted);
         const int id = i == 0 ? 0 : block.mID;
-        for (const QString &clause : mClauses.value(&block))
-            notes.Add(id, i == 0 ? QString() : name(block), clause);
+        // Only the first blocks are named; the rest are counted.
+        const QString named = i == 0 || notes.blocks.size() >= Rm4LoadNotes::kNamedBlocks ? QString() : name(block);
+        for (auto noted = clauses.crbegin(); noted != clauses.crend(); ++noted)
+            notes.Add(id, named, mNoted[std::size_t(*noted)].clause);
     }
     notes.jumpsRewritten = mJumpsRewritten;
     notes.leftAfterEnd = mLeftAfterEnd;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class MEditClass;
 
@@ -55,7 +56,18 @@ private:
     const Rm4Grammar::Program &mProgram;
     const QList<qsizetype> &mBytes;
     const Rm4Grammar::Text &mText;
-    QHash<const MEditClass *, QStringList> mClauses;
+    // Every clause in the order noted, each linked to the one noted before
+    // it for the same block; a damaged file may note one for each of
+    // thousands of blocks.
+    struct Noted
+    {
+        QString clause;
+        qsizetype before = -1;
+    };
+    std::vector<Noted> mNoted;
+    // Each block's last clause, counted from 1.
+    QHash<const MEditClass *, qsizetype> mLastNoted;
+    qsizetype mFirstDamage = 0;
     qsizetype mJumpsRewritten = 0;
     qsizetype mLeftAfterEnd = 0;
     qsizetype mKeptAfterEnd = 0;
