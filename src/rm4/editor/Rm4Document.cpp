@@ -16,7 +16,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <bit>
 #include <optional>
 #include <utility>
 
@@ -27,7 +26,9 @@
 namespace {
 
 // Every section is counted, twice, and one may be a comment of many
-// thousand lines: sixteen bytes at a time where the processor can.
+// thousand lines: sixteen bytes at a time where the processor can, each
+// match adding one to its byte of a running sum, summed before a byte can
+// overflow.
 qsizetype LineFeeds(QByteArrayView text)
 {
     const char *const data = text.data();
@@ -35,9 +36,15 @@ qsizetype LineFeeds(QByteArrayView text)
     qsizetype count = 0;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; at + 16 <= text.size(); at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
-        count += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))));
+    const __m128i zero = _mm_setzero_si128();
+    while (at + 16 <= text.size()) {
+        __m128i sums = zero;
+        for (int round = 0; round < 255 && at + 16 <= text.size(); ++round, at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, lf));
+        }
+        const __m128i total = _mm_sad_epu8(sums, zero);
+        count += _mm_cvtsi128_si32(total) + _mm_cvtsi128_si32(_mm_srli_si128(total, 8));
     }
 #endif
     return count + std::count(data + at, data + text.size(), '\n');
@@ -157,7 +164,7 @@ void Rm4Document::Load(const QByteArray &sjisText)
     const Rm4Grammar::Text asUsual = Rm4Grammar::Render(sjisText, program, usual);
     QList<BlockReadNotes> readNotes;
     ReadBlocks(asUsual, program, readNotes);
-    const Rm4Reading::Reading reading = Rm4Reading::Read(program, JumpAddresses(), [&] { return SavedBytes(asUsual); });
+    const Rm4Reading::Reading reading = Rm4Reading::Read(program, JumpAddresses(), [&] { return SavedBytes(asUsual); }, &usual);
     const Rm4Grammar::Text text =
         reading.bytes == usual ? asUsual : Rm4Grammar::Render(sjisText, program, reading.bytes);
     if (reading.bytes != usual)
@@ -195,10 +202,11 @@ void Rm4Document::Load(const QByteArray &sjisText)
     }
     if (cut && !program.endMarkerCut && CloseTheCutProgram())
         record.NoteExitsCutOff(*mBlock.at(mBlock.size() - 2));
-    QHash<const MEditClass *, QList<qint32>> addresses;
+    // Laying the blocks out keeps their order.
+    QList<QList<qint32>> addresses;
     addresses.reserve(mBlock.size());
     for (const Block &block : std::as_const(mBlock))
-        addresses.insert(block.get(), block->mJump);
+        addresses.append(block->mJump);
     LayOutBlocks();
     record.NoteJumps(mBlock, addresses);
     mLoadNotes = record.Notes(mBlock);

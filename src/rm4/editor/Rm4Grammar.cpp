@@ -1242,17 +1242,6 @@ bool IsTagLine(QByteArrayView line)
     return true;
 }
 
-Bounds &Bounds::operator+=(const Bounds &other)
-{
-    fewest += other.fewest;
-    fewestKept += other.fewestKept;
-    most += other.most;
-    shortest += other.shortest;
-    shortestKept += other.shortestKept;
-    longest += other.longest;
-    return *this;
-}
-
 qsizetype BlockTagLines(QByteArrayView section)
 {
     qsizetype tags = 0;

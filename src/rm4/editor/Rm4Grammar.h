@@ -125,7 +125,17 @@ struct Bounds
     qsizetype shortestKept = 0;
     qsizetype longest = 0;
 
-    Bounds &operator+=(const Bounds &other);
+    // Added for every line end a scan passes.
+    Bounds &operator+=(const Bounds &other)
+    {
+        fewest += other.fewest;
+        fewestKept += other.fewestKept;
+        most += other.most;
+        shortest += other.shortest;
+        shortestKept += other.shortestKept;
+        longest += other.longest;
+        return *this;
+    }
 };
 
 // A stretch of bytes the file shows damaged.

@@ -273,10 +273,11 @@ void Rm4LoadRecord::NoteDamages(qsizetype section, const MEditClass *block, bool
     const Rm4Grammar::Place &place = mProgram.places.at(section);
     const qsizetype end = section + 1 < mProgram.places.size() ? mProgram.places.at(section + 1).before
                                                                : mProgram.lastLineEnd;
-    // The sections are noted in file order: the search starts where the
-    // last one's did.
-    const auto first = std::lower_bound(mProgram.damages.cbegin() + mFirstDamage, mProgram.damages.cend(), place.at,
-                                        [](const Damage &damage, qsizetype at) { return damage.from < at; });
+    // The sections are noted in file order: the walk starts where the last
+    // one's stopped.
+    auto first = mProgram.damages.cbegin() + mFirstDamage;
+    while (first != mProgram.damages.cend() && first->from < place.at)
+        ++first;
     mFirstDamage = first - mProgram.damages.cbegin();
     // A damaged block may have a damage on every line; its line ends are
     // told once.
@@ -326,11 +327,11 @@ void Rm4LoadRecord::NoteExitsCutOff(const MEditClass &block)
                      .arg(block.mType == kBlockComp ? QStringLiteral("Next and False") : QStringLiteral("Next")));
 }
 
-void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QHash<const MEditClass *, QList<qint32>> &before)
+void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &before)
 {
-    for (const auto &held : blocks) {
-        const MEditClass &block = *held;
-        const QList<qint32> read = before.value(&block);
+    for (qsizetype k = 0; k < blocks.size(); ++k) {
+        const MEditClass &block = *blocks.at(k);
+        const QList<qint32> read = before.value(k);
         if (block.mJump.size() > read.size()) {
             Note(&block, QStringLiteral("its exits are written as jumps to the blocks the list shows"));
             continue;

@@ -40,9 +40,9 @@ public:
     // whole; a block whose exits the cut took now leads to no block.
     void NoteCut(const MEditClass *inside, const MEditClass *lastWhole, bool endMarker);
     void NoteExitsCutOff(const MEditClass &block);
-    // Each block's jump addresses before they were laid out; compared with
-    // the laid-out ones.
-    void NoteJumps(const Blocks &blocks, const QHash<const MEditClass *, QList<qint32>> &before);
+    // Each block's jump addresses before they were laid out (before[k] of
+    // blocks[k]); compared with the laid-out ones.
+    void NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &before);
 
     // The message's notes, the blocks named by their IDs after the load.
     Rm4LoadNotes Notes(const Blocks &blocks) const;

@@ -519,10 +519,10 @@ Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addres
 }
 
 Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addresses,
-             const std::function<QList<qsizetype>()> &savedBytes)
+             const std::function<QList<qsizetype>()> &savedBytes, const QList<qsizetype> *usualBytes)
 {
     Reading reading;
-    reading.bytes = Rm4Grammar::UsualBytes(program);
+    reading.bytes = usualBytes ? *usualBytes : Rm4Grammar::UsualBytes(program);
     Problem problem = ProblemOf(program);
     reading.at.reserve(program.places.size());
     for (const qint64 usual : problem.usual)

@@ -63,8 +63,9 @@ struct Reading
 // in ascending order. `savedBytes`, per place: where the section there is a
 // block a save writes anew, its length with the gap after it, else -1; it
 // is asked for only where a jump names no place as the file stands.
+// `usualBytes`, where the caller has them: Rm4Grammar::UsualBytes(program).
 Reading Read(const Rm4Grammar::Program &program, const QList<std::pair<qint64, int>> &addresses,
-             const std::function<QList<qsizetype>()> &savedBytes);
+             const std::function<QList<qsizetype>()> &savedBytes, const QList<qsizetype> *usualBytes = nullptr);
 Reading Read(const Rm4Grammar::Program &program, const QList<std::pair<qint64, int>> &addresses,
              const QList<qsizetype> &savedBytes = {});
 
