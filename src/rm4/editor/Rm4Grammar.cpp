@@ -902,23 +902,25 @@ Place Scanner::TakeGap(const Region &region, qsizetype at, bool endMarker)
     gap.from = FileAt(region.from);
     gap.to = place.at;
     place.strayBytes = region.stray;
+    Bounds bounds;
     if (region.plain) {
         // A whole gap: the section before keeps every line end but its two,
         // as another program may have written more. Two line ends alone
         // leave the section without its own: a line end may have been lost.
         place.before = place.at - Gap.size();
         const qsizetype bytes = gap.to - gap.from;
-        gap.usual = gap.shortest = gap.longest = bytes;
-        (bytes < kGapBytes ? gap.longest : gap.shortest) = kGapBytes;
-        gap.shortestKept = gap.shortest;
+        gap.usual = bounds.shortest = bounds.longest = bytes;
+        (bytes < kGapBytes ? bounds.longest : bounds.shortest) = kGapBytes;
+        bounds.shortestKept = bounds.shortest;
     } else {
         // A damaged gap: the section before keeps its last line end.
-        static_cast<Bounds &>(gap) = region;
-        gap.usual = std::clamp(kGapBytes, gap.shortest, gap.longest);
+        bounds = region;
+        gap.usual = std::clamp(kGapBytes, bounds.shortest, bounds.longest);
         place.before = gap.from;
         place.lineEndAdded = true;
     }
-    if (gap.shortest != gap.longest || gap.usual != gap.to - gap.from) {
+    static_cast<BoundsOf<qint32> &>(gap) = bounds;
+    if (bounds.shortest != bounds.longest || gap.usual != gap.to - gap.from) {
         place.gap = index;
         damages.insert(index, gap);
     }
@@ -1064,7 +1066,7 @@ void Scanner::Run()
         if (m.plain)
             continue;
         Damage damage;
-        static_cast<Bounds &>(damage) = m;
+        Bounds bounds = m;
         damage.from = FileAt(from);
         damage.to = FileAt(to);
         damage.place = inComment ? Damage::Place::InComment : Damage::Place::InSection;
@@ -1076,22 +1078,23 @@ void Scanner::Run()
             // does not read whole, put in place of its last bytes (the
             // bracket that ended it, say); a lone CR or LF beside the line
             // end may also stand for a byte a card replaced.
-            damage.most = std::max(damage.fewest, std::min<qsizetype>(damage.most, 1));
-            damage.fewest = damage.fewestKept = damage.most;
-            damage.usual = std::max<qsizetype>(2 * damage.most, damage.shortest);
+            bounds.most = std::max(bounds.fewest, std::min<qsizetype>(bounds.most, 1));
+            bounds.fewest = bounds.fewestKept = bounds.most;
+            damage.usual = std::max<qsizetype>(2 * bounds.most, bounds.shortest);
             // A comment's text is any bytes: one of them may have been put
             // out of place there too.
             const bool lineCut = inComment || !IsWholeLine(mText.sliced(passed.lineFrom, from - passed.lineFrom));
-            damage.longest = damage.usual + (m.withLf > 0 ? m.lone : m.lone - 1) + (lineCut ? m.extraCrs : 0);
+            bounds.longest = damage.usual + (m.withLf > 0 ? m.lone : m.lone - 1) + (lineCut ? m.extraCrs : 0);
             if (opening == Opening::Medit && m.endsInLoneCrAfterCrLf && inComment
                 && InClosedComment(to)) {
                 // The comment's lone CR before its "<medit>" line stays its
                 // text, as the robot reads it.
                 damage.keepsCr = true;
-                damage.fewest = damage.fewestKept = damage.most = m.units - 1;
-                damage.usual = damage.shortest = damage.shortestKept = damage.longest = 2 * (m.units - 1) + 1;
+                bounds.fewest = bounds.fewestKept = bounds.most = m.units - 1;
+                damage.usual = bounds.shortest = bounds.shortestKept = bounds.longest = 2 * (m.units - 1) + 1;
             }
         }
+        static_cast<BoundsOf<qint32> &>(damage) = bounds;
         mProgram.damages.append(damage);
     }
     if (!mText.isEmpty() && !IsLineEnd(mText.back()))
@@ -1264,7 +1267,7 @@ qsizetype Damage::LineEndsFor(qsizetype bytes) const
     // its place) is written as a line end; only a byte it never held is
     // taken out.
     const qsizetype least = bytes >= shortestKept ? std::min(fewestKept, most) : fewest;
-    return std::clamp(bytes / 2, least, most);
+    return std::clamp<qsizetype>(bytes / 2, least, most);
 }
 
 Program Read(const QByteArray &file)

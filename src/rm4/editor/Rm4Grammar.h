@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+#include <limits>
+
 // The grammar of an RM4 program file, and the one place that spells its
 // marks. The editor writes every section as its lines, each ended by CR LF,
 // then two empty lines (the gap), and may close the program with the
@@ -116,17 +119,18 @@ bool HoldsProgram(const QByteArray &file);
 // What a stretch of bytes may stand for in the editor's text: the line
 // ends it may be written with, and the bytes it may have held (every count
 // between is possible); "kept" where no byte of it was one a card inserted.
-struct Bounds
+template <typename Count>
+struct BoundsOf
 {
-    qsizetype fewest = 0;
-    qsizetype fewestKept = 0;
-    qsizetype most = 0;
-    qsizetype shortest = 0;
-    qsizetype shortestKept = 0;
-    qsizetype longest = 0;
+    Count fewest = 0;
+    Count fewestKept = 0;
+    Count most = 0;
+    Count shortest = 0;
+    Count shortestKept = 0;
+    Count longest = 0;
 
     // Added for every line end a scan passes.
-    Bounds &operator+=(const Bounds &other)
+    BoundsOf &operator+=(const BoundsOf &other)
     {
         fewest += other.fewest;
         fewestKept += other.fewestKept;
@@ -136,10 +140,29 @@ struct Bounds
         longest += other.longest;
         return *this;
     }
+
+    // Taken from bounds counted wider: a count beyond the narrower range
+    // (stray lines of more than 2 GB) is held as its largest value.
+    template <typename Wider>
+    BoundsOf &operator=(const BoundsOf<Wider> &wider)
+    {
+        const auto narrow = [](Wider count) {
+            return Count(std::clamp<Wider>(count, std::numeric_limits<Count>::min(), std::numeric_limits<Count>::max()));
+        };
+        fewest = narrow(wider.fewest);
+        fewestKept = narrow(wider.fewestKept);
+        most = narrow(wider.most);
+        shortest = narrow(wider.shortest);
+        shortestKept = narrow(wider.shortestKept);
+        longest = narrow(wider.longest);
+        return *this;
+    }
 };
+using Bounds = BoundsOf<qsizetype>;
 
 // A stretch of bytes the file shows damaged.
-struct Damage : Bounds
+// Its bounds in 32 bits: a damaged file lists one on nearly every line.
+struct Damage : BoundsOf<qint32>
 {
     // Small: a damaged file lists one on nearly every line.
     enum class Kind : quint8 {
