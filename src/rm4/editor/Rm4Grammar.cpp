@@ -420,10 +420,14 @@ struct Measured : Bounds
 Measured Measure(QByteArrayView stretch, bool insideALine, bool textMode)
 {
     Measured m;
-    if (stretch.size() == 2 && stretch[0] == '\r' && stretch[1] == '\n') {
-        // The line end nearly every line has.
-        m += Bounds{1, 1, 1, 2, 2, 2};
-        m.units = m.withLf = 1;
+    // The line ends nearly every line has, and the empty lines of a gap or
+    // a comment: CR LF alone.
+    qsizetype crLfs = 0;
+    while (2 * crLfs + 1 < stretch.size() && stretch[2 * crLfs] == '\r' && stretch[2 * crLfs + 1] == '\n')
+        ++crLfs;
+    if (2 * crLfs == stretch.size()) {
+        m += Bounds{crLfs, crLfs, crLfs, 2 * crLfs, 2 * crLfs, 2 * crLfs};
+        m.units = m.withLf = crLfs;
         return m;
     }
     struct Unit
