@@ -161,6 +161,27 @@ qsizetype JumpsWritten(const MEditClass &block)
     }
 }
 
+// A program of many small blocks spends its time waiting for each block,
+// and for the text it holds apart from it: while block k is weighed, what
+// is needed of the blocks a few on is fetched.
+constexpr qsizetype kFetchAhead = 4;
+
+template <typename Member>
+void FetchAhead(const Rm4LoadRecord::Blocks &blocks, qsizetype k, Member MEditClass::*member)
+{
+    if (k + kFetchAhead < blocks.size())
+        __builtin_prefetch(&(blocks.at(k + kFetchAhead).get()->*member));
+}
+
+void FetchTextAhead(const Rm4LoadRecord::Blocks &blocks, qsizetype k)
+{
+    FetchAhead(blocks, k + kFetchAhead, &MEditClass::mBlockSJISx);
+    if (k + kFetchAhead < blocks.size()) {
+        const QByteArray &text = blocks.at(k + kFetchAhead)->mBlockSJISx;
+        __builtin_prefetch(text.constData() + std::max<qsizetype>(text.size() - 1, 0));
+    }
+}
+
 // The text without the line ends it ends with, and those line ends.
 QByteArrayView WithoutEmptyLinesAtTheEnd(QByteArrayView text)
 {
@@ -185,25 +206,62 @@ Rm4LoadRecord::Rm4LoadRecord(const QByteArray &file, const Rm4Grammar::Program &
 {
 }
 
-void Rm4LoadRecord::Note(const MEditClass *block, const QString &clause)
+bool Rm4LoadRecord::Holds(qsizetype last, const QString &clause) const
 {
-    qsizetype &last = mLastNoted[block];
     for (qsizetype noted = last - 1; noted >= 0; noted = mNoted[std::size_t(noted)].before) {
         if (mNoted[std::size_t(noted)].clause == clause)
-            return;
+            return true;
     }
+    return false;
+}
+
+void Rm4LoadRecord::Chain(qsizetype &last, const QString &clause)
+{
     mNoted.push_back({clause, last - 1});
     last = qsizetype(mNoted.size());
 }
 
+void Rm4LoadRecord::NoteAt(qsizetype section, const QString &clause)
+{
+    qsizetype &last = mSectionNoted[std::size_t(section)];
+    if (!Holds(last, clause))
+        Chain(last, clause);
+}
+
+void Rm4LoadRecord::Note(const MEditClass *block, const QString &clause)
+{
+    const qsizetype section = SectionOf(block);
+    if (section >= 0 && Holds(mSectionNoted[std::size_t(section)], clause))
+        return;
+    qsizetype &last = mLaterNoted[block];
+    if (!Holds(last, clause))
+        Chain(last, clause);
+}
+
+qsizetype Rm4LoadRecord::SectionOf(const MEditClass *block) const
+{
+    if (mSectionOf.isEmpty()) {
+        mSectionOf.reserve(qsizetype(mSectionBlocks.size()));
+        for (std::size_t k = 0; k < mSectionBlocks.size(); ++k)
+            mSectionOf.insert(mSectionBlocks[k], qsizetype(k));
+    }
+    return mSectionOf.value(block, -1);
+}
+
 void Rm4LoadRecord::NoteSections(const Blocks &blocks, const QList<BlockReadNotes> &notes)
 {
-    mLastNoted.reserve(blocks.size());
-    if (mProgram.marks > 0 && !blocks.isEmpty())
-        Note(blocks.first().get(), QStringLiteral("its byte-order mark is left out"));
     const qsizetype count = std::min(mProgram.places.size(), blocks.size());
+    mSectionBlocks.resize(std::size_t(count));
+    mSectionNoted.assign(std::size_t(count), 0);
     for (qsizetype k = 0; k < count; ++k)
+        mSectionBlocks[std::size_t(k)] = blocks.at(k).get();
+    mNoted.reserve(std::size_t(count));
+    if (mProgram.marks > 0 && count > 0)
+        NoteAt(0, QStringLiteral("its byte-order mark is left out"));
+    for (qsizetype k = 0; k < count; ++k) {
+        FetchTextAhead(blocks, k);
         NoteBlock(k, *blocks.at(k), k < notes.size() ? notes.at(k) : BlockReadNotes());
+    }
 }
 
 void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const BlockReadNotes &notes)
@@ -224,36 +282,36 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
     bool writtenAnew = false;
     if (inItsLines && block.mType == kBlockEof) {
         if (!mEndMarkerCut || !last)
-            Note(&block, QStringLiteral("the bytes after it are left out"));
+            NoteAt(section, QStringLiteral("the bytes after it are left out"));
     } else if (inItsLines && block.KeepsLinesAsRead()) {
-        Note(&block, QStringLiteral("it holds the lines of a block after it whose tag line is damaged and is kept as "
+        NoteAt(section, QStringLiteral("it holds the lines of a block after it whose tag line is damaged and is kept as "
                                     "read, but its jump lines and the text after its tag are written as the editor "
                                     "writes them"));
     } else if (inItsLines && block.IsKeptAsRead()) {
-        Note(&block, QStringLiteral("its jump lines and the text after its tag are written as the editor writes them"));
+        NoteAt(section, QStringLiteral("its jump lines and the text after its tag are written as the editor writes them"));
     } else if (inItsLines) {
         writtenAnew = true;
-        Note(&block, QStringLiteral("its lines are written as the editor writes them"));
+        NoteAt(section, QStringLiteral("its lines are written as the editor writes them"));
         for (const QString &clause : ValueClauses(notes))
-            Note(&block, clause);
+            NoteAt(section, clause);
         for (const int jump : notes.unreadableJumps) {
             if (jump < JumpsWritten(block))
-                Note(&block, QStringLiteral("its %1 cannot be read: it leads to no block and is saved as address 0")
+                NoteAt(section, QStringLiteral("its %1 cannot be read: it leads to no block and is saved as address 0")
                                  .arg(ExitName(block, jump)));
         }
     }
-    NoteDamages(section, &block, writtenAnew);
+    NoteDamages(section, writtenAnew);
 
     if (!last) {
         // The gap after it.
         const Rm4Grammar::Place &next = mProgram.places.at(section + 1);
         if (differs && !inItsLines)
-            Note(&block, section == 0 ? QStringLiteral("a line end is written after its last line")
+            NoteAt(section, section == 0 ? QStringLiteral("a line end is written after its last line")
                                       : QStringLiteral("the empty lines after it are written as the editor writes them"));
         if (next.strayBytes)
-            Note(&block, QStringLiteral("the stray bytes after it are left out"));
+            NoteAt(section, QStringLiteral("the stray bytes after it are left out"));
         else if (next.lineEndAdded)
-            Note(&block, kLineEndsWritten);
+            NoteAt(section, kLineEndsWritten);
     } else if (!mCut) {
         // The empty lines it ends with and the line ends that close the
         // file are one stretch: the save writes its own, then three.
@@ -263,12 +321,12 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         for (qsizetype at = 0; pairs && at < fileTail.size(); at += 2)
             pairs = fileTail.sliced(at).startsWith(Rm4Grammar::LineEnd);
         if (fileTail != savedTail)
-            Note(&block, pairs ? QStringLiteral("the empty lines after it are written as the editor writes them")
+            NoteAt(section, pairs ? QStringLiteral("the empty lines after it are written as the editor writes them")
                                : kLineEndsWritten);
     }
 }
 
-void Rm4LoadRecord::NoteDamages(qsizetype section, const MEditClass *block, bool writtenAnew)
+void Rm4LoadRecord::NoteDamages(qsizetype section, bool writtenAnew)
 {
     const Rm4Grammar::Place &place = mProgram.places.at(section);
     const qsizetype end = section + 1 < mProgram.places.size() ? mProgram.places.at(section + 1).before
@@ -285,11 +343,11 @@ void Rm4LoadRecord::NoteDamages(qsizetype section, const MEditClass *block, bool
     for (auto d = first; d != mProgram.damages.cend() && d->to <= end; ++d) {
         switch (d->kind) {
         case Damage::Kind::Opening:
-            Note(block, QStringLiteral("its opening line is written anew"));
+            NoteAt(section, QStringLiteral("its opening line is written anew"));
             break;
         case Damage::Kind::Joined:
             if (!writtenAnew)
-                Note(block, mFile.at(d->from) == '\r' ? QStringLiteral("a lone CR inside one of its lines is left out")
+                NoteAt(section, mFile.at(d->from) == '\r' ? QStringLiteral("a lone CR inside one of its lines is left out")
                                                       : QStringLiteral("a lone LF inside one of its lines is left out"));
             break;
         case Damage::Kind::LineEnds:
@@ -297,7 +355,7 @@ void Rm4LoadRecord::NoteDamages(qsizetype section, const MEditClass *block, bool
                 break;
             if (!WrittenAsItStands(QByteArrayView(mFile).sliced(d->from, d->to - d->from),
                                    d->LineEndsFor(mBytes.at(d - mProgram.damages.cbegin())), d->keepsCr)) {
-                Note(block, kLineEndsWritten);
+                NoteAt(section, kLineEndsWritten);
                 lineEndsTold = true;
             }
             break;
@@ -355,14 +413,29 @@ Rm4LoadNotes Rm4LoadRecord::Notes(const Blocks &blocks) const
         return block.mNameUTF.isEmpty() ? block.GetType() : block.mNameUTF;
     };
     QVarLengthArray<qsizetype, 16> clauses;
+    // The blocks keep their sections' order but where the load took some out
+    // or added one.
+    qsizetype next = 0;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const MEditClass &block = *blocks.at(i);
-        const auto last = mLastNoted.constFind(&block);
-        if (last == mLastNoted.cend())
-            continue;
+        qsizetype section = -1;
+        if (next < qsizetype(mSectionBlocks.size()) && mSectionBlocks[std::size_t(next)] == &block)
+            section = next;
+        else
+            section = SectionOf(&block);
+        if (section >= 0)
+            next = section + 1;
+        const qsizetype later = mLaterNoted.isEmpty() ? 0 : mLaterNoted.value(&block);
         clauses.clear();
-        for (qsizetype noted = *last - 1; noted >= 0; noted = mNoted[std::size_t(noted)].before)
+        for (qsizetype noted = later - 1; noted >= 0; noted = mNoted[std::size_t(noted)].before)
             clauses.append(noted);
+        if (section >= 0) {
+            for (qsizetype noted = mSectionNoted[std::size_t(section)] - 1; noted >= 0;
+                 noted = mNoted[std::size_t(noted)].before)
+                clauses.append(noted);
+        }
+        if (clauses.isEmpty())
+            continue;
         const int id = i == 0 ? 0 : block.mID;
         // Only the first blocks are named; the rest are counted.
         const QString named = i == 0 || notes.blocks.size() >= Rm4LoadNotes::kNamedBlocks ? QString() : name(block);

@@ -48,9 +48,19 @@ public:
     Rm4LoadNotes Notes(const Blocks &blocks) const;
 
 private:
+    // A clause of section k's block, noted as the sections are read.
+    void NoteAt(qsizetype section, const QString &clause);
+    // A clause noted later: of a block's jumps once laid out, or of a block
+    // the load added.
     void Note(const MEditClass *block, const QString &clause);
-    void NoteDamages(qsizetype section, const MEditClass *block, bool writtenAnew);
+    void NoteDamages(qsizetype section, bool writtenAnew);
     void NoteBlock(qsizetype section, const MEditClass &block, const BlockReadNotes &notes);
+    // The section a block was read from, -1 for a block the load added.
+    qsizetype SectionOf(const MEditClass *block) const;
+    // Whether the chain ending at `last` holds the clause; the clause put
+    // at its end.
+    bool Holds(qsizetype last, const QString &clause) const;
+    void Chain(qsizetype &last, const QString &clause);
 
     const QByteArray &mFile;
     const Rm4Grammar::Program &mProgram;
@@ -65,8 +75,13 @@ private:
         qsizetype before = -1;
     };
     std::vector<Noted> mNoted;
-    // Each block's last clause, counted from 1.
-    QHash<const MEditClass *, qsizetype> mLastNoted;
+    // Each section's block and its last clause, and each block's last clause
+    // noted later, counted from 1.
+    std::vector<const MEditClass *> mSectionBlocks;
+    std::vector<qsizetype> mSectionNoted;
+    QHash<const MEditClass *, qsizetype> mLaterNoted;
+    // Made only where a block is asked for out of the sections' order.
+    mutable QHash<const MEditClass *, qsizetype> mSectionOf;
     qsizetype mFirstDamage = 0;
     qsizetype mJumpsRewritten = 0;
     qsizetype mLeftAfterEnd = 0;
