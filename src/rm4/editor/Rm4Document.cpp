@@ -286,6 +286,7 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
         auto block = std::make_shared<MEditClass>(piece.toByteArray(), k, mDataSJIS, int(text.at.at(k)), &notes[k]);
         mBlock << block;
         FinishLoadedBlock(*block, k == last, program.places.at(k).endMarker);
+        Rm4LoadRecord::WeighSaved(block->mBlockSJISx, piece, notes[k]);
     }
     mLoadedPos.clear();
     mLoadedPos.reserve(mBlock.size());

@@ -161,27 +161,6 @@ qsizetype JumpsWritten(const MEditClass &block)
     }
 }
 
-// A program of many small blocks spends its time waiting for each block,
-// and for the text it holds apart from it: while block k is weighed, what
-// is needed of the blocks a few on is fetched.
-constexpr qsizetype kFetchAhead = 4;
-
-template <typename Member>
-void FetchAhead(const Rm4LoadRecord::Blocks &blocks, qsizetype k, Member MEditClass::*member)
-{
-    if (k + kFetchAhead < blocks.size())
-        __builtin_prefetch(&(blocks.at(k + kFetchAhead).get()->*member));
-}
-
-void FetchTextAhead(const Rm4LoadRecord::Blocks &blocks, qsizetype k)
-{
-    FetchAhead(blocks, k + kFetchAhead, &MEditClass::mBlockSJISx);
-    if (k + kFetchAhead < blocks.size()) {
-        const QByteArray &text = blocks.at(k + kFetchAhead)->mBlockSJISx;
-        __builtin_prefetch(text.constData() + std::max<qsizetype>(text.size() - 1, 0));
-    }
-}
-
 // The text without the line ends it ends with, and those line ends.
 QByteArrayView WithoutEmptyLinesAtTheEnd(QByteArrayView text)
 {
@@ -248,6 +227,14 @@ qsizetype Rm4LoadRecord::SectionOf(const MEditClass *block) const
     return mSectionOf.value(block, -1);
 }
 
+void Rm4LoadRecord::WeighSaved(QByteArrayView saved, QByteArrayView section, BlockReadNotes &notes)
+{
+    // Only the empty lines it ends with may differ: they are the gap's.
+    notes.savedOtherwise = saved != section;
+    notes.linesSavedOtherwise =
+        notes.savedOtherwise && WithoutEmptyLinesAtTheEnd(saved) != WithoutEmptyLinesAtTheEnd(section);
+}
+
 void Rm4LoadRecord::NoteSections(const Blocks &blocks, const QList<BlockReadNotes> &notes)
 {
     const qsizetype count = std::min(mProgram.places.size(), blocks.size());
@@ -259,12 +246,11 @@ void Rm4LoadRecord::NoteSections(const Blocks &blocks, const QList<BlockReadNote
     if (mProgram.marks > 0 && count > 0)
         NoteAt(0, QStringLiteral("its byte-order mark is left out"));
     for (qsizetype k = 0; k < count; ++k) {
-        FetchTextAhead(blocks, k);
-        NoteBlock(k, *blocks.at(k), k < notes.size() ? notes.at(k) : BlockReadNotes());
+        NoteBlock(k, *blocks.at(k), k < notes.size() ? notes.at(k) : BlockReadNotes(), k < notes.size());
     }
 }
 
-void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const BlockReadNotes &notes)
+void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const BlockReadNotes &notes, bool weighed)
 {
     const QByteArrayView rendered = mText.sections.at(section);
     const bool last = section + 1 == mProgram.places.size();
@@ -276,9 +262,15 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
             header += Rm4Grammar::LineEnd;
     }
     const QByteArrayView written = section == 0 ? QByteArrayView(header) : QByteArrayView(block.mBlockSJISx);
-    // Only the empty lines it ends with may differ: they are the gap's.
-    const bool differs = written != rendered;
-    const bool inItsLines = differs && WithoutEmptyLinesAtTheEnd(written) != WithoutEmptyLinesAtTheEnd(rendered);
+    // A block's bytes were weighed as it was made; the header's are made here.
+    bool differs = notes.savedOtherwise;
+    bool inItsLines = notes.linesSavedOtherwise;
+    if (section == 0 || !weighed) {
+        BlockReadNotes header;
+        WeighSaved(written, rendered, header);
+        differs = header.savedOtherwise;
+        inItsLines = header.linesSavedOtherwise;
+    }
     bool writtenAnew = false;
     if (inItsLines && block.mType == kBlockEof) {
         if (!mEndMarkerCut || !last)

@@ -28,10 +28,14 @@ public:
     Rm4LoadRecord(const QByteArray &file, const Rm4Grammar::Program &program, const QList<qsizetype> &bytes,
                   const Rm4Grammar::Text &text);
 
+    // Weighs a block's saved bytes against the section it was read from.
+    static void WeighSaved(QByteArrayView saved, QByteArrayView section, BlockReadNotes &notes);
+
     // Each section's block as the load made it (blocks[k] from section k),
-    // with what its parser noted: the damages of its section and of the
-    // gap after it, and whether its text is the section's bytes, its lines
-    // written anew, kept as read or made the end marker.
+    // with what its parser noted and its saved bytes weighed (notes[k]):
+    // the damages of its section and of the gap after it, and whether its
+    // text is the section's bytes, its lines written anew, kept as read or
+    // made the end marker.
     void NoteSections(const Blocks &blocks, const QList<BlockReadNotes> &notes);
     // Sections after the end marker left out, and kept with the end marker
     // written after them.
@@ -54,7 +58,8 @@ private:
     // the load added.
     void Note(const MEditClass *block, const QString &clause);
     void NoteDamages(qsizetype section, bool writtenAnew);
-    void NoteBlock(qsizetype section, const MEditClass &block, const BlockReadNotes &notes);
+    // `weighed`: the notes hold the block's bytes weighed against its section.
+    void NoteBlock(qsizetype section, const MEditClass &block, const BlockReadNotes &notes, bool weighed);
     // The section a block was read from, -1 for a block the load added.
     qsizetype SectionOf(const MEditClass *block) const;
     // Whether the chain ending at `last` holds the clause; the clause put

@@ -30,4 +30,9 @@ struct BlockReadNotes
     QList<ReadValue> values;
     // Indexes of the jump elements whose address is no number.
     QList<int> unreadableJumps;
+    // Whether the block's saved bytes differ from its section's, and whether
+    // in more than the empty lines it ends with: weighed once the block is
+    // made, while both are at hand.
+    bool savedOtherwise = false;
+    bool linesSavedOtherwise = false;
 };
