@@ -164,7 +164,8 @@ void Rm4Document::Load(const QByteArray &sjisText)
     const Rm4Grammar::Text asUsual = Rm4Grammar::Render(sjisText, program, usual);
     QList<BlockReadNotes> readNotes;
     ReadBlocks(asUsual, program, readNotes);
-    const Rm4Reading::Reading reading = Rm4Reading::Read(program, JumpAddresses(), [&] { return SavedBytes(asUsual); }, &usual);
+    const Rm4Reading::Reading reading =
+        Rm4Reading::Read(program, JumpAddresses(), [&] { return SavedBytes(asUsual); }, &usual);
     const Rm4Grammar::Text text =
         reading.bytes == usual ? asUsual : Rm4Grammar::Render(sjisText, program, reading.bytes);
     if (reading.bytes != usual)

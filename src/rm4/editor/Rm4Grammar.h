@@ -147,7 +147,9 @@ struct BoundsOf
     BoundsOf &operator=(const BoundsOf<Wider> &wider)
     {
         const auto narrow = [](Wider count) {
-            return Count(std::clamp<Wider>(count, std::numeric_limits<Count>::min(), std::numeric_limits<Count>::max()));
+            constexpr Wider least = std::numeric_limits<Count>::min();
+            constexpr Wider largest = std::numeric_limits<Count>::max();
+            return Count(std::clamp<Wider>(count, least, largest));
         };
         fewest = narrow(wider.fewest);
         fewestKept = narrow(wider.fewestKept);

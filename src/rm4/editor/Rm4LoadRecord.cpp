@@ -276,11 +276,13 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         if (!mEndMarkerCut || !last)
             NoteAt(section, QStringLiteral("the bytes after it are left out"));
     } else if (inItsLines && block.KeepsLinesAsRead()) {
-        NoteAt(section, QStringLiteral("it holds the lines of a block after it whose tag line is damaged and is kept as "
-                                    "read, but its jump lines and the text after its tag are written as the editor "
-                                    "writes them"));
+        NoteAt(section,
+               QStringLiteral("it holds the lines of a block after it whose tag line is damaged and is kept as "
+                              "read, but its jump lines and the text after its tag are written as the editor "
+                              "writes them"));
     } else if (inItsLines && block.IsKeptAsRead()) {
-        NoteAt(section, QStringLiteral("its jump lines and the text after its tag are written as the editor writes them"));
+        NoteAt(section,
+               QStringLiteral("its jump lines and the text after its tag are written as the editor writes them"));
     } else if (inItsLines) {
         writtenAnew = true;
         NoteAt(section, QStringLiteral("its lines are written as the editor writes them"));
@@ -289,7 +291,7 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         for (const int jump : notes.unreadableJumps) {
             if (jump < JumpsWritten(block))
                 NoteAt(section, QStringLiteral("its %1 cannot be read: it leads to no block and is saved as address 0")
-                                 .arg(ExitName(block, jump)));
+                                    .arg(ExitName(block, jump)));
         }
     }
     NoteDamages(section, writtenAnew);
@@ -298,8 +300,9 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         // The gap after it.
         const Rm4Grammar::Place &next = mProgram.places.at(section + 1);
         if (differs && !inItsLines)
-            NoteAt(section, section == 0 ? QStringLiteral("a line end is written after its last line")
-                                      : QStringLiteral("the empty lines after it are written as the editor writes them"));
+            NoteAt(section,
+                   section == 0 ? QStringLiteral("a line end is written after its last line")
+                                : QStringLiteral("the empty lines after it are written as the editor writes them"));
         if (next.strayBytes)
             NoteAt(section, QStringLiteral("the stray bytes after it are left out"));
         else if (next.lineEndAdded)
@@ -314,7 +317,7 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
             pairs = fileTail.sliced(at).startsWith(Rm4Grammar::LineEnd);
         if (fileTail != savedTail)
             NoteAt(section, pairs ? QStringLiteral("the empty lines after it are written as the editor writes them")
-                               : kLineEndsWritten);
+                                  : kLineEndsWritten);
     }
 }
 
@@ -339,8 +342,9 @@ void Rm4LoadRecord::NoteDamages(qsizetype section, bool writtenAnew)
             break;
         case Damage::Kind::Joined:
             if (!writtenAnew)
-                NoteAt(section, mFile.at(d->from) == '\r' ? QStringLiteral("a lone CR inside one of its lines is left out")
-                                                      : QStringLiteral("a lone LF inside one of its lines is left out"));
+                NoteAt(section, mFile.at(d->from) == '\r'
+                                    ? QStringLiteral("a lone CR inside one of its lines is left out")
+                                    : QStringLiteral("a lone LF inside one of its lines is left out"));
             break;
         case Damage::Kind::LineEnds:
             if (writtenAnew || lineEndsTold)
