@@ -1358,12 +1358,15 @@ Text Render(const QByteArray &file, const Program &program, const QList<qsizetyp
     for (qsizetype k = 0; k < count; ++k) {
         const Place &place = program.places.at(k);
         const bool last = k + 1 == count;
-        const qsizetype end = last ? program.lastLineEnd : program.places.at(k + 1).before;
+        // An end marker chosen after the scan may stand inside the stray
+        // lines of the gap before the next place: the section it opens then
+        // holds nothing, and no damage is written twice.
+        const qsizetype end = std::max(place.at, last ? program.lastLineEnd : program.places.at(k + 1).before);
         const qsizetype start = writer.size();
         qsizetype copied = place.at;
         for (; damage < program.damages.size() && program.damages.at(damage).to <= end; ++damage) {
             const Damage &d = program.damages.at(damage);
-            if (d.from < place.at)
+            if (d.from < copied)
                 continue;
             writer.append(QByteArrayView(file).sliced(copied, d.from - copied));
             copied = d.to;

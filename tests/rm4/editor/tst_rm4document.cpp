@@ -1192,6 +1192,14 @@ const char kTagMarksInAJumpLine[] =
     "<jump adr=\"0x00000name=\"   END   \" type=\"4\"50\" ypos=\"800\" bluearrow=\"16\" redarrow=\"46\"/>\ra "
     "adr=\"0x0b43\"/>\r\n\r\n\r\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\n";
 
+// The end marker read across a lone CR, then a line a card left and a
+// whole tag line: the end marker stands inside the stray lines of the gap
+// before the block the tag line opens (found by fuzzing).
+const char kEndMarkerInsideAStrayGap[] =
+    " blue\"/>\r\" redarrow=\"?<6\"/>\r\n</medit>\r\n<return/>\r\n\r\n\r\n<wait\r size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\n"
+    "<m<const edit?\r\n\t<block name=\"   END   \" type=\"4\" xpos=\"51\" ypos=\"800\" bluearrow=\"16\" "
+    "redarrow=\"?<6\"/>\r\n</medit>\r\n<return/>\r\n\r\n\r\n<wa\n\r\n";
+
 } // namespace
 
 void TestRm4Document::everySaveReadsBackTheSame_data()
@@ -1318,6 +1326,8 @@ void TestRm4Document::everySaveReadsBackTheSame_data()
         << QByteArray(kMeditLineSplitTwice, sizeof(kMeditLineSplitTwice) - 1);
     QTest::newRow("another block's tag marks in a jump line")
         << QByteArray(kTagMarksInAJumpLine, sizeof(kTagMarksInAJumpLine) - 1);
+    QTest::newRow("an end marker inside the stray lines before a whole tag line")
+        << QByteArray(kEndMarkerInsideAStrayGap, sizeof(kEndMarkerInsideAStrayGap) - 1);
     // A jump line whose address runs into a "</medit" a card left on it,
     // then an empty line and the end marker with a byte after it: the save
     // writes the jump line anew without it, so it cannot tell the end
