@@ -75,19 +75,32 @@ QString GetBlockTypeString(int code)
 
 namespace {
 
-// Written digit by digit: the block writer calls this for every word of
-// every block after each edit, where QString::arg was the main cost.
-QString HexDigits(quint32 value, int width, const QString &prefix)
+// Written digit by digit at the end of the text: the block writer calls
+// this for every word of every block after each edit, where QString::arg
+// was the main cost.
+void AppendHexDigits(QString &text, quint32 value, int width, const QString &prefix)
 {
-    QString text = prefix;
-    text.resize(prefix.size() + width);
+    text += prefix;
+    text.resize(text.size() + width);
     QChar *digit = text.data() + text.size();
     for (int i = 0; i < width; ++i, value >>= 4)
         *--digit = QLatin1Char("0123456789abcdef"[value & 0xF]);
+}
+
+QString HexDigits(quint32 value, int width, const QString &prefix)
+{
+    QString text;
+    text.reserve(prefix.size() + width);
+    AppendHexDigits(text, value, width, prefix);
     return text;
 }
 
 } // namespace
+
+void AppendHex16(QString &text, qint32 value, const QString &prefix)
+{
+    AppendHexDigits(text, static_cast<quint32>(value) & 0xFFFFu, 4, prefix);
+}
 
 QString AddHex32(quint32 value, const QString &prefix) { return HexDigits(value, 8, prefix); }
 

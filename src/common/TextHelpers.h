@@ -31,6 +31,8 @@ QString GetBlockTypeString(int code);
 // negative value).
 QString AddHex32(quint32 value, const QString &prefix);
 QString AddHex16(qint32 value, const QString &prefix);
+// AddHex16's text put at the end of `text`, with no string of its own.
+void AppendHex16(QString &text, qint32 value, const QString &prefix);
 QString AddHexU16(quint32 value, const QString &prefix);
 
 // Decimal with "-" before a negative value; zero is "0".

@@ -236,6 +236,17 @@ bool IsOpeningLineOrNearly(QByteArrayView line)
     return head + tail >= std::max(text.size(), Medit.size()) - 1;
 }
 
+#if defined(__SSE2__)
+// Which of the sixteen bytes at `bytes` are a CR or an LF, one bit each.
+unsigned LineEndsAmong16(const char *bytes)
+{
+    const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+    const __m128i cr = _mm_cmpeq_epi8(loaded, _mm_set1_epi8('\r'));
+    const __m128i lf = _mm_cmpeq_epi8(loaded, _mm_set1_epi8('\n'));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(cr, lf)));
+}
+#endif
+
 // Where the line starting at `from` ends. Every line is passed this way,
 // so the bytes are looked at sixteen at a time where the processor can.
 qsizetype EndOfLine(QByteArrayView text, qsizetype from)
@@ -244,13 +255,9 @@ qsizetype EndOfLine(QByteArrayView text, qsizetype from)
     const qsizetype size = text.size();
     qsizetype at = from;
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
     for (; at + 16 <= size; at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
-        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-        if (found != 0)
-            return at + std::countr_zero(unsigned(found));
+        if (const unsigned found = LineEndsAmong16(data + at))
+            return at + std::countr_zero(found);
     }
 #endif
     for (; at < size; ++at) {
@@ -267,13 +274,10 @@ qsizetype StartOfLine(QByteArrayView text, qsizetype at)
 {
     const char *const data = text.data();
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
     for (; at >= 16; at -= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at - 16));
-        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-        if (found != 0)
-            return at - 16 + (31 - std::countl_zero(unsigned(found))) + 1;
+        // The last line end of the sixteen bytes before `at`.
+        if (const unsigned found = LineEndsAmong16(data + at - 16))
+            return at + 16 - std::countl_zero(found);
     }
 #endif
     while (at > 0 && !IsLineEnd(data[at - 1]))
@@ -396,7 +400,6 @@ QByteArrayView LogicalLineAt(QByteArrayView text, qsizetype from, QVarLengthArra
         return line;
     return JoinedLines(line, text.sliced(end + 1, EndOfLine(text, end + 1) - end - 1), buffer);
 }
-
 
 // A stretch of line ends measured: what each run of CRs before an LF, and
 // each lone CR, may stand for.

@@ -245,9 +245,8 @@ void Rm4LoadRecord::NoteSections(const Blocks &blocks, const QList<BlockReadNote
     mNoted.reserve(std::size_t(count));
     if (mProgram.marks > 0 && count > 0)
         NoteAt(0, QStringLiteral("its byte-order mark is left out"));
-    for (qsizetype k = 0; k < count; ++k) {
+    for (qsizetype k = 0; k < count; ++k)
         NoteBlock(k, *blocks.at(k), k < notes.size() ? notes.at(k) : BlockReadNotes(), k < notes.size());
-    }
 }
 
 void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const BlockReadNotes &notes, bool weighed)
@@ -266,10 +265,10 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
     bool differs = notes.savedOtherwise;
     bool inItsLines = notes.linesSavedOtherwise;
     if (section == 0 || !weighed) {
-        BlockReadNotes header;
-        WeighSaved(written, rendered, header);
-        differs = header.savedOtherwise;
-        inItsLines = header.linesSavedOtherwise;
+        BlockReadNotes here;
+        WeighSaved(written, rendered, here);
+        differs = here.savedOtherwise;
+        inItsLines = here.linesSavedOtherwise;
     }
     bool writtenAnew = false;
     if (inItsLines && block.mType == kBlockEof) {

@@ -70,15 +70,11 @@ void AppendConstantLine(QString &text, const QString &constant)
     text += QLatin1String("\"/>\r\n");
 }
 
-// A POSE writes some hundred of these: each in place, as AddHex16 and a
-// comma would write it, with no string of its own.
+// A POSE writes some hundred of these, each in place.
 void AppendImageWord(QString &text, qint32 word)
 {
-    const auto hex = [](quint32 digit) { return QChar(u"0123456789abcdef"[digit & 0xF]); };
-    const quint32 value = quint32(word) & 0xFFFFu;
-    const QChar written[] = {QChar(u'0'), QChar(u'x'), hex(value >> 12), hex(value >> 8), hex(value >> 4), hex(value),
-                             QChar(u',')};
-    text.append(written, std::size(written));
+    AppendHex16(text, word, kHexPrefix);
+    text += QLatin1Char(',');
 }
 
 // A 32-bit word written as its signed reading, so that readers taking the
