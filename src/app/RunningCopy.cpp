@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLocalSocket>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -72,8 +73,13 @@ void RunningCopy::TakeConnection()
                 const QString path = QString::fromUtf8(buffer->left(end));
                 buffer->remove(0, end + 1);
                 if (!path.isEmpty())
-                    mOpenDocument(path);
+                    mHanded << path;
             }
+            // Opening may show a modal message; its event loop, run inside
+            // this signal, would deliver the socket's disconnect and delete
+            // the socket while the signal is still on the stack.
+            if (!mHanded.isEmpty())
+                QMetaObject::invokeMethod(this, &RunningCopy::OpenHandedPaths, Qt::QueuedConnection);
         };
         connect(socket, &QLocalSocket::readyRead, this, readPaths);
         connect(socket, &QLocalSocket::disconnected, this, readPaths);
@@ -81,4 +87,16 @@ void RunningCopy::TakeConnection()
         if (socket->bytesAvailable() > 0)
             readPaths();
     }
+}
+
+void RunningCopy::OpenHandedPaths()
+{
+    // An open's message box runs an event loop that takes more hand-overs
+    // and calls this again: the paths then wait for the open below that
+    // box, which takes them in turn once it returns.
+    if (mOpening)
+        return;
+    const QScopedValueRollback opening(mOpening, true);
+    while (!mHanded.isEmpty())
+        mOpenDocument(mHanded.takeFirst());
 }

@@ -8,7 +8,9 @@
 
 // One running copy per user. A second launch with file paths hands them to
 // the copy that runs (over a local socket only this user can reach) and
-// exits; the running copy opens them as its own open-document requests.
+// exits; the running copy opens them as its own open-document requests,
+// one by one in the order handed, each from the event loop once the
+// socket's signal that brought it has returned.
 class RunningCopy : public QObject
 {
     Q_OBJECT
@@ -29,7 +31,11 @@ public:
 
 private:
     void TakeConnection();
+    void OpenHandedPaths();
 
     OpenDocument mOpenDocument;
     QLocalServer mServer;
+    // Read from the sockets, not yet opened.
+    QStringList mHanded;
+    bool mOpening = false;
 };

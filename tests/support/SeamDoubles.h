@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -40,6 +41,8 @@ public:
         mMessages << text;
         mButtonsHeld << QGuiApplication::mouseButtons();
         mBoxesOpen << mOpenBoxes;
+        if (mOnMessage)
+            mOnMessage(text);
         // A runaway of boxes opening inside boxes stops here.
         if (mBoxOpenMs <= 0 || mOpenBoxes >= kMostBoxesOpen)
             return;
@@ -71,6 +74,10 @@ public:
     QList<Qt::MouseButtons> mButtonsHeld;
     QList<int> mBoxesOpen;
     int mBoxOpenMs = 0;
+    // Called as each message comes, before its box opens: a test looks at
+    // what is going on at that moment, or hands in more work for the box's
+    // event loop.
+    std::function<void(const QString &text)> mOnMessage;
 
 private:
     static constexpr int kMostBoxesOpen = 200;
