@@ -110,9 +110,13 @@ void ServoWin::LinkLost(const QString &portName)
     ConnectedTimer.stop();
     ReturnTimer.stop();
     PortClosed();
-    // Noticed at whatever moment, perhaps in the middle of a drag: told once
-    // nothing is held.
-    TellWhenFree(this, QStringLiteral("The serial port %1 is gone; the link is down.").arg(portName));
+    // The port tells of the loss from inside its own signal, where a box's
+    // event loop would deliver the port's later signals, and a close of
+    // this window would delete the port, while it is still emitting: told
+    // once the signal has returned. Noticed at whatever moment, perhaps in
+    // the middle of a drag: told once nothing is held.
+    const QString text = QStringLiteral("The serial port %1 is gone; the link is down.").arg(portName);
+    QMetaObject::invokeMethod(this, [this, text] { TellWhenFree(this, text); }, Qt::QueuedConnection);
 }
 
 void ServoWin::DoSend(const QByteArray &packet)

@@ -391,6 +391,9 @@ private:
             mBus->unplug();
             QTRY_VERIFY_WITH_TIMEOUT(!Globals().Link->IsConnected(), kPatienceMs);
             QVERIFY(!tester->MySerial->IsOpen());
+            // The loss is told once the port's signal has returned.
+            const QString gone = QStringLiteral("The serial port %1 is gone; the link is down.").arg(mBus->slavePath());
+            QTRY_VERIFY_WITH_TIMEOUT(mMessages->mMessages.contains(gone), kPatienceMs);
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         }

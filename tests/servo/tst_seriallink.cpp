@@ -287,9 +287,46 @@ private slots:
         QVERIFY(!win->MySerial->IsOpen());
         QCOMPARE(win->ConnectBtn->text(), QStringLiteral("Connect"));
         QVERIFY(!win->PagePanel1->isEnabled());
-        QCOMPARE(mMessages->mMessages.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(mMessages->mMessages.size(), 1, kPatienceMs);
         QVERIFY(mMessages->mMessages.at(0).contains(mBus->slavePath()));
         win->DoSend(ServoPacket::TorqueOn(1)); // nothing, and nothing breaks
+        QTest::qWait(kQuietWatchMs);
+        QCOMPARE(mMessages->mMessages.size(), 1);
+    }
+
+    // The port tells of the loss from inside its own signal. A box opened
+    // there would run its event loop under the port's signal, which would
+    // deliver the port's later signals (or a close of the tester, which
+    // deletes the port) while the port still emits: the message opens once
+    // the signal has returned to every receiver.
+    void theLossIsToldAfterThePortsSignalReturns_data()
+    {
+        QTest::addColumn<bool>("bySend");
+        QTest::newRow("found by the port's read") << false;
+        QTest::newRow("found by a send") << true;
+    }
+    void theLossIsToldAfterThePortsSignalReturns()
+    {
+        QFETCH(bool, bySend);
+        ServoWin *win = ConnectedTester();
+        auto *port = win->MySerial->findChild<QSerialPort *>();
+        QVERIFY(port);
+        // Connected after the link's own receiver, so called after it.
+        bool lossDelivered = false;
+        connect(port, &QSerialPort::errorOccurred, this, [&lossDelivered](QSerialPort::SerialPortError error) {
+            lossDelivered |= error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+        });
+        QList<bool> toldAfterTheSignal;
+        mMessages->mBoxOpenMs = 20;
+        mMessages->mOnMessage = [&](const QString &) { toldAfterTheSignal << lossDelivered; };
+        mBus->unplug();
+        if (bySend) {
+            win->DoSend(ServoPacket::TorqueOn(1));
+            QVERIFY(!Globals().Link->IsConnected());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(toldAfterTheSignal.size(), 1, kPatienceMs);
+        QCOMPARE(toldAfterTheSignal, QList<bool>{true});
+        QVERIFY(!Globals().Link->IsConnected());
         QTest::qWait(kQuietWatchMs);
         QCOMPARE(mMessages->mMessages.size(), 1);
     }
