@@ -7,6 +7,7 @@
 #include "rm4/editor/Rm4Grammar.h"
 #include "rm4/editor/Rm4LoadRecord.h"
 #include "rm4/editor/Rm4Reading.h"
+#include "rm4/editor/Rm4SectionMeaning.h"
 #include "rm4/editor/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
@@ -155,6 +156,11 @@ void FinishLoadedBlock(MEditClass &block, bool last, bool endMarker)
 
 void Rm4Document::Load(const QByteArray &sjisText)
 {
+    Load(sjisText, nullptr);
+}
+
+void Rm4Document::Load(const QByteArray &sjisText, QList<qsizetype> *sectionStarts)
+{
     // The sections come from the grammar alone. Each block is first read as
     // its bytes show it, every damage as it usually stands; the jumps the
     // blocks hold then tell where each place stood when the editor wrote
@@ -171,6 +177,13 @@ void Rm4Document::Load(const QByteArray &sjisText)
     if (reading.bytes != usual)
         ReadBlocks(text, program, readNotes, &asUsual);
     MapJumpsToSections(reading.at);
+    const bool namedAsTheFileStands = NamedAsTheFileStands(program);
+    QHash<const MEditClass *, qsizetype> startOf;
+    if (sectionStarts) {
+        startOf.reserve(mBlock.size());
+        for (qsizetype k = 0; k < mBlock.size() && k < program.places.size(); ++k)
+            startOf.insert(mBlock.at(k).get(), k == 0 ? 0 : program.places.at(k).at);
+    }
 
     // Every decision that makes the save differ from the file is noted as
     // it is made.
@@ -211,8 +224,40 @@ void Rm4Document::Load(const QByteArray &sjisText)
     LayOutBlocks();
     record.NoteJumps(mBlock, addresses);
     mLoadNotes = record.Notes(mBlock);
+    // Where every jump named its block as the file stands, addresses
+    // written anew follow the save's own layout.
+    if (!mLoadNotes.IsEmpty() && !mLoadNotes.cut && program.marks == 0 && namedAsTheFileStands) {
+        const QByteArray saved = NowSJIS();
+        // A section without a block is no other writer's.
+        mLoadNotes.layoutOnly =
+            std::all_of(mBlock.cbegin() + 1, mBlock.cend(),
+                        [](const Block &block) {
+                            return (block->mType >= kBlockPose && block->mType <= kBlockWait) || block->mType == kBlockEof;
+                        })
+            && SameLinesButLayout(sjisText, saved);
+    }
+    if (sectionStarts) {
+        sectionStarts->clear();
+        sectionStarts->reserve(mBlock.size());
+        for (const Block &block : std::as_const(mBlock))
+            sectionStarts->append(startOf.value(block.get(), -1));
+    }
     mEverSaved = false;
     mSaved.clear();
+}
+
+bool Rm4Document::NamedAsTheFileStands(const Rm4Grammar::Program &program) const
+{
+    // Loaded, a jump's ID is its target's section.
+    for (qsizetype i = 1; i < mBlock.size(); ++i) {
+        const MEditClass &block = *mBlock.at(i);
+        for (qsizetype j = 0; j < block.mJump.size() && j < block.mJumpID.size(); ++j) {
+            const qint32 id = block.mJumpID.at(j);
+            if (id <= 0 || id >= program.places.size() || program.places.at(id).at != block.mJump.at(j))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool Rm4Document::CloseTheCutProgram()

@@ -29,6 +29,10 @@ public:
     // addresses are true even for a file that was not in the written form.
     // Leaves the saved text empty: a loaded document counts as changed.
     void Load(const QByteArray &sjisText);
+    // The same, giving per block of the result where its section began in
+    // the file (-1 for a block the load added): where each block's repairs
+    // stand.
+    void Load(const QByteArray &sjisText, QList<qsizetype> *sectionStarts);
 
     // Lays the blocks out in array order after their fields were changed
     // directly: regenerates every block, gives each block its position and
@@ -123,6 +127,9 @@ private:
     // Whether a block, as loaded, is all its section's text holds: a save
     // writes as many lines of it as the text holds.
     static bool ReadWhole(QByteArrayView section, const MEditClass &block);
+    // Whether every jump, its jumps mapped, leads to the place its address
+    // names as the file stands.
+    bool NamedAsTheFileStands(const Rm4Grammar::Program &program) const;
     // Fills every block's jump IDs from its addresses and where each place
     // stood in the editor's text.
     void MapJumpsToSections(const QList<qint64> &offsets);

@@ -26,21 +26,6 @@ constexpr qsizetype kGapBytes = 2 * kGapLineEnds;
 // What a block's opening line held in the editor's text, its line end too.
 constexpr qsizetype kOpeningBytes = Medit.size() + LineEnd.size();
 
-bool IsLineEnd(char c)
-{
-    return c == '\r' || c == '\n';
-}
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 // Asked of nearly every line: a byte at a time, stopping at the first that
 // differs. The marks are ASCII, and no other byte folds to one.
 inline bool StartsWithIgnoringCase(QByteArrayView text, QByteArrayView start)
@@ -695,6 +680,8 @@ private:
     // How many lines of a block or the header stand after the last place's
     // opening line (two are enough to tell).
     int mLinesAfterOpening = 0;
+    // The first of them is no tag line: a line a card put in.
+    bool mStrayAfterOpening = false;
     // Where the last place's own first lines end (its opening line and the
     // line after it, its tag): no stray line stands before; and whether
     // that line is yet to come.
@@ -807,6 +794,11 @@ bool Scanner::OpensASection(qsizetype at)
     // whole without it; most lines hold none and are read where they stand.
     QVarLengthArray<char, 256> joined;
     QByteArrayView line = LineAt(at, joined);
+    // One stray line a card put between an opening line and its block's tag
+    // line (no tag of its own) is the block's: the opening it follows, not
+    // the tag line, starts the block the jumps name.
+    if (mLinesAfterOpening == 1 && mStrayAfterOpening)
+        return false;
     if (IsWholeTagLine(line))
         return true;
     // A tag line a byte off may be the section's own, cut in two: only
@@ -1046,13 +1038,17 @@ void Scanner::Run()
             TakeOpening(at, to);
             // The tag line is the new block's first line after its opening.
             mLinesAfterOpening = 1;
+            mStrayAfterOpening = false;
             mOwnLinesEnd = EndOfLine(mText, to);
             continue;
         } else if (to < mText.size() && !nextInComment) {
             // The line as it is read, across a lone byte a card put into it.
             QVarLengthArray<char, 256> logical;
-            if (mLinesAfterOpening < 2 && IsProgramLine(LineAt(to, logical)))
+            if (mLinesAfterOpening < 2 && IsProgramLine(LineAt(to, logical))) {
+                if (mLinesAfterOpening == 0)
+                    mStrayAfterOpening = !BeginsAsATag(LineAt(to, logical));
                 ++mLinesAfterOpening;
+            }
         }
         if (opening == Opening::EndMarker && afterALine && region.most >= 2) {
             mCandidates.append({to, region, passed.measured.fewest});

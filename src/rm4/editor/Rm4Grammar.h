@@ -56,6 +56,23 @@ inline constexpr QByteArrayView Gap{"\r\n\r\n"};
 // section in the written form: its own, then the gap's two.
 inline constexpr qsizetype kGapLineEnds = 3;
 
+// The bytes every reading of the file asks after.
+inline bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+inline bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The marks are ASCII, and no other byte folds to one.
+inline char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 // A mark as text of the block model's.
 inline QLatin1StringView Latin1(QByteArrayView mark)
 {

@@ -31,7 +31,9 @@ void Rm4LoadNotes::Add(int id, const QString &name, const QString &change)
 
 QString Rm4LoadNotes::Text() const
 {
-    QStringList text{QStringLiteral("This file is damaged. Saving it writes the program as it was read:")};
+    QStringList text{layoutOnly ? QStringLiteral("This file is written otherwise than the editor writes it. Saving "
+                                                 "it writes the program as the editor writes it:")
+                                : QStringLiteral("This file is damaged. Saving it writes the program as it was read:")};
     for (const Block &block : blocks)
         text << Named(block) + QStringLiteral(": ") + block.changes.join(QStringLiteral("; ")) + u'.';
     if (moreBlocks > 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,9 @@ struct Rm4LoadNotes
     // with id 0, where its bytes change. Then how many more are.
     QList<Block> blocks;
     qsizetype moreBlocks = 0;
+    // Every block's clauses by its ID (0 for the header), the counted
+    // blocks' too.
+    QHash<int, QStringList> told;
     // Jump addresses written anew, each still leading to the block it named.
     qsizetype jumpsRewritten = 0;
     // Sections after the end marker a save leaves out, and those it keeps
@@ -39,6 +43,9 @@ struct Rm4LoadNotes
     Block endsInside{-1, {}, {}};
     Block lastWhole{-1, {}, {}};
     bool endMarkerCut = false;
+    // The save differs from the file in its layout alone (another writer's
+    // line ends, letter case or words a line): nothing is damaged.
+    bool layoutOnly = false;
 
     bool IsEmpty() const
     {

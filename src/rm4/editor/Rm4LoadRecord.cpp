@@ -1,5 +1,7 @@
 #include "rm4/editor/Rm4LoadRecord.h"
 
+#include "rm4/editor/Rm4MeaningChanges.h"
+#include "rm4/editor/Rm4SectionMeaning.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QSet>
@@ -10,7 +12,6 @@
 namespace {
 
 using Rm4Grammar::Damage;
-using Value = BlockReadNotes::Value;
 
 const QString kLineEndsWritten = QStringLiteral("its line ends are written as the editor writes them");
 
@@ -27,112 +28,19 @@ bool WrittenAsItStands(QByteArrayView stands, qsizetype lineEnds, bool keepsCr)
     return !keepsCr || stands.back() == '\r';
 }
 
-// "3", "3 and 5", "3, 5 and 7", "13 to 24": servo numbers in order.
-QString Servos(QList<int> servos)
+// The name a message calls a block by: its own, else its type's.
+QString ShownName(const MEditClass &block)
 {
-    std::sort(servos.begin(), servos.end());
-    QStringList parts;
-    for (qsizetype i = 0; i < servos.size();) {
-        qsizetype j = i;
-        while (j + 1 < servos.size() && servos.at(j + 1) == servos.at(j) + 1)
-            ++j;
-        if (j - i >= 2) {
-            parts << QStringLiteral("%1 to %2").arg(servos.at(i)).arg(servos.at(j));
-        } else {
-            for (qsizetype k = i; k <= j; ++k)
-                parts << QString::number(servos.at(k));
-        }
-        i = j + 1;
-    }
-    if (parts.size() == 1)
-        return parts.first();
-    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.last();
+    return block.mNameUTF.isEmpty() ? block.GetType() : block.mNameUTF;
 }
 
-// "servo 3's power", "the positions and powers of servos 13 to 24".
-QString ServoValues(const QList<int> &servos, const QString &one, const QString &many)
+const MEditClass *BlockWithId(const Rm4LoadRecord::Blocks &blocks, qint32 id)
 {
-    if (servos.size() == 1)
-        return QStringLiteral("servo %1's %2").arg(servos.first()).arg(one);
-    return QStringLiteral("the %1 of servos %2").arg(many, Servos(servos));
-}
-
-// What the block's values read as, where their text is damaged or missing:
-// those read as 0 in one clause, each other one in its own.
-QStringList ValueClauses(const BlockReadNotes &notes)
-{
-    QList<int> positions, powers;
-    QStringList zeros, others;
-    bool eyes = false, mouth = false;
-    for (const BlockReadNotes::ReadValue &value : notes.values) {
-        if (value.read != 0) {
-            switch (value.value) {
-            case Value::Position:
-                others << QStringLiteral("servo %1's position is read as %2").arg(value.servo).arg(value.read);
-                break;
-            case Value::Power:
-                others << QStringLiteral("servo %1's power is read as %2").arg(value.servo).arg(value.read);
-                break;
-            case Value::LeftEye:
-            case Value::RightEye:
-                others << QStringLiteral("its eye colours are read as their damaged values begin");
-                break;
-            case Value::Mouth:
-                others << QStringLiteral("its mouth colour is read as %1").arg(value.read);
-                break;
-            case Value::Speed:
-                others << QStringLiteral("its speed is read as %1 ms").arg(value.read * 20);
-                break;
-            case Value::Time:
-                others << QStringLiteral("its time is read as %1 ms").arg(value.read * 20);
-                break;
-            }
-            continue;
-        }
-        switch (value.value) {
-        case Value::Position: positions << value.servo; break;
-        case Value::Power: powers << value.servo; break;
-        case Value::LeftEye:
-        case Value::RightEye: eyes = true; break;
-        case Value::Mouth: mouth = true; break;
-        case Value::Speed: zeros << QStringLiteral("its speed"); break;
-        case Value::Time: zeros << QStringLiteral("its time"); break;
-        }
+    for (const auto &block : blocks) {
+        if (block->mID == id)
+            return block.get();
     }
-    QList<int> both;
-    for (const int servo : std::as_const(positions)) {
-        if (powers.contains(servo))
-            both << servo;
-    }
-    positions.removeIf([&both](int servo) { return both.contains(servo); });
-    powers.removeIf([&both](int servo) { return both.contains(servo); });
-    QStringList subjects;
-    if (!both.isEmpty())
-        subjects << ServoValues(both, QStringLiteral("position and power"), QStringLiteral("positions and powers"));
-    if (!positions.isEmpty())
-        subjects << ServoValues(positions, QStringLiteral("position"), QStringLiteral("positions"));
-    if (!powers.isEmpty())
-        subjects << ServoValues(powers, QStringLiteral("power"), QStringLiteral("powers"));
-    if (eyes)
-        subjects << QStringLiteral("its eye colours");
-    if (mouth)
-        subjects << QStringLiteral("its mouth colour");
-    subjects << zeros;
-    QStringList clauses;
-    if (!subjects.isEmpty()) {
-        const bool one = subjects.size() == 1 && !subjects.first().startsWith(QStringLiteral("the "))
-                         && subjects.first() != QStringLiteral("its eye colours")
-                         && !subjects.first().contains(QStringLiteral(" and "));
-        const QString joined = subjects.size() == 1 ? subjects.first()
-                                                    : subjects.mid(0, subjects.size() - 1).join(QStringLiteral(", "))
-                                                          + QStringLiteral(" and ") + subjects.last();
-        // A time alone is told in the unit the user knows it by.
-        const bool time = subjects.size() == 1 && zeros.size() == 1;
-        clauses << joined + (one ? QStringLiteral(" is read as 0") : QStringLiteral(" are read as 0"))
-                       + (time ? QStringLiteral(" ms") : QString());
-    }
-    others.removeDuplicates();
-    return clauses + others;
+    return nullptr;
 }
 
 // What the block calls its jump of that index, or nothing where it has no
@@ -284,15 +192,20 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
                QStringLiteral("its jump lines and the text after its tag are written as the editor writes them"));
     } else if (inItsLines) {
         writtenAnew = true;
-        NoteAt(section, QStringLiteral("its lines are written as the editor writes them"));
-        for (const QString &clause : ValueClauses(notes))
+        // Each field whose saved text means something else than the file's
+        // is told; where none does, the block differs in its layout alone.
+        const qsizetype end = last ? mProgram.lastLineEnd : mProgram.places.at(section + 1).before;
+        const qsizetype from = mProgram.places.at(section).at;
+        const QStringList changes =
+            MeaningChanges(ReadSectionMeaning(QByteArrayView(mFile).sliced(from, std::max<qsizetype>(0, end - from))),
+                           ReadSectionMeaning(written));
+        if (changes.isEmpty())
+            NoteAt(section, QStringLiteral("its lines are written as the editor writes them"));
+        for (const QString &clause : changes)
             NoteAt(section, clause);
-        for (const int jump : notes.unreadableJumps) {
-            if (jump < JumpsWritten(block))
-                NoteAt(section, QStringLiteral("its %1 cannot be read: it leads to no block and is saved as address 0")
-                                    .arg(ExitName(block, jump)));
-        }
     }
+    if (!notes.unreadableJumps.isEmpty())
+        mUnreadableJumps.insert(&block, notes.unreadableJumps);
     NoteDamages(section, writtenAnew);
 
     if (!last) {
@@ -390,10 +303,26 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
             continue;
         }
         const qsizetype written = JumpsWritten(block);
+        const QList<int> unreadable = mUnreadableJumps.value(&block);
         for (qsizetype j = 0; j < written && j < read.size() && j < block.mJumpID.size(); ++j) {
+            // Address 0 is the header's, no block's.
+            const bool leadsNowhere = block.mJumpID.at(j) <= 0;
+            if (unreadable.contains(int(j))) {
+                // Its damaged text is told by what the save makes of it.
+                const MEditClass *target = leadsNowhere ? nullptr : BlockWithId(blocks, block.mJumpID.at(j));
+                if (target)
+                    Note(&block, QStringLiteral("its %1's damaged address is read as leading to ID%2 \u201c%3\u201d")
+                                     .arg(ExitName(block, j))
+                                     .arg(target->mID)
+                                     .arg(ShownName(*target)));
+                else
+                    Note(&block, QStringLiteral("its %1 cannot be read: it leads to no block and is saved as address 0")
+                                     .arg(ExitName(block, j)));
+                continue;
+            }
             if (read.at(j) == block.mJump.at(j))
                 continue;
-            if (block.mJumpID.at(j) < 0)
+            if (leadsNowhere)
                 Note(&block, QStringLiteral("its %1 leads to no block and is saved as address 0").arg(ExitName(block, j)));
             else
                 ++mJumpsRewritten;
@@ -404,9 +333,7 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
 Rm4LoadNotes Rm4LoadRecord::Notes(const Blocks &blocks) const
 {
     Rm4LoadNotes notes;
-    const auto name = [](const MEditClass &block) {
-        return block.mNameUTF.isEmpty() ? block.GetType() : block.mNameUTF;
-    };
+    const auto name = ShownName;
     QVarLengthArray<qsizetype, 16> clauses;
     // The blocks keep their sections' order but where the load took some out
     // or added one.
@@ -434,8 +361,12 @@ Rm4LoadNotes Rm4LoadRecord::Notes(const Blocks &blocks) const
         const int id = i == 0 ? 0 : block.mID;
         // Only the first blocks are named; the rest are counted.
         const QString named = i == 0 || notes.blocks.size() >= Rm4LoadNotes::kNamedBlocks ? QString() : name(block);
-        for (auto noted = clauses.crbegin(); noted != clauses.crend(); ++noted)
+        QStringList &told = notes.told[id];
+        for (auto noted = clauses.crbegin(); noted != clauses.crend(); ++noted) {
             notes.Add(id, named, mNoted[std::size_t(*noted)].clause);
+            if (!told.contains(mNoted[std::size_t(*noted)].clause))
+                told << mNoted[std::size_t(*noted)].clause;
+        }
     }
     notes.jumpsRewritten = mJumpsRewritten;
     notes.leftAfterEnd = mLeftAfterEnd;

@@ -85,6 +85,9 @@ private:
     std::vector<const MEditClass *> mSectionBlocks;
     std::vector<qsizetype> mSectionNoted;
     QHash<const MEditClass *, qsizetype> mLaterNoted;
+    // The jumps whose address text is no number, by block: told once their
+    // targets are known.
+    QHash<const MEditClass *, QList<int>> mUnreadableJumps;
     // Made only where a block is asked for out of the sections' order.
     mutable QHash<const MEditClass *, qsizetype> mSectionOf;
     qsizetype mFirstDamage = 0;

@@ -108,6 +108,9 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
     const QByteArray five = Fixture(QStringLiteral("five-blocks.RM4"));
     const QByteArray every = Fixture(QStringLiteral("with-every-block-type.RM4"));
     const QByteArray header = "This file is damaged. Saving it writes the program as it was read:";
+    // What differs only as another writer lays a program out is no damage.
+    const QByteArray layout = "This file is written otherwise than the editor writes it. Saving it writes the program "
+                              "as the editor writes it:";
     const QString rewritten = QStringLiteral("4 jump addresses are written anew, each still leading to the block it named.");
     QTest::newRow("a jump moved two bytes")
         << WithJumpOf(five, "WAIT", 0x1df)
@@ -136,15 +139,49 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
     // What a block's values read as where their lines are damaged or lost.
     QTest::newRow("a POSE's power word damaged")
         << QByteArray(every).replace(every.indexOf("0x0064"), 6, "x0064")
-        << QStringList{header, QStringLiteral("ID4 \u201c\u30d6\u30ed\u30c3\u30af 4\u201d: its lines are written as the "
-                                              "editor writes them; servo 2's power is read as 0.")}
+        << QStringList{header, QStringLiteral("ID4 \u201c\u30d6\u30ed\u30c3\u30af 4\u201d: servo 2's power is read as 0.")}
         << QStringList() << QByteArray();
     const qsizetype time = five.indexOf("<wait data=");
     QTest::newRow("a WAIT whose time line was lost")
         << five.left(time) + five.mid(five.indexOf("\r\n", time) + 2)
-        << QStringList{header, QStringLiteral("ID2 \u201cWAIT\u201d: its lines are written as the editor writes them; "
-                                              "its time is read as 0 ms.")}
+        << QStringList{header, QStringLiteral("ID2 \u201cWAIT\u201d: its time is read as 0 ms.")}
         << QStringList() << QByteArray();
+    // Each change a save makes is told as what it is, and truly.
+    QTest::newRow("a jump address with a stray letter keeps its block")
+        << QByteArray(five).replace("<jump adr=\"0x00000142\"/>", "<jump adr=\"0x00000142z\"/>")
+        << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: its lines are written as the editor writes them; "
+                                              "its Next's damaged address is read as leading to ID3 \u201cREM\u201d.")}
+        << QStringList{QStringLiteral("cannot be read")} << five;
+    QTest::newRow("a comment's mark damaged")
+        << QByteArray(five).replace("<comment data=", "<comxent data=")
+        << QStringList{header, QStringLiteral("ID3 \u201cREM\u201d: its comment is left out.")} << QStringList()
+        << QByteArray();
+    QTest::newRow("a block's type damaged")
+        << QByteArray(five).replace("name=\"WAIT\" type=\"10\"", "name=\"WAIT\" type=\"<0\"")
+        << QStringList{header, QStringLiteral("ID2 \u201cWAIT\u201d: its type is read as POSE; the positions and powers of "
+                                              "servos 1 to 24, its eye colours, its mouth colour and its speed are read as "
+                                              "0; its unused image words are written as 0; its time is left out.")}
+        << QStringList() << QByteArray();
+    QTest::newRow("an attribute's name in a tag damaged")
+        << QByteArray(five).replace("name=\"PLAY\" type=\"6\" xpos=", "name=\"PLAY\" type=\"6\" xp<s=")
+        << QStringList{header, QStringLiteral("ID4 \u201cPLAY\u201d: its place in the chart is written anew; its arrows "
+                                              "are written anew.")}
+        << QStringList() << QByteArray();
+    QTest::newRow("a jump element's name damaged")
+        << QByteArray(five).replace("<jump adr=\"0x00000142\"/>", "<jxmp adr=\"0x00000142\"/>")
+        << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: its jump line to \u201c0x00000142\u201d is left out.")}
+        << QStringList() << QByteArray();
+    // The opening line the jumps name starts the block, not the tag line a
+    // stray line put after it.
+    QTest::newRow("a stray line between a block's opening line and its tag line")
+        << QByteArray(five).replace("<medit>\r\n\t<block name=\"REM\"",
+                                    "<medit>\r\n\t0x0000,0x0000,0x0000,\r\n\t<block name=\"REM\"")
+        << QStringList{header, QStringLiteral("ID3 \u201cREM\u201d: the text \u201c0x0000,0x0000,0x0000,\u201d is left out.")}
+        << QStringList() << five;
+    QTest::newRow("hexadecimal digits in upper case")
+        << QByteArray(five).replace("0x000001dd", "0x000001DD")
+        << QStringList{layout, QStringLiteral("ID2 \u201cWAIT\u201d: its lines are written as the editor writes them.")}
+        << QStringList{QStringLiteral("damaged")} << five;
     QTest::newRow("a START whose jump address is empty and padded")
         << QByteArray(five).replace("<jump adr=\"0x00000142\"/>", "<jump adr=\"\"          />")
         << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: its lines are written as the editor writes them; "
@@ -157,7 +194,7 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
     const qsizetype remJump = five.indexOf("\r\n", five.indexOf("<jump adr=", five.indexOf("type=\"9\""))) + 2;
     QTest::newRow("a REM with a second jump line")
         << five.left(remJump) + "<jump adr=\"0x00000999\"/>\r\n" + five.mid(remJump)
-        << QStringList{header, QStringLiteral("ID3 \u201cREM\u201d: its lines are written as the editor writes them.")}
+        << QStringList{header, QStringLiteral("ID3 \u201cREM\u201d: its jump line to \u201c0x00000999\u201d is left out.")}
         << QStringList{QStringLiteral("False")} << QByteArray();
     // A REM whose mark line and two marks of its tag line are damaged opens
     // no section: the WAIT before it keeps its lines rather than drop them.
@@ -192,9 +229,9 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
     QTest::newRow("the template cut inside its POSE's image")
         << crLf.left(pose)
         << QStringList{header,
-                       QStringLiteral("ID3 \u201cPOSE 0\u201d: its lines are written as the editor writes them; the positions "
-                                      "and powers of servos 23 and 24, servo 22's power, its eye colours, its mouth colour "
-                                      "and its speed are read as 0; its Next, cut off, leads to no block and is saved as "
+                       QStringLiteral("ID3 \u201cPOSE 0\u201d: the positions and powers of servos 23 and 24, servo 22's "
+                                      "power, its eye colours, its mouth colour and its speed are read as 0; its unused "
+                                      "image words are written as 0; its Next, cut off, leads to no block and is saved as "
                                       "address 0."),
                        QStringLiteral("The file is cut off inside ID3 \u201cPOSE 0\u201d; the last block read whole is ID2 "
                                       "\u201c   END   \u201d. The end marker is added at the end.")}
@@ -207,7 +244,7 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
     // as a program without an end marker, as a new one is written.
     QTest::newRow("a file cut in the gap before its end marker")
         << five.left(endMarker - 3)
-        << QStringList{header, QStringLiteral("ID5 \u201cEND\u201d: its line ends are written as the editor writes them.")}
+        << QStringList{layout, QStringLiteral("ID5 \u201cEND\u201d: its line ends are written as the editor writes them.")}
         << QStringList{QStringLiteral("cut")} << five.left(endMarker);
     for (const auto &[name, damaged] :
          {std::pair{"a byte for the last LF before the end marker", QByteArray("\r\n\r\n\rx<wait size")},

@@ -1,0 +1,524 @@
+#include "rm4/editor/Rm4SectionMeaning.h"
+
+#include "rm4/editor/Rm4Grammar.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+using Rm4Grammar::IsBlank;
+using Rm4Grammar::IsLineEnd;
+constexpr auto Lower = Rm4Grammar::AsciiLower;
+
+bool IsLetter(char c)
+{
+    return (Lower(c) >= 'a' && Lower(c) <= 'z') || c == '_';
+}
+
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (Lower(c) >= 'a' && Lower(c) <= 'f');
+}
+
+// The text with its blanks taken out and its hexadecimal digits in lower
+// case: what another writer may write otherwise without changing a value.
+QByteArray Plain(QByteArrayView text)
+{
+    QByteArray plain;
+    plain.reserve(text.size());
+    bool hex = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsBlank(c))
+            continue;
+        if (c == '0' && i + 1 < text.size() && Lower(text[i + 1]) == 'x') {
+            plain += "0x";
+            ++i;
+            hex = true;
+            continue;
+        }
+        hex = hex && IsHexDigit(c);
+        plain += hex ? Lower(c) : c;
+    }
+    return plain;
+}
+
+// Edit distance, up to a limit: one more than the limit when above it.
+int Distance(QByteArrayView a, QByteArrayView b, int limit)
+{
+    if (std::abs(a.size() - b.size()) > limit)
+        return limit + 1;
+    QList<int> previous(b.size() + 1), current(b.size() + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        previous[j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        current[0] = int(i);
+        for (qsizetype j = 1; j <= b.size(); ++j)
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1,
+                                   previous[j - 1] + (Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1)});
+        std::swap(previous, current);
+    }
+    return std::min(previous[b.size()], limit + 1);
+}
+
+// A comment's value: where its mark stands, a byte of it damaged or not,
+// and where its value begins and ends.
+struct CommentSpan
+{
+    qsizetype mark = -1;
+    qsizetype from = -1;
+    qsizetype end = -1;
+    qsizetype close = -1;
+};
+
+CommentSpan FindComment(QByteArrayView text)
+{
+    CommentSpan span;
+    const Rm4Grammar::CommentValue exact = Rm4Grammar::CommentAt(text);
+    if (exact.from >= 0) {
+        span.from = exact.from;
+        span.end = exact.end;
+        span.mark = exact.from - Rm4Grammar::CommentStart.size();
+    } else {
+        // A mark one byte off still frames its value: the element's name
+        // before `data="` within one edit of the editor's.
+        static constexpr QByteArrayView kData{"data=\""};
+        for (qsizetype at = text.indexOf(kData); at >= 0; at = text.indexOf(kData, at + 1)) {
+            const qsizetype start = std::max<qsizetype>(0, at - 10);
+            qsizetype open = at;
+            while (open > start && text[open - 1] != '<' && !IsLineEnd(text[open - 1]))
+                --open;
+            const QByteArrayView name = text.sliced(open, at - open).trimmed();
+            if (Distance(name, "comment", 1) <= 1) {
+                span.mark = open > 0 && text[open - 1] == '<' ? open - 1 : open;
+                span.from = at + kData.size();
+                const qsizetype quote = text.indexOf('"', span.from);
+                span.end = quote < 0 ? text.size() : quote;
+                break;
+            }
+        }
+        if (span.from < 0)
+            return span;
+    }
+    // A close whose quote or blank was lost still ends the value: the
+    // editor writes the comment's close right before its "</medit>" line.
+    if (span.end >= 0 && !text.sliced(span.end).startsWith(Rm4Grammar::CommentEnd)) {
+        for (qsizetype at = span.from; at + 1 < span.end; ++at) {
+            if (text.sliced(at).startsWith("/>") && at > span.from
+                && (text[at - 1] == '"' || text[at - 1] == ' ' || IsLineEnd(text[at - 1]))) {
+                span.end = text[at - 1] == '"' || text[at - 1] == ' ' ? at - 1 : at;
+                while (span.end > span.from && (text[span.end - 1] == '"' || IsBlank(text[span.end - 1])))
+                    --span.end;
+                break;
+            }
+        }
+    }
+    // Past the quote that closes it (where it stands), blanks and "/>".
+    span.close = span.end;
+    qsizetype after = span.close < text.size() && text[span.close] == '"' ? span.close + 1 : span.close;
+    while (after < text.size() && IsBlank(text[after]))
+        ++after;
+    if (text.sliced(after).startsWith("/>"))
+        span.close = after + 2;
+    return span;
+}
+
+// An attribute's value within an element: between `name="` and its quote.
+std::optional<QByteArray> Attribute(QByteArrayView element, QByteArrayView name)
+{
+    for (qsizetype at = element.indexOf(name); at >= 0; at = element.indexOf(name, at + 1)) {
+        if (at > 0 && !IsBlank(element[at - 1]) && element[at - 1] != '"')
+            continue;
+        const qsizetype value = at + name.size();
+        if (!element.sliced(value).startsWith("=\""))
+            continue;
+        const qsizetype quote = element.indexOf('"', value + 2);
+        return element.sliced(value + 2, (quote < 0 ? element.size() : quote) - value - 2).toByteArray();
+    }
+    return std::nullopt;
+}
+
+// The element names a section holds, for a name a damaged byte changed.
+constexpr QByteArrayView kElements[] = {"jump", "wait", "return", "servoenable", "call", "play", "fread",
+                                        "fwrite", "mem_w", "mem_r", "calc", "medit", "block", "const",
+                                        "varcalc", "vconst", "vaddress", "flagconst"};
+
+// The element a name stands for: itself, or the one element a byte lost,
+// put in or changed makes it.
+QByteArray KnownElement(const QByteArray &name)
+{
+    const bool closing = name.startsWith('/');
+    const QByteArrayView bare = QByteArrayView(name).sliced(closing ? 1 : 0);
+    if (bare.size() < 3)
+        return name;
+    QByteArray match;
+    for (const QByteArrayView element : kElements) {
+        if (bare == element)
+            return name;
+        if (Distance(bare, element, 1) <= 1) {
+            if (!match.isEmpty())
+                return name;
+            match = element.toByteArray();
+        }
+    }
+    if (match.isEmpty()) {
+        // A name run into the attribute after it ("jumpadr").
+        for (const QByteArrayView element : kElements) {
+            if (element.size() >= 4 && bare.startsWith(element) && (match.isEmpty() || element.size() > match.size()))
+                match = element.toByteArray();
+        }
+    }
+    return match.isEmpty() ? name : (closing ? "/" : "") + match;
+}
+
+QByteArray FirstQuoted(QByteArrayView element)
+{
+    const qsizetype open = element.indexOf('"');
+    if (open < 0)
+        return {};
+    const qsizetype close = element.indexOf('"', open + 1);
+    return element.sliced(open + 1, (close < 0 ? element.size() : close) - open - 1).toByteArray();
+}
+
+QByteArray ElementName(QByteArrayView item)
+{
+    // A ">" or "<" a card put before the name.
+    while (!item.isEmpty() && (item.front() == '>' || item.front() == '<'))
+        item = item.sliced(1);
+    qsizetype end = 0;
+    while (end < item.size() && !IsBlank(item[end]) && item[end] != '>' && item[end] != '/' && item[end] != '=')
+        ++end;
+    if (end == 0 && item.startsWith('/')) {
+        end = 1;
+        while (end < item.size() && item[end] != '>' && !IsBlank(item[end]))
+            ++end;
+    }
+    QByteArray name = item.first(end).toByteArray();
+    for (char &c : name)
+        c = Lower(c);
+    return KnownElement(name);
+}
+
+// The text after an element's ">" up to the next element.
+QByteArrayView AfterElement(QByteArrayView item)
+{
+    const qsizetype close = item.indexOf('>');
+    return close < 0 ? QByteArrayView() : item.sliced(close + 1);
+}
+
+bool HoldsText(QByteArrayView text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return !IsBlank(c); });
+}
+
+void ReadText(QByteArrayView text, bool &inCalc, Rm4SectionMeaning &meaning);
+
+QByteArrayView Trimmed(QByteArrayView text)
+{
+    while (!text.isEmpty() && IsBlank(text.front()))
+        text = text.sliced(1);
+    return text;
+}
+
+void ReadItem(QByteArrayView item, bool &inCalc, Rm4SectionMeaning &meaning)
+{
+    const QByteArray name = ElementName(item);
+    const QByteArrayView after = AfterElement(item);
+    bool textAfterIsData = false;
+    if (name == "medit" || name == "/medit" || name == "/mem_w" || name == "/varcalc") {
+    } else if (name == "calc") {
+        inCalc = true;
+    } else if (name == "/calc") {
+        inCalc = false;
+    } else if (name == "jump") {
+        meaning.jumps << Plain(Attribute(item, "adr").value_or(FirstQuoted(item)));
+    } else if (name == "mem_w" && !inCalc && Plain(item).contains("adr=\"0x0a00\"")) {
+        meaning.hasImage = true;
+        QByteArray words = Plain(after);
+        words.replace('<', "");
+        if (words.endsWith(','))
+            words.chop(1);
+        meaning.image = words.split(',');
+        textAfterIsData = true;
+    } else if (name == "mem_w" && !inCalc && Plain(item).contains("adr=\"0x0b00\"")) {
+        meaning.speed << Plain(after);
+        textAfterIsData = true;
+    } else if (name == "wait" && item.contains("data=")) {
+        meaning.time << Plain(Attribute(item, "data").value_or(QByteArray()));
+    } else if (name == "wait") {
+        ++meaning.waitLines;
+    } else if (name == "return") {
+        ++meaning.returns;
+    } else if (name == "call" || name == "play" || name == "fread" || name == "fwrite") {
+        meaning.files << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
+    } else if (name == "servoenable") {
+        meaning.enables << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
+    } else if (name == "varcalc" || name == "vconst" || name == "vaddress" || name == "flagconst"
+               || name == "format") {
+        meaning.editorLines << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
+    } else if (inCalc) {
+        meaning.calc << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
+    } else {
+        meaning.other << Plain(item);
+        meaning.otherBefore << QByteArray();
+        return;
+    }
+    if (!textAfterIsData && HoldsText(after))
+        ReadText(after, inCalc, meaning);
+}
+
+void ReadText(QByteArrayView text, bool &inCalc, Rm4SectionMeaning &meaning)
+{
+    // An element whose "<" was lost, or turned into a ">", still stands for
+    // itself.
+    const QByteArrayView whole = text;
+    while (!text.isEmpty() && (IsBlank(text.front()) || text.front() == '>'))
+        text = text.sliced(1);
+    if (text.isEmpty()) {
+        // A stray byte before the next element.
+        meaning.other << Plain(whole);
+        meaning.otherBefore << QByteArray();
+        return;
+    }
+    const QByteArray name = ElementName(text);
+    if (name.size() >= 4 && std::find(std::begin(kElements), std::end(kElements), QByteArrayView(name)) != std::end(kElements))
+        ReadItem(text, inCalc, meaning);
+    else {
+        meaning.other << Plain(text);
+        meaning.otherBefore << QByteArray();
+    }
+}
+
+} // namespace
+
+std::optional<qint64> CleanHex(QByteArrayView text)
+{
+    return text.size() >= 3 && text[0] == '0' && Lower(text[1]) == 'x' ? CleanNumber(text) : std::nullopt;
+}
+
+std::optional<qint64> CleanNumber(QByteArrayView text)
+{
+    if (text.size() >= 3 && text.size() <= 10 && text[0] == '0' && Lower(text[1]) == 'x') {
+        qint64 value = 0;
+        for (const char c : text.sliced(2)) {
+            if (!IsHexDigit(c))
+                return std::nullopt;
+            value = value * 16 + (c <= '9' ? c - '0' : Lower(c) - 'a' + 10);
+        }
+        return value;
+    }
+    const QByteArrayView digits = text.startsWith('-') ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 10)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return text.startsWith('-') ? -value : value;
+}
+
+// The block's tag line, read from its own line: a name may hold a "<".
+// Its bounds in the section, or -1 where no line holds a tag.
+std::pair<qsizetype, qsizetype> ReadTag(QByteArrayView section, qsizetype before, Rm4SectionMeaning &meaning)
+{
+    const qsizetype at = section.first(before).indexOf("<block");
+    if (at < 0)
+        return {-1, -1};
+    qsizetype end = at;
+    while (end < section.size() && !IsLineEnd(section[end]))
+        ++end;
+    const QByteArrayView line = section.sliced(at, end - at);
+    Rm4SectionMeaning::Tag &tag = meaning.tag;
+    meaning.tagFound = true;
+    tag.name = Attribute(line, "name");
+    tag.type = Attribute(line, "type");
+    tag.xpos = Attribute(line, "xpos");
+    tag.ypos = Attribute(line, "ypos");
+    tag.blueArrow = Attribute(line, "bluearrow");
+    tag.redArrow = Attribute(line, "redarrow");
+    return {at, end};
+}
+
+Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
+{
+    Rm4SectionMeaning meaning;
+    const CommentSpan comment = FindComment(section);
+    const auto [tagFrom, tagTo] = ReadTag(section, comment.from >= 0 ? comment.mark : section.size(), meaning);
+    QByteArray stream;
+    stream.reserve(section.size());
+    const auto append = [&stream](QByteArrayView part) {
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            const char c = part[i];
+            if (IsLineEnd(c))
+                continue;
+            // A "<" or ">" between two letters is a damaged byte of a name:
+            // no element begins or ends there.
+            if ((c == '<' || c == '>') && !stream.isEmpty() && IsLetter(stream.back()) && i + 1 < part.size()
+                && IsLetter(part[i + 1]))
+                continue;
+            stream += c;
+        }
+    };
+    const auto appendOutsideTag = [&](qsizetype from, qsizetype to) {
+        if (tagFrom >= from && tagTo <= to) {
+            append(section.sliced(from, tagFrom - from));
+            append(section.sliced(tagTo, to - tagTo));
+        } else {
+            append(section.sliced(from, to - from));
+        }
+    };
+    if (comment.from >= 0) {
+        meaning.comment = section.sliced(comment.from, comment.end - comment.from).toByteArray();
+        meaning.commentClosedAsWritten = section.sliced(comment.end).startsWith(Rm4Grammar::CommentEnd);
+        appendOutsideTag(0, comment.mark);
+        appendOutsideTag(comment.close, section.size());
+    } else {
+        appendOutsideTag(0, section.size());
+    }
+    bool inCalc = false;
+    qsizetype at = stream.indexOf('<');
+    if (HoldsText(QByteArrayView(stream).first(at < 0 ? stream.size() : at)))
+        ReadText(QByteArrayView(stream).first(at < 0 ? stream.size() : at), inCalc, meaning);
+    while (at >= 0) {
+        qsizetype next = stream.indexOf('<', at + 1);
+        // A POSE's image runs to its closing element: a "<" put among its
+        // words is a damaged byte of a word.
+        if (ElementName(QByteArrayView(stream).sliced(at + 1)) == "mem_w"
+            && Plain(QByteArrayView(stream).sliced(at + 1, (next < 0 ? stream.size() : next) - at - 1))
+                   .contains("adr=\"0x0a00\"")) {
+            const qsizetype close = stream.indexOf("</", at + 1);
+            next = close < 0 ? next : close;
+        }
+        const QByteArrayView item = QByteArrayView(stream).sliced(at + 1, (next < 0 ? stream.size() : next) - at - 1);
+        // Text no element explains is told by the element it stands before.
+        const QByteArray name = ElementName(item);
+        for (qsizetype k = meaning.otherBefore.size(); k-- > 0 && meaning.otherBefore.at(k).isEmpty();)
+            meaning.otherBefore[k] = name == "mem_w" && Plain(item).contains("adr=\"0x0b00\"") ? "speed" : name;
+        ReadItem(item, inCalc, meaning);
+        at = next;
+    }
+    return meaning;
+}
+
+namespace {
+
+// Walks a text's lines that hold more than blanks, a POSE's image words
+// joined into one.
+class LayoutLines
+{
+public:
+    explicit LayoutLines(QByteArrayView text) : mText(text) {}
+
+    // The next line with its hexadecimal digits in lower case; false at the
+    // end.
+    bool Next(QByteArray &line)
+    {
+        line.clear();
+        QByteArrayView piece;
+        while (NextPiece(piece)) {
+            const bool words = IsWords(piece);
+            if (!line.isEmpty() && !(mWords && words)) {
+                mPending = piece;
+                mHasPending = true;
+                break;
+            }
+            line += Lowered(words ? Trimmed(piece) : piece);
+            MaskJumpAddress(line);
+            mWords = words && piece.endsWith(',');
+            if (!mWords)
+                return true;
+        }
+        mWords = false;
+        return !line.isEmpty();
+    }
+
+private:
+    bool NextPiece(QByteArrayView &piece)
+    {
+        if (mHasPending) {
+            mHasPending = false;
+            piece = mPending;
+            return true;
+        }
+        while (mAt < mText.size()) {
+            qsizetype end = mAt;
+            while (end < mText.size() && !IsLineEnd(mText[end]))
+                ++end;
+            piece = mText.sliced(mAt, end - mAt);
+            // CR LF, a lone CR and a lone LF each end one line.
+            mAt = end + (mText.sliced(end).startsWith("\r\n") ? 2 : 1);
+            // A comment's empty lines are its text.
+            const bool inComment = mInComment;
+            const qsizetype opens = piece.indexOf(Rm4Grammar::CommentStart);
+            if (opens >= 0)
+                mInComment = true;
+            if (mInComment && piece.sliced(opens < 0 ? 0 : opens).contains(Rm4Grammar::CommentEnd))
+                mInComment = false;
+            if (inComment || HoldsText(piece))
+                return true;
+        }
+        return false;
+    }
+
+    // Where every jump names its block as the file stands, the addresses a
+    // save writes follow its own layout: they are compared as jumps.
+    static void MaskJumpAddress(QByteArray &line)
+    {
+        const qsizetype mark = line.indexOf(Rm4Grammar::JumpStart);
+        if (mark < 0)
+            return;
+        const qsizetype from = mark + Rm4Grammar::JumpStart.size();
+        const qsizetype quote = line.indexOf('"', from);
+        const qsizetype end = quote < 0 ? line.size() : quote;
+        if (CleanHex(QByteArrayView(line).sliced(from, end - from)))
+            line.remove(from, end - from);
+    }
+
+    static bool IsWords(QByteArrayView line)
+    {
+        line = Trimmed(line);
+        return line.startsWith("0x") || line.startsWith("0X");
+    }
+
+    static QByteArray Lowered(QByteArrayView line)
+    {
+        QByteArray lowered = line.toByteArray();
+        bool hex = false;
+        for (qsizetype i = 0; i < lowered.size(); ++i) {
+            if (lowered[i] == '0' && i + 1 < lowered.size() && Lower(lowered[i + 1]) == 'x') {
+                lowered[++i] = 'x';
+                hex = true;
+                continue;
+            }
+            hex = hex && IsHexDigit(lowered[i]);
+            if (hex)
+                lowered[i] = Lower(lowered[i]);
+        }
+        return lowered;
+    }
+
+    QByteArrayView mText;
+    qsizetype mAt = 0;
+    QByteArrayView mPending;
+    bool mHasPending = false;
+    bool mWords = false;
+    bool mInComment = false;
+};
+
+} // namespace
+
+bool SameLinesButLayout(QByteArrayView file, QByteArrayView saved)
+{
+    LayoutLines a(file), b(saved);
+    QByteArray x, y;
+    for (;;) {
+        const bool moreA = a.Next(x), moreB = b.Next(y);
+        if (moreA != moreB || x != y)
+            return false;
+        if (!moreA)
+            return true;
+    }
+}
