@@ -795,8 +795,9 @@ bool Scanner::OpensASection(qsizetype at)
     QVarLengthArray<char, 256> joined;
     QByteArrayView line = LineAt(at, joined);
     // One stray line a card put between an opening line and its block's tag
-    // line (no tag of its own) is the block's: the opening it follows, not
-    // the tag line, starts the block the jumps name.
+    // line (no mark of a tag in it: an opening line doubled, a line copied)
+    // is the block's: the opening it follows, not the tag line, starts the
+    // block the jumps name.
     if (mLinesAfterOpening == 1 && mStrayAfterOpening)
         return false;
     if (IsWholeTagLine(line))
@@ -1046,7 +1047,7 @@ void Scanner::Run()
             QVarLengthArray<char, 256> logical;
             if (mLinesAfterOpening < 2 && IsProgramLine(LineAt(to, logical))) {
                 if (mLinesAfterOpening == 0)
-                    mStrayAfterOpening = !BeginsAsATag(LineAt(to, logical));
+                    mStrayAfterOpening = TagMarks(LineAt(to, logical)) == 0;
                 ++mLinesAfterOpening;
             }
         }

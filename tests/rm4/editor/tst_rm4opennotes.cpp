@@ -178,6 +178,10 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
                                     "<medit>\r\n\t0x0000,0x0000,0x0000,\r\n\t<block name=\"REM\"")
         << QStringList{header, QStringLiteral("ID3 \u201cREM\u201d: the text \u201c0x0000,0x0000,0x0000,\u201d is left out.")}
         << QStringList() << five;
+    QTest::newRow("a block's opening line doubled")
+        << QByteArray(five).replace("<medit>\r\n\t<block name=\"REM\"", "<medit>\r\n<medit>\r\n\t<block name=\"REM\"")
+        << QStringList{header, QStringLiteral("ID3 \u201cREM\u201d: its lines are written as the editor writes them.")}
+        << QStringList() << five;
     QTest::newRow("hexadecimal digits in upper case")
         << QByteArray(five).replace("0x000001dd", "0x000001DD")
         << QStringList{layout, QStringLiteral("ID2 \u201cWAIT\u201d: its lines are written as the editor writes them.")}
