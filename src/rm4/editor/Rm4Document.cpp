@@ -202,12 +202,18 @@ void Rm4Document::Load(const QByteArray &sjisText, QList<qsizetype> *sectionStar
                              || (program.closingLineEnds < Rm4Grammar::kGapLineEnds
                                  && !ReadWhole(text.sections.at(last), *mBlock.at(last)))));
     if (cut) {
-        const bool inside = !program.endMarkerCut
+        // Cut inside the opening line of a block after a gap, the file holds
+        // no line of that block: the last block before it is whole.
+        const bool inAnOpening = !program.endMarkerCut && CutInsideAnOpeningLine(sjisText);
+        const bool inside = !program.endMarkerCut && !inAnOpening
                             && (program.lastLineEnd == sjisText.size()
                                 || !ReadWhole(text.sections.at(last), *mBlock.at(last)));
-        const qsizetype whole = program.endMarkerCut ? last - 1 : inside ? last - 1 : last;
+        qsizetype whole = program.endMarkerCut ? last - 1 : inside ? last - 1 : last;
+        // A section that holds no block is no block read whole.
+        while (whole > 0 && mBlock.at(whole)->mType == kBlockHeader)
+            --whole;
         record.NoteCut(inside ? mBlock.at(last).get() : nullptr, whole > 0 ? mBlock.at(whole).get() : nullptr,
-                       program.endMarkerCut);
+                       program.endMarkerCut, inAnOpening);
     }
     record.NoteSections(mBlock, readNotes);
     if (program.endMarker > 0) {
@@ -244,6 +250,20 @@ void Rm4Document::Load(const QByteArray &sjisText, QList<qsizetype> *sectionStar
     }
     mEverSaved = false;
     mSaved.clear();
+}
+
+bool Rm4Document::CutInsideAnOpeningLine(QByteArrayView file)
+{
+    // A line end may have followed it; a "<" alone may as well begin the
+    // end marker.
+    qsizetype end = file.size();
+    while (end > 0 && Rm4Grammar::IsLineEnd(file[end - 1]))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && !Rm4Grammar::IsLineEnd(file[start - 1]))
+        --start;
+    const QByteArrayView lastLine = file.sliced(start, end - start);
+    return lastLine.size() >= 2 && Rm4Grammar::Medit.startsWith(lastLine) && file.first(start).endsWith(Rm4Grammar::Gap);
 }
 
 bool Rm4Document::NamedAsTheFileStands(const Rm4Grammar::Program &program) const

@@ -127,6 +127,8 @@ private:
     // Whether a block, as loaded, is all its section's text holds: a save
     // writes as many lines of it as the text holds.
     static bool ReadWhole(QByteArrayView section, const MEditClass &block);
+    // Whether the file ends inside the opening line of a block after a gap.
+    static bool CutInsideAnOpeningLine(QByteArrayView file);
     // Whether every jump, its jumps mapped, leads to the place its address
     // names as the file stands.
     bool NamedAsTheFileStands(const Rm4Grammar::Program &program) const;

@@ -57,6 +57,10 @@ QString Rm4LoadNotes::Text() const
     if (cut) {
         if (endMarkerCut) {
             text << QStringLiteral("The file is cut off inside its end marker, which is written whole.");
+        } else if (openingCut) {
+            text << QStringLiteral("The file is cut off inside the opening line of a block after %1, the last block "
+                                   "read whole: that line is left out, and the end marker is added at the end.")
+                        .arg(lastWhole.id > 0 ? Named(lastWhole) : QStringLiteral("the header"));
         } else if (endsInside.id >= 0) {
             QString ending = QStringLiteral("The file is cut off inside %1").arg(Named(endsInside));
             ending += lastWhole.id > 0 ? QStringLiteral("; the last block read whole is %1.").arg(Named(lastWhole))

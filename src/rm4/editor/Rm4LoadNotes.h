@@ -43,6 +43,9 @@ struct Rm4LoadNotes
     Block endsInside{-1, {}, {}};
     Block lastWhole{-1, {}, {}};
     bool endMarkerCut = false;
+    // Cut inside the opening line of a block after the last one read whole:
+    // that line is left out.
+    bool openingCut = false;
     // The save differs from the file in its layout alone (another writer's
     // line ends, letter case or words a line): nothing is damaged.
     bool layoutOnly = false;

@@ -279,9 +279,10 @@ void Rm4LoadRecord::NoteAfterEndMarker(qsizetype left, qsizetype kept)
     mKeptAfterEnd += kept;
 }
 
-void Rm4LoadRecord::NoteCut(const MEditClass *inside, const MEditClass *lastWhole, bool endMarker)
+void Rm4LoadRecord::NoteCut(const MEditClass *inside, const MEditClass *lastWhole, bool endMarker, bool openingLine)
 {
     mCut = true;
+    mOpeningCut = openingLine;
     mEndsInside = inside;
     mLastWhole = lastWhole;
     mEndMarkerCut = endMarker;
@@ -310,12 +311,15 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
             if (unreadable.contains(int(j))) {
                 // Its damaged text is told by what the save makes of it.
                 const MEditClass *target = leadsNowhere ? nullptr : BlockWithId(blocks, block.mJumpID.at(j));
-                if (target)
+                if (target) {
                     Note(&block, QStringLiteral("its %1's damaged address is read as leading to ID%2 \u201c%3\u201d")
                                      .arg(ExitName(block, j))
                                      .arg(target->mID)
                                      .arg(ShownName(*target)));
-                else
+                    // Its address is written anew, still leading to that block.
+                    if (read.at(j) != block.mJump.at(j))
+                        ++mJumpsRewritten;
+                } else
                     Note(&block, QStringLiteral("its %1 cannot be read: it leads to no block and is saved as address 0")
                                      .arg(ExitName(block, j)));
                 continue;
@@ -373,6 +377,7 @@ Rm4LoadNotes Rm4LoadRecord::Notes(const Blocks &blocks) const
     notes.keptAfterEnd = mKeptAfterEnd;
     notes.cut = mCut;
     notes.endMarkerCut = mEndMarkerCut;
+    notes.openingCut = mOpeningCut;
     if (mEndsInside)
         notes.endsInside = {mEndsInside->mID, name(*mEndsInside), {}};
     if (mLastWhole)

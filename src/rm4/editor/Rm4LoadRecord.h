@@ -42,7 +42,7 @@ public:
     void NoteAfterEndMarker(qsizetype left, qsizetype kept);
     // The file cut off: inside the block, or after the last block read
     // whole; a block whose exits the cut took now leads to no block.
-    void NoteCut(const MEditClass *inside, const MEditClass *lastWhole, bool endMarker);
+    void NoteCut(const MEditClass *inside, const MEditClass *lastWhole, bool endMarker, bool openingLine = false);
     void NoteExitsCutOff(const MEditClass &block);
     // Each block's jump addresses before they were laid out (before[k] of
     // blocks[k]); compared with the laid-out ones.
@@ -96,6 +96,7 @@ private:
     qsizetype mKeptAfterEnd = 0;
     bool mCut = false;
     bool mEndMarkerCut = false;
+    bool mOpeningCut = false;
     const MEditClass *mEndsInside = nullptr;
     const MEditClass *mLastWhole = nullptr;
 };

@@ -182,6 +182,12 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
         << QByteArray(five).replace("<medit>\r\n\t<block name=\"REM\"", "<medit>\r\n<medit>\r\n\t<block name=\"REM\"")
         << QStringList{header, QStringLiteral("ID3 \u201cREM\u201d: its lines are written as the editor writes them.")}
         << QStringList() << five;
+    QTest::newRow("a file cut inside the next block's opening line")
+        << five.left(five.indexOf("<medit>\r\n\t<block name=\"END\"") + 5)
+        << QStringList{header, QStringLiteral("The file is cut off inside the opening line of a block after ID4 "
+                                              "\u201cPLAY\u201d, the last block read whole: that line is left out, and "
+                                              "the end marker is added at the end.")}
+        << QStringList{QStringLiteral("inside ID")} << QByteArray();
     QTest::newRow("hexadecimal digits in upper case")
         << QByteArray(five).replace("0x000001dd", "0x000001DD")
         << QStringList{layout, QStringLiteral("ID2 \u201cWAIT\u201d: its lines are written as the editor writes them.")}
