@@ -316,6 +316,27 @@ QStringList MeaningChanges(const Rm4SectionMeaning &file, const Rm4SectionMeanin
         clauses << QStringLiteral("its calculation is written anew from what its lines give");
     if (file.enables != saved.enables)
         clauses << QStringLiteral("its servo enables are written anew");
+    // A damaged element the save writes is written anew; one it leaves out
+    // is told so above.
+    const auto count = [](const Rm4SectionMeaning &meaning, const QByteArray &name) -> qsizetype {
+        if (name == "jump")
+            return meaning.jumps.size();
+        if (name == "wait")
+            return meaning.waitLines + meaning.time.size();
+        if (name == "return")
+            return meaning.returns;
+        if (name == "servoenable")
+            return meaning.enables.size();
+        return meaning.files.size();
+    };
+    QStringList damaged;
+    for (const QByteArray &name : file.damagedElements) {
+        const QString shown = ElementShown(name);
+        if (!shown.isEmpty() && !damaged.contains(shown) && count(saved, name) >= count(file, name))
+            damaged << shown;
+    }
+    for (const QString &element : std::as_const(damaged))
+        clauses << QStringLiteral("%1, damaged, is written anew").arg(element);
     CommentChanges(file.comment, saved.comment, clauses);
     if (file.comment && saved.comment && !file.commentClosedAsWritten && saved.commentClosedAsWritten)
         clauses << QStringLiteral("its comment's close is written anew");

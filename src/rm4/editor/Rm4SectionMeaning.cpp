@@ -16,6 +16,11 @@ bool IsLetter(char c)
     return (Lower(c) >= 'a' && Lower(c) <= 'z') || c == '_';
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 bool IsHexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (Lower(c) >= 'a' && Lower(c) <= 'f');
@@ -213,6 +218,7 @@ bool HoldsText(QByteArrayView text)
 }
 
 void ReadText(QByteArrayView text, bool &inCalc, Rm4SectionMeaning &meaning);
+void ReadItem(QByteArrayView item, bool &inCalc, Rm4SectionMeaning &meaning, bool whole);
 
 QByteArrayView Trimmed(QByteArrayView text)
 {
@@ -221,9 +227,19 @@ QByteArrayView Trimmed(QByteArrayView text)
     return text;
 }
 
-void ReadItem(QByteArrayView item, bool &inCalc, Rm4SectionMeaning &meaning)
+// Whether an element's name stands as written: no byte of it lost, put in
+// or changed.
+bool NameStandsWhole(QByteArrayView item, const QByteArray &name)
+{
+    return item.startsWith(name) && (item.size() == name.size() || !IsLetter(item[name.size()]));
+}
+
+void ReadItem(QByteArrayView item, bool &inCalc, Rm4SectionMeaning &meaning, bool whole)
 {
     const QByteArray name = ElementName(item);
+    static const QList<QByteArray> kTold{"jump", "wait", "return", "servoenable", "call", "play", "fread", "fwrite"};
+    if (kTold.contains(name) && !(whole && NameStandsWhole(item, name)))
+        meaning.damagedElements << name;
     const QByteArrayView after = AfterElement(item);
     bool textAfterIsData = false;
     if (name == "medit" || name == "/medit" || name == "/mem_w" || name == "/varcalc") {
@@ -283,7 +299,7 @@ void ReadText(QByteArrayView text, bool &inCalc, Rm4SectionMeaning &meaning)
     }
     const QByteArray name = ElementName(text);
     if (name.size() >= 4 && std::find(std::begin(kElements), std::end(kElements), QByteArrayView(name)) != std::end(kElements))
-        ReadItem(text, inCalc, meaning);
+        ReadItem(text, inCalc, meaning, false);
     else {
         meaning.other << Plain(text);
         meaning.otherBefore << QByteArray();
@@ -354,10 +370,14 @@ Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
             const char c = part[i];
             if (IsLineEnd(c))
                 continue;
-            // A "<" or ">" between two letters is a damaged byte of a name:
-            // no element begins or ends there.
-            if ((c == '<' || c == '>') && !stream.isEmpty() && IsLetter(stream.back()) && i + 1 < part.size()
-                && IsLetter(part[i + 1]))
+            // A "<" or ">" between two letters is a damaged byte of a name,
+            // one before a digit or after one a damaged byte of a value: no
+            // element begins or ends there.
+            const char next = i + 1 < part.size() ? part[i + 1] : '\0';
+            const char before = stream.isEmpty() ? '\0' : stream.back();
+            if ((c == '<' || c == '>') && IsLetter(before) && IsLetter(next))
+                continue;
+            if ((c == '<' && IsDigit(next)) || (c == '>' && IsDigit(before) && (IsDigit(next) || IsLetter(next))))
                 continue;
             stream += c;
         }
@@ -397,7 +417,7 @@ Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
         const QByteArray name = ElementName(item);
         for (qsizetype k = meaning.otherBefore.size(); k-- > 0 && meaning.otherBefore.at(k).isEmpty();)
             meaning.otherBefore[k] = name == "mem_w" && Plain(item).contains("adr=\"0x0b00\"") ? "speed" : name;
-        ReadItem(item, inCalc, meaning);
+        ReadItem(item, inCalc, meaning, true);
         at = next;
     }
     return meaning;

@@ -39,6 +39,8 @@ struct Rm4SectionMeaning
     std::optional<QByteArray> comment;
     // Its value closed as the editor closes it.
     bool commentClosedAsWritten = false;
+    // Elements read across a damaged byte of their name or a "<" lost.
+    QList<QByteArray> damagedElements;
     // Text no element explains, and the name of the element after each.
     QList<QByteArray> other;
     QList<QByteArray> otherBefore;
