@@ -16,12 +16,12 @@ QString Sections(qsizetype count)
 
 } // namespace
 
-void Rm4LoadNotes::Add(int id, const QString &name, const QString &change)
+void Rm4LoadNotes::Add(int id, const QString &name, const QString &change, bool counted)
 {
     if (!blocks.isEmpty() && blocks.last().id == id) {
         if (!blocks.last().changes.contains(change))
             blocks.last().changes << change;
-    } else if (blocks.size() < kNamedBlocks) {
+    } else if (blocks.size() < kNamedBlocks || !counted) {
         blocks.append({id, name, {change}});
     } else if (id != mLastId) {
         ++moreBlocks;

@@ -57,7 +57,9 @@ struct Rm4LoadNotes
 
     // Notes a clause for the block, once; a block's clauses are noted
     // together, the blocks in the order of the list.
-    void Add(int id, const QString &name, const QString &change);
+    // The end marker is no block: it is named wherever it stands, never
+    // counted among the blocks more.
+    void Add(int id, const QString &name, const QString &change, bool counted = true);
 
     // The message: the blocks named, then the program's own changes.
     QString Text() const;

@@ -364,10 +364,12 @@ Rm4LoadNotes Rm4LoadRecord::Notes(const Blocks &blocks) const
             continue;
         const int id = i == 0 ? 0 : block.mID;
         // Only the first blocks are named; the rest are counted.
-        const QString named = i == 0 || notes.blocks.size() >= Rm4LoadNotes::kNamedBlocks ? QString() : name(block);
+        const bool endMarker = block.mType == kBlockEof;
+        const QString named =
+            i == 0 || (notes.blocks.size() >= Rm4LoadNotes::kNamedBlocks && !endMarker) ? QString() : name(block);
         QStringList &told = notes.told[id];
         for (auto noted = clauses.crbegin(); noted != clauses.crend(); ++noted) {
-            notes.Add(id, named, mNoted[std::size_t(*noted)].clause);
+            notes.Add(id, named, mNoted[std::size_t(*noted)].clause, !endMarker);
             if (!told.contains(mNoted[std::size_t(*noted)].clause))
                 told << mNoted[std::size_t(*noted)].clause;
         }

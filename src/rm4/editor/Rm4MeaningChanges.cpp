@@ -247,6 +247,12 @@ void OtherChanges(const Rm4SectionMeaning &file, const Rm4SectionMeaning &saved,
         const QByteArray &text = file.other.at(k);
         if (text.isEmpty() || kept.removeOne(text))
             continue;
+        // Text after the block's last element is what a card left in the
+        // gap after it, however many lines it spans.
+        if (file.otherBefore.value(k).isEmpty() && k + 1 == file.other.size()) {
+            clauses << QStringLiteral("the stray bytes after it are left out");
+            continue;
+        }
         const QString before = ElementShown(file.otherBefore.value(k));
         clauses << (before.isEmpty() ? QStringLiteral("the text %1 is left out").arg(Quoted(text))
                                      : QStringLiteral("the text %1 before %2 is left out").arg(Quoted(text), before));

@@ -375,6 +375,14 @@ void TestRm4OpenNotes::manyBlocksAreCounted()
     const QStringList lines = mMessages->mMessages.first().split(u'\n');
     QCOMPARE(lines.size(), 8);
     QCOMPARE(lines.last(), QStringLiteral("3 blocks more are written otherwise."));
+
+    // The end marker is no block: told by name, never counted among them.
+    CloseAllWindows();
+    mMessages->mMessages.clear();
+    QVERIFY(Open(text + kEndMarkerSection + "xy\r\n"));
+    const QStringList withMarker = mMessages->mMessages.value(0).split(u'\n');
+    QVERIFY2(withMarker.contains(QStringLiteral("3 blocks more are written otherwise.")), qPrintable(withMarker.join(u'\n')));
+    QVERIFY2(withMarker.filter(QStringLiteral("EOF")).size() == 1, qPrintable(withMarker.join(u'\n')));
 }
 
 QTEST_MAIN(TestRm4OpenNotes)
