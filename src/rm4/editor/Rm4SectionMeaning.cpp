@@ -362,7 +362,11 @@ Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
 {
     Rm4SectionMeaning meaning;
     const CommentSpan comment = FindComment(section);
-    const auto [tagFrom, tagTo] = ReadTag(section, comment.from >= 0 ? comment.mark : section.size(), meaning);
+    // Plain names: a lambda below takes them, which not every compiler
+    // allows of a structured binding.
+    const std::pair<qsizetype, qsizetype> tag =
+        ReadTag(section, comment.from >= 0 ? comment.mark : section.size(), meaning);
+    const qsizetype tagFrom = tag.first, tagTo = tag.second;
     QByteArray stream;
     stream.reserve(section.size());
     const auto append = [&stream](QByteArrayView part) {
