@@ -680,8 +680,9 @@ private:
     // How many lines of a block or the header stand after the last place's
     // opening line (two are enough to tell).
     int mLinesAfterOpening = 0;
-    // The first of them is no tag line: a line a card put in.
-    bool mStrayAfterOpening = false;
+    // Where the first of them begins, after an opening line; -1 where the
+    // tag line opened the place. Weighed only where a tag line follows it.
+    qsizetype mFirstLineAfterOpening = -1;
     // Where the last place's own first lines end (its opening line and the
     // line after it, its tag): no stray line stands before; and whether
     // that line is yet to come.
@@ -798,10 +799,13 @@ bool Scanner::OpensASection(qsizetype at)
     // line (no mark of a tag in it: an opening line doubled, a line copied)
     // is the block's: the opening it follows, not the tag line, starts the
     // block the jumps name.
-    if (mLinesAfterOpening == 1 && mStrayAfterOpening)
-        return false;
-    if (IsWholeTagLine(line))
+    if (IsWholeTagLine(line)) {
+        if (mLinesAfterOpening == 1 && mFirstLineAfterOpening >= 0) {
+            QVarLengthArray<char, 256> first;
+            return TagMarks(LineAt(mFirstLineAfterOpening, first)) > 0;
+        }
         return true;
+    }
     // A tag line a byte off may be the section's own, cut in two: only
     // after another line of the block is it another block's. A lone CR or
     // LF inside it may be a byte a card put in, which a save leaves out:
@@ -1039,7 +1043,7 @@ void Scanner::Run()
             TakeOpening(at, to);
             // The tag line is the new block's first line after its opening.
             mLinesAfterOpening = 1;
-            mStrayAfterOpening = false;
+            mFirstLineAfterOpening = -1;
             mOwnLinesEnd = EndOfLine(mText, to);
             continue;
         } else if (to < mText.size() && !nextInComment) {
@@ -1047,7 +1051,7 @@ void Scanner::Run()
             QVarLengthArray<char, 256> logical;
             if (mLinesAfterOpening < 2 && IsProgramLine(LineAt(to, logical))) {
                 if (mLinesAfterOpening == 0)
-                    mStrayAfterOpening = TagMarks(LineAt(to, logical)) == 0;
+                    mFirstLineAfterOpening = to;
                 ++mLinesAfterOpening;
             }
         }
