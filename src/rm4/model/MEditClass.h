@@ -136,12 +136,12 @@ public:
 
 private:
     // Each reads its fields from the section without its block tag's line.
-    void ReadPose(const QString &data, BlockReadNotes *notes);
+    void ReadPose(const QString &data);
     void ReadComp(const QString &data);
     void ReadCalc(const QString &data);
     // Operands 0 and 1 from the memory read lines; returns how many there are.
     int ReadMemoryOperands(const QString &data);
-    void ReadOtherFields(const QString &data, BlockReadNotes *notes);
+    void ReadOtherFields(const QString &data);
 
     void WritePose(QString &text) const;
     void WriteComp(QString &text) const;

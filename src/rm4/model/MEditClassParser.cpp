@@ -109,7 +109,7 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
 
     switch (mType) {
     case kBlockPose:
-        ReadPose(data, notes);
+        ReadPose(data);
         break;
     case kBlockComp:
         ReadComp(data);
@@ -118,7 +118,7 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
         ReadCalc(data);
         break;
     default:
-        ReadOtherFields(data, notes);
+        ReadOtherFields(data);
         break;
     }
 
@@ -144,21 +144,13 @@ void MEditClass::KeepLinesAsRead()
     mBlockUTFx = MakeBlockData();
 }
 
-void MEditClass::ReadPose(const QString &data, BlockReadNotes *notes)
+void MEditClass::ReadPose(const QString &data)
 {
-    using Value = BlockReadNotes::Value;
-    // Notes a value its text gives otherwise than as a whole number.
-    const auto note = [notes](Value value, int servo, QStringView text, bool present, qint64 read) {
-        if (notes && (!present || !IsWholeNumber(text, true)))
-            notes->values.append({value, servo, read, !present});
-    };
     static const QString kSpeedStart = QStringLiteral("<mem_w size=\"2\" adr=\"0x0b00\">");
     static const QString kImageStart = QStringLiteral("<mem_w size=\"2\" adr=\"0x0a00\">");
     static const QString kMemoryEnd = QStringLiteral("</mem_w>");
     const QString speed = GetTagValue(data, kSpeedStart, kMemoryEnd);
     mSpeed = quint16(ReadNumber(speed, true));
-    // A value read means its element stands: only an empty one is looked for.
-    note(Value::Speed, 0, speed, !speed.isEmpty() || ContainsElement(data, kSpeedStart), mSpeed);
 
     // TABs stay in the image: the number reading skips them.
     QString image = GetTagValue(data, kImageStart, kMemoryEnd);
@@ -183,8 +175,6 @@ void MEditClass::ReadPose(const QString &data, BlockReadNotes *notes)
     for (int servo = 1; servo <= kServoNumberCount; ++servo) {
         mServo[servo] = ReadWord(word(2 * servo - 1));
         mPower[servo] = ReadWord(word(2 * servo));
-        note(Value::Position, servo, word(2 * servo - 1), 2 * servo - 1 <= wordCount, mServo[servo]);
-        note(Value::Power, servo, word(2 * servo), 2 * servo <= wordCount, mPower[servo]);
     }
     // Most poses hold no enable lines; the rest hold them at the end, so
     // the 24 lookups only need the text from the first one on.
@@ -202,11 +192,8 @@ void MEditClass::ReadPose(const QString &data, BlockReadNotes *notes)
         mLEDEyeL[j] = ReadInt32(word(65 + j), true);
         mLEDEyeR[j] = ReadInt32(word(68 + j), true);
         mLEDMouth[j] = ReadInt32(word(71 + j), true);
-        note(Value::LeftEye, 0, word(65 + j), 65 + j <= wordCount, mLEDEyeL[j]);
-        note(Value::RightEye, 0, word(68 + j), 68 + j <= wordCount, mLEDEyeR[j]);
     }
     // The mouth's other two words are never written back.
-    note(Value::Mouth, 0, word(71), 71 <= wordCount, mLEDMouth[0]);
     UpdateLEDColors();
 }
 
@@ -290,7 +277,7 @@ void MEditClass::ReadCalc(const QString &data)
     mCalcOpeStr = GetCalcString(mCalcOpeNum);
 }
 
-void MEditClass::ReadOtherFields(const QString &data, BlockReadNotes *notes)
+void MEditClass::ReadOtherFields(const QString &data)
 {
     const auto fileName = [&data](const QString &start) { return TagValueInLine(data, start, kQuote); };
     // Read and Write: the address stands after the file name's closing
@@ -326,9 +313,6 @@ void MEditClass::ReadOtherFields(const QString &data, BlockReadNotes *notes)
         static const QString kTimeStart = QStringLiteral("<wait data=\"");
         const QString time = TagValueInLine(data, kTimeStart, kQuote);
         mWaitData = ReadInt32(time);
-        const bool present = ContainsElement(data, kTimeStart);
-        if (notes && (!present || !IsWholeNumber(time, false)))
-            notes->values.append({BlockReadNotes::Value::Time, 0, mWaitData, !present});
         break;
     }
     default:
