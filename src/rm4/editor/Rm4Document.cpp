@@ -6,6 +6,7 @@
 #include "rm4/editor/JumpDigits.h"
 #include "rm4/editor/Rm4Grammar.h"
 #include "rm4/editor/Rm4LoadRecord.h"
+#include "rm4/editor/Rm4MarkRepair.h"
 #include "rm4/editor/Rm4Reading.h"
 #include "rm4/editor/Rm4SectionMeaning.h"
 #include "rm4/editor/Rm4Sections.h"
@@ -159,8 +160,18 @@ void Rm4Document::Load(const QByteArray &sjisText)
     Load(sjisText, nullptr);
 }
 
-void Rm4Document::Load(const QByteArray &sjisText, QList<qsizetype> *sectionStarts)
+void Rm4Document::Load(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts)
 {
+    // An end marker one byte off still ends the program; read as whole, it
+    // is told as written anew.
+    const std::optional<Rm4LineSpan> damagedEndMarker = DamagedEndMarker(fileBytes);
+    QByteArray mended;
+    if (damagedEndMarker) {
+        mended = fileBytes;
+        mended.replace(damagedEndMarker->at, damagedEndMarker->length, Rm4Grammar::EndMarker.toByteArray());
+    }
+    const QByteArray &sjisText = damagedEndMarker ? mended : fileBytes;
+
     // The sections come from the grammar alone. Each block is first read as
     // its bytes show it, every damage as it usually stands; the jumps the
     // blocks hold then tell where each place stood when the editor wrote
@@ -216,6 +227,8 @@ void Rm4Document::Load(const QByteArray &sjisText, QList<qsizetype> *sectionStar
                        program.endMarkerCut, inAnOpening);
     }
     record.NoteSections(mBlock, readNotes);
+    if (damagedEndMarker && mBlock.last()->mType == kBlockEof)
+        record.NoteEndMarkerWrittenAnew(*mBlock.last());
     if (program.endMarker > 0) {
         const auto [left, kept] = EndAtTheEndMarker(program.endMarker);
         record.NoteAfterEndMarker(left, kept);
@@ -240,7 +253,7 @@ void Rm4Document::Load(const QByteArray &sjisText, QList<qsizetype> *sectionStar
                         [](const Block &block) {
                             return (block->mType >= kBlockPose && block->mType <= kBlockWait) || block->mType == kBlockEof;
                         })
-            && SameLinesButLayout(sjisText, saved);
+            && SameLinesButLayout(fileBytes, saved);
     }
     if (sectionStarts) {
         sectionStarts->clear();
@@ -349,9 +362,27 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
             notes[k] = notesBefore.at(k);
             continue;
         }
-        auto block = std::make_shared<MEditClass>(piece.toByteArray(), k, mDataSJIS, int(text.at.at(k)), &notes[k]);
+        // A mark one byte off still frames its value. A block written anew
+        // from a damaged section is read again where what it writes still
+        // holds such a mark, so that its save needs no repair.
+        QByteArray bytes = RepairedMarks(piece).bytes;
+        const bool mended = !bytes.isNull();
+        if (!mended)
+            bytes = piece.toByteArray();
+        Block block;
+        for (int round = 0; round < 3; ++round) {
+            BlockReadNotes readNotes;
+            block = std::make_shared<MEditClass>(bytes, k, mDataSJIS, int(text.at.at(k)), &readNotes);
+            FinishLoadedBlock(*block, k == last, program.places.at(k).endMarker);
+            notes[k] = readNotes;
+            if ((!mended && block->mBlockSJISx == piece) || block->mBlockSJISx == bytes)
+                break;
+            QByteArray again = RepairedMarks(block->mBlockSJISx).bytes;
+            if (again.isNull())
+                break;
+            bytes = std::move(again);
+        }
         mBlock << block;
-        FinishLoadedBlock(*block, k == last, program.places.at(k).endMarker);
         Rm4LoadRecord::WeighSaved(block->mBlockSJISx, piece, notes[k]);
     }
     mLoadedPos.clear();

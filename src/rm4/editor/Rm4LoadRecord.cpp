@@ -1,5 +1,6 @@
 #include "rm4/editor/Rm4LoadRecord.h"
 
+#include "rm4/editor/Rm4MarkRepair.h"
 #include "rm4/editor/Rm4MeaningChanges.h"
 #include "rm4/editor/Rm4SectionMeaning.h"
 #include "rm4/model/MEditClass.h"
@@ -115,6 +116,11 @@ void Rm4LoadRecord::NoteAt(qsizetype section, const QString &clause)
         Chain(last, clause);
 }
 
+void Rm4LoadRecord::NoteEndMarkerWrittenAnew(const MEditClass &endMarker)
+{
+    Note(&endMarker, QStringLiteral("its line, damaged, is written anew"));
+}
+
 void Rm4LoadRecord::Note(const MEditClass *block, const QString &clause)
 {
     const qsizetype section = SectionOf(block);
@@ -196,10 +202,15 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         // is told; where none does, the block differs in its layout alone.
         const qsizetype end = last ? mProgram.lastLineEnd : mProgram.places.at(section + 1).before;
         const qsizetype from = mProgram.places.at(section).at;
+        // A mark one byte off, written anew, changes no field it frames.
+        const QByteArrayView fileSection = QByteArrayView(mFile).sliced(from, std::max<qsizetype>(0, end - from));
+        const Rm4MendedMarks mended = RepairedMarks(fileSection);
         const QStringList changes =
-            MeaningChanges(ReadSectionMeaning(QByteArrayView(mFile).sliced(from, std::max<qsizetype>(0, end - from))),
+            MeaningChanges(ReadSectionMeaning(mended.bytes.isNull() ? fileSection : QByteArrayView(mended.bytes)),
                            ReadSectionMeaning(written));
-        if (changes.isEmpty())
+        for (const QString &clause : mended.clauses)
+            NoteAt(section, clause);
+        if (changes.isEmpty() && mended.clauses.isEmpty())
             NoteAt(section, QStringLiteral("its lines are written as the editor writes them"));
         for (const QString &clause : changes)
             NoteAt(section, clause);

@@ -44,6 +44,8 @@ public:
     // whole; a block whose exits the cut took now leads to no block.
     void NoteCut(const MEditClass *inside, const MEditClass *lastWhole, bool endMarker, bool openingLine = false);
     void NoteExitsCutOff(const MEditClass &block);
+    // The end marker's line, one byte off, read as the end marker.
+    void NoteEndMarkerWrittenAnew(const MEditClass &endMarker);
     // Each block's jump addresses before they were laid out (before[k] of
     // blocks[k]); compared with the laid-out ones.
     void NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &before);

@@ -154,23 +154,22 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
         << QStringList{QStringLiteral("cannot be read")} << five;
     QTest::newRow("a comment's mark damaged")
         << QByteArray(five).replace("<comment data=", "<comxent data=")
-        << QStringList{header, QStringLiteral("ID3 \u201cREM\u201d: its comment is left out.")} << QStringList()
-        << QByteArray();
+        << QStringList{header, QStringLiteral("ID3 \u201cREM\u201d: its comment's opening, damaged, is written anew.")}
+        << QStringList() << five;
     QTest::newRow("a block's type damaged")
         << QByteArray(five).replace("name=\"WAIT\" type=\"10\"", "name=\"WAIT\" type=\"<0\"")
-        << QStringList{header, QStringLiteral("ID2 \u201cWAIT\u201d: its type is read as POSE; the positions and powers of "
-                                              "servos 1 to 24, its eye colours, its mouth colour and its speed are read as "
-                                              "0; its unused image words are written as 0; its time is left out.")}
+        << QStringList{header, QStringLiteral("ID2 \u201cWAIT\u201d: its tag line, damaged, is written anew; the positions "
+                                              "and powers of servos 1 to 24, its eye colours, its mouth colour and its speed "
+                                              "are read as 0; its unused image words are written as 0; its time is left out.")}
         << QStringList() << QByteArray();
     QTest::newRow("an attribute's name in a tag damaged")
         << QByteArray(five).replace("name=\"PLAY\" type=\"6\" xpos=", "name=\"PLAY\" type=\"6\" xp<s=")
-        << QStringList{header, QStringLiteral("ID4 \u201cPLAY\u201d: its place in the chart is written anew; its arrows "
-                                              "are written anew.")}
-        << QStringList() << QByteArray();
+        << QStringList{header, QStringLiteral("ID4 \u201cPLAY\u201d: its tag line, damaged, is written anew.")}
+        << QStringList() << five;
     QTest::newRow("a jump element's name damaged")
         << QByteArray(five).replace("<jump adr=\"0x00000142\"/>", "<jxmp adr=\"0x00000142\"/>")
-        << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: its jump line to \u201c0x00000142\u201d is left out.")}
-        << QStringList() << QByteArray();
+        << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: its jump line, damaged, is written anew.")}
+        << QStringList() << five;
     // The opening line the jumps name starts the block, not the tag line a
     // stray line put after it.
     QTest::newRow("a stray line between a block's opening line and its tag line")
@@ -256,14 +255,20 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
         << five.left(endMarker - 3)
         << QStringList{layout, QStringLiteral("ID5 \u201cEND\u201d: its line ends are written as the editor writes them.")}
         << QStringList{QStringLiteral("cut")} << five.left(endMarker);
-    for (const auto &[name, damaged] :
-         {std::pair{"a byte for the last LF before the end marker", QByteArray("\r\n\r\n\rx<wait size")},
-          std::pair{"a byte put before the end marker", QByteArray("\r\n\r\n\r\nx<wait size")}}) {
-        QTest::newRow(name)
-            << five.left(endMarker - 6) + damaged + five.mid(endMarker + 10)
-            << QStringList{header, QStringLiteral("ID5 \u201cEND\u201d: the stray bytes after it are left out.")}
-            << QStringList{QStringLiteral("cut")} << five;
-    }
+    QTest::newRow("a byte for the last LF before the end marker")
+        << five.left(endMarker - 6) + QByteArray("\r\n\r\n\rx<wait size") + five.mid(endMarker + 10)
+        << QStringList{header, QStringLiteral("ID5 \u201cEND\u201d: the stray bytes after it are left out.")}
+        << QStringList{QStringLiteral("cut")} << five;
+    // One byte more in the end marker's own line: it still ends the program.
+    QTest::newRow("a byte put before the end marker")
+        << five.left(endMarker - 6) + QByteArray("\r\n\r\n\r\nx<wait size") + five.mid(endMarker + 10)
+        << QStringList{header, QStringLiteral("ID6 \u201cEOF\u201d: its line, damaged, is written anew.")}
+        << QStringList{QStringLiteral("cut")} << five;
+    QTest::newRow("a byte of the end marker's mark lost")
+        << QByteArray(five).replace("\r\n\r\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n",
+                                    "\r\n\r\n>wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n")
+        << QStringList{header, QStringLiteral("ID6 \u201cEOF\u201d: its line, damaged, is written anew.")}
+        << QStringList{QStringLiteral("cut")} << five;
     QTest::newRow("a file cut inside its end marker")
         << five.left(endMarker + 10)
         << QStringList{header, QStringLiteral("The file is cut off inside its end marker, which is written whole.")}

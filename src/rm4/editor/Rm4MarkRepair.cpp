@@ -1,0 +1,332 @@
+#include "rm4/editor/Rm4MarkRepair.h"
+
+#include "rm4/editor/Rm4Grammar.h"
+
+#include <array>
+#include <optional>
+
+namespace {
+
+using Rm4Grammar::AsciiLower;
+using Rm4Grammar::IsLineEnd;
+
+bool SameIgnoringCase(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool IsValueByte(char c)
+{
+    return (c >= '0' && c <= '9') || c == '-';
+}
+
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f');
+}
+
+// How `text` stands to `mark` when one byte of it was lost, changed or put
+// in: the byte at which they part, or nullopt when more than that parts
+// them. `valueSide` is the end of the mark a value touches (+1 its last
+// byte, -1 its first, 0 neither): a digit changed or put in there may as well
+// be the value's own, so it is not taken for damage of the mark.
+std::optional<qsizetype> OneEditAway(QByteArrayView text, QByteArrayView mark, int valueSide)
+{
+    const qsizetype n = mark.size();
+    const auto atValue = [&](qsizetype i, qsizetype size) {
+        return (valueSide > 0 && i == size - 1) || (valueSide < 0 && i == 0);
+    };
+    if (text.size() == n) {
+        qsizetype parted = -1;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (AsciiLower(text[i]) != AsciiLower(mark[i])) {
+                if (parted >= 0)
+                    return std::nullopt;
+                parted = i;
+            }
+        }
+        if (parted < 0 || (atValue(parted, n) && IsValueByte(text[parted])))
+            return std::nullopt;
+        return parted;
+    }
+    // One byte more or fewer: the longer, that byte taken out, is the shorter.
+    const bool putIn = text.size() == n + 1;
+    if (!putIn && text.size() != n - 1)
+        return std::nullopt;
+    const QByteArrayView longer = putIn ? text : mark, shorter = putIn ? mark : text;
+    qsizetype head = 0;
+    while (head < shorter.size() && AsciiLower(longer[head]) == AsciiLower(shorter[head]))
+        ++head;
+    for (qsizetype i = head; i < shorter.size(); ++i) {
+        if (AsciiLower(longer[i + 1]) != AsciiLower(shorter[i]))
+            return std::nullopt;
+    }
+    if (putIn && atValue(head, longer.size()) && IsValueByte(longer[head]))
+        return std::nullopt;
+    return head;
+}
+
+// A tag line read from its end, with the one mark it may have to write anew.
+struct TagReader
+{
+    QByteArrayView line;
+    // The mark written anew: where it stood in the line and its length.
+    qsizetype repairAt = -1;
+    qsizetype repairLength = 0;
+    QByteArrayView repairMark;
+
+    // Reads `mark` ending at `end`, exactly or with the one edit the line
+    // may hold, then what must stand before it; the start of the mark in
+    // the line, or nullopt.
+    template <typename Before>
+    bool Mark(qsizetype end, QByteArrayView mark, int valueSide, Before before)
+    {
+        if (end >= mark.size() && SameIgnoringCase(line.sliced(end - mark.size(), mark.size()), mark)
+            && before(end - mark.size()))
+            return true;
+        if (repairAt >= 0)
+            return false;
+        for (const qsizetype size : {mark.size() - 1, mark.size(), mark.size() + 1}) {
+            if (size > end || !OneEditAway(line.sliced(end - size, size), mark, valueSide))
+                continue;
+            repairAt = end - size;
+            repairLength = size;
+            repairMark = mark;
+            if (before(end - size))
+                return true;
+            repairAt = -1;
+        }
+        return false;
+    }
+};
+
+// The tag's attributes after its name, last first, as the editor writes them.
+constexpr std::array<QByteArrayView, 5> kAttributes{"\" redarrow=\"", "\" bluearrow=\"", "\" ypos=\"", "\" xpos=\"",
+                                                    "\" type=\""};
+
+// Reads the tag line from its end: "/>", then each attribute's digits and
+// mark, then the tag's start with its name.
+bool ReadTagFrom(TagReader &reader, qsizetype end, std::size_t attribute)
+{
+    if (attribute == kAttributes.size()) {
+        const QByteArrayView head = reader.line.first(end);
+        const qsizetype tab = head.startsWith('\t') ? 1 : 0;
+        return SameIgnoringCase(head.sliced(tab).first(std::min(head.size() - tab, Rm4Grammar::TagStart.size())),
+                                Rm4Grammar::TagStart);
+    }
+    qsizetype digits = end;
+    while (digits > 0 && IsValueByte(reader.line[digits - 1]))
+        --digits;
+    return reader.Mark(digits, kAttributes.at(attribute), +1,
+                       [&](qsizetype before) { return ReadTagFrom(reader, before, attribute + 1); });
+}
+
+std::optional<QByteArray> RepairedTagLine(QByteArrayView line)
+{
+    static constexpr QByteArrayView kClose{"\"/>"};
+    TagReader reader;
+    reader.line = line;
+    const bool whole = reader.Mark(line.size(), kClose, -1, [&](qsizetype before) {
+        return ReadTagFrom(reader, before, 0);
+    });
+    if (!whole || reader.repairAt < 0)
+        return std::nullopt;
+    QByteArray repaired = line.toByteArray();
+    repaired.replace(reader.repairAt, reader.repairLength, reader.repairMark.toByteArray());
+    return repaired;
+}
+
+// A jump line: its mark, "0x" and up to eight digits, and its close.
+std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
+{
+    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
+    const QByteArrayView body = line.sliced(tab);
+    const QByteArrayView mark = Rm4Grammar::JumpStart, close = Rm4Grammar::ElementEnd;
+    // The address as it stands between a mark and a close, each of which
+    // may be one byte off.
+    const auto address = [](QByteArrayView text) {
+        if (text.size() < 3 || text.size() > 10 || text[0] != '0' || AsciiLower(text[1]) != 'x')
+            return false;
+        for (const char c : text.sliced(2)) {
+            if (!IsHexDigit(c))
+                return false;
+        }
+        return true;
+    };
+    for (const qsizetype markSize : {mark.size(), mark.size() - 1, mark.size() + 1}) {
+        for (const qsizetype closeSize : {close.size(), close.size() - 1, close.size() + 1}) {
+            if (markSize + closeSize + 3 > body.size())
+                continue;
+            const QByteArrayView markText = body.first(markSize), closeText = body.last(closeSize);
+            const bool markWhole = SameIgnoringCase(markText, mark), closeWhole = closeText == close;
+            if (markWhole == closeWhole && markWhole)
+                return std::nullopt;
+            if (!markWhole && !closeWhole)
+                continue;
+            if (!address(body.sliced(markSize, body.size() - markSize - closeSize)))
+                continue;
+            if ((!markWhole && !OneEditAway(markText, mark, +1)) || (!closeWhole && !OneEditAway(closeText, close, -1)))
+                continue;
+            QByteArray repaired = line.first(tab).toByteArray();
+            repaired += mark;
+            repaired += body.sliced(markSize, body.size() - markSize - closeSize);
+            repaired += close;
+            return repaired;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> RepairedCommentLine(QByteArrayView line)
+{
+    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
+    const QByteArrayView body = line.sliced(tab);
+    const QByteArrayView mark = Rm4Grammar::CommentStart;
+    if (body.size() >= mark.size() && SameIgnoringCase(body.first(mark.size()), mark))
+        return std::nullopt;
+    // The comment's text may begin with any byte, so a mark one byte off
+    // may read two ways: the one whose closing quote stands, else the one
+    // that keeps every byte of the text.
+    const auto reads = [&](qsizetype size) { return size <= body.size() && OneEditAway(body.first(size), mark, 0); };
+    std::optional<qsizetype> chosen;
+    for (const qsizetype size : {mark.size() - 1, mark.size(), mark.size() + 1}) {
+        if (reads(size) && body[size - 1] == '"') {
+            chosen = size;
+            break;
+        }
+    }
+    for (const qsizetype size : {mark.size() - 1, mark.size(), mark.size() + 1}) {
+        if (!chosen && reads(size))
+            chosen = size;
+    }
+    if (chosen) {
+        const qsizetype size = *chosen;
+        QByteArray repaired = line.first(tab).toByteArray();
+        repaired += mark;
+        repaired += body.sliced(size);
+        return repaired;
+    }
+    return std::nullopt;
+}
+
+struct Line
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+
+Line LineAt(QByteArrayView text, qsizetype from)
+{
+    qsizetype to = from;
+    while (to < text.size() && !IsLineEnd(text[to]))
+        ++to;
+    return {from, to};
+}
+
+qsizetype NextLine(QByteArrayView text, qsizetype to)
+{
+    if (to < text.size() && text[to] == '\r')
+        ++to;
+    if (to < text.size() && text[to] == '\n')
+        ++to;
+    return to;
+}
+
+// Blanks after a line's last element are its layout, not a byte of a mark:
+// the line is mended without them and keeps them.
+std::optional<QByteArray> WithBlanksAfter(QByteArrayView line, std::optional<QByteArray> (*mend)(QByteArrayView))
+{
+    qsizetype end = line.size();
+    while (end > 0 && Rm4Grammar::IsBlank(line[end - 1]))
+        --end;
+    std::optional<QByteArray> mended = mend(line.first(end));
+    if (mended)
+        *mended += line.sliced(end);
+    return mended;
+}
+
+bool IsRemark(QByteArrayView tagLine)
+{
+    static constexpr QByteArrayView kRemarkType{"\" type=\"9\""};
+    return tagLine.indexOf(kRemarkType) >= 0;
+}
+
+} // namespace
+
+Rm4MendedMarks RepairedMarks(QByteArrayView section)
+{
+    Rm4MendedMarks mended;
+    QByteArray &repaired = mended.bytes;
+    qsizetype copied = 0;
+    const auto replace = [&](const Line &line, const QByteArray &bytes, const QString &clause) {
+        repaired += section.sliced(copied, line.from - copied);
+        repaired += bytes;
+        copied = line.to;
+        if (!mended.clauses.contains(clause))
+            mended.clauses << clause;
+    };
+    bool tagSeen = false;
+    bool inComment = false;
+    for (qsizetype at = 0; at < section.size();) {
+        const Line line = LineAt(section, at);
+        const QByteArrayView text = section.sliced(line.from, line.to - line.from);
+        at = NextLine(section, line.to);
+        if (!tagSeen) {
+            if (text.indexOf(Rm4Grammar::TagStart) < 0)
+                continue;
+            tagSeen = true;
+            const std::optional<QByteArray> tag = WithBlanksAfter(text, RepairedTagLine);
+            if (tag)
+                replace(line, *tag, QStringLiteral("its tag line, damaged, is written anew"));
+            if (!IsRemark(tag ? QByteArrayView(*tag) : text) || at >= section.size())
+                continue;
+            // A remark's comment follows its tag line; its text, up to the
+            // close, holds no mark of ours.
+            const Line commentLine = LineAt(section, at);
+            const QByteArrayView comment = section.sliced(commentLine.from, commentLine.to - commentLine.from);
+            const std::optional<QByteArray> commentMended = RepairedCommentLine(comment);
+            if (commentMended)
+                replace(commentLine, *commentMended, QStringLiteral("its comment's opening, damaged, is written anew"));
+            const QByteArrayView value = commentMended ? QByteArrayView(*commentMended) : comment;
+            inComment = value.indexOf(Rm4Grammar::CommentStart) >= 0;
+            if (inComment && value.endsWith(Rm4Grammar::CommentEnd))
+                inComment = false;
+            at = NextLine(section, commentLine.to);
+            continue;
+        }
+        if (inComment) {
+            inComment = !text.endsWith(Rm4Grammar::CommentEnd);
+            continue;
+        }
+        if (const std::optional<QByteArray> jump = WithBlanksAfter(text, RepairedJumpLine))
+            replace(line, *jump, QStringLiteral("its jump line, damaged, is written anew"));
+    }
+    if (mended.clauses.isEmpty())
+        return {};
+    repaired += section.sliced(copied);
+    return mended;
+}
+
+std::optional<Rm4LineSpan> DamagedEndMarker(QByteArrayView file)
+{
+    qsizetype end = file.size();
+    while (end > 0 && IsLineEnd(file[end - 1]))
+        --end;
+    // Its line runs from the last gap; a lone CR or LF a card put in it, or
+    // in place of one of its bytes, is one byte of it.
+    const qsizetype gap = file.first(end).lastIndexOf(Rm4Grammar::Gap);
+    if (gap < 0)
+        return std::nullopt;
+    const qsizetype start = gap + Rm4Grammar::Gap.size();
+    const QByteArrayView line = file.sliced(start, end - start);
+    const QByteArrayView marker = Rm4Grammar::EndMarker;
+    if (line.contains(Rm4Grammar::LineEnd) || line == marker || marker.startsWith(line) || !OneEditAway(line, marker, 0))
+        return std::nullopt;
+    return Rm4LineSpan{start, end - start};
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringList>
+
+#include <optional>
+
+// A mark that frames a value (a tag's `type="`, a jump's `<jump adr="`, a
+// comment's `<comment data="`), one byte of it lost, changed or put in,
+// still frames the value it stood before: the mark is written anew and the
+// value kept. Without this the value goes with the mark: a tag read without
+// its type, a jump line dropped, a comment saved empty.
+//
+// Only where exactly one such edit makes the whole line read as the editor
+// writes it, the value itself untouched: a line damaged in its value, or in
+// two places, is left as it stands.
+//
+struct Rm4MendedMarks
+{
+    // The section with its damaged marks written anew; null where none is
+    // damaged.
+    QByteArray bytes;
+    // What was written anew, in the words the message on opening uses.
+    QStringList clauses;
+};
+Rm4MendedMarks RepairedMarks(QByteArrayView section);
+
+// The file's last line, after a gap, where it is the end marker with one
+// byte lost, changed or put in (a line the end marker begins with is a file
+// cut off inside it, not this): where that line stands in the file and its
+// length; nullopt for none.
+struct Rm4LineSpan
+{
+    qsizetype at = 0;
+    qsizetype length = 0;
+};
+std::optional<Rm4LineSpan> DamagedEndMarker(QByteArrayView file);
