@@ -1,6 +1,7 @@
 #include "rm4/editor/Rm4SectionMeaning.h"
 
 #include "rm4/editor/Rm4Grammar.h"
+#include "rm4/model/PoseImageWords.h"
 
 #include <algorithm>
 #include <utility>
@@ -175,6 +176,22 @@ QByteArray KnownElement(const QByteArray &name)
         }
     }
     return match.isEmpty() ? name : (closing ? "/" : "") + match;
+}
+
+// The image's words where its lines say they stand, as the block reads
+// them: a word or comma damaged in one line moves no value of another.
+void PlaceImageWords(QByteArrayView section, Rm4SectionMeaning &meaning)
+{
+    static constexpr QByteArrayView kImage{"adr=\"0x0a00\">"};
+    const qsizetype open = section.indexOf(kImage);
+    if (open < 0)
+        return;
+    const qsizetype from = open + kImage.size();
+    const qsizetype close = section.indexOf('<', from);
+    const PoseImageWords placed(QString::fromLatin1(section.sliced(from, (close < 0 ? section.size() : close) - from)));
+    meaning.image.clear();
+    for (int place = 1; place <= placed.Count(); ++place)
+        meaning.image << Plain(placed.At(place).toLatin1());
 }
 
 QByteArray FirstQuoted(QByteArrayView element)
@@ -424,6 +441,8 @@ Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
         ReadItem(item, inCalc, meaning, true);
         at = next;
     }
+    if (meaning.hasImage)
+        PlaceImageWords(section, meaning);
     return meaning;
 }
 

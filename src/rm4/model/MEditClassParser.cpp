@@ -7,6 +7,7 @@
 #include "rm4/editor/Rm4Grammar.h"
 #include "rm4/model/BlockTag.h"
 #include "rm4/model/BlockTextReading.h"
+#include "rm4/model/PoseImageWords.h"
 
 #include <algorithm>
 #include <array>
@@ -152,25 +153,10 @@ void MEditClass::ReadPose(const QString &data)
     const QString speed = GetTagValue(data, kSpeedStart, kMemoryEnd);
     mSpeed = quint16(ReadNumber(speed, true));
 
-    // TABs stay in the image: the number reading skips them.
-    QString image = GetTagValue(data, kImageStart, kMemoryEnd);
+    const QString image = GetTagValue(data, kImageStart, kMemoryEnd);
     const bool hasImage = !image.isEmpty() || ContainsElement(data, kImageStart);
-    image.removeIf([](QChar c) { return c == u'\r' || c == u'\n' || c == u' '; });
-    // Only the first 73 words are read: the servos' values and powers, then
-    // the LEDs.
-    constexpr int kWordsRead = 73;
-    std::array<QStringView, kWordsRead> words{};
-    int wordCount = 0;
-    for (QStringView rest(image); hasImage && wordCount < kWordsRead;) {
-        const qsizetype comma = rest.indexOf(u',');
-        words[wordCount++] = comma < 0 ? rest : rest.first(comma);
-        if (comma < 0)
-            break;
-        rest = rest.sliced(comma + 1);
-    }
-    const auto word = [&words, wordCount](int position) {
-        return position <= wordCount ? words[position - 1] : QStringView();
-    };
+    const PoseImageWords words(hasImage ? QStringView(image) : QStringView());
+    const auto word = [&words](int place) { return words.At(place); };
 
     for (int servo = 1; servo <= kServoNumberCount; ++servo) {
         mServo[servo] = ReadWord(word(2 * servo - 1));

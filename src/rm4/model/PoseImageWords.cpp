@@ -1,0 +1,154 @@
+#include "rm4/model/PoseImageWords.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+bool IsHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// "0x" and four hexadecimal digits, as both writers write a word.
+bool IsWrittenWord(QStringView text)
+{
+    if (text.size() != 6 || text[0] != u'0' || (text[1] != u'x' && text[1] != u'X'))
+        return false;
+    return std::all_of(text.begin() + 2, text.end(), IsHexDigit);
+}
+
+struct Token
+{
+    qsizetype at = 0;
+    qsizetype length = 0;
+};
+
+// A token that is written words run together, each after the one before or
+// one byte (a comma's replacement) after it: those words; else the token.
+void AddToken(QStringView text, Token token, std::vector<Token> &tokens)
+{
+    const QStringView bytes = text.sliced(token.at, token.length);
+    std::vector<Token> words;
+    qsizetype at = 0;
+    while (at < bytes.size() && IsWrittenWord(bytes.sliced(at, std::min<qsizetype>(6, bytes.size() - at)))) {
+        words.push_back({token.at + at, 6});
+        at += 6;
+        if (at < bytes.size() && !IsWrittenWord(bytes.sliced(at, std::min<qsizetype>(6, bytes.size() - at))))
+            ++at;
+    }
+    if (words.size() >= 2 && at == bytes.size())
+        tokens.insert(tokens.end(), words.begin(), words.end());
+    else
+        tokens.push_back(token);
+}
+
+struct Line
+{
+    std::vector<Token> tokens;
+    // How many of the file's lines it was written as.
+    int written = 0;
+};
+
+} // namespace
+
+PoseImageWords::PoseImageWords(QStringView image)
+{
+    // Blanks and TABs are no part of a word; a line end is no part of one
+    // either, but a line that does not end with its comma runs on into the
+    // next (a word broken by a line end).
+    mText.reserve(image.size());
+    std::vector<Line> lines(1);
+    bool lineHeld = false;
+    qsizetype tokenStart = 0;
+    const auto endToken = [&](bool keepEmpty) {
+        const qsizetype length = mText.size() - tokenStart;
+        if (length > 0 || keepEmpty)
+            AddToken(mText, {tokenStart, length}, lines.back().tokens);
+        tokenStart = mText.size();
+    };
+    for (qsizetype i = 0; i < image.size(); ++i) {
+        const QChar c = image[i];
+        if (c == u' ' || c == u'\t')
+            continue;
+        // Only CR LF ends a line, as both writers end one: a lone CR or LF
+        // is a damaged byte, which stands for no word.
+        if (c == u'\r' && i + 1 < image.size() && image[i + 1] == u'\n') {
+            ++i;
+            if (lineHeld) {
+                ++lines.back().written;
+                lineHeld = false;
+                // The line ended with its comma: the next one is a line of
+                // its own.
+                if (mText.size() == tokenStart && !lines.back().tokens.empty())
+                    lines.emplace_back();
+            }
+            continue;
+        }
+        if (c == u'\r' || c == u'\n')
+            continue;
+        lineHeld = true;
+        if (c == u',') {
+            endToken(true);
+            continue;
+        }
+        mText += c;
+    }
+    endToken(false);
+    if (lineHeld)
+        ++lines.back().written;
+    if (lines.back().tokens.empty())
+        lines.pop_back();
+
+    // The words a line most lines hold; each line's place follows from it.
+    std::map<qsizetype, int> perLine;
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+        if (lines[k].written == 1)
+            ++perLine[qsizetype(lines[k].tokens.size())];
+    }
+    qsizetype wordsALine = 0;
+    int agreeing = 0;
+    for (const auto &[count, lineCount] : perLine) {
+        if (lineCount > agreeing) {
+            wordsALine = count;
+            agreeing = lineCount;
+        }
+    }
+    bool oneLineOff = false;
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k)
+        oneLineOff = oneLineOff || qsizetype(lines[k].tokens.size()) % std::max<qsizetype>(1, wordsALine) != 0;
+    const bool anchored = agreeing >= 2 && oneLineOff;
+
+    // A line a word short or over keeps its place, and so do the pieces of
+    // a line a damaged byte broke in two: they fill so many lines' places
+    // as they make up. A whole line never joins such pieces.
+    std::size_t groupStart = 0;
+    qsizetype group = 0;
+    const auto closeGroup = [&] {
+        const qsizetype places = wordsALine * std::max<qsizetype>(1, (group + wordsALine / 2) / wordsALine);
+        mWords.resize(groupStart + std::size_t(places), {-1, 0});
+        group = 0;
+    };
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::vector<Token> &tokens = lines[k].tokens;
+        const qsizetype held = qsizetype(tokens.size());
+        const bool last = k + 1 == lines.size();
+        if (anchored && !last && group > 0 && held % wordsALine == 0)
+            closeGroup();
+        if (group == 0)
+            groupStart = mWords.size();
+        for (const Token &token : tokens)
+            mWords.emplace_back(token.at, token.length);
+        group += held;
+        if (anchored && !last && (group % wordsALine == 0 || group >= wordsALine - 1))
+            closeGroup();
+    }
+}
+
+QStringView PoseImageWords::At(int place) const
+{
+    if (place < 1 || std::size_t(place) > mWords.size() || mWords[std::size_t(place - 1)].first < 0)
+        return {};
+    const auto &[at, length] = mWords[std::size_t(place - 1)];
+    return QStringView(mText).sliced(at, length);
+}
