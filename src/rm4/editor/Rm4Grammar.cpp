@@ -637,6 +637,10 @@ private:
     Region GapBefore(qsizetype place, qsizetype k, IsStray isStray) const;
     Region RegionBefore(qsizetype place) const;
     bool TagLineFollows(qsizetype medit) const;
+    // Whether the "<medit>" line at `medit`, after the line ends from
+    // `from` that end the line at `lineBefore`, opens a POSE's servo
+    // enables.
+    bool PoseEnablesFollow(qsizetype lineBefore, qsizetype from, qsizetype medit) const;
     // Whether a block's whole tag line at `at` is another block's than the
     // last place's: some line of a block stands between that place's
     // opening line and it.
@@ -756,6 +760,21 @@ bool Scanner::TagLineFollows(qsizetype medit) const
         return false;
     const QByteArrayView after = mText.sliced(end + 1);
     return StartsWithIgnoringCase(TagStart, line) && StartsWithIgnoringCase(after, TagStart.sliced(line.size() + 1));
+}
+
+bool Scanner::PoseEnablesFollow(qsizetype lineBefore, qsizetype from, qsizetype medit) const
+{
+    // A POSE writes its servo enables in a "<medit>" part of their own right
+    // after its speed or wait line, and no block starts with them: line
+    // ends there that hold no gap as the robot finds one (CR LF CR LF) are
+    // that line's, damaged.
+    if (mText.sliced(from, medit - from).contains(Gap) || lineBefore >= from)
+        return false;
+    qsizetype next = EndOfLine(mText, medit);
+    while (next < mText.size() && IsLineEnd(mText[next]))
+        ++next;
+    return StartsWithIgnoringCase(WithoutLeadingBlanks(mText.sliced(next, EndOfLine(mText, next) - next)),
+                                  ServoEnableStart);
 }
 
 bool Scanner::InCommentAt(qsizetype at) const
@@ -1022,7 +1041,7 @@ void Scanner::Run()
             // would write them so), and so does a damaged gap before a
             // block's tag line, but in a comment closed by its quote: that
             // line is the comment's text.
-            if (passed.measured.fewest >= 2
+            if ((passed.measured.fewest >= 2 && !PoseEnablesFollow(lineBefore, from, to))
                 || (region.most >= 2 && !InClosedComment(to) && TagLineFollows(to))) {
                 mProgram.places.append(TakeGap(region, to, false));
                 mLinesAfterOpening = 0;

@@ -133,6 +133,42 @@ void ImageChanges(const Rm4SectionMeaning &file, const Rm4SectionMeaning &saved,
         told.others << QStringLiteral("its unused image words are written as 0");
 }
 
+// What the word at a place of the image stands for, counted from 1.
+QString ImagePlace(int place)
+{
+    if (place <= kServoWords)
+        return QStringLiteral("servo %1's %2").arg((place + 1) / 2).arg(place % 2 ? QStringLiteral("position")
+                                                                                    : QStringLiteral("power"));
+    if (place >= kFirstEyeWord && place < kFirstEyeWord + 3)
+        return QStringLiteral("its left eye colour");
+    if (place >= kFirstEyeWord + 3 && place < kMouthWord)
+        return QStringLiteral("its right eye colour");
+    if (place == kMouthWord)
+        return QStringLiteral("its mouth colour");
+    return QStringLiteral("word %1 of its image").arg(place);
+}
+
+// Where the image's layout put words back in their places: read as a
+// stream they would stand at other servos.
+void ImageMends(const Rm4SectionMeaning &file, QStringList &clauses)
+{
+    using Kind = PoseImageWords::Mend::Kind;
+    for (const PoseImageWords::Mend &mend : file.imageMends) {
+        QString clause;
+        if (mend.kind == Kind::CommaPutBack)
+            clause = QStringLiteral("the comma lost after %1 is put back, so the words after it keep their servos and "
+                                    "colours")
+                         .arg(ImagePlace(mend.place));
+        else
+            clause = QStringLiteral("its image line from %1 holds %2 than the editor writes, and the words of its "
+                                    "other lines keep their servos and colours")
+                         .arg(ImagePlace(mend.place),
+                              mend.kind == Kind::LineShort ? QStringLiteral("fewer words") : QStringLiteral("more words"));
+        if (!clauses.contains(clause))
+            clauses << clause;
+    }
+}
+
 // "its speed and its time are read as 0": the subjects joined.
 QString ZeroClause(const QStringList &subjects)
 {
@@ -294,6 +330,7 @@ QStringList MeaningChanges(const Rm4SectionMeaning &file, const Rm4SectionMeanin
     QStringList clauses;
     if (file.tagFound || saved.tagFound)
         TagChanges(file.tag, saved.tag, clauses);
+    ImageMends(file, clauses);
     ValueClauses values;
     ImageChanges(file, saved, values);
     const auto timeChange = [&values](const QList<QByteArray> &fileTicks, const QList<QByteArray> &savedTicks,

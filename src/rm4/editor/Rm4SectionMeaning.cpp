@@ -1,7 +1,6 @@
 #include "rm4/editor/Rm4SectionMeaning.h"
 
 #include "rm4/editor/Rm4Grammar.h"
-#include "rm4/model/PoseImageWords.h"
 
 #include <algorithm>
 #include <utility>
@@ -186,12 +185,15 @@ void PlaceImageWords(QByteArrayView section, Rm4SectionMeaning &meaning)
     const qsizetype open = section.indexOf(kImage);
     if (open < 0)
         return;
+    // It runs to its closing element: a "<" among its words is a damaged
+    // byte of a word.
     const qsizetype from = open + kImage.size();
-    const qsizetype close = section.indexOf('<', from);
+    const qsizetype close = section.indexOf("</", from);
     const PoseImageWords placed(QString::fromLatin1(section.sliced(from, (close < 0 ? section.size() : close) - from)));
     meaning.image.clear();
     for (int place = 1; place <= placed.Count(); ++place)
         meaning.image << Plain(placed.At(place).toLatin1());
+    meaning.imageMends = placed.Mends();
 }
 
 QByteArray FirstQuoted(QByteArrayView element)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "rm4/model/PoseImageWords.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 
 #include <optional>
+#include <vector>
 
 // What a section's bytes say, field by field, with their layout set aside:
 // line ends (a lone CR or LF inside a line too), blanks, the letter case of
@@ -25,6 +28,8 @@ struct Rm4SectionMeaning
     // A POSE's image words, in order.
     bool hasImage = false;
     QList<QByteArray> image;
+    // Where its lines' layout put a word back in its place.
+    std::vector<PoseImageWords::Mend> imageMends;
     QList<QByteArray> speed;
     QList<QByteArray> time;
     int waitLines = 0;

@@ -22,6 +22,8 @@ struct Token
 {
     qsizetype at = 0;
     qsizetype length = 0;
+    // A word of a token the comma after it was lost from.
+    bool commaLost = false;
 };
 
 // A token that is written words run together, each after the one before or
@@ -32,13 +34,15 @@ void AddToken(QStringView text, Token token, std::vector<Token> &tokens)
     std::vector<Token> words;
     qsizetype at = 0;
     while (at < bytes.size() && IsWrittenWord(bytes.sliced(at, std::min<qsizetype>(6, bytes.size() - at)))) {
-        words.push_back({token.at + at, 6});
+        words.push_back({token.at + at, 6, true});
         at += 6;
         if (at < bytes.size() && !IsWrittenWord(bytes.sliced(at, std::min<qsizetype>(6, bytes.size() - at))))
             ++at;
     }
-    if (words.size() >= 2 && at == bytes.size())
+    if (words.size() >= 2 && at == bytes.size()) {
+        words.back().commaLost = false;
         tokens.insert(tokens.end(), words.begin(), words.end());
+    }
     else
         tokens.push_back(token);
 }
@@ -126,6 +130,8 @@ PoseImageWords::PoseImageWords(QStringView image)
     qsizetype group = 0;
     const auto closeGroup = [&] {
         const qsizetype places = wordsALine * std::max<qsizetype>(1, (group + wordsALine / 2) / wordsALine);
+        if (places != group)
+            mMends.push_back({group < places ? Mend::Kind::LineShort : Mend::Kind::LineLong, int(groupStart) + 1});
         mWords.resize(groupStart + std::size_t(places), {-1, 0});
         group = 0;
     };
@@ -137,8 +143,11 @@ PoseImageWords::PoseImageWords(QStringView image)
             closeGroup();
         if (group == 0)
             groupStart = mWords.size();
-        for (const Token &token : tokens)
+        for (const Token &token : tokens) {
+            if (token.commaLost)
+                mMends.push_back({Mend::Kind::CommaPutBack, int(mWords.size()) + 1});
             mWords.emplace_back(token.at, token.length);
+        }
         group += held;
         if (anchored && !last && (group % wordsALine == 0 || group >= wordsALine - 1))
             closeGroup();

@@ -25,8 +25,26 @@ public:
     // The places up to the last word's.
     int Count() const { return int(mWords.size()); }
 
+    // Where the layout put a word back in its place, for telling.
+    struct Mend
+    {
+        enum class Kind
+        {
+            // The comma after the word at `place` was lost or damaged.
+            CommaPutBack,
+            // The line whose first place is `place` holds words too few or
+            // too many.
+            LineShort,
+            LineLong,
+        };
+        Kind kind;
+        int place;
+    };
+    const std::vector<Mend> &Mends() const { return mMends; }
+
 private:
     QString mText;
     // Each place's word as an offset and length in mText; -1 for none.
     std::vector<std::pair<qsizetype, qsizetype>> mWords;
+    std::vector<Mend> mMends;
 };

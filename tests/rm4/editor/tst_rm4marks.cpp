@@ -17,6 +17,8 @@ private slots:
     void aDamagedMarkKeepsWhatItFrames();
     void aDamagedValueIsNoDamagedMark_data();
     void aDamagedValueIsNoDamagedMark();
+    void aDamagedPoseLineMovesNoOtherValue_data();
+    void aDamagedPoseLineMovesNoOtherValue();
 };
 
 namespace {
@@ -125,6 +127,85 @@ void TestRm4Marks::aDamagedValueIsNoDamagedMark()
     QFETCH(QByteArray, section);
     QFETCH(QByteArray, mended);
     QCOMPARE(RepairedMarks(section).bytes, mended);
+}
+
+namespace {
+
+// A program whose POSE holds values on every line and a servo enable, as
+// the editor writes it.
+QByteArray PoseProgram()
+{
+    Rm4Document document;
+    document.Load(Fixture(QStringLiteral("template.RM4")));
+    for (const auto &block : std::as_const(document.mBlock)) {
+        if (block->mType != kBlockPose)
+            continue;
+        for (int servo = 1; servo <= 24; ++servo) {
+            block->mServo[servo] = qint16(servo * 10);
+            block->mPower[servo] = qint16(100 + servo);
+        }
+        block->mEnable[3] = QStringLiteral("1");
+    }
+    document.ApplyBlockPos();
+    return document.NowSJIS();
+}
+
+// The image's lines of the first POSE: from its opening element to its
+// closing one.
+QList<QByteArray> ImageLines(const QByteArray &program)
+{
+    const qsizetype from = program.indexOf("adr=\"0x0a00\">");
+    return program.mid(from, program.indexOf("</mem_w>", from) - from).split('\n');
+}
+
+} // namespace
+
+void TestRm4Marks::aDamagedPoseLineMovesNoOtherValue_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+    // The image line the damage is in, its first servo line 1 (0 for a
+    // damage the save mends whole), and what the message says of it.
+    QTest::addColumn<int>("damagedLine");
+    QTest::addColumn<QString>("told");
+    const QByteArray pose = PoseProgram();
+    const QByteArray first = "0x000a,0x0065,";
+    QVERIFY(pose.contains(first));
+    const QString commaAfterServo1 = QStringLiteral("the comma lost after servo 1's position is put back");
+    QTest::newRow("a comma turned into a letter") << QByteArray(pose).replace(first, "0x000ax0x0065,") << 0
+                                                  << commaAfterServo1;
+    QTest::newRow("a comma lost") << QByteArray(pose).replace(first, "0x000a0x0065,") << 0 << commaAfterServo1;
+    QTest::newRow("a comma turned into a lone CR") << QByteArray(pose).replace(first, "0x000a\r0x0065,") << 0
+                                                   << commaAfterServo1;
+    QTest::newRow("a word lost with its comma") << QByteArray(pose).replace(first, "0x000a,") << 1
+                                                << QStringLiteral("its image line from servo 1's position holds fewer "
+                                                                  "words than the editor writes");
+    QTest::newRow("the enables' line end doubled as LF LF")
+        << QByteArray(pose).replace("<wait size=\"1\" adr=\"0x0b43\"/>\r\n<medit>\r\n\t<servoenable",
+                                    "<wait size=\"1\" adr=\"0x0b43\"/>\n\n<medit>\r\n\t<servoenable")
+        << 0 << QStringLiteral("its lines are written as the editor writes them");
+}
+
+void TestRm4Marks::aDamagedPoseLineMovesNoOtherValue()
+{
+    QFETCH(QByteArray, damaged);
+    QFETCH(int, damagedLine);
+    QFETCH(QString, told);
+    const QByteArray pose = PoseProgram();
+    QVERIFY(damaged != pose);
+    Rm4Document document;
+    document.Load(damaged);
+    const QByteArray saved = document.NowSJIS();
+    if (damagedLine == 0) {
+        QCOMPARE(saved, pose);
+    } else {
+        const QList<QByteArray> want = ImageLines(pose), got = ImageLines(saved);
+        QCOMPARE(got.size(), want.size());
+        for (qsizetype line = 0; line < want.size(); ++line) {
+            if (line != damagedLine)
+                QCOMPARE(got.at(line), want.at(line));
+        }
+    }
+    QVERIFY2(document.LoadNotes().Text().contains(told), qPrintable(document.LoadNotes().Text()));
 }
 
 QTEST_GUILESS_MAIN(TestRm4Marks)
