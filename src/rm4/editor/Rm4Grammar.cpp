@@ -153,11 +153,13 @@ bool IsWholeTagLine(QByteArrayView line)
 }
 
 // Whether a line begins as a tag line does, past its blanks: its bracket
-// first, or one byte before it.
+// first, or one byte before it, or the tag's name where the bracket was
+// lost.
 bool BeginsAsATag(QByteArrayView line)
 {
     const QByteArrayView tag = WithoutLeadingBlanks(line);
-    return tag.startsWith('<') || (tag.size() > 1 && tag[1] == '<');
+    return tag.startsWith('<') || (tag.size() > 1 && tag[1] == '<')
+           || StartsWithIgnoringCase(tag, TagStart.sliced(1));
 }
 
 // How many of a block tag's six marks a line holds, in their order, where

@@ -185,7 +185,12 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         inItsLines = here.linesSavedOtherwise;
     }
     bool writtenAnew = false;
-    if (inItsLines && block.mType == kBlockEof) {
+    // A block kept as read whose only change is a mark written anew.
+    const Rm4MendedMarks mendedOnly = inItsLines && block.mType != kBlockEof ? RepairedMarks(rendered) : Rm4MendedMarks();
+    if (!mendedOnly.clauses.isEmpty() && WithoutEmptyLinesAtTheEnd(mendedOnly.bytes) == WithoutEmptyLinesAtTheEnd(written)) {
+        for (const QString &clause : mendedOnly.clauses)
+            NoteAt(section, clause);
+    } else if (inItsLines && block.mType == kBlockEof) {
         if (!mEndMarkerCut || !last)
             NoteAt(section, QStringLiteral("the bytes after it are left out"));
     } else if (inItsLines && block.KeepsLinesAsRead()) {

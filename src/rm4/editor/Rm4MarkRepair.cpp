@@ -115,10 +115,25 @@ constexpr std::array<QByteArrayView, 5> kAttributes{"\" redarrow=\"", "\" bluear
 bool ReadTagFrom(TagReader &reader, qsizetype end, std::size_t attribute)
 {
     if (attribute == kAttributes.size()) {
+        // The tag's start, then its name, which may hold any byte: a start
+        // one byte off is read where its quote stands.
         const QByteArrayView head = reader.line.first(end);
         const qsizetype tab = head.startsWith('\t') ? 1 : 0;
-        return SameIgnoringCase(head.sliced(tab).first(std::min(head.size() - tab, Rm4Grammar::TagStart.size())),
-                                Rm4Grammar::TagStart);
+        const QByteArrayView start = Rm4Grammar::TagStart;
+        if (SameIgnoringCase(head.sliced(tab).first(std::min(head.size() - tab, start.size())), start))
+            return true;
+        if (reader.repairAt >= 0)
+            return false;
+        for (const qsizetype size : {start.size() - 1, start.size(), start.size() + 1}) {
+            if (tab + size > head.size() || head[tab + size - 1] != '"'
+                || !OneEditAway(head.sliced(tab, size), start, 0))
+                continue;
+            reader.repairAt = tab;
+            reader.repairLength = size;
+            reader.repairMark = start;
+            return true;
+        }
+        return false;
     }
     qsizetype digits = end;
     while (digits > 0 && IsValueByte(reader.line[digits - 1]))
@@ -251,6 +266,13 @@ std::optional<QByteArray> WithBlanksAfter(QByteArrayView line, std::optional<QBy
     return mended;
 }
 
+// A line that is a tag line, its start whole or its marks after the name.
+bool IsTagLineAtAll(QByteArrayView line)
+{
+    static constexpr QByteArrayView kName{" name=\""}, kType{"\" type=\""};
+    return line.indexOf(Rm4Grammar::TagStart) >= 0 || (line.indexOf(kName) >= 0 && line.indexOf(kType) >= 0);
+}
+
 bool IsRemark(QByteArrayView tagLine)
 {
     static constexpr QByteArrayView kRemarkType{"\" type=\"9\""};
@@ -278,7 +300,7 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section)
         const QByteArrayView text = section.sliced(line.from, line.to - line.from);
         at = NextLine(section, line.to);
         if (!tagSeen) {
-            if (text.indexOf(Rm4Grammar::TagStart) < 0)
+            if (!IsTagLineAtAll(text))
                 continue;
             tagSeen = true;
             const std::optional<QByteArray> tag = WithBlanksAfter(text, RepairedTagLine);

@@ -15,6 +15,8 @@ private slots:
     void initTestCase() { InitMemoryMap(); }
     void aDamagedMarkKeepsWhatItFrames_data();
     void aDamagedMarkKeepsWhatItFrames();
+    void aBlockStartDamagedInTwoBytesStaysABlock_data();
+    void aBlockStartDamagedInTwoBytesStaysABlock();
     void aDamagedValueIsNoDamagedMark_data();
     void aDamagedValueIsNoDamagedMark();
     void aDamagedPoseLineMovesNoOtherValue_data();
@@ -84,6 +86,35 @@ void TestRm4Marks::aDamagedMarkKeepsWhatItFrames_data()
             }
         }
     }
+}
+
+// A block's start damaged in two bytes (one of its opening line and the
+// "<" of its tag) still starts that block where its tag line reads one way.
+void TestRm4Marks::aBlockStartDamagedInTwoBytesStaysABlock_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    const QByteArray original = Fixture(QStringLiteral("five-blocks.RM4"));
+    const QByteArray start = "\r\n\r\n<medit>\r\n\t<block";
+    for (qsizetype at = original.indexOf(start); at >= 0; at = original.indexOf(start, at + 1)) {
+        const qsizetype medit = at + 4, tag = at + start.size() - 6;
+        for (qsizetype k = 0; k < 7; ++k) {
+            QByteArray damaged = original;
+            damaged.remove(tag, 1).remove(medit + k, 1);
+            QTest::newRow(QByteArray("block at " + QByteArray::number(medit) + ", opening byte " + QByteArray::number(k))
+                              .constData())
+                << original << damaged;
+        }
+    }
+}
+
+void TestRm4Marks::aBlockStartDamagedInTwoBytesStaysABlock()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    Rm4Document document;
+    document.Load(damaged);
+    QCOMPARE(document.NowSJIS(), original);
 }
 
 void TestRm4Marks::aDamagedMarkKeepsWhatItFrames()
