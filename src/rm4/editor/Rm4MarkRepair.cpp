@@ -3,6 +3,7 @@
 #include "rm4/editor/Rm4Grammar.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -160,6 +161,11 @@ std::optional<QByteArray> RepairedTagLine(QByteArrayView line)
 // A jump line: its mark, "0x" and up to eight digits, and its close.
 std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
 {
+    // A TAB, the mark, "0x", one to eight digits and the close, one byte
+    // more or fewer: most lines are told apart by their length alone.
+    constexpr qsizetype kShortest = 10 + 3 + 2, kLongest = 1 + 12 + 10 + 4;
+    if (line.size() < kShortest || line.size() > kLongest)
+        return std::nullopt;
     const qsizetype tab = line.startsWith('\t') ? 1 : 0;
     const QByteArrayView body = line.sliced(tab);
     const QByteArrayView mark = Rm4Grammar::JumpStart, close = Rm4Grammar::ElementEnd;
@@ -236,12 +242,16 @@ struct Line
     qsizetype to = 0;
 };
 
+// Every section is read so, most of them undamaged: its line ends are
+// found with memchr, not byte by byte.
 Line LineAt(QByteArrayView text, qsizetype from)
 {
-    qsizetype to = from;
-    while (to < text.size() && !IsLineEnd(text[to]))
-        ++to;
-    return {from, to};
+    const char *const start = text.data() + from;
+    const qsizetype left = text.size() - from;
+    const void *const lf = std::memchr(start, '\n', std::size_t(left));
+    const qsizetype untilLf = lf ? static_cast<const char *>(lf) - start : left;
+    const void *const cr = std::memchr(start, '\r', std::size_t(untilLf));
+    return {from, from + (cr ? static_cast<const char *>(cr) - start : untilLf)};
 }
 
 qsizetype NextLine(QByteArrayView text, qsizetype to)
@@ -294,7 +304,6 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section)
             mended.clauses << clause;
     };
     bool tagSeen = false;
-    bool inComment = false;
     for (qsizetype at = 0; at < section.size();) {
         const Line line = LineAt(section, at);
         const QByteArrayView text = section.sliced(line.from, line.to - line.from);
@@ -316,14 +325,13 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section)
             if (commentMended)
                 replace(commentLine, *commentMended, QStringLiteral("its comment's opening, damaged, is written anew"));
             const QByteArrayView value = commentMended ? QByteArrayView(*commentMended) : comment;
-            inComment = value.indexOf(Rm4Grammar::CommentStart) >= 0;
-            if (inComment && value.endsWith(Rm4Grammar::CommentEnd))
-                inComment = false;
             at = NextLine(section, commentLine.to);
-            continue;
-        }
-        if (inComment) {
-            inComment = !text.endsWith(Rm4Grammar::CommentEnd);
+            if (value.indexOf(Rm4Grammar::CommentStart) < 0 || value.endsWith(Rm4Grammar::CommentEnd))
+                continue;
+            // A comment may run to thousands of lines: its close is sought
+            // at once, and its lines are not weighed.
+            const qsizetype close = section.indexOf(Rm4Grammar::CommentEnd, at);
+            at = close < 0 ? section.size() : NextLine(section, LineAt(section, close).to);
             continue;
         }
         if (const std::optional<QByteArray> jump = WithBlanksAfter(text, RepairedJumpLine))

@@ -153,9 +153,9 @@ void MEditClass::ReadPose(const QString &data)
     const QString speed = GetTagValue(data, kSpeedStart, kMemoryEnd);
     mSpeed = quint16(ReadNumber(speed, true));
 
-    const QString image = GetTagValue(data, kImageStart, kMemoryEnd);
+    QString image = GetTagValue(data, kImageStart, kMemoryEnd);
     const bool hasImage = !image.isEmpty() || ContainsElement(data, kImageStart);
-    const PoseImageWords words(hasImage ? QStringView(image) : QStringView());
+    const PoseImageWords words(hasImage ? std::move(image) : QString());
     const auto word = [&words](int place) { return words.At(place); };
 
     for (int servo = 1; servo <= kServoNumberCount; ++servo) {

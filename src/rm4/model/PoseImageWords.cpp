@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -56,8 +57,57 @@ struct Line
 
 } // namespace
 
-PoseImageWords::PoseImageWords(QStringView image)
+bool PoseImageWords::ReadAsWritten()
 {
+    // Every POSE of every program is read, nearly all of them as a writer
+    // wrote them: words standing whole, each line but the last as long as
+    // the first and ended by its comma, CR LF between the lines. Those are
+    // read in place, in one pass; anything else takes the careful reading.
+    const QStringView text(mText);
+    mWords.reserve(128);
+    qsizetype wordsALine = -1, inLine = 0;
+    bool afterWord = false, lineEndedByComma = false, ended = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c == u' ' || c == u'\t') {
+            ++i;
+        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            i += 2;
+            if (inLine == 0)
+                continue;
+            if (!lineEndedByComma)
+                ended = true;
+            else if (wordsALine < 0)
+                wordsALine = inLine;
+            else if (inLine != wordsALine)
+                return false;
+            inLine = 0;
+        } else if (c == u',') {
+            if (!afterWord)
+                return false;
+            afterWord = false;
+            lineEndedByComma = true;
+            ++i;
+        } else {
+            if (afterWord || ended || i + 6 > text.size() || !IsWrittenWord(text.sliced(i, 6)))
+                return false;
+            mWords.emplace_back(i, 6);
+            i += 6;
+            afterWord = true;
+            lineEndedByComma = false;
+            ++inLine;
+        }
+    }
+    return true;
+}
+
+PoseImageWords::PoseImageWords(QString text) : mText(std::move(text))
+{
+    if (ReadAsWritten())
+        return;
+    mWords.clear();
+    const QString image = std::move(mText);
+    mText.clear();
     // Blanks and TABs are no part of a word; a line end is no part of one
     // either, but a line that does not end with its comma runs on into the
     // next (a word broken by a line end).

@@ -18,7 +18,8 @@
 class PoseImageWords
 {
 public:
-    explicit PoseImageWords(QStringView image);
+    // Takes the image's text, which a reader has at hand as its own copy.
+    explicit PoseImageWords(QString image);
 
     // The word at a place counted from 1; empty past the last.
     QStringView At(int place) const;
@@ -43,6 +44,9 @@ public:
     const std::vector<Mend> &Mends() const { return mMends; }
 
 private:
+    // Reads an image as a writer wrote it; false where it is not so.
+    bool ReadAsWritten();
+
     QString mText;
     // Each place's word as an offset and length in mText; -1 for none.
     std::vector<std::pair<qsizetype, qsizetype>> mWords;
