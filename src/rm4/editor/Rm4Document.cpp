@@ -377,7 +377,7 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
             notes[k] = readNotes;
             if ((!mended && block->mBlockSJISx == piece) || block->mBlockSJISx == bytes)
                 break;
-            QByteArray again = RepairedMarks(block->mBlockSJISx).bytes;
+            QByteArray again = RepairedMarks(block->mBlockSJISx, true).bytes;
             if (again.isNull())
                 break;
             bytes = std::move(again);

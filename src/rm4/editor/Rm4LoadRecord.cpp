@@ -186,7 +186,9 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
     }
     bool writtenAnew = false;
     // A block kept as read whose only change is a mark written anew.
-    const Rm4MendedMarks mendedOnly = inItsLines && block.mType != kBlockEof ? RepairedMarks(rendered) : Rm4MendedMarks();
+    const Rm4MendedMarks mendedOnly = inItsLines && (block.IsKeptAsRead() || block.KeepsLinesAsRead())
+                                          ? RepairedMarks(rendered)
+                                          : Rm4MendedMarks();
     if (!mendedOnly.clauses.isEmpty() && WithoutEmptyLinesAtTheEnd(mendedOnly.bytes) == WithoutEmptyLinesAtTheEnd(written)) {
         for (const QString &clause : mendedOnly.clauses)
             NoteAt(section, clause);

@@ -291,7 +291,7 @@ bool IsRemark(QByteArrayView tagLine)
 
 } // namespace
 
-Rm4MendedMarks RepairedMarks(QByteArrayView section)
+Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
 {
     Rm4MendedMarks mended;
     QByteArray &repaired = mended.bytes;
@@ -315,6 +315,8 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section)
             const std::optional<QByteArray> tag = WithBlanksAfter(text, RepairedTagLine);
             if (tag)
                 replace(line, *tag, QStringLiteral("its tag line, damaged, is written anew"));
+            if (tagLineOnly)
+                break;
             if (!IsRemark(tag ? QByteArrayView(*tag) : text) || at >= section.size())
                 continue;
             // A remark's comment follows its tag line; its text, up to the

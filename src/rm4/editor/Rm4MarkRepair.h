@@ -24,7 +24,9 @@ struct Rm4MendedMarks
     // What was written anew, in the words the message on opening uses.
     QStringList clauses;
 };
-Rm4MendedMarks RepairedMarks(QByteArrayView section);
+// `tagLineOnly`: the tag line alone is weighed, as in a block's own text,
+// whose other marks its writer writes whole.
+Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly = false);
 
 // The file's last line, after a gap, where it is the end marker with one
 // byte lost, changed or put in (a line the end marker begins with is a file

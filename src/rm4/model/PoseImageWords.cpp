@@ -32,6 +32,11 @@ struct Token
 void AddToken(QStringView text, Token token, std::vector<Token> &tokens)
 {
     const QStringView bytes = text.sliced(token.at, token.length);
+    // Most tokens are one word or shorter than two.
+    if (bytes.size() < 12) {
+        tokens.push_back(token);
+        return;
+    }
     std::vector<Token> words;
     qsizetype at = 0;
     while (at < bytes.size() && IsWrittenWord(bytes.sliced(at, std::min<qsizetype>(6, bytes.size() - at)))) {
