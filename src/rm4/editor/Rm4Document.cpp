@@ -366,8 +366,7 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
         // from a damaged section is read again where what it writes still
         // holds such a mark, so that its save needs no repair.
         QByteArray bytes = RepairedMarks(piece).bytes;
-        const bool mended = !bytes.isNull();
-        if (!mended)
+        if (bytes.isNull())
             bytes = piece.toByteArray();
         Block block;
         for (int round = 0; round < 3; ++round) {
@@ -375,7 +374,7 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
             block = std::make_shared<MEditClass>(bytes, k, mDataSJIS, int(text.at.at(k)), &readNotes);
             FinishLoadedBlock(*block, k == last, program.places.at(k).endMarker);
             notes[k] = readNotes;
-            if ((!mended && block->mBlockSJISx == piece) || block->mBlockSJISx == bytes)
+            if (block->mBlockSJISx == bytes)
                 break;
             QByteArray again = RepairedMarks(block->mBlockSJISx, true).bytes;
             if (again.isNull())
