@@ -30,41 +30,46 @@ bool IsHexDigit(char c)
 // case: what another writer may write otherwise without changing a value.
 QByteArray Plain(QByteArrayView text)
 {
-    QByteArray plain;
-    plain.reserve(text.size());
+    QByteArray plain(text.size(), Qt::Uninitialized);
+    char *out = plain.data();
     bool hex = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (IsBlank(c))
             continue;
         if (c == '0' && i + 1 < text.size() && Lower(text[i + 1]) == 'x') {
-            plain += "0x";
+            *out++ = '0';
+            *out++ = 'x';
             ++i;
             hex = true;
             continue;
         }
         hex = hex && IsHexDigit(c);
-        plain += hex ? Lower(c) : c;
+        *out++ = hex ? Lower(c) : c;
     }
+    plain.truncate(out - plain.data());
     return plain;
 }
 
-// Edit distance, up to a limit: one more than the limit when above it.
-int Distance(QByteArrayView a, QByteArrayView b, int limit)
+bool SameIgnoringCase(QByteArrayView a, QByteArrayView b)
 {
-    if (std::abs(a.size() - b.size()) > limit)
-        return limit + 1;
-    QList<int> previous(b.size() + 1), current(b.size() + 1);
-    for (qsizetype j = 0; j <= b.size(); ++j)
-        previous[j] = int(j);
-    for (qsizetype i = 1; i <= a.size(); ++i) {
-        current[0] = int(i);
-        for (qsizetype j = 1; j <= b.size(); ++j)
-            current[j] = std::min({previous[j] + 1, current[j - 1] + 1,
-                                   previous[j - 1] + (Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1)});
-        std::swap(previous, current);
-    }
-    return std::min(previous[b.size()], limit + 1);
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+// Whether one byte lost, put in or changed (or none) makes one name the
+// other, case aside.
+bool WithinOneEdit(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() < b.size())
+        std::swap(a, b);
+    if (a.size() - b.size() > 1)
+        return false;
+    qsizetype head = 0;
+    while (head < b.size() && Lower(a[head]) == Lower(b[head]))
+        ++head;
+    if (head == b.size())
+        return true;
+    return SameIgnoringCase(a.sliced(head + 1), b.sliced(a.size() == b.size() ? head + 1 : head));
 }
 
 // A comment's value: where its mark stands, a byte of it damaged or not,
@@ -95,7 +100,7 @@ CommentSpan FindComment(QByteArrayView text)
             while (open > start && text[open - 1] != '<' && !IsLineEnd(text[open - 1]))
                 --open;
             const QByteArrayView name = text.sliced(open, at - open).trimmed();
-            if (Distance(name, "comment", 1) <= 1) {
+            if (WithinOneEdit(name, "comment")) {
                 span.mark = open > 0 && text[open - 1] == '<' ? open - 1 : open;
                 span.from = at + kData.size();
                 const qsizetype quote = text.indexOf('"', span.from);
@@ -157,11 +162,11 @@ QByteArray KnownElement(const QByteArray &name)
     const QByteArrayView bare = QByteArrayView(name).sliced(closing ? 1 : 0);
     if (bare.size() < 3)
         return name;
+    if (std::find(std::begin(kElements), std::end(kElements), bare) != std::end(kElements))
+        return name;
     QByteArray match;
     for (const QByteArrayView element : kElements) {
-        if (bare == element)
-            return name;
-        if (Distance(bare, element, 1) <= 1) {
+        if (WithinOneEdit(bare, element)) {
             if (!match.isEmpty())
                 return name;
             match = element.toByteArray();
@@ -179,12 +184,12 @@ QByteArray KnownElement(const QByteArray &name)
 
 // The image's words where its lines say they stand, as the block reads
 // them: a word or comma damaged in one line moves no value of another.
-void PlaceImageWords(QByteArrayView section, Rm4SectionMeaning &meaning)
+bool PlaceImageWords(QByteArrayView section, Rm4SectionMeaning &meaning)
 {
     static constexpr QByteArrayView kImage{"adr=\"0x0a00\">"};
     const qsizetype open = section.indexOf(kImage);
     if (open < 0)
-        return;
+        return false;
     // It runs to its closing element: a "<" among its words is a damaged
     // byte of a word.
     const qsizetype from = open + kImage.size();
@@ -194,6 +199,7 @@ void PlaceImageWords(QByteArrayView section, Rm4SectionMeaning &meaning)
     for (int place = 1; place <= placed.Count(); ++place)
         meaning.image << Plain(placed.At(place).toLatin1());
     meaning.imageMends = placed.Mends();
+    return true;
 }
 
 QByteArray FirstQuoted(QByteArrayView element)
@@ -236,8 +242,16 @@ bool HoldsText(QByteArrayView text)
     return std::any_of(text.begin(), text.end(), [](char c) { return !IsBlank(c); });
 }
 
-void ReadText(QByteArrayView text, bool &inCalc, Rm4SectionMeaning &meaning);
-void ReadItem(QByteArrayView item, bool &inCalc, Rm4SectionMeaning &meaning, bool whole);
+// What a section's reading carries from one element to the next.
+struct Reading
+{
+    bool inCalc = false;
+    // A POSE's image words as the stream holds them.
+    QByteArrayView imageWords;
+};
+
+void ReadText(QByteArrayView text, Reading &reading, Rm4SectionMeaning &meaning);
+void ReadItem(QByteArrayView item, Reading &reading, Rm4SectionMeaning &meaning, bool whole);
 
 QByteArrayView Trimmed(QByteArrayView text)
 {
@@ -253,7 +267,7 @@ bool NameStandsWhole(QByteArrayView item, const QByteArray &name)
     return item.startsWith(name) && (item.size() == name.size() || !IsLetter(item[name.size()]));
 }
 
-void ReadItem(QByteArrayView item, bool &inCalc, Rm4SectionMeaning &meaning, bool whole)
+void ReadItem(QByteArrayView item, Reading &reading, Rm4SectionMeaning &meaning, bool whole)
 {
     const QByteArray name = ElementName(item);
     static const QList<QByteArray> kTold{"jump", "wait", "return", "servoenable", "call", "play", "fread", "fwrite"};
@@ -263,20 +277,16 @@ void ReadItem(QByteArrayView item, bool &inCalc, Rm4SectionMeaning &meaning, boo
     bool textAfterIsData = false;
     if (name == "medit" || name == "/medit" || name == "/mem_w" || name == "/varcalc") {
     } else if (name == "calc") {
-        inCalc = true;
+        reading.inCalc = true;
     } else if (name == "/calc") {
-        inCalc = false;
+        reading.inCalc = false;
     } else if (name == "jump") {
         meaning.jumps << Plain(Attribute(item, "adr").value_or(FirstQuoted(item)));
-    } else if (name == "mem_w" && !inCalc && Plain(item).contains("adr=\"0x0a00\"")) {
+    } else if (name == "mem_w" && !reading.inCalc && Plain(item).contains("adr=\"0x0a00\"")) {
         meaning.hasImage = true;
-        QByteArray words = Plain(after);
-        words.replace('<', "");
-        if (words.endsWith(','))
-            words.chop(1);
-        meaning.image = words.split(',');
+        reading.imageWords = after;
         textAfterIsData = true;
-    } else if (name == "mem_w" && !inCalc && Plain(item).contains("adr=\"0x0b00\"")) {
+    } else if (name == "mem_w" && !reading.inCalc && Plain(item).contains("adr=\"0x0b00\"")) {
         meaning.speed << Plain(after);
         textAfterIsData = true;
     } else if (name == "wait" && item.contains("data=")) {
@@ -292,7 +302,7 @@ void ReadItem(QByteArrayView item, bool &inCalc, Rm4SectionMeaning &meaning, boo
     } else if (name == "varcalc" || name == "vconst" || name == "vaddress" || name == "flagconst"
                || name == "format") {
         meaning.editorLines << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
-    } else if (inCalc) {
+    } else if (reading.inCalc) {
         meaning.calc << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
     } else {
         meaning.other << Plain(item);
@@ -300,10 +310,10 @@ void ReadItem(QByteArrayView item, bool &inCalc, Rm4SectionMeaning &meaning, boo
         return;
     }
     if (!textAfterIsData && HoldsText(after))
-        ReadText(after, inCalc, meaning);
+        ReadText(after, reading, meaning);
 }
 
-void ReadText(QByteArrayView text, bool &inCalc, Rm4SectionMeaning &meaning)
+void ReadText(QByteArrayView text, Reading &reading, Rm4SectionMeaning &meaning)
 {
     // An element whose "<" was lost, or turned into a ">", still stands for
     // itself.
@@ -318,7 +328,7 @@ void ReadText(QByteArrayView text, bool &inCalc, Rm4SectionMeaning &meaning)
     }
     const QByteArray name = ElementName(text);
     if (name.size() >= 4 && std::find(std::begin(kElements), std::end(kElements), QByteArrayView(name)) != std::end(kElements))
-        ReadItem(text, inCalc, meaning, false);
+        ReadItem(text, reading, meaning, false);
     else {
         meaning.other << Plain(text);
         meaning.otherBefore << QByteArray();
@@ -386,9 +396,12 @@ Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
     const std::pair<qsizetype, qsizetype> tag =
         ReadTag(section, comment.from >= 0 ? comment.mark : section.size(), meaning);
     const qsizetype tagFrom = tag.first, tagTo = tag.second;
-    QByteArray stream;
-    stream.reserve(section.size());
-    const auto append = [&stream](QByteArrayView part) {
+    // The section's bytes in one stream, its line ends left out; never
+    // longer than the section.
+    QByteArray stream(section.size(), Qt::Uninitialized);
+    char *const streamStart = stream.data();
+    char *out = streamStart;
+    const auto append = [streamStart, &out](QByteArrayView part) {
         for (qsizetype i = 0; i < part.size(); ++i) {
             const char c = part[i];
             if (IsLineEnd(c))
@@ -397,12 +410,12 @@ Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
             // one before a digit or after one a damaged byte of a value: no
             // element begins or ends there.
             const char next = i + 1 < part.size() ? part[i + 1] : '\0';
-            const char before = stream.isEmpty() ? '\0' : stream.back();
+            const char before = out == streamStart ? '\0' : out[-1];
             if ((c == '<' || c == '>') && IsLetter(before) && IsLetter(next))
                 continue;
             if ((c == '<' && IsDigit(next)) || (c == '>' && IsDigit(before) && (IsDigit(next) || IsLetter(next))))
                 continue;
-            stream += c;
+            *out++ = c;
         }
     };
     const auto appendOutsideTag = [&](qsizetype from, qsizetype to) {
@@ -421,10 +434,11 @@ Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
     } else {
         appendOutsideTag(0, section.size());
     }
-    bool inCalc = false;
+    stream.truncate(out - streamStart);
+    Reading reading;
     qsizetype at = stream.indexOf('<');
     if (HoldsText(QByteArrayView(stream).first(at < 0 ? stream.size() : at)))
-        ReadText(QByteArrayView(stream).first(at < 0 ? stream.size() : at), inCalc, meaning);
+        ReadText(QByteArrayView(stream).first(at < 0 ? stream.size() : at), reading, meaning);
     while (at >= 0) {
         qsizetype next = stream.indexOf('<', at + 1);
         // A POSE's image runs to its closing element: a "<" put among its
@@ -440,11 +454,18 @@ Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
         const QByteArray name = ElementName(item);
         for (qsizetype k = meaning.otherBefore.size(); k-- > 0 && meaning.otherBefore.at(k).isEmpty();)
             meaning.otherBefore[k] = name == "mem_w" && Plain(item).contains("adr=\"0x0b00\"") ? "speed" : name;
-        ReadItem(item, inCalc, meaning, true);
+        ReadItem(item, reading, meaning, true);
         at = next;
     }
-    if (meaning.hasImage)
-        PlaceImageWords(section, meaning);
+    if (meaning.hasImage && !PlaceImageWords(section, meaning)) {
+        // An image whose mark only reads as one once blanks and case are
+        // set aside: its words in the order they stand.
+        QByteArray words = Plain(reading.imageWords);
+        words.replace('<', "");
+        if (words.endsWith(','))
+            words.chop(1);
+        meaning.image = words.split(',');
+    }
     return meaning;
 }
 
