@@ -5,6 +5,7 @@
 #include "rm4/editor/DocumentFiles.h"
 #include "rm4/editor/JumpDigits.h"
 #include "rm4/editor/Rm4Grammar.h"
+#include "rm4/editor/Rm4JumpAddressMend.h"
 #include "rm4/editor/Rm4LoadRecord.h"
 #include "rm4/editor/Rm4MarkRepair.h"
 #include "rm4/editor/Rm4Reading.h"
@@ -187,7 +188,7 @@ void Rm4Document::Load(const QByteArray &fileBytes, QList<qsizetype> *sectionSta
         reading.bytes == usual ? asUsual : Rm4Grammar::Render(sjisText, program, reading.bytes);
     if (reading.bytes != usual)
         ReadBlocks(text, program, readNotes, &asUsual);
-    MapJumpsToSections(reading.at);
+    MapJumpsToSections(reading.at, &readNotes);
     const bool namedAsTheFileStands = NamedAsTheFileStands(program);
     QHash<const MEditClass *, qsizetype> startOf;
     if (sectionStarts) {
@@ -460,7 +461,7 @@ std::pair<qsizetype, qsizetype> Rm4Document::EndAtTheEndMarker(qsizetype marker)
     return {after - (named ? kept - marker - 1 : 0), keptBlocks};
 }
 
-void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets)
+void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets, QList<BlockReadNotes> *notes)
 {
     // A jump names the first place standing at its address in the
     // editor's text, as the reading placed them, and no block where none
@@ -477,6 +478,44 @@ void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets)
         block.mJumpID.reserve(block.mJump.size());
         for (const auto address : std::as_const(block.mJump))
             block.mJumpID.append(sectionAt.value(address, -1));
+        if (notes && k < notes->size())
+            MendDamagedJumps(k, sectionAt, (*notes)[k]);
+    }
+}
+
+void Rm4Document::MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, BlockReadNotes &notes)
+{
+    MEditClass &block = *mBlock.at(k);
+    for (const BlockReadNotes::DamagedJump &jump : std::as_const(notes.damagedJumps)) {
+        if (jump.index >= block.mJumpID.size())
+            continue;
+        const int landed = block.mJumpID.at(jump.index);
+        if (landed > 0 && landed != k)
+            continue;
+        // The one block the readings of one damaged byte lead to; never the
+        // jump's own, which no damage may make it lead to. A block kept as
+        // read keeps the byte lost or put in, which moved every block after
+        // it by a byte; one written anew does not.
+        const qsizetype moved = Rm4JumpAddressMend::kWrittenSize - jump.text.trimmed().size();
+        int found = -1;
+        bool one = true;
+        for (const qint64 address : Rm4JumpAddressMend::OneByteReadings(jump.text)) {
+            const int at = sectionAt.value(address, -1);
+            const int movedBy = sectionAt.value(address - moved, -1);
+            const int section = (at > 0 && at != k) ? at : movedBy > k ? movedBy : -1;
+            if (section < 0)
+                continue;
+            one = one && (found < 0 || found == section);
+            found = section;
+        }
+        if (found > 0 && one)
+            block.mJumpID[jump.index] = found;
+        else if (landed == k)
+            block.mJumpID[jump.index] = -1;
+        else
+            continue;
+        if (!notes.unreadableJumps.contains(jump.index))
+            notes.unreadableJumps.append(jump.index);
     }
 }
 

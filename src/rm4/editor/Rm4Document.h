@@ -133,8 +133,13 @@ private:
     // names as the file stands.
     bool NamedAsTheFileStands(const Rm4Grammar::Program &program) const;
     // Fills every block's jump IDs from its addresses and where each place
-    // stood in the editor's text.
-    void MapJumpsToSections(const QList<qint64> &offsets);
+    // stood in the editor's text; with the blocks' read notes, a damaged
+    // address is mended where it reads one way.
+    void MapJumpsToSections(const QList<qint64> &offsets, QList<BlockReadNotes> *notes = nullptr);
+    // A damaged address that leads to no block, or to its own, leads where
+    // the one byte it lost, gained or had changed makes it lead to one other
+    // block; to its own block, never.
+    void MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, BlockReadNotes &notes);
     // Positions from the blocks' present texts, then every jump address
     // resolved: written in place where the block allows it, else by
     // regenerating the block. An exit the file order would send elsewhere

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 // What reading a block's section finds damaged, which its save writes
@@ -9,8 +10,18 @@
 // reads as is told from the section's meaning against the save.
 struct BlockReadNotes
 {
-    // Indexes of the jump elements whose address is no number.
+    // Indexes of the jump elements whose address is no number, or was read
+    // otherwise than its text stands.
     QList<int> unreadableJumps;
+    // The jump elements whose address is not written as a writer writes
+    // one, by index, with their text: a byte of it may have been lost, put
+    // in or changed.
+    struct DamagedJump
+    {
+        int index = 0;
+        QString text;
+    };
+    QList<DamagedJump> damagedJumps;
     // Whether the block's saved bytes differ from its section's, and whether
     // in more than the empty lines it ends with: weighed once the block is
     // made, while both are at hand.

@@ -5,6 +5,7 @@
 #include "common/ShiftJis.h"
 #include "common/TextHelpers.h"
 #include "rm4/editor/Rm4Grammar.h"
+#include "rm4/editor/Rm4JumpAddressMend.h"
 #include "rm4/model/BlockTag.h"
 #include "rm4/model/BlockTextReading.h"
 #include "rm4/model/PoseImageWords.h"
@@ -102,6 +103,8 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
         const QStringView address = QStringView(data).sliced(jump.from, jump.length);
         if (notes && !IsWholeNumber(address, true))
             notes->unreadableJumps.append(int(mJump.size()));
+        if (notes && !Rm4JumpAddressMend::IsWrittenAddress(address))
+            notes->damagedJumps.append({int(mJump.size()), address.toString()});
         mJump.append(ReadInt32(address, true));
     }
 

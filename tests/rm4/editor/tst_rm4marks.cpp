@@ -1,6 +1,7 @@
 #include "Rm4TestFiles.h"
 #include "common/MemoryMap.h"
 #include "rm4/editor/Rm4Document.h"
+#include "rm4/editor/Rm4JumpAddressMend.h"
 #include "rm4/editor/Rm4MarkRepair.h"
 
 #include <QtTest>
@@ -21,6 +22,11 @@ private slots:
     void aDamagedValueIsNoDamagedMark();
     void aDamagedPoseLineMovesNoOtherValue_data();
     void aDamagedPoseLineMovesNoOtherValue();
+    void aDamagedAddressReadsAsOneByteMendsIt_data();
+    void aDamagedAddressReadsAsOneByteMendsIt();
+    void aDamagedAddressLeadsWhereOneByteMakesItLead_data();
+    void aDamagedAddressLeadsWhereOneByteMakesItLead();
+    void aDamagedAddressNeverLeadsToItsOwnBlock();
 };
 
 namespace {
@@ -61,6 +67,18 @@ QList<MarkBytes> Marks(const QByteArray &file)
     return marks;
 }
 
+// Rows of the byte at `i` lost, an "x" put before it and, unless left out,
+// turned into an "x".
+void AddOneByteDamages(const QByteArray &where, const QByteArray &original, qsizetype i, bool changedToo = true)
+{
+    QTest::newRow(where + " lost") << original << QByteArray(original).remove(i, 1);
+    QTest::newRow(where + " put before") << original << QByteArray(original).insert(i, 'x');
+    QByteArray changed = original;
+    changed[i] = 'x';
+    if (changedToo && changed != original)
+        QTest::newRow(where + " changed") << original << changed;
+}
+
 } // namespace
 
 void TestRm4Marks::aDamagedMarkKeepsWhatItFrames_data()
@@ -72,17 +90,11 @@ void TestRm4Marks::aDamagedMarkKeepsWhatItFrames_data()
         for (const MarkBytes &mark : Marks(original)) {
             for (qsizetype i = mark.at; i < mark.at + mark.length; ++i) {
                 const QByteArray where = QByteArray(name) + " " + mark.name + " byte " + QByteArray::number(i - mark.at);
-                QTest::newRow(where + " lost") << original << QByteArray(original).remove(i, 1);
-                QTest::newRow(where + " put before") << original << QByteArray(original).insert(i, 'x');
                 // A comment's text may begin with any byte: its quote
                 // changed reads as well as the quote lost and that byte
                 // put in, which keeps every byte of the text.
-                if (mark.name.startsWith("<comment") && i == mark.at + mark.length - 1)
-                    continue;
-                QByteArray changed = original;
-                changed[i] = 'x';
-                if (changed != original)
-                    QTest::newRow(where + " changed") << original << changed;
+                const bool commentQuote = mark.name.startsWith("<comment") && i == mark.at + mark.length - 1;
+                AddOneByteDamages(where, original, i, !commentQuote);
             }
         }
     }
@@ -237,6 +249,86 @@ void TestRm4Marks::aDamagedPoseLineMovesNoOtherValue()
         }
     }
     QVERIFY2(document.LoadNotes().Text().contains(told), qPrintable(document.LoadNotes().Text()));
+}
+
+void TestRm4Marks::aDamagedAddressReadsAsOneByteMendsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    // Some of the readings, the true one first; how many there are.
+    QTest::addColumn<QList<qint64>>("some");
+    QTest::addColumn<int>("count");
+    QTest::newRow("as written") << QStringLiteral("0x00000142") << QList<qint64>{} << 0;
+    QTest::newRow("its '0' lost") << QStringLiteral("x00000142") << QList<qint64>{0x142} << 1;
+    QTest::newRow("its 'x' lost") << QStringLiteral("000000142") << QList<qint64>{0x142} << 1;
+    QTest::newRow("an 'x' put in") << QStringLiteral("0xx00000142") << QList<qint64>{0x142} << 1;
+    QTest::newRow("a digit put in") << QStringLiteral("0x000001342")
+                                    << QList<qint64>{0x142, 0x1342, 0x342, 0x132, 0x134} << 5;
+    // Each digit put back at each place: many readings, which the blocks'
+    // places tell apart (-1: not counted).
+    QTest::newRow("its last digit lost") << QStringLiteral("0x0000014")
+                                         << QList<qint64>{0x142, 0x14, 0x1f4, 0xf0000014} << -1;
+    QTest::newRow("a digit changed into another byte")
+        << QStringLiteral("0x000x0121") << QList<qint64>{0x121, 0x10121, 0xf0121} << 16;
+    QTest::newRow("too short for one byte") << QStringLiteral("0x142") << QList<qint64>{} << 0;
+    QTest::newRow("blanks around it") << QStringLiteral(" x00000142 ") << QList<qint64>{0x142} << 1;
+}
+
+void TestRm4Marks::aDamagedAddressReadsAsOneByteMendsIt()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<qint64>, some);
+    QFETCH(int, count);
+    const QList<qint64> readings = Rm4JumpAddressMend::OneByteReadings(text);
+    for (const qint64 reading : some)
+        QVERIFY2(readings.contains(reading), qPrintable(QString::number(reading, 16)));
+    if (count >= 0)
+        QCOMPARE(readings.size(), count);
+}
+
+// Every byte of every address of a program lost, put in or changed: where
+// one reading of it leads to a block other than its own, the jump leads
+// there.
+void TestRm4Marks::aDamagedAddressLeadsWhereOneByteMakesItLead_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    const QByteArray original = Fixture(QStringLiteral("five-blocks.RM4"));
+    const QByteArray mark = "<jump adr=\"";
+    for (qsizetype at = original.indexOf(mark); at >= 0; at = original.indexOf(mark, at + 1)) {
+        for (qsizetype k = 0; k < 10; ++k) {
+            const qsizetype i = at + mark.size() + k;
+            AddOneByteDamages("jump at " + QByteArray::number(at) + ", byte " + QByteArray::number(k), original, i);
+        }
+    }
+}
+
+void TestRm4Marks::aDamagedAddressLeadsWhereOneByteMakesItLead()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    Rm4Document document;
+    document.Load(damaged);
+    QCOMPARE(document.NowSJIS(), original);
+    QVERIFY(!document.LoadNotes().IsEmpty());
+    QVERIFY2(!document.LoadNotes().Text().contains(QStringLiteral("address 0")), qPrintable(document.LoadNotes().Text()));
+}
+
+void TestRm4Marks::aDamagedAddressNeverLeadsToItsOwnBlock()
+{
+    // START stands at 0x2c: its address to the REM, a digit lost, names
+    // START itself, and no byte put back names another block.
+    const QByteArray original = Fixture(QStringLiteral("five-blocks.RM4"));
+    QByteArray damaged = original;
+    damaged.replace("<jump adr=\"0x00000142\"/>", "<jump adr=\"0x000002c\"/>");
+    QVERIFY(damaged != original);
+    Rm4Document document;
+    document.Load(damaged);
+    QCOMPARE(document.mBlock.at(1)->mJumpID.value(0), -1);
+    QVERIFY(document.NowSJIS().contains("\r\n<jump adr=\"0x00000000\"/>"));
+    QVERIFY2(document.LoadNotes().Text().contains(QStringLiteral("START\u201d: its lines are written as the editor "
+                                                                 "writes them; its Next cannot be read: it leads to no "
+                                                                 "block and is saved as address 0")),
+             qPrintable(document.LoadNotes().Text()));
 }
 
 QTEST_GUILESS_MAIN(TestRm4Marks)
