@@ -83,6 +83,55 @@ bool ClosesElement(View text, qsizetype quote)
     return at + 1 < text.size() && At(text, at) == u'/' && At(text, at + 1) == u'>';
 }
 
+// Whether the quote at `quote` is a comment's own close as the editor writes
+// it: "/>", then its part's "</medit>" on the next line.
+template <typename View>
+bool ClosesCommentPart(View text, qsizetype quote)
+{
+    if (!ClosesElement(text, quote))
+        return false;
+    qsizetype at = SkipBlanks(text, SkipBlanks(text, quote + 1) + 2);
+    if (!IsLineEndAt(text, at))
+        return at >= text.size();
+    while (IsLineEndAt(text, at))
+        ++at;
+    return MarkAt(text, at, MeditEnd);
+}
+
+// The first line at or after `from` that begins with the mark, or -1.
+template <typename View>
+qsizetype LineBeginningWith(View text, QByteArrayView mark, qsizetype from)
+{
+    qsizetype at = FindMark(text, mark, from);
+    while (at > 0 && !IsLineEndAt(text, at - 1))
+        at = FindMark(text, mark, at + 1);
+    return at;
+}
+
+// The close of a comment whose text holds a quote (the editor writes its
+// text as the user typed it): the first quote after `quote` that closes
+// the comment's part, with no "<medit>" or "</medit>" line between the
+// comment's start and it. A quote of another comment's mark or of a
+// jump's ends the search: text holding one is no comment's. -1 where none
+// closes it.
+template <typename View>
+qsizetype QuotedTextClose(View text, qsizetype from, qsizetype quote, qsizetype limit)
+{
+    qsizetype bound = limit;
+    for (const QByteArrayView part : {Medit, MeditEnd}) {
+        const qsizetype line = LineBeginningWith(text, part, from);
+        if (line >= 0)
+            bound = std::min(bound, line);
+    }
+    for (qsizetype at = quote; at >= 0 && at < bound; at = IndexOf(text, '"', at + 1)) {
+        if (MarkAt(text, at + 1 - CommentStart.size(), CommentStart) || MarkAt(text, at + 1 - JumpStart.size(), JumpStart))
+            return -1;
+        if (at > quote && ClosesCommentPart(text, at))
+            return at;
+    }
+    return -1;
+}
+
 // Whether a jump's mark, or a block tag's, stands before `at` on its line:
 // what follows it there is the jump's address, or the tag's own text,
 // whatever it holds.
@@ -119,6 +168,11 @@ CommentValue CommentIn(View text, qsizetype from)
     const qsizetype limit = next < 0 ? text.size() : next;
     if (quote < 0 || quote > limit)
         quote = limit;
+    if (quote < limit && !ClosesElement(text, quote)) {
+        const qsizetype close = QuotedTextClose(text, value.from, quote, limit);
+        if (close >= 0)
+            quote = close;
+    }
     value.closed = quote < limit && ClosesElement(text, quote);
     value.end = quote;
     if (value.closed)

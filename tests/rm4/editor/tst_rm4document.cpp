@@ -1130,6 +1130,12 @@ void TestRm4Document::closedCommentComesBackWhole_data()
         << withComment(QStringLiteral("step 1\r\n</medit>\r\nstep 2"));
     QTest::newRow("a comment ending in a </medit> line") << withComment(QStringLiteral("step 1\r\n</medit>"));
     QTest::newRow("a comment of three lines") << withComment(QStringLiteral("one\r\ntwo\r\nthree"));
+    // The panel takes quotes as typed, and the editor writes them so.
+    QTest::newRow("a comment holding quotes") << withComment(QStringLiteral("say \"hi\" twice"));
+    QTest::newRow("a comment ending in a quote") << withComment(QStringLiteral("the end\""));
+    QTest::newRow("a comment holding a block's tag line")
+        << withComment(QStringLiteral("before\r\n\t<block name=\"A\" type=\"3\" xpos=\"1\" ypos=\"2\" "
+                                      "bluearrow=\"6\" redarrow=\"0\"/>\r\nafter"));
 }
 
 void TestRm4Document::closedCommentComesBackWhole()
@@ -1138,6 +1144,8 @@ void TestRm4Document::closedCommentComesBackWhole()
     Rm4Document doc;
     doc.Load(program);
     QCOMPARE(doc.NowSJIS(), program);
+    QVERIFY2(doc.LoadNotes().IsEmpty(), qPrintable(doc.LoadNotes().Text()));
+    QCOMPARE(doc.mBlock.size(), 7);
 }
 
 void TestRm4Document::headerAloneIsAnEmptyProgram()

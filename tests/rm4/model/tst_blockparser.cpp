@@ -550,8 +550,11 @@ private slots:
             << QStringList{"\t<comment data=\"hello", "</medit>", "<jump adr=\"0x00000010\"/>"} << QStringLiteral("hello");
         QTest::newRow("never closed, a quote and /> on a later line")
             << QStringList{"\t<comment data=\"hello", "</medit>", "<jump adr=\"\"/>"} << QStringLiteral("hello");
+        // The panel takes quotes as typed, and the editor writes them so.
         QTest::newRow("holding a quotation mark")
-            << QStringList{"\t<comment data=\"say \"hi\"\" />", "</medit>"} << QStringLiteral("say ");
+            << QStringList{"\t<comment data=\"say \"hi\"\" />", "</medit>"} << QStringLiteral("say \"hi\"");
+        QTest::newRow("holding a jump element, which is no comment's")
+            << QStringList{"\t<comment data=\"he<jump adr=\"llo\" />", "</medit>"} << QStringLiteral("he<jump adr=");
     }
 
     void comments()
