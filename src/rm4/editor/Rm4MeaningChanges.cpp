@@ -89,7 +89,8 @@ void ImageChanges(const Rm4SectionMeaning &file, const Rm4SectionMeaning &saved,
         } else if (k >= kFirstEyeWord && k < kMouthWord) {
             eyes = true;
         } else if (k == kMouthWord) {
-            mouth = value;
+            // A colour: its sixteen bits, no sign.
+            mouth = value & 0xffff;
         } else {
             (f ? unusedDamaged : unusedMissing) = true;
         }

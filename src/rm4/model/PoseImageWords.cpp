@@ -190,6 +190,14 @@ PoseImageWords::PoseImageWords(QString text) : mText(std::move(text))
         mWords.resize(groupStart + std::size_t(places), {-1, 0});
         group = 0;
     };
+    // A line end put into a line breaks it in two pieces, the second a line
+    // of its own: it completes the first, before any line after it.
+    const auto NextCompletes = [&](std::size_t k, qsizetype group) {
+        if (k + 2 >= lines.size())
+            return false;
+        const qsizetype next = qsizetype(lines[k + 1].tokens.size());
+        return next < wordsALine && (group + next) % wordsALine == 0;
+    };
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::vector<Token> &tokens = lines[k].tokens;
         const qsizetype held = qsizetype(tokens.size());
@@ -204,7 +212,7 @@ PoseImageWords::PoseImageWords(QString text) : mText(std::move(text))
             mWords.emplace_back(token.at, token.length);
         }
         group += held;
-        if (anchored && !last && (group % wordsALine == 0 || group >= wordsALine - 1))
+        if (anchored && !last && (group % wordsALine == 0 || (group >= wordsALine - 1 && !NextCompletes(k, group))))
             closeGroup();
     }
 }

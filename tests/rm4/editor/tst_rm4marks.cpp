@@ -222,6 +222,15 @@ void TestRm4Marks::aDamagedPoseLineMovesNoOtherValue_data()
     QTest::newRow("a word lost with its comma") << QByteArray(pose).replace(first, "0x000a,") << 1
                                                 << QStringLiteral("its image line from servo 1's position holds fewer "
                                                                   "words than the editor writes");
+    // The lone CR sets the rest of the word apart as a line of its own,
+    // which completes the line before it.
+    QTest::newRow("a word's first byte turned into a lone CR")
+        << QByteArray(pose).replace("0x0070,\r\n", "\rx0070,\r\n") << 1
+        << QStringLiteral("servo 12's power is read as 0");
+    // A colour has no sign: the mouth's word as the save holds it.
+    QTest::newRow("a byte put after the mouth's colour")
+        << QByteArray(pose).replace("0x004b,0x0000,0x0000,0x0000,\r\n", "0x004b,0x0000,0xff9cz,0x0000,\r\n") << 3
+        << QStringLiteral("its mouth colour is read as 65436");
     QTest::newRow("the enables' line end doubled as LF LF")
         << QByteArray(pose).replace("<wait size=\"1\" adr=\"0x0b43\"/>\r\n<medit>\r\n\t<servoenable",
                                     "<wait size=\"1\" adr=\"0x0b43\"/>\n\n<medit>\r\n\t<servoenable")
