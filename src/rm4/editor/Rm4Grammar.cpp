@@ -1161,6 +1161,28 @@ bool Scanner::NothingButEndMarkersUpTo(qsizetype from, qsizetype to) const
     return true;
 }
 
+// How many bytes a card lost, put in or changed if the line ends were
+// written as `lineEnds` CR LFs.
+qsizetype DamagedBytes(QByteArrayView stretch, qsizetype lineEnds)
+{
+    QByteArray written;
+    for (qsizetype n = 0; n < lineEnds; ++n)
+        written += LineEnd;
+    std::vector<qsizetype> previous(std::size_t(written.size() + 1)), current(previous.size());
+    for (std::size_t j = 0; j < previous.size(); ++j)
+        previous[j] = qsizetype(j);
+    for (qsizetype i = 1; i <= stretch.size(); ++i) {
+        current[0] = i;
+        for (qsizetype j = 1; j <= written.size(); ++j) {
+            const std::size_t k = std::size_t(j);
+            current[k] = std::min({previous[k] + 1, current[k - 1] + 1,
+                                   previous[k - 1] + (stretch[i - 1] == written[j - 1] ? 0 : 1)});
+        }
+        std::swap(previous, current);
+    }
+    return previous.back();
+}
+
 // Whether the program may end at the candidate, in a section that ends at
 // `sectionEnd` and is or is not the file's last.
 bool Scanner::EndsAt(const EndMarkerCandidate &candidate, bool last, qsizetype sectionEnd) const
@@ -1181,6 +1203,18 @@ bool Scanner::EndsAt(const EndMarkerCandidate &candidate, bool last, qsizetype s
     const bool mayBeWaitLine = lastLine.contains(kMemWrite) || lastLine.contains(MeditEnd.chopped(1));
     if (mayBeWaitLine && region.most < kGapLineEnds && !(gap && last && onlyEndMarkersAfter))
         return false;
+    // Of two readings that assume as many damaged bytes, the one that leaves
+    // nothing after the end marker is the program: the block's own wait line,
+    // its line end damaged, before the end marker that closes the file after
+    // a whole gap.
+    static const QByteArray kClosingEndMarker = LineEnd.toByteArray() + Gap.toByteArray() + EndMarker.toByteArray();
+    if (mayBeWaitLine && !region.plain && !region.stray && mText.sliced(lineEnd).startsWith(kClosingEndMarker)
+        && NothingButEndMarkersUpTo(lineEnd, mText.size())) {
+        const QByteArrayView lineEnds = mText.sliced(region.from, candidate.at - region.from);
+        if (lineEnds.size() <= 16 && std::all_of(lineEnds.begin(), lineEnds.end(), IsLineEnd)
+            && DamagedBytes(lineEnds, 1) <= DamagedBytes(lineEnds, kGapLineEnds))
+            return false;
+    }
     // The last section ends at its first end marker after a gap, whatever
     // follows, or after damaged line ends, where nothing but line ends
     // follows it. Sections after an end marker are a longer program's tail:

@@ -272,6 +272,13 @@ void TestRm4DamagedFiles::lineEndDamageSavesTheProgram_data()
     QTest::newRow("last END, CR CR LF before its wait line") << ReplacedLast(endLast, wait, strayCr) << endLast;
     const QByteArray playLast = PlayLast();
     QTest::newRow("last Play, CR CR LF before its wait line") << ReplacedLast(playLast, wait, strayCr) << playLast;
+    // Two CRs put in, or a gap whose two LFs were lost before an end marker
+    // with another after it: the reading that leaves nothing after the end
+    // marker is the program.
+    const QByteArray endWaitingLast =
+        QByteArray(Fixture(QStringLiteral("five-blocks.RM4"))).replace("0x0b43\"/>\r\n<return/>\r\n", "0x0b43\"/>\r\n");
+    QTest::newRow("last END, CR CR CR LF before its wait line, the end marker after it")
+        << ReplacedLast(endWaitingLast, "</medit>" + wait, "</medit>\r\r" + wait) << endWaitingLast;
     // Two lone CRs where a section of an unknown type begins: nothing jumps
     // there, so only the empty lines tell that a section begins.
     const QByteArray unknownLast = UnknownSectionLast();

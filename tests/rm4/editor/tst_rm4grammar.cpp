@@ -357,6 +357,17 @@ void TestRm4Grammar::theUsualReadingWritesTheSections_data()
                                                     << QList<QByteArray>{"x\r\n", eof + "\r\n"};
     QTest::newRow("CR CR LF before a last END's wait line")
         << "</medit>\r\r\n" + eof + "\r\n" << QList<QByteArray>{"</medit>\r\n" + eof + "\r\n"};
+    // Two CRs put in, or two LFs of a gap lost: the reading that leaves no
+    // bytes after the end marker is the program.
+    const QByteArray end = Block("END", "</medit>\r\n" + eof + "\r\n");
+    QTest::newRow("CR CR CR LF before END's wait line, the end marker after it")
+        << h + kGap + Block("END", "</medit>\r\r\r\n" + eof + "\r\n") + kGap + eof + "\r\n" + kGap
+        << QList<QByteArray>{h, end, eof + "\r\n"};
+    // A gap one CR more is fewer damaged bytes than a line end five more:
+    // the program ends at the first end marker, the second one after it.
+    QTest::newRow("a gap a CR more before an end marker, another after it")
+        << h + kGap + Block("END") + "\r\n\r\r\n" + eof + "\r\n" + kGap + eof + "\r\n" + kGap
+        << QList<QByteArray>{h, Block("END"), eof + "\r\n" + kGap + eof + "\r\n"};
 }
 
 void TestRm4Grammar::theUsualReadingWritesTheSections()
