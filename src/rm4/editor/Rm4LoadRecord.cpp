@@ -334,12 +334,8 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
                                      .arg(ExitName(block, j))
                                      .arg(target->mID)
                                      .arg(ShownName(*target)));
-                    // Its address is written anew, still leading to the block
-                    // it named as the file stands; one a damaged byte of it
-                    // made name another is told by the clause above alone.
-                    const qsizetype section = SectionOf(target);
-                    if (read.at(j) != block.mJump.at(j) && section > 0
-                        && mProgram.places.at(section).at == read.at(j))
+                    // Its address is written anew, still leading to that block.
+                    if (read.at(j) != block.mJump.at(j))
                         ++mJumpsRewritten;
                 } else
                     Note(&block, QStringLiteral("its %1 cannot be read: it leads to no block and is saved as address 0")
