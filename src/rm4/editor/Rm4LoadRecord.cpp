@@ -71,6 +71,25 @@ qsizetype JumpsWritten(const MEditClass &block)
 }
 
 // The text without the line ends it ends with, and those line ends.
+// Whether two texts hold the same bytes once their line ends are set
+// aside: no field of a block reads otherwise, a comment's text aside.
+bool SameButLineEnds(QByteArrayView a, QByteArrayView b)
+{
+    const auto skip = [](QByteArrayView text, qsizetype at) {
+        while (at < text.size() && Rm4Grammar::IsLineEnd(text[at]))
+            ++at;
+        return at;
+    };
+    qsizetype i = skip(a, 0), j = skip(b, 0);
+    while (i < a.size() && j < b.size()) {
+        if (a[i] != b[j])
+            return false;
+        i = skip(a, i + 1);
+        j = skip(b, j + 1);
+    }
+    return i == a.size() && j == b.size();
+}
+
 QByteArrayView WithoutEmptyLinesAtTheEnd(QByteArrayView text)
 {
     while (!text.isEmpty() && (text.back() == '\r' || text.back() == '\n'))
@@ -212,9 +231,14 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         // A mark one byte off, written anew, changes no field it frames.
         const QByteArrayView fileSection = QByteArrayView(mFile).sliced(from, std::max<qsizetype>(0, end - from));
         const Rm4MendedMarks mended = RepairedMarks(fileSection);
+        const QByteArrayView mendedSection = mended.bytes.isNull() ? fileSection : QByteArrayView(mended.bytes);
+        // Where only line ends differ, outside a comment whose text they
+        // are, no field means otherwise: a damaged file may hold thousands
+        // of such blocks.
+        const bool lineEndsOnly =
+            mendedSection.indexOf(Rm4Grammar::CommentStart) < 0 && SameButLineEnds(mendedSection, written);
         const QStringList changes =
-            MeaningChanges(ReadSectionMeaning(mended.bytes.isNull() ? fileSection : QByteArrayView(mended.bytes)),
-                           ReadSectionMeaning(written));
+            lineEndsOnly ? QStringList() : MeaningChanges(ReadSectionMeaning(mendedSection), ReadSectionMeaning(written));
         for (const QString &clause : mended.clauses)
             NoteAt(section, clause);
         if (changes.isEmpty() && mended.clauses.isEmpty())
