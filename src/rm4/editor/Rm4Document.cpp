@@ -11,6 +11,7 @@
 #include "rm4/editor/Rm4Reading.h"
 #include "rm4/editor/Rm4SectionMeaning.h"
 #include "rm4/editor/Rm4Sections.h"
+#include "rm4/model/BlockTextReading.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QDir>
@@ -486,7 +487,7 @@ void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets, QList<BlockRe
 void Rm4Document::MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, BlockReadNotes &notes)
 {
     MEditClass &block = *mBlock.at(k);
-    for (const BlockReadNotes::DamagedJump &jump : std::as_const(notes.damagedJumps)) {
+    for (BlockReadNotes::DamagedJump &jump : notes.damagedJumps) {
         if (jump.index >= block.mJumpID.size())
             continue;
         const int landed = block.mJumpID.at(jump.index);
@@ -498,6 +499,7 @@ void Rm4Document::MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, B
         // it by a byte; one written anew does not.
         const qsizetype moved = Rm4JumpAddressMend::kWrittenSize - jump.text.trimmed().size();
         int found = -1;
+        qint64 foundAt = -1;
         bool one = true;
         for (const qint64 address : Rm4JumpAddressMend::OneByteReadings(jump.text)) {
             const int at = sectionAt.value(address, -1);
@@ -507,9 +509,13 @@ void Rm4Document::MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, B
                 continue;
             one = one && (found < 0 || found == section);
             found = section;
+            foundAt = address;
         }
-        if (found > 0 && one)
+        if (found > 0 && one) {
             block.mJumpID[jump.index] = found;
+            if (!IsWholeNumber(jump.text, true))
+                jump.readAs = foundAt;
+        }
         else if (landed == k)
             block.mJumpID[jump.index] = -1;
         else

@@ -248,6 +248,10 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
     }
     if (!notes.unreadableJumps.isEmpty())
         mUnreadableJumps.insert(&block, notes.unreadableJumps);
+    for (const BlockReadNotes::DamagedJump &jump : notes.damagedJumps) {
+        if (jump.readAs >= 0)
+            mDamagedJumpsReadAs[&block].insert(jump.index, jump.readAs);
+    }
     NoteDamages(section, writtenAnew);
 
     if (!last) {
@@ -347,6 +351,7 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
         }
         const qsizetype written = JumpsWritten(block);
         const QList<int> unreadable = mUnreadableJumps.value(&block);
+        const QHash<int, qint64> readAs = mDamagedJumpsReadAs.value(&block);
         for (qsizetype j = 0; j < written && j < read.size() && j < block.mJumpID.size(); ++j) {
             // Address 0 is the header's, no block's.
             const bool leadsNowhere = block.mJumpID.at(j) <= 0;
@@ -358,8 +363,9 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
                                      .arg(ExitName(block, j))
                                      .arg(target->mID)
                                      .arg(ShownName(*target)));
-                    // Its address is written anew, still leading to that block.
-                    if (read.at(j) != block.mJump.at(j))
+                    // Its address is written anew, still leading to that block,
+                    // where the save writes another than it was read as.
+                    if (readAs.value(int(j), read.at(j)) != block.mJump.at(j))
                         ++mJumpsRewritten;
                 } else
                     Note(&block, QStringLiteral("its %1 cannot be read: it leads to no block and is saved as address 0")

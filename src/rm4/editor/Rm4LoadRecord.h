@@ -90,6 +90,8 @@ private:
     // The jumps whose address text is no number, by block: told once their
     // targets are known.
     QHash<const MEditClass *, QList<int>> mUnreadableJumps;
+    // The addresses damaged jump texts that are no number were read as.
+    QHash<const MEditClass *, QHash<int, qint64>> mDamagedJumpsReadAs;
     // Made only where a block is asked for out of the sections' order.
     mutable QHash<const MEditClass *, qsizetype> mSectionOf;
     qsizetype mFirstDamage = 0;

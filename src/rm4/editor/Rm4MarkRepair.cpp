@@ -22,6 +22,9 @@ bool SameIgnoringCase(QByteArrayView a, QByteArrayView b)
     return true;
 }
 
+// "0x" and eight digits, as the writers write a jump's address.
+constexpr qsizetype kWrittenAddress = 10;
+
 bool IsValueByte(char c)
 {
     return (c >= '0' && c <= '9') || c == '-';
@@ -180,6 +183,10 @@ std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
         }
         return true;
     };
+    // Of the readings, the one whose address holds every digit the editor
+    // writes: a hexadecimal digit beside the mark or the close is the
+    // address's own rather than a damaged byte of them.
+    std::optional<QByteArray> first;
     for (const qsizetype markSize : {mark.size(), mark.size() - 1, mark.size() + 1}) {
         for (const qsizetype closeSize : {close.size(), close.size() - 1, close.size() + 1}) {
             if (markSize + closeSize + 3 > body.size())
@@ -190,18 +197,22 @@ std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
                 return std::nullopt;
             if (!markWhole && !closeWhole)
                 continue;
-            if (!address(body.sliced(markSize, body.size() - markSize - closeSize)))
+            const QByteArrayView value = body.sliced(markSize, body.size() - markSize - closeSize);
+            if (!address(value))
                 continue;
             if ((!markWhole && !OneEditAway(markText, mark, +1)) || (!closeWhole && !OneEditAway(closeText, close, -1)))
                 continue;
             QByteArray repaired = line.first(tab).toByteArray();
             repaired += mark;
-            repaired += body.sliced(markSize, body.size() - markSize - closeSize);
+            repaired += value;
             repaired += close;
-            return repaired;
+            if (value.size() == kWrittenAddress)
+                return repaired;
+            if (!first)
+                first = std::move(repaired);
         }
     }
-    return std::nullopt;
+    return first;
 }
 
 std::optional<QByteArray> RepairedCommentLine(QByteArrayView line)

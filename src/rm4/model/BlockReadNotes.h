@@ -20,6 +20,9 @@ struct BlockReadNotes
     {
         int index = 0;
         QString text;
+        // The address one byte set right made of a text that is no number,
+        // once it led to a block; -1 otherwise.
+        qint64 readAs = -1;
     };
     QList<DamagedJump> damagedJumps;
     // Whether the block's saved bytes differ from its section's, and whether

@@ -160,6 +160,10 @@ void TestRm4Marks::aDamagedValueIsNoDamagedMark_data()
     QTest::newRow("a jump's mark lost its '<'") << QByteArray(jump).replace("<jump", "jump") << jump;
     QTest::newRow("a jump's close lost its '>'") << QByteArray(jump).replace("a8\"/>", "a8\"/") << jump;
     QTest::newRow("a jump's address damaged") << QByteArray(jump).replace("0x000000a8", "0x00z000a8") << QByteArray();
+    // A hexadecimal letter beside the close is the address's own digit: the
+    // quote was lost, not changed into it.
+    const QByteArray jumpToAc = QByteArray(jump).replace("0x000000a8", "0x000000ac");
+    QTest::newRow("a jump's quote lost after a letter") << QByteArray(jumpToAc).replace("ac\"/>", "ac/>") << jumpToAc;
     const QByteArray remark = "<medit>\r\n" + QByteArray(tag).replace("type=\"1\"", "type=\"9\"")
                               + "\t<comment data=\"<jump adr=x\r\n\t<jxmp adr=\"0x000000a8\"/>\" />\r\n</medit>\r\n";
     QTest::newRow("a comment's text holding a damaged jump") << remark << QByteArray();
