@@ -24,6 +24,15 @@ private slots:
     void jumpsThatAgreeOutweighManyThatContradict();
 };
 
+// Time enough for work linear in the file, and far too little for work
+// that grows with its square; a sanitizer makes every step many times
+// slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kLinearTimeMs = 20000;
+#else
+constexpr qint64 kLinearTimeMs = 2000;
+#endif
+
 namespace {
 
 using Addresses = QList<std::pair<qint64, int>>;
@@ -200,7 +209,7 @@ void TestRm4Reading::wideDamagesStayWhereEveryJumpLands()
     QElapsedTimer clock;
     clock.start();
     const Rm4Reading::Reading reading = Rm4Reading::Read(Places(at, spans), addresses);
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < kLinearTimeMs, qPrintable(QString::number(clock.elapsed())));
     for (int k = 1; k < count; ++k)
         QCOMPARE(reading.at.at(k), at.at(k) + 1);
 }
@@ -241,7 +250,7 @@ void TestRm4Reading::jumpsThatAgreeOutweighManyThatContradict()
     clock.start();
     const Rm4Reading::Reading reading =
         Rm4Reading::Read(Places(at, spans, Rm4Grammar::Damage::Place::InComment), Rm4Reading::CountAddresses(drawn));
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < kLinearTimeMs, qPrintable(QString::number(clock.elapsed())));
     for (int k = 1; k < count; ++k) {
         if (drawn.at(k - 1) == truth.at(k))
             QCOMPARE(reading.at.at(k), truth.at(k));
