@@ -73,6 +73,18 @@ inline char AsciiLower(char c)
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
+// Whether two texts are the same, ASCII letter case aside.
+inline bool SameIgnoringCase(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
 // A mark as text of the block model's.
 inline QLatin1StringView Latin1(QByteArrayView mark)
 {

@@ -1,6 +1,7 @@
 #include "rm4/editor/Rm4MarkRepair.h"
 
 #include "rm4/editor/Rm4Grammar.h"
+#include "rm4/editor/Rm4JumpAddressMend.h"
 
 #include <array>
 #include <cstring>
@@ -10,20 +11,7 @@ namespace {
 
 using Rm4Grammar::AsciiLower;
 using Rm4Grammar::IsLineEnd;
-
-bool SameIgnoringCase(QByteArrayView a, QByteArrayView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-// "0x" and eight digits, as the writers write a jump's address.
-constexpr qsizetype kWrittenAddress = 10;
+using Rm4Grammar::SameIgnoringCase;
 
 bool IsValueByte(char c)
 {
@@ -206,7 +194,7 @@ std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
             repaired += mark;
             repaired += value;
             repaired += close;
-            if (value.size() == kWrittenAddress)
+            if (value.size() == Rm4JumpAddressMend::kWrittenSize)
                 return repaired;
             if (!first)
                 first = std::move(repaired);

@@ -51,11 +51,6 @@ QByteArray Plain(QByteArrayView text)
     return plain;
 }
 
-bool SameIgnoringCase(QByteArrayView a, QByteArrayView b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
 // Whether one byte lost, put in or changed (or none) makes one name the
 // other, case aside.
 bool WithinOneEdit(QByteArrayView a, QByteArrayView b)
@@ -69,7 +64,7 @@ bool WithinOneEdit(QByteArrayView a, QByteArrayView b)
         ++head;
     if (head == b.size())
         return true;
-    return SameIgnoringCase(a.sliced(head + 1), b.sliced(a.size() == b.size() ? head + 1 : head));
+    return Rm4Grammar::SameIgnoringCase(a.sliced(head + 1), b.sliced(a.size() == b.size() ? head + 1 : head));
 }
 
 // A comment's value: where its mark stands, a byte of it damaged or not,

@@ -67,6 +67,14 @@ QList<MarkBytes> Marks(const QByteArray &file)
     return marks;
 }
 
+// The columns of a program and a damaged copy of it; the program.
+QByteArray OriginalAndDamagedColumns(const QString &fixture)
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    return Fixture(fixture);
+}
+
 // Rows of the byte at `i` lost, an "x" put before it and, unless left out,
 // turned into an "x".
 void AddOneByteDamages(const QByteArray &where, const QByteArray &original, qsizetype i, bool changedToo = true)
@@ -104,9 +112,7 @@ void TestRm4Marks::aDamagedMarkKeepsWhatItFrames_data()
 // "<" of its tag) still starts that block where its tag line reads one way.
 void TestRm4Marks::aBlockStartDamagedInTwoBytesStaysABlock_data()
 {
-    QTest::addColumn<QByteArray>("original");
-    QTest::addColumn<QByteArray>("damaged");
-    const QByteArray original = Fixture(QStringLiteral("five-blocks.RM4"));
+    const QByteArray original = OriginalAndDamagedColumns(QStringLiteral("five-blocks.RM4"));
     const QByteArray start = "\r\n\r\n<medit>\r\n\t<block";
     for (qsizetype at = original.indexOf(start); at >= 0; at = original.indexOf(start, at + 1)) {
         const qsizetype medit = at + 4, tag = at + start.size() - 6;
@@ -303,15 +309,22 @@ void TestRm4Marks::aDamagedAddressReadsAsOneByteMendsIt()
 // there.
 void TestRm4Marks::aDamagedAddressLeadsWhereOneByteMakesItLead_data()
 {
-    QTest::addColumn<QByteArray>("original");
-    QTest::addColumn<QByteArray>("damaged");
-    const QByteArray original = Fixture(QStringLiteral("five-blocks.RM4"));
+    const QByteArray original = OriginalAndDamagedColumns(QStringLiteral("five-blocks.RM4"));
     const QByteArray mark = "<jump adr=\"";
     for (qsizetype at = original.indexOf(mark); at >= 0; at = original.indexOf(mark, at + 1)) {
         for (qsizetype k = 0; k < 10; ++k) {
             const qsizetype i = at + mark.size() + k;
             AddOneByteDamages("jump at " + QByteArray::number(at) + ", byte " + QByteArray::number(k), original, i);
         }
+    }
+    // Both exits of one Comp damaged: each is read on its own.
+    const QByteArray comps = Fixture(QStringLiteral("with-every-block-type.RM4"));
+    const QByteArray compTag = "\" type=\"1\"";
+    for (qsizetype tag = comps.indexOf(compTag); tag >= 0; tag = comps.indexOf(compTag, tag + 1)) {
+        const qsizetype next = comps.indexOf(mark, tag) + mark.size(), otherwise = comps.indexOf(mark, next) + mark.size();
+        QByteArray damaged = comps;
+        damaged.insert(otherwise + 4, 'x').remove(next + 1, 1);
+        QTest::newRow(QByteArray("both exits of the Comp at " + QByteArray::number(tag)).constData()) << comps << damaged;
     }
 }
 
