@@ -464,15 +464,16 @@ std::pair<qsizetype, qsizetype> Rm4Document::EndAtTheEndMarker(qsizetype marker)
 
 void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets, QList<BlockReadNotes> *notes)
 {
-    // A jump names the first place standing at its address in the
-    // editor's text, as the reading placed them, and no block where none
-    // stands there: never a section beside it.
+    // A jump names the place standing at its address in the editor's
+    // text, as the reading placed them, and no block where none stands
+    // there: never a section beside it. Where the reading counts a section
+    // no bytes of that text (a tag line a card left in a gap), the place
+    // after it stands at the same address, and it is the one the editor
+    // wrote there.
     QHash<qint64, int> sectionAt;
     sectionAt.reserve(offsets.size());
-    for (int k = 0; k < offsets.size(); ++k) {
-        if (!sectionAt.contains(offsets.at(k)))
-            sectionAt.insert(offsets.at(k), k);
-    }
+    for (int k = 0; k < offsets.size(); ++k)
+        sectionAt.insert(offsets.at(k), k);
     for (int k = 1; k < mBlock.size(); ++k) {
         MEditClass &block = *mBlock.at(k);
         block.mJumpID.clear();

@@ -639,6 +639,12 @@ private:
     Region GapBefore(qsizetype place, qsizetype k, IsStray isStray) const;
     Region RegionBefore(qsizetype place) const;
     bool TagLineFollows(qsizetype medit) const;
+    // Whether the "<medit>" line at `medit` opens nothing: only empty lines
+    // and stray lines stand between it and the opening line of a block
+    // whose tag line follows, whole or nearly.
+    // The editor never writes a section without its tag line; a stray
+    // opening line takes no jump from the block after it.
+    bool IsStrayOpening(qsizetype medit) const;
     // Whether the "<medit>" line at `medit`, after the line ends from
     // `from` that end the line at `lineBefore`, opens a POSE's servo
     // enables.
@@ -694,6 +700,9 @@ private:
     // that line is yet to come.
     qsizetype mOwnLinesEnd = 0;
     bool mAwaitTagLine = true;
+    // The last "<medit>" line found stray in a gap: the gap after it takes
+    // it among its stray lines.
+    qsizetype mStrayOpening = -1;
 };
 
 bool Scanner::InComment(qsizetype at)
@@ -735,10 +744,21 @@ Region Scanner::RegionBefore(qsizetype place) const
     // The file's first line has no gap above it. A card leaves bytes in a
     // gap's line ends: a short line that a whole gap follows is the
     // section's last.
-    return GapBefore(place, mPassed.size() - 1,
-                     [](qsizetype k, const Passed &passed, QByteArrayView line, const Region &region) {
-                         return k > 0 && IsStrayLine(line) && passed.lineFrom > 0 && region.most < kGapLineEnds;
-                     });
+    Region region = GapBefore(place, mPassed.size() - 1,
+                              [this](qsizetype k, const Passed &passed, QByteArrayView line, const Region &region) {
+                                  const bool afterStrayOpening = mStrayOpening >= 0 && passed.lineFrom >= mStrayOpening;
+                                  return k > 0 && passed.lineFrom > 0
+                                         && (IsStrayLine(line) || passed.lineFrom == mStrayOpening)
+                                         && (region.most < kGapLineEnds || afterStrayOpening);
+                                  });
+    // The gap around a stray opening line held the editor's three line
+    // ends: the line and the line ends beside it were put in.
+    if (mStrayOpening >= 0 && mStrayOpening >= region.from) {
+        region.shortest = std::min(region.shortest, kGapBytes);
+        region.longest = std::max(region.longest, kGapBytes);
+        region.most = std::max(region.most, kGapLineEnds);
+    }
+    return region;
 }
 
 bool Scanner::TagLineFollows(qsizetype medit) const
@@ -762,6 +782,39 @@ bool Scanner::TagLineFollows(qsizetype medit) const
         return false;
     const QByteArrayView after = mText.sliced(end + 1);
     return StartsWithIgnoringCase(TagStart, line) && StartsWithIgnoringCase(after, TagStart.sliced(line.size() + 1));
+}
+
+bool Scanner::IsStrayOpening(qsizetype medit) const
+{
+    qsizetype lineFrom = medit;
+    qsizetype lineEnd = medit + Medit.size();
+    if (lineEnd >= mText.size() || !IsLineEnd(mText[lineEnd]))
+        return false;
+    // Past the stray lines a card left, the next one opens a section as it
+    // would after a gap.
+    for (;;) {
+        qsizetype next = lineEnd;
+        while (next < mText.size() && IsLineEnd(mText[next]))
+            ++next;
+        if (OpeningAt(mText, next) == Opening::Medit) {
+            // A block's: its tag line, whole or nearly, follows it. A
+            // comment's text may hold "<medit>" lines after empty lines;
+            // those stand as the file holds them.
+            qsizetype tag = EndOfLine(mText, next);
+            while (tag < mText.size() && IsLineEnd(mText[tag]))
+                ++tag;
+            if (!IsTagLineOrNearly(mText.sliced(tag, EndOfLine(mText, tag) - tag)))
+                return false;
+            const Measured run = Measure(mText.sliced(lineEnd, next - lineEnd), false, mTextMode);
+            return (run.fewest >= 2 && !PoseEnablesFollow(lineFrom, lineEnd, next))
+                   || (run.most >= 2 && TagLineFollows(next));
+        }
+        const qsizetype end = EndOfLine(mText, next);
+        if (next == mText.size() || !IsStrayLine(mText.sliced(next, end - next)))
+            return false;
+        lineFrom = next;
+        lineEnd = end;
+    }
 }
 
 bool Scanner::PoseEnablesFollow(qsizetype lineBefore, qsizetype from, qsizetype medit) const
@@ -907,6 +960,8 @@ void Scanner::TakeOpening(qsizetype at, qsizetype tag)
 
 Place Scanner::TakeGap(const Region &region, qsizetype at, bool endMarker)
 {
+    // A stray opening line is taken by the first gap after it.
+    mStrayOpening = -1;
     Place place;
     place.at = FileAt(at);
     place.endMarker = endMarker;
@@ -1043,8 +1098,11 @@ void Scanner::Run()
             // would write them so), and so does a damaged gap before a
             // block's tag line, but in a comment closed by its quote: that
             // line is the comment's text.
-            if ((passed.measured.fewest >= 2 && !PoseEnablesFollow(lineBefore, from, to))
-                || (region.most >= 2 && !InClosedComment(to) && TagLineFollows(to))) {
+            const bool opens = (passed.measured.fewest >= 2 && !PoseEnablesFollow(lineBefore, from, to))
+                               || (region.most >= 2 && !InClosedComment(to) && TagLineFollows(to));
+            if (opens && !nextInComment && IsStrayOpening(to)) {
+                mStrayOpening = to;
+            } else if (opens) {
                 mProgram.places.append(TakeGap(region, to, false));
                 mLinesAfterOpening = 0;
                 mOwnLinesEnd = EndOfLine(mText, to);

@@ -262,7 +262,7 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
                    section == 0 ? QStringLiteral("a line end is written after its last line")
                                 : QStringLiteral("the empty lines after it are written as the editor writes them"));
         if (next.strayBytes)
-            NoteAt(section, QStringLiteral("the stray bytes after it are left out"));
+            NoteAt(section, StrayBytesLeftOut());
         else if (next.lineEndAdded)
             NoteAt(section, kLineEndsWritten);
     } else if (!mCut) {

@@ -287,7 +287,7 @@ void OtherChanges(const Rm4SectionMeaning &file, const Rm4SectionMeaning &saved,
         // Text after the block's last element is what a card left in the
         // gap after it, however many lines it spans.
         if (file.otherBefore.value(k).isEmpty() && k + 1 == file.other.size()) {
-            clauses << QStringLiteral("the stray bytes after it are left out");
+            clauses << StrayBytesLeftOut();
             continue;
         }
         const QString before = ElementShown(file.otherBefore.value(k));
@@ -324,6 +324,11 @@ QString ServoValues(const QList<int> &servos, const QString &one, const QString 
     if (servos.size() == 1)
         return QStringLiteral("servo %1's %2").arg(servos.first()).arg(one);
     return QStringLiteral("the %1 of servos %2").arg(many, ServoNumbers(servos));
+}
+
+QString StrayBytesLeftOut()
+{
+    return QStringLiteral("the stray bytes after it are left out");
 }
 
 QStringList MeaningChanges(const Rm4SectionMeaning &file, const Rm4SectionMeaning &saved)
@@ -385,5 +390,7 @@ QStringList MeaningChanges(const Rm4SectionMeaning &file, const Rm4SectionMeanin
     if (file.comment && saved.comment && !file.commentClosedAsWritten && saved.commentClosedAsWritten)
         clauses << QStringLiteral("its comment's close is written anew");
     OtherChanges(file, saved, clauses);
+    if (file.endsWithOpening && !saved.endsWithOpening && !clauses.contains(StrayBytesLeftOut()))
+        clauses << StrayBytesLeftOut();
     return clauses;
 }

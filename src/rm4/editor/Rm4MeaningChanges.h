@@ -13,6 +13,10 @@
 // out are told here. Empty where the two differ in layout alone.
 QStringList MeaningChanges(const Rm4SectionMeaning &file, const Rm4SectionMeaning &saved);
 
+// The clause for bytes a card left after a block's lines, which a save
+// leaves out, however many lines they span.
+QString StrayBytesLeftOut();
+
 // "3", "3 and 5", "3, 5 and 7", "13 to 24": servo numbers in order.
 QString ServoNumbers(QList<int> servos);
 // "servo 3's power", "the positions and powers of servos 13 to 24".

@@ -270,6 +270,7 @@ void ReadItem(QByteArrayView item, Reading &reading, Rm4SectionMeaning &meaning,
         meaning.damagedElements << name;
     const QByteArrayView after = AfterElement(item);
     bool textAfterIsData = false;
+    meaning.endsWithOpening = name == "medit";
     if (name == "medit" || name == "/medit" || name == "/mem_w" || name == "/varcalc") {
     } else if (name == "calc") {
         reading.inCalc = true;

@@ -46,6 +46,9 @@ struct Rm4SectionMeaning
     bool commentClosedAsWritten = false;
     // Elements read across a damaged byte of their name or a "<" lost.
     QList<QByteArray> damagedElements;
+    // Its last element is a "<medit>" line: an opening no block's lines
+    // follow.
+    bool endsWithOpening = false;
     // Text no element explains, and the name of the element after each.
     QList<QByteArray> other;
     QList<QByteArray> otherBefore;

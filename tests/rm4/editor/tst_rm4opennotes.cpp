@@ -130,6 +130,10 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
         << QByteArray(five).replace("0x00000142\"/>\r\n\r\n\r\n", "0x00000142\"/>\r\n\rx\r\n")
         << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: the stray bytes after it are left out.")}
         << QStringList() << five;
+    QTest::newRow("a stray opening line in a gap")
+        << QByteArray(five).replace("0x00000142\"/>\r\n\r\n\r\n", "0x00000142\"/>\r\n\r\n<medit>\r\n\r\n")
+        << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: the stray bytes after it are left out.")}
+        << QStringList() << five;
     const QByteArray minimal = Fixture(QStringLiteral("minimal.RM4"));
     QTest::newRow("a section after the end marker")
         << minimal + "<medit>\r\n\t<block name=\"T\" type=\"10\" xpos=\"5\" ypos=\"5\" bluearrow=\"6\" redarrow=\"6\"/>\r\n"

@@ -1,5 +1,6 @@
 #include "PlannedPrograms.h"
 #include "Rm4SaveChecks.h"
+#include "Rm4TestFiles.h"
 #include "rm4/editor/Rm4Document.h"
 
 #include <QByteArray>
@@ -22,6 +23,8 @@ private slots:
     void staleJumpChangesNoBlock();
     void jumpsThatAgreeDecide_data();
     void jumpsThatAgreeDecide();
+    void aLineLeftInAGapTakesNoJump_data();
+    void aLineLeftInAGapTakesNoJump();
 };
 
 namespace {
@@ -143,6 +146,53 @@ void TestRm4StaleJumps::jumpsThatAgreeDecide()
     QCOMPARE(ExitsLeadingElsewhere(exits, ExitsByName(doc), changed), 0);
     // Every comment is read with its empty line.
     QCOMPARE(doc.NowSJIS().count("\r\n\r\nthen"), program.count("\r\n\r\nthen"));
+}
+
+void TestRm4StaleJumps::aLineLeftInAGapTakesNoJump_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("savedWhole");
+    const QByteArray five = Fixture(QStringLiteral("five-blocks.RM4"));
+    const QByteArray tagLine = "\t<block name=\"X\" type=\"10\" xpos=\"1\" ypos=\"2\" bluearrow=\"6\" redarrow=\"6\"/>\r\n";
+    for (const QByteArray name : {"START", "WAIT", "REM", "PLAY", "END"}) {
+        // Between the gap's two empty lines, where a jump to the block
+        // after it lands when the jumps count the file without it.
+        const qsizetype gap = five.indexOf("<medit>\r\n\t<block name=\"" + name + "\"") - 2;
+        QTest::newRow(("an opening line before " + name).constData())
+            << QByteArray(five).insert(gap, "<medit>\r\n") << true;
+        QTest::newRow(("an opening line and a stray byte before " + name).constData())
+            << QByteArray(five).insert(gap, "<medit>\r\nx\r\n") << true;
+        QTest::newRow(("an opening line and its gap before " + name).constData())
+            << QByteArray(five).insert(gap + 2, "<medit>\r\n\r\n\r\n") << true;
+    }
+    // A whole tag line is a block of its own; where the jumps after it
+    // agree that it was put in, they still lead where they led.
+    for (const QByteArray name : {"START", "WAIT", "REM"}) {
+        const qsizetype gap = five.indexOf("<medit>\r\n\t<block name=\"" + name + "\"") - 2;
+        QTest::newRow(("a whole tag line before " + name).constData())
+            << QByteArray(five).insert(gap, tagLine) << false;
+    }
+}
+
+void TestRm4StaleJumps::aLineLeftInAGapTakesNoJump()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, savedWhole);
+    const QByteArray five = Fixture(QStringLiteral("five-blocks.RM4"));
+    Rm4Document undamaged;
+    undamaged.Load(five);
+    Rm4Document doc;
+    doc.Load(text);
+    const QStringList exits = ExitsByName(doc);
+    for (const QString &exit : ExitsByName(undamaged))
+        QVERIFY2(exits.contains(exit), qPrintable(exit + " in " + exits.join(" | ")));
+    QVERIFY(!doc.LoadNotes().IsEmpty());
+    if (savedWhole) {
+        QCOMPARE(doc.NowSJIS(), five);
+        QVERIFY2(doc.LoadNotes().Text().contains(QStringLiteral("the stray bytes after it are left out")),
+                 qPrintable(doc.LoadNotes().Text()));
+    }
+    QCOMPARE(FirstSave(doc.NowSJIS()), doc.NowSJIS());
 }
 
 QTEST_APPLESS_MAIN(TestRm4StaleJumps)
