@@ -73,11 +73,10 @@ bool IsImageLine(QByteArrayView line)
         words.chop(1);
     if (words.isEmpty())
         return false;
-    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
     constexpr qsizetype kWord = 6;
     for (qsizetype at = 0;; ++at) {
-        if (words.size() - at < kWord || words[at] != '0' || words[at + 1] != 'x' || !hex(words[at + 2])
-            || !hex(words[at + 3]) || !hex(words[at + 4]) || !hex(words[at + 5]))
+        if (words.size() - at < kWord || words[at] != '0' || words[at + 1] != 'x' || !IsHexDigit(words[at + 2])
+            || !IsHexDigit(words[at + 3]) || !IsHexDigit(words[at + 4]) || !IsHexDigit(words[at + 5]))
             return false;
         at += kWord;
         if (at == words.size())
@@ -1447,6 +1446,26 @@ private:
 
 } // namespace
 
+bool IsLostDigit(QByteArrayView file, const Damage &damage, qsizetype bytes)
+{
+    // One byte the editor wrote that was no line end.
+    const bool lone = damage.kind == Damage::Kind::Joined
+                      || (damage.kind == Damage::Kind::LineEnds && damage.to - damage.from == 1 && !damage.keepsCr);
+    if (!lone || bytes != 1 || damage.to >= file.size())
+        return false;
+    qsizetype start = damage.from;
+    while (start > 0 && IsHexDigit(file[start - 1]))
+        --start;
+    if (start >= 2 && file[start - 1] == 'x' && file[start - 2] == '0')
+        return true;
+    // An attribute's decimal number: digits, or its closing quote, after.
+    start = damage.from;
+    while (start > 0 && IsDigit(file[start - 1]))
+        --start;
+    return start >= 2 && file[start - 1] == '"' && file[start - 2] == '='
+           && (IsDigit(file[damage.to]) || file[damage.to] == '"');
+}
+
 Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes)
 {
     Text out;
@@ -1487,6 +1506,12 @@ Text Render(const QByteArray &file, const Program &program, const QList<qsizetyp
                 continue;
             writer.append(QByteArrayView(file).sliced(copied, d.from - copied));
             copied = d.to;
+            // A lone byte inside a hexadecimal word that stood for a byte the
+            // editor wrote stood for one of its digits: the word lost it.
+            if (IsLostDigit(file, d, bytes.at(damage))) {
+                writer.append(QByteArrayView(&Text::kLostDigit, 1));
+                continue;
+            }
             if (d.kind == Damage::Kind::Opening) {
                 writer.append(Medit);
                 writer.append(LineEnd);

@@ -67,6 +67,16 @@ inline bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+inline bool IsHexDigit(char c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 // The marks are ASCII, and no other byte folds to one.
 inline char AsciiLower(char c)
 {
@@ -221,6 +231,13 @@ struct Damage : BoundsOf<qint32>
     qsizetype LineEndsFor(qsizetype bytes) const;
 };
 
+// Whether a lone CR or LF, counted as `bytes` of the editor's text, stood in
+// place of a digit of a number: one byte that was no line end, after a
+// hexadecimal word's "0x" and digits or inside an attribute's decimal
+// number. The number lost that digit; a text is written with
+// Text::kLostDigit in its place.
+bool IsLostDigit(QByteArrayView file, const Damage &damage, qsizetype bytes);
+
 // A place a jump may name: the start of a section (its "<medit>" line) or
 // the end marker.
 struct Place
@@ -272,6 +289,10 @@ Program Read(const QByteArray &file);
 // gap after it.
 struct Text
 {
+    // What a byte of a hexadecimal word a lone CR or LF stands in place of
+    // is written as: no digit, so the word reads as damaged.
+    static constexpr char kLostDigit = '?';
+
     QByteArray text;
     // Where each place's section begins in the text.
     QList<qsizetype> at;

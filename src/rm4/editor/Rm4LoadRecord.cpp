@@ -229,7 +229,10 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         const qsizetype end = last ? mProgram.lastLineEnd : mProgram.places.at(section + 1).before;
         const qsizetype from = mProgram.places.at(section).at;
         // A mark one byte off, written anew, changes no field it frames.
-        const QByteArrayView fileSection = QByteArrayView(mFile).sliced(from, std::max<qsizetype>(0, end - from));
+        const QByteArray lostDigits = WithLostDigits(from, end);
+        const QByteArrayView fileSection = lostDigits.isNull()
+                                               ? QByteArrayView(mFile).sliced(from, std::max<qsizetype>(0, end - from))
+                                               : QByteArrayView(lostDigits);
         const Rm4MendedMarks mended = RepairedMarks(fileSection);
         const QByteArrayView mendedSection = mended.bytes.isNull() ? fileSection : QByteArrayView(mended.bytes);
         // Where only line ends differ, outside a comment whose text they
@@ -277,6 +280,21 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
             NoteAt(section, pairs ? QStringLiteral("the empty lines after it are written as the editor writes them")
                                   : kLineEndsWritten);
     }
+}
+
+QByteArray Rm4LoadRecord::WithLostDigits(qsizetype from, qsizetype end) const
+{
+    QByteArray bytes;
+    auto d = std::lower_bound(mProgram.damages.cbegin(), mProgram.damages.cend(), from,
+                              [](const Damage &damage, qsizetype at) { return damage.from < at; });
+    for (; d != mProgram.damages.cend() && d->to <= end; ++d) {
+        if (!Rm4Grammar::IsLostDigit(mFile, *d, mBytes.at(d - mProgram.damages.cbegin())))
+            continue;
+        if (bytes.isNull())
+            bytes = mFile.sliced(from, end - from);
+        bytes[d->from - from] = Rm4Grammar::Text::kLostDigit;
+    }
+    return bytes;
 }
 
 void Rm4LoadRecord::NoteDamages(qsizetype section, bool writtenAnew)

@@ -60,6 +60,9 @@ private:
     // the load added.
     void Note(const MEditClass *block, const QString &clause);
     void NoteDamages(qsizetype section, bool writtenAnew);
+    // The file's bytes from `from` to `end`, each lone byte that stood for a
+    // word's lost digit written as the text writes it; null where none did.
+    QByteArray WithLostDigits(qsizetype from, qsizetype end) const;
     // `weighed`: the notes hold the block's bytes weighed against its section.
     void NoteBlock(qsizetype section, const MEditClass &block, const BlockReadNotes &notes, bool weighed);
     // The section a block was read from, -1 for a block the load added.

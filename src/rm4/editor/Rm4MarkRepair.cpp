@@ -10,17 +10,13 @@
 namespace {
 
 using Rm4Grammar::AsciiLower;
+using Rm4Grammar::IsHexDigit;
 using Rm4Grammar::IsLineEnd;
 using Rm4Grammar::SameIgnoringCase;
 
 bool IsValueByte(char c)
 {
     return (c >= '0' && c <= '9') || c == '-';
-}
-
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f');
 }
 
 // How `text` stands to `mark` when one byte of it was lost, changed or put

@@ -8,22 +8,14 @@
 namespace {
 
 using Rm4Grammar::IsBlank;
+using Rm4Grammar::IsDigit;
+using Rm4Grammar::IsHexDigit;
 using Rm4Grammar::IsLineEnd;
 constexpr auto Lower = Rm4Grammar::AsciiLower;
 
 bool IsLetter(char c)
 {
     return (Lower(c) >= 'a' && Lower(c) <= 'z') || c == '_';
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (Lower(c) >= 'a' && Lower(c) <= 'f');
 }
 
 // The text with its blanks taken out and its hexadecimal digits in lower

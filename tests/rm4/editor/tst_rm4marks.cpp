@@ -1,3 +1,5 @@
+#include "PlannedPrograms.h"
+#include "Rm4SaveChecks.h"
 #include "Rm4TestFiles.h"
 #include "common/MemoryMap.h"
 #include "rm4/editor/Rm4Document.h"
@@ -22,6 +24,8 @@ private slots:
     void aDamagedValueIsNoDamagedMark();
     void aDamagedPoseLineMovesNoOtherValue_data();
     void aDamagedPoseLineMovesNoOtherValue();
+    void aDigitTurnedIntoALineEndIsLostAlone_data();
+    void aDigitTurnedIntoALineEndIsLostAlone();
     void aDamagedAddressReadsAsOneByteMendsIt_data();
     void aDamagedAddressReadsAsOneByteMendsIt();
     void aDamagedAddressLeadsWhereOneByteMakesItLead_data();
@@ -268,6 +272,66 @@ void TestRm4Marks::aDamagedPoseLineMovesNoOtherValue()
         }
     }
     QVERIFY2(document.LoadNotes().Text().contains(told), qPrintable(document.LoadNotes().Text()));
+}
+
+namespace {
+
+// The text with the first `from` after `anchor` replaced by `to`.
+QByteArray ReplacedAfter(const QByteArray &text, const QByteArray &anchor, const QByteArray &from, const QByteArray &to)
+{
+    const qsizetype at = text.indexOf(from, text.indexOf(anchor));
+    return text.left(at) + to + text.mid(at + from.size());
+}
+
+} // namespace
+
+// A digit a card turned into a lone CR is a digit lost: the number reads as
+// its digits before it, and only that value changes, told; a CR put in
+// among the digits is left out.
+void TestRm4Marks::aDigitTurnedIntoALineEndIsLostAlone_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QByteArray>("savedLine");
+    QTest::addColumn<QString>("told");
+    const QByteArray every = Fixture(QStringLiteral("with-every-block-type.RM4"));
+    const QByteArray speed = "adr=\"0x0b00\">";
+    QTest::newRow("a speed digit")
+        << every << ReplacedAfter(every, speed, "0x0014<", "0x00\r4<") << speed + "0x0000</mem_w>\r\n"
+        << QStringLiteral("its speed is read as 0 ms");
+    QTest::newRow("the speed's last digit")
+        << every << ReplacedAfter(every, speed, "0x0014<", "0x001\r<") << speed + "0x0001</mem_w>\r\n"
+        << QStringLiteral("its speed is read as 20 ms");
+    QTest::newRow("a CR put among the speed's digits")
+        << every << ReplacedAfter(every, speed, "0x0014<", "0x00\r14<") << speed + "0x0014</mem_w>\r\n"
+        << QStringLiteral("a lone CR inside one of its lines is left out");
+    QTest::newRow("an image word's last digit")
+        << every << ReplacedAfter(every, "adr=\"0x0a00\">", "0x0064,", "0x006\r,") << QByteArray("\t0x0000,0x0000,0x0000,0x0006,0x0000,0x0064,")
+        << QStringLiteral("servo 2's power is read as 6");
+    const QByteArray five = Fixture(QStringLiteral("five-blocks.RM4"));
+    QTest::newRow("a WAIT time's last digit")
+        << five << QByteArray(five).replace("<wait data=\"50\"", "<wait data=\"5\r\"") << QByteArray("<wait data=\"5\"/>\r\n")
+        << QStringLiteral("its time is read as 100 ms");
+    QTest::newRow("a WAIT time's first digit")
+        << five << QByteArray(five).replace("<wait data=\"50\"", "<wait data=\"\r0\"") << QByteArray("<wait data=\"0\"/>\r\n")
+        << QStringLiteral("its time is read as 0 ms");
+}
+
+void TestRm4Marks::aDigitTurnedIntoALineEndIsLostAlone()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    QFETCH(QByteArray, savedLine);
+    QFETCH(QString, told);
+    QVERIFY(damaged != original);
+    Rm4Document undamaged, document;
+    undamaged.Load(original);
+    document.Load(damaged);
+    QCOMPARE(ExitsByName(document), ExitsByName(undamaged));
+    const QByteArray saved = document.NowSJIS();
+    QVERIFY2(saved.contains(savedLine), saved.constData());
+    QVERIFY2(document.LoadNotes().Text().contains(told), qPrintable(document.LoadNotes().Text()));
+    QCOMPARE(FirstSave(saved), saved);
 }
 
 void TestRm4Marks::aDamagedAddressReadsAsOneByteMendsIt_data()
