@@ -62,6 +62,12 @@ bool IsStrayLine(QByteArrayView line)
     return !line.isEmpty() && line.size() <= kStrayBytesAtMost && !(line.startsWith('<') && line.endsWith('>'));
 }
 
+// A block's last line as the editor writes it: a jump line or a Return.
+bool EndsABlock(QByteArrayView line)
+{
+    return (line.startsWith(JumpStart) && line.endsWith(ElementEnd)) || line == ReturnLine;
+}
+
 // A line of a POSE's image: a TAB, then hexadecimal words, each followed by
 // a comma but perhaps the last. Asked of the line before every lone byte.
 bool IsImageLine(QByteArrayView line)
@@ -664,6 +670,8 @@ private:
     // The line ends and stray lines before that opening, back to the last
     // line of a block: stray lines of any length and any bytes.
     Region StrayRegionBefore(qsizetype opening) const;
+    // A region before a place that must be a gap, taken as one.
+    static void TakeAsAGap(Region &region);
     bool InCommentAt(qsizetype at) const;
     // Lists the block's opening line, from `at` to its tag line at `tag`, as
     // a damage a save writes anew, where it is not the editor's own.
@@ -926,6 +934,12 @@ Region Scanner::StrayRegionBefore(qsizetype opening) const
     Region region = GapBefore(opening, k, [&](qsizetype, const Passed &passed, QByteArrayView line, const Region &) {
         return passed.lineFrom >= mOwnLinesEnd && !InCommentAt(passed.lineFrom) && !IsProgramLine(line);
     });
+    TakeAsAGap(region);
+    return region;
+}
+
+void Scanner::TakeAsAGap(Region &region)
+{
     // Line ends alone, as many as the editor writes or more, are a whole
     // gap. Else the gap held the editor's three line ends: what stands in
     // their place was put in, or they were cut.
@@ -935,7 +949,6 @@ Region Scanner::StrayRegionBefore(qsizetype opening) const
         region.longest = std::max(region.longest, kGapBytes);
         region.most = std::max(region.most, kGapLineEnds);
     }
-    return region;
 }
 
 void Scanner::TakeOpening(qsizetype at, qsizetype tag)
@@ -1099,10 +1112,19 @@ void Scanner::Run()
             // line is the comment's text.
             const bool opens = (passed.measured.fewest >= 2 && !PoseEnablesFollow(lineBefore, from, to))
                                || (region.most >= 2 && !InClosedComment(to) && TagLineFollows(to));
-            if (opens && !nextInComment && IsStrayOpening(to)) {
+            // After a block's last line, a "<medit>" line opens the next
+            // block, whatever is left of the gap between: no block's line
+            // follows its jump or its Return.
+            const bool afterLastLine = !opens && !nextInComment && mProgram.places.size() > 1
+                                       && lineBefore >= mOwnLinesEnd
+                                       && EndsABlock(mText.sliced(lineBefore, from - lineBefore));
+            if ((opens || afterLastLine) && !nextInComment && IsStrayOpening(to)) {
                 mStrayOpening = to;
-            } else if (opens) {
-                mProgram.places.append(TakeGap(region, to, false));
+            } else if (opens || afterLastLine) {
+                Region gap = afterLastLine ? RegionBefore(to) : region;
+                if (afterLastLine)
+                    TakeAsAGap(gap);
+                mProgram.places.append(TakeGap(gap, to, false));
                 mLinesAfterOpening = 0;
                 mOwnLinesEnd = EndOfLine(mText, to);
                 mAwaitTagLine = true;

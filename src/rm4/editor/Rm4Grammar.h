@@ -42,6 +42,7 @@ inline constexpr QByteArrayView TagStart{"<block name=\""};
 // A jump element: its address between these two.
 inline constexpr QByteArrayView JumpStart{"<jump adr=\""};
 inline constexpr QByteArrayView ElementEnd{"\"/>"};
+inline constexpr QByteArrayView ReturnLine{"<return/>"};
 // A REM's comment: its value between these two.
 inline constexpr QByteArrayView CommentStart{"<comment data=\""};
 inline constexpr QByteArrayView CommentEnd{"\" />"};

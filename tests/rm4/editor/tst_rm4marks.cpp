@@ -26,6 +26,8 @@ private slots:
     void aDamagedPoseLineMovesNoOtherValue();
     void aDigitTurnedIntoALineEndIsLostAlone_data();
     void aDigitTurnedIntoALineEndIsLostAlone();
+    void aBlockAfterACutGapKeepsItsLines_data();
+    void aBlockAfterACutGapKeepsItsLines();
     void aDamagedAddressReadsAsOneByteMendsIt_data();
     void aDamagedAddressReadsAsOneByteMendsIt();
     void aDamagedAddressLeadsWhereOneByteMakesItLead_data();
@@ -332,6 +334,44 @@ void TestRm4Marks::aDigitTurnedIntoALineEndIsLostAlone()
     QVERIFY2(saved.contains(savedLine), saved.constData());
     QVERIFY2(document.LoadNotes().Text().contains(told), qPrintable(document.LoadNotes().Text()));
     QCOMPARE(FirstSave(saved), saved);
+}
+
+// A block whose tag line cannot be read, after a gap cut to one line end:
+// its "<medit>" line after the block before's last line still opens it, so
+// its lines are kept as read and the jump to it still leads there.
+void TestRm4Marks::aBlockAfterACutGapKeepsItsLines_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+    const QByteArray five = Fixture(QStringLiteral("five-blocks.RM4"));
+    const QByteArray tag = "\t<block name=\"REM\" type=\"9\" xpos=\"50\" ypos=\"100\" bluearrow=\"6\" redarrow=\"6\"/>";
+    const QByteArray gap = "<jump adr=\"0x000001dd\"/>\r\n\r\n\r\n<medit>";
+    const QByteArray overwritten = QByteArray(five).replace(tag, "\t" + QByteArray(tag.size() - 1, 'x'));
+    QTest::newRow("its tag line overwritten, its gap one CR LF")
+        << QByteArray(overwritten).replace(gap, "<jump adr=\"0x000001dd\"/>\r\n<medit>");
+    QTest::newRow("its tag line overwritten, its gap a lone CR")
+        << QByteArray(overwritten).replace(gap, "<jump adr=\"0x000001dd\"/>\r<medit>");
+}
+
+void TestRm4Marks::aBlockAfterACutGapKeepsItsLines()
+{
+    QFETCH(QByteArray, damaged);
+    Rm4Document document;
+    document.Load(damaged);
+    const QByteArray saved = document.NowSJIS();
+    QVERIFY(!document.LoadNotes().IsEmpty());
+    QCOMPARE(FirstSave(saved), saved);
+    QVERIFY2(saved.contains("\t<comment data=\"hello\" />\r\n</medit>\r\n<jump adr=\""), saved.constData());
+    // START leads to the block kept as read, which leads on to WAIT.
+    const MEditClass &start = *document.mBlock.at(1);
+    const ShownExit next = ShownNext(start);
+    QCOMPARE(next.mKind, ShownExit::Kind::Jump);
+    for (const auto &block : std::as_const(document.mBlock)) {
+        if (block->mID != next.mID)
+            continue;
+        QVERIFY(block->IsKeptAsRead());
+        QVERIFY(block->mBlockSJISx.contains("hello"));
+        QVERIFY(ExitsByName(document).contains(block->mNameUTF + QStringLiteral(": WAIT, -")));
+    }
 }
 
 void TestRm4Marks::aDamagedAddressReadsAsOneByteMendsIt_data()
