@@ -1475,6 +1475,16 @@ bool IsLostDigit(QByteArrayView file, const Damage &damage, qsizetype bytes)
                       || (damage.kind == Damage::Kind::LineEnds && damage.to - damage.from == 1 && !damage.keepsCr);
     if (!lone || bytes != 1 || damage.to >= file.size())
         return false;
+    // Only a value a block's writer reads and writes anew: an image word,
+    // a speed, a WAIT's time. Other numbers (a file element's, a
+    // calculation's) are kept as their text stands.
+    qsizetype lineStart = damage.from;
+    while (lineStart > 0 && !IsLineEnd(file[lineStart - 1]))
+        --lineStart;
+    const QByteArrayView before = WithoutLeadingBlanks(file.sliced(lineStart, damage.from - lineStart));
+    if (!before.startsWith("0x") && !(before.startsWith(MemoryWriteStart) && before.contains('>'))
+        && !before.startsWith(WaitTimeStart))
+        return false;
     qsizetype start = damage.from;
     while (start > 0 && IsHexDigit(file[start - 1]))
         --start;

@@ -43,6 +43,9 @@ inline constexpr QByteArrayView TagStart{"<block name=\""};
 inline constexpr QByteArrayView JumpStart{"<jump adr=\""};
 inline constexpr QByteArrayView ElementEnd{"\"/>"};
 inline constexpr QByteArrayView ReturnLine{"<return/>"};
+// A WAIT's time, and the element that holds a POSE's image or its speed.
+inline constexpr QByteArrayView WaitTimeStart{"<wait data=\""};
+inline constexpr QByteArrayView MemoryWriteStart{"<mem_w"};
 // A REM's comment: its value between these two.
 inline constexpr QByteArrayView CommentStart{"<comment data=\""};
 inline constexpr QByteArrayView CommentEnd{"\" />"};

@@ -310,6 +310,10 @@ void TestRm4Marks::aDigitTurnedIntoALineEndIsLostAlone_data()
     QTest::newRow("an image word's last digit")
         << every << ReplacedAfter(every, "adr=\"0x0a00\">", "0x0064,", "0x006\r,") << QByteArray("\t0x0000,0x0000,0x0000,0x0006,0x0000,0x0064,")
         << QStringLiteral("servo 2's power is read as 6");
+    // A file element is kept as its text stands: the lone CR is left out.
+    QTest::newRow("a file element's address digit")
+        << every << ReplacedAfter(every, "<fwrite", "0x0ff0\"", "0x0f\r0\"") << QByteArray("adr=\"0x0f0\"/>\r\n")
+        << QStringLiteral("a lone CR inside one of its lines is left out");
     const QByteArray five = Fixture(QStringLiteral("five-blocks.RM4"));
     QTest::newRow("a WAIT time's last digit")
         << five << QByteArray(five).replace("<wait data=\"50\"", "<wait data=\"5\r\"") << QByteArray("<wait data=\"5\"/>\r\n")
