@@ -3,7 +3,9 @@
 #include "rm4/editor/Rm4Grammar.h"
 #include "rm4/editor/Rm4JumpAddressMend.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -60,6 +62,27 @@ std::optional<qsizetype> OneEditAway(QByteArrayView text, QByteArrayView mark, i
     return head;
 }
 
+// Whether at most `most` bytes lost, put in or changed make `text` the
+// mark, case aside.
+bool EditsAtMost(QByteArrayView text, QByteArrayView mark, qsizetype most)
+{
+    constexpr qsizetype kLongest = 32;
+    if (std::abs(text.size() - mark.size()) > most || mark.size() > kLongest)
+        return false;
+    std::array<qsizetype, kLongest + 1> row{}, next{};
+    for (qsizetype j = 0; j <= mark.size(); ++j)
+        row[j] = j;
+    for (qsizetype i = 1; i <= text.size(); ++i) {
+        next[0] = i;
+        for (qsizetype j = 1; j <= mark.size(); ++j) {
+            const qsizetype changed = row[j - 1] + (AsciiLower(text[i - 1]) == AsciiLower(mark[j - 1]) ? 0 : 1);
+            next[j] = std::min({changed, row[j] + 1, next[j - 1] + 1});
+        }
+        row = next;
+    }
+    return row[mark.size()] <= most;
+}
+
 // A tag line read from its end, with the one mark it may have to write anew.
 struct TagReader
 {
@@ -103,8 +126,7 @@ constexpr std::array<QByteArrayView, 5> kAttributes{"\" redarrow=\"", "\" bluear
 bool ReadTagFrom(TagReader &reader, qsizetype end, std::size_t attribute)
 {
     if (attribute == kAttributes.size()) {
-        // The tag's start, then its name, which may hold any byte: a start
-        // one byte off is read where its quote stands.
+        // The tag's start, then its name, which may hold any byte.
         const QByteArrayView head = reader.line.first(end);
         const qsizetype tab = head.startsWith('\t') ? 1 : 0;
         const QByteArrayView start = Rm4Grammar::TagStart;
@@ -112,14 +134,24 @@ bool ReadTagFrom(TagReader &reader, qsizetype end, std::size_t attribute)
             return true;
         if (reader.repairAt >= 0)
             return false;
-        for (const qsizetype size : {start.size() - 1, start.size(), start.size() + 1}) {
-            if (tab + size > head.size() || head[tab + size - 1] != '"'
-                || !OneEditAway(head.sliced(tab, size), start, 0))
-                continue;
-            reader.repairAt = tab;
-            reader.repairLength = size;
-            reader.repairMark = start;
-            return true;
+        // The start is read where its quote stands, or its "=" where the
+        // quote was lost: one byte off, or, every other mark whole, two
+        // bytes lost.
+        for (qsizetype most = 1; most <= 2; ++most) {
+            for (qsizetype size = start.size() - most; size <= start.size() + most && tab + size <= head.size(); ++size) {
+                const QByteArrayView text = head.sliced(tab, size);
+                const bool read = text.endsWith('"') ? EditsAtMost(text, start, most)
+                                                     : text.endsWith('=') && EditsAtMost(text, start.chopped(1), most - 1);
+                // Two bytes off, only two lost: bytes put in may be another
+                // line's; and a name holding a quote says the start stood
+                // elsewhere.
+                if (!read || (most == 2 && (size != start.size() - 2 || head.sliced(tab + size).contains('"'))))
+                    continue;
+                reader.repairAt = tab;
+                reader.repairLength = size;
+                reader.repairMark = start;
+                return true;
+            }
         }
         return false;
     }
@@ -271,11 +303,11 @@ std::optional<QByteArray> WithBlanksAfter(QByteArrayView line, std::optional<QBy
     return mended;
 }
 
-// A line that is a tag line, its start whole or its marks after the name.
+// A line that is a tag line, its start whole or the marks after its name.
 bool IsTagLineAtAll(QByteArrayView line)
 {
-    static constexpr QByteArrayView kName{" name=\""}, kType{"\" type=\""};
-    return line.indexOf(Rm4Grammar::TagStart) >= 0 || (line.indexOf(kName) >= 0 && line.indexOf(kType) >= 0);
+    static constexpr QByteArrayView kType{"\" type=\""}, kXpos{"\" xpos=\""};
+    return line.indexOf(Rm4Grammar::TagStart) >= 0 || (line.indexOf(kType) >= 0 && line.indexOf(kXpos) >= 0);
 }
 
 bool IsRemark(QByteArrayView tagLine)

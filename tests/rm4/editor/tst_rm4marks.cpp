@@ -114,20 +114,27 @@ void TestRm4Marks::aDamagedMarkKeepsWhatItFrames_data()
     }
 }
 
-// A block's start damaged in two bytes (one of its opening line and the
-// "<" of its tag) still starts that block where its tag line reads one way.
+// A block's start damaged in two bytes (its opening line and its tag's
+// start, "<block name=\"") still starts that block where its tag line reads
+// one way: all but the name's "=\"" lost, which leaves no telling where the
+// name begins.
 void TestRm4Marks::aBlockStartDamagedInTwoBytesStaysABlock_data()
 {
     const QByteArray original = OriginalAndDamagedColumns(QStringLiteral("five-blocks.RM4"));
-    const QByteArray start = "\r\n\r\n<medit>\r\n\t<block";
+    const QByteArray start = "\r\n\r\n<medit>\r\n\t<block name=\"";
     for (qsizetype at = original.indexOf(start); at >= 0; at = original.indexOf(start, at + 1)) {
-        const qsizetype medit = at + 4, tag = at + start.size() - 6;
-        for (qsizetype k = 0; k < 7; ++k) {
-            QByteArray damaged = original;
-            damaged.remove(tag, 1).remove(medit + k, 1);
-            QTest::newRow(QByteArray("block at " + QByteArray::number(medit) + ", opening byte " + QByteArray::number(k))
-                              .constData())
-                << original << damaged;
+        const qsizetype from = at + 4, to = at + start.size();
+        for (qsizetype i = from; i < to; ++i) {
+            for (qsizetype j = i + 1; j < to; ++j) {
+                if (i == to - 2 && j == to - 1)
+                    continue;
+                QByteArray damaged = original;
+                damaged.remove(j, 1).remove(i, 1);
+                QTest::newRow(QByteArray("block at " + QByteArray::number(from) + ", bytes " + QByteArray::number(i - from)
+                                         + " and " + QByteArray::number(j - from))
+                                  .constData())
+                    << original << damaged;
+            }
         }
     }
 }
@@ -139,6 +146,7 @@ void TestRm4Marks::aBlockStartDamagedInTwoBytesStaysABlock()
     Rm4Document document;
     document.Load(damaged);
     QCOMPARE(document.NowSJIS(), original);
+    QVERIFY(!document.LoadNotes().IsEmpty());
 }
 
 void TestRm4Marks::aDamagedMarkKeepsWhatItFrames()
