@@ -98,6 +98,40 @@ bool ClosesCommentPart(View text, qsizetype quote)
     return MarkAt(text, at, MeditEnd);
 }
 
+// Whether the line whose first byte is at `at` is a block's tag line as the
+// editor writes it: a TAB, the tag's start, and its close ending the line.
+template <typename View>
+bool IsTagLineAt(View text, qsizetype at)
+{
+    if (at >= text.size() || At(text, at) != u'\t' || !MarkAt(text, at + 1, TagStart))
+        return false;
+    qsizetype end = at;
+    while (end < text.size() && !IsLineEndAt(text, end))
+        ++end;
+    return MarkAt(text, end - ElementEnd.size(), ElementEnd);
+}
+
+// Whether the quote at `at` closes a line that is a block's tag line.
+template <typename View>
+bool ClosesATagLine(View text, qsizetype at)
+{
+    qsizetype line = at;
+    while (line > 0 && !IsLineEndAt(text, line - 1))
+        --line;
+    return IsTagLineAt(text, line);
+}
+
+// The first line at or after `from` that is a block's tag line, or -1.
+template <typename View>
+qsizetype TagLineFrom(View text, qsizetype from)
+{
+    for (qsizetype at = FindMark(text, TagStart, from); at >= 0; at = FindMark(text, TagStart, at + 1)) {
+        if (IsLineEndAt(text, at - 2) && IsTagLineAt(text, at - 1))
+            return at - 1;
+    }
+    return -1;
+}
+
 // The first line at or after `from` that begins with the mark, or -1.
 template <typename View>
 qsizetype LineBeginningWith(View text, QByteArrayView mark, qsizetype from)
@@ -126,7 +160,9 @@ qsizetype QuotedTextClose(View text, qsizetype from, qsizetype quote, qsizetype 
     for (qsizetype at = quote; at >= 0 && at < bound; at = IndexOf(text, '"', at + 1)) {
         if (MarkAt(text, at + 1 - CommentStart.size(), CommentStart) || MarkAt(text, at + 1 - JumpStart.size(), JumpStart))
             return -1;
-        if (at > quote && ClosesCommentPart(text, at))
+        // A block's tag line the text runs into closes no comment: the
+        // editor writes a comment's close with a blank before "/>".
+        if (at > quote && ClosesCommentPart(text, at) && !ClosesATagLine(text, at))
             return at;
     }
     return -1;
@@ -178,19 +214,27 @@ CommentValue CommentIn(View text, qsizetype from)
     if (value.closed)
         return value;
     // Never closed: it ends with the line before the "</medit>" line that
-    // closes its part, without that line's end.
-    for (qsizetype end = FindMark(text, MeditEnd, value.from); end >= 0 && end < quote;
-         end = FindMark(text, MeditEnd, end + 1)) {
-        if (!IsLineEndAt(text, end - 1))
-            continue;
-        value.end = end;
-        if (At(text, value.end - 1) == u'\n')
-            --value.end;
-        if (IsLineEndAt(text, value.end - 1) && At(text, value.end - 1) == u'\r')
-            --value.end;
-        value.end = std::max(value.end, value.from);
-        break;
+    // closes its part, without that line's end, and before a block's whole
+    // tag line: that block is the next one.
+    qsizetype end = -1;
+    for (qsizetype at = FindMark(text, MeditEnd, value.from); at >= 0 && at < quote;
+         at = FindMark(text, MeditEnd, at + 1)) {
+        if (IsLineEndAt(text, at - 1)) {
+            end = at;
+            break;
+        }
     }
+    const qsizetype tagLine = TagLineFrom(text, value.from);
+    if (tagLine >= 0 && tagLine < (end >= 0 ? end : quote))
+        end = tagLine;
+    if (end < 0)
+        return value;
+    value.end = end;
+    if (At(text, value.end - 1) == u'\n')
+        --value.end;
+    if (IsLineEndAt(text, value.end - 1) && At(text, value.end - 1) == u'\r')
+        --value.end;
+    value.end = std::max(value.end, value.from);
     return value;
 }
 

@@ -28,6 +28,8 @@ private slots:
     void aDigitTurnedIntoALineEndIsLostAlone();
     void aBlockAfterACutGapKeepsItsLines_data();
     void aBlockAfterACutGapKeepsItsLines();
+    void aCommentNeverClosedEndsBeforeABlocksTagLine_data();
+    void aCommentNeverClosedEndsBeforeABlocksTagLine();
     void aDamagedAddressReadsAsOneByteMendsIt_data();
     void aDamagedAddressReadsAsOneByteMendsIt();
     void aDamagedAddressLeadsWhereOneByteMakesItLead_data();
@@ -384,6 +386,36 @@ void TestRm4Marks::aBlockAfterACutGapKeepsItsLines()
         QVERIFY(block->mBlockSJISx.contains("hello"));
         QVERIFY(ExitsByName(document).contains(block->mNameUTF + QStringLiteral(": WAIT, -")));
     }
+}
+
+// A comment never closed that runs into the next block's whole tag line
+// (its close, its part's end, its jump, the gap and the next opening line
+// lost) ends before that line: the block stays a block.
+void TestRm4Marks::aCommentNeverClosedEndsBeforeABlocksTagLine_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+    const QByteArray five = Fixture(QStringLiteral("five-blocks.RM4"));
+    const qsizetype text = five.indexOf("hello") + 5, tag = five.indexOf("\t<block name=\"PLAY\"");
+    QTest::newRow("on the next line") << five.left(text) + "\r\n" + five.mid(tag);
+    QTest::newRow("after a line of text") << five.left(text) + "\r\nsay \"hi\"\r\n" + five.mid(tag);
+    QTest::newRow("its part's end kept") << five.left(text) + "\r\n</medit>\r\n" + five.mid(tag);
+}
+
+void TestRm4Marks::aCommentNeverClosedEndsBeforeABlocksTagLine()
+{
+    QFETCH(QByteArray, damaged);
+    Rm4Document document;
+    document.Load(damaged);
+    const QStringList exits = ExitsByName(document);
+    QVERIFY2(exits.contains(QStringLiteral("PLAY: END, -")), qPrintable(exits.join(" | ")));
+    QVERIFY2(exits.contains(QStringLiteral("WAIT: PLAY, -")), qPrintable(exits.join(" | ")));
+    for (const auto &block : std::as_const(document.mBlock)) {
+        if (block->mNameUTF == QStringLiteral("REM"))
+            QVERIFY2(block->mComment.startsWith(QStringLiteral("hello")) && !block->mComment.contains(QStringLiteral("PLAY")),
+                     qPrintable(block->mComment));
+    }
+    QVERIFY(!document.LoadNotes().IsEmpty());
+    QCOMPARE(FirstSave(document.NowSJIS()), document.NowSJIS());
 }
 
 void TestRm4Marks::aDamagedAddressReadsAsOneByteMendsIt_data()
