@@ -646,9 +646,9 @@ private:
     bool TagLineFollows(qsizetype medit) const;
     // Whether the "<medit>" line at `medit` opens nothing: only empty lines
     // and stray lines stand between it and the opening line of a block
-    // whose tag line follows, whole or nearly.
-    // The editor never writes a section without its tag line; a stray
-    // opening line takes no jump from the block after it.
+    // whose tag line follows, whole or nearly. The editor never writes a
+    // section without its tag line; a stray opening line takes no jump from
+    // the block after it.
     bool IsStrayOpening(qsizetype medit) const;
     // Whether the "<medit>" line at `medit`, after the line ends from
     // `from` that end the line at `lineBefore`, opens a POSE's servo
@@ -760,11 +760,8 @@ Region Scanner::RegionBefore(qsizetype place) const
                                   });
     // The gap around a stray opening line held the editor's three line
     // ends: the line and the line ends beside it were put in.
-    if (mStrayOpening >= 0 && mStrayOpening >= region.from) {
-        region.shortest = std::min(region.shortest, kGapBytes);
-        region.longest = std::max(region.longest, kGapBytes);
-        region.most = std::max(region.most, kGapLineEnds);
-    }
+    if (mStrayOpening >= 0 && mStrayOpening >= region.from)
+        TakeAsAGap(region);
     return region;
 }
 
@@ -1475,27 +1472,28 @@ bool IsLostDigit(QByteArrayView file, const Damage &damage, qsizetype bytes)
                       || (damage.kind == Damage::Kind::LineEnds && damage.to - damage.from == 1 && !damage.keepsCr);
     if (!lone || bytes != 1 || damage.to >= file.size())
         return false;
-    // Only a value a block's writer reads and writes anew: an image word,
-    // a speed, a WAIT's time. Other numbers (a file element's, a
-    // calculation's) are kept as their text stands.
-    qsizetype lineStart = damage.from;
-    while (lineStart > 0 && !IsLineEnd(file[lineStart - 1]))
-        --lineStart;
-    const QByteArrayView before = WithoutLeadingBlanks(file.sliced(lineStart, damage.from - lineStart));
-    if (!before.startsWith("0x") && !(before.startsWith(MemoryWriteStart) && before.contains('>'))
-        && !before.startsWith(WaitTimeStart))
-        return false;
+    // After a hexadecimal word's "0x" and digits, or inside an attribute's
+    // decimal number (digits, or its closing quote, after).
     qsizetype start = damage.from;
     while (start > 0 && IsHexDigit(file[start - 1]))
         --start;
-    if (start >= 2 && file[start - 1] == 'x' && file[start - 2] == '0')
-        return true;
-    // An attribute's decimal number: digits, or its closing quote, after.
-    start = damage.from;
-    while (start > 0 && IsDigit(file[start - 1]))
-        --start;
-    return start >= 2 && file[start - 1] == '"' && file[start - 2] == '='
-           && (IsDigit(file[damage.to]) || file[damage.to] == '"');
+    if (!(start >= 2 && file[start - 1] == 'x' && file[start - 2] == '0')) {
+        start = damage.from;
+        while (start > 0 && IsDigit(file[start - 1]))
+            --start;
+        if (!(start >= 2 && file[start - 1] == '"' && file[start - 2] == '='
+              && (IsDigit(file[damage.to]) || file[damage.to] == '"')))
+            return false;
+    }
+    // Only a value a block's writer reads and writes anew: an image word,
+    // a speed, a WAIT's time. Other numbers (a file element's, a
+    // calculation's) are kept as their text stands.
+    qsizetype lineStart = start;
+    while (lineStart > 0 && !IsLineEnd(file[lineStart - 1]))
+        --lineStart;
+    const QByteArrayView before = WithoutLeadingBlanks(file.sliced(lineStart, damage.from - lineStart));
+    return before.startsWith("0x") || (before.startsWith(MemoryWriteStart) && before.contains('>'))
+           || before.startsWith(WaitTimeStart);
 }
 
 Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes)
@@ -1538,8 +1536,8 @@ Text Render(const QByteArray &file, const Program &program, const QList<qsizetyp
                 continue;
             writer.append(QByteArrayView(file).sliced(copied, d.from - copied));
             copied = d.to;
-            // A lone byte inside a hexadecimal word that stood for a byte the
-            // editor wrote stood for one of its digits: the word lost it.
+            // A lone byte inside a number that stood for a byte the editor
+            // wrote stood for one of its digits: the number lost it.
             if (IsLostDigit(file, d, bytes.at(damage))) {
                 writer.append(QByteArrayView(&Text::kLostDigit, 1));
                 continue;
