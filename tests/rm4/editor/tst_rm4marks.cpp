@@ -138,6 +138,14 @@ void TestRm4Marks::aBlockStartDamagedInTwoBytesStaysABlock_data()
                     << original << damaged;
             }
         }
+        // Two bytes changed: the opening's CR into a letter, a letter of the
+        // tag's start into a bracket.
+        QByteArray changed = original;
+        changed[from + 7] = 'x';
+        changed[from + 9 + 5] = '>';
+        QTest::newRow(QByteArray("block at " + QByteArray::number(from) + ", its CR and a letter of its start changed")
+                          .constData())
+            << original << changed;
     }
 }
 
