@@ -263,6 +263,10 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
         << five.left(endMarker - 6) + QByteArray("\r\n\r\n\rx<wait size") + five.mid(endMarker + 10)
         << QStringList{header, QStringLiteral("ID5 \u201cEND\u201d: the stray bytes after it are left out.")}
         << QStringList{QStringLiteral("cut")} << five;
+    QTest::newRow("the end marker one byte off after damaged line ends")
+        << five.left(endMarker - 6) + QByteArray("\r\r\n\n\r\n<wait size=\"2") + five.mid(endMarker + 13)
+        << QStringList{header, QStringLiteral("ID6 \u201cEOF\u201d: its line, damaged, is written anew.")}
+        << QStringList{QStringLiteral("cut")} << five;
     // One byte more in the end marker's own line: it still ends the program.
     QTest::newRow("a byte put before the end marker")
         << five.left(endMarker - 6) + QByteArray("\r\n\r\n\r\nx<wait size") + five.mid(endMarker + 10)
