@@ -318,6 +318,11 @@ bool IsRemark(QByteArrayView tagLine)
 
 } // namespace
 
+std::optional<QByteArray> RepairedJumpMark(QByteArrayView line)
+{
+    return WithBlanksAfter(line, RepairedJumpLine);
+}
+
 Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
 {
     Rm4MendedMarks mended;

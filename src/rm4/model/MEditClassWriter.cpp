@@ -4,6 +4,7 @@
 
 #include "common/TextHelpers.h"
 #include "rm4/editor/Rm4Grammar.h"
+#include "rm4/editor/Rm4MarkRepair.h"
 #include "rm4/model/BlockTag.h"
 #include "rm4/model/BlockTextReading.h"
 
@@ -150,6 +151,17 @@ QString KeptTextWithJumps(const QString &kept, const QList<qint32> &jumps)
         if (!value.closed)
             address += Latin1(Rm4Grammar::ElementEnd);
         text.replace(from, value.length, address);
+        // With its address written, a line whose mark is one byte off reads
+        // one way: it is written anew whole, as its save read again would be.
+        const qsizetype lineFrom = text.lastIndexOf(u'\n', from) + 1;
+        qsizetype lineTo = from;
+        while (lineTo < text.size() && text[lineTo] != u'\r' && text[lineTo] != u'\n')
+            ++lineTo;
+        const QStringView line = QStringView(text).sliced(lineFrom, lineTo - lineFrom);
+        if (std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            if (const std::optional<QByteArray> mended = RepairedJumpMark(line.toLatin1()))
+                text.replace(lineFrom, lineTo - lineFrom, QString::fromLatin1(*mended));
+        }
     }
     if (!text.isEmpty() && !text.endsWith(u'\n'))
         text += kLineEnd;

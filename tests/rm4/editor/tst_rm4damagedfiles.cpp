@@ -97,6 +97,11 @@ void TestRm4DamagedFiles::mutatedProgramsSettle_data()
          "<wait data=\"50\"/>\r\n<jump adr=\"0x000001e1\"/>"},
         {"a Read address running into a jump element", "<play filename=\"voice\\001a.wav\"/>",
          "<fread filename=\"a<jump adr=\" adr=\"0x0ff0\"/>"},
+        {"a jump line of a block kept as read, its mark and its address damaged",
+         "type=\"9\" xpos=\"50\" ypos=\"100\" bluearrow=\"6\" redarrow=\"6\"/>\r\n\t<comment data=\"hello\" />\r\n"
+         "</medit>\r\n<jump adr=\"0x000000ad\"/>",
+         "type=\"99\" xpos=\"50\" ypos=\"100\" bluearrow=\"6\" redarrow=\"6\"/>\r\n\t<comment data=\"hello\" />\r\n"
+         "</medit>\r\n<<jump adr=\"0xm1dit>"},
     };
     const QByteArray program = Fixture(QStringLiteral("five-blocks.RM4"));
     for (const auto &row : found) {
