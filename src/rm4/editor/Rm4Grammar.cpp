@@ -62,10 +62,12 @@ bool IsStrayLine(QByteArrayView line)
     return !line.isEmpty() && line.size() <= kStrayBytesAtMost && !(line.startsWith('<') && line.endsWith('>'));
 }
 
-// A block's last line as the editor writes it: a jump line or a Return.
+// A block's last line: a Return, or a jump line however its address and
+// close stand (a save writes them anew, and the line must read the same
+// then).
 bool EndsABlock(QByteArrayView line)
 {
-    return (line.startsWith(JumpStart) && line.endsWith(ElementEnd)) || line == ReturnLine;
+    return line.startsWith(JumpStart) || line == ReturnLine;
 }
 
 // A line of a POSE's image: a TAB, then hexadecimal words, each followed by

@@ -103,6 +103,14 @@ void TestRm4DamagedFiles::mutatedProgramsSettle_data()
          "type=\"99\" xpos=\"50\" ypos=\"100\" bluearrow=\"6\" redarrow=\"6\"/>\r\n\t<comment data=\"hello\" />\r\n"
          "</medit>\r\n<<jump adr=\"0xm1dit>"},
     };
+    // Inputs a fuzzer found, kept as files (named so that no walk over the
+    // program fixtures takes them): a jump line damaged past its mark,
+    // right before a "<medit>" line, in a block kept as read.
+    for (const char *name : {"jump-line-damaged-before-an-opening-line.bytes", "jump-lines-damaged-before-opening-lines.bytes"}) {
+        QFile file(QStringLiteral(KESTROVA_FIXTURES "/rm4-fuzzed/") + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::addRow("fuzzed: %s", name) << file.readAll();
+    }
     const QByteArray program = Fixture(QStringLiteral("five-blocks.RM4"));
     for (const auto &row : found) {
         QVERIFY(program.contains(row.from));
