@@ -121,11 +121,12 @@ bool ClosesATagLine(View text, qsizetype at)
     return IsTagLineAt(text, line);
 }
 
-// The first line at or after `from` that is a block's tag line, or -1.
+// The first line from `from` up to `limit` that is a block's tag line, or
+// -1.
 template <typename View>
-qsizetype TagLineFrom(View text, qsizetype from)
+qsizetype TagLineFrom(View text, qsizetype from, qsizetype limit)
 {
-    for (qsizetype at = FindMark(text, TagStart, from); at >= 0; at = FindMark(text, TagStart, at + 1)) {
+    for (qsizetype at = FindMark(text, TagStart, from); at >= 0 && at < limit; at = FindMark(text, TagStart, at + 1)) {
         if (IsLineEndAt(text, at - 2) && IsTagLineAt(text, at - 1))
             return at - 1;
     }
@@ -224,8 +225,8 @@ CommentValue CommentIn(View text, qsizetype from)
             break;
         }
     }
-    const qsizetype tagLine = TagLineFrom(text, value.from);
-    if (tagLine >= 0 && tagLine < (end >= 0 ? end : quote))
+    const qsizetype tagLine = TagLineFrom(text, value.from, end >= 0 ? end : quote);
+    if (tagLine >= 0)
         end = tagLine;
     if (end < 0)
         return value;
