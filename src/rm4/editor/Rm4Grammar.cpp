@@ -793,11 +793,15 @@ bool Scanner::TagLineFollows(qsizetype medit) const
 bool Scanner::IsStrayOpening(qsizetype medit) const
 {
     qsizetype lineFrom = medit;
-    qsizetype lineEnd = medit + Medit.size();
-    if (lineEnd >= mText.size() || !IsLineEnd(mText[lineEnd]))
+    // Read across a lone CR or LF a card left inside it, as the save writes
+    // the line.
+    qsizetype lineEnd = LogicalLineEnd(mText, medit);
+    if (lineEnd >= mText.size() || lineEnd - medit > Medit.size() + 1)
         return false;
     // Past the stray lines a card left, the next one opens a section as it
-    // would after a gap.
+    // would after a gap. Those lines are left out of the save, whose gap
+    // then holds the line ends on either side of them.
+    qsizetype lineEndsPassed = 0;
     for (;;) {
         qsizetype next = lineEnd;
         while (next < mText.size() && IsLineEnd(mText[next]))
@@ -809,15 +813,20 @@ bool Scanner::IsStrayOpening(qsizetype medit) const
             qsizetype tag = EndOfLine(mText, next);
             while (tag < mText.size() && IsLineEnd(mText[tag]))
                 ++tag;
-            if (!IsTagLineOrNearly(mText.sliced(tag, EndOfLine(mText, tag) - tag)))
+            // The block's reading leaves text before the tag's bracket out:
+            // the tag line is asked of as the save writes it.
+            const QByteArrayView tagLine = mText.sliced(tag, EndOfLine(mText, tag) - tag);
+            const qsizetype bracket = tagLine.indexOf('<');
+            if (!IsTagLineOrNearly(tagLine) && (bracket <= 0 || !IsTagLineOrNearly(tagLine.sliced(bracket))))
                 return false;
             const Measured run = Measure(mText.sliced(lineEnd, next - lineEnd), false, mTextMode);
             return (run.fewest >= 2 && !PoseEnablesFollow(lineFrom, lineEnd, next))
-                   || (run.most >= 2 && TagLineFollows(next));
+                   || (lineEndsPassed + run.most >= 2 && TagLineFollows(next));
         }
         const qsizetype end = EndOfLine(mText, next);
         if (next == mText.size() || !IsStrayLine(mText.sliced(next, end - next)))
             return false;
+        lineEndsPassed += Measure(mText.sliced(lineEnd, next - lineEnd), false, mTextMode).most;
         lineFrom = next;
         lineEnd = end;
     }
@@ -1133,7 +1142,10 @@ void Scanner::Run()
         // A whole tag line says more of where a block starts than the
         // marks before it: it is a block of its own, whatever its opening
         // line and the gap before hold.
-        if (opening == Opening::Nothing && from > 0 && !nextInComment && OpensASection(to)) {
+        // A stray opening line whose next block's opening follows is none
+        // of a tag line read across the bytes between them.
+        if (opening == Opening::Nothing && from > 0 && !nextInComment && OpensASection(to)
+            && !(mStrayOpening >= 0 && lineBefore == mStrayOpening)) {
             const qsizetype at = OpeningOf(to, lineBefore);
             const Region stray = StrayRegionBefore(at);
             Place place = TakeGap(stray, at, false);

@@ -422,7 +422,21 @@ std::optional<Rm4LineSpan> DamagedEndMarker(QByteArrayView file)
     if (start < 0)
         return std::nullopt;
     const QByteArrayView line = file.sliced(start, end - start);
-    if (line.contains(Rm4Grammar::LineEnd) || line == marker || marker.startsWith(line) || !OneEditAway(line, marker, 0))
+    if (line.contains(Rm4Grammar::LineEnd) || line == marker || marker.startsWith(line))
+        return std::nullopt;
+    if (OneEditAway(line, marker, 0))
+        return Rm4LineSpan{start, end - start};
+    // A lone CR or LF in the line, or left from the gap before it, is left
+    // out of any line a save writes: the line without them must not be
+    // taken for the end marker only once it is saved. A byte before a whole
+    // marker is a stray byte the reading leaves out as it is.
+    QByteArray joined;
+    for (const char c : line) {
+        if (!IsLineEnd(c))
+            joined += c;
+    }
+    if (joined.size() == line.size() || joined == marker || marker.startsWith(joined)
+        || (joined.size() == marker.size() + 1 && joined.endsWith(marker)) || !OneEditAway(joined, marker, 0))
         return std::nullopt;
     return Rm4LineSpan{start, end - start};
 }

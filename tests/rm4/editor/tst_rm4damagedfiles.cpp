@@ -73,6 +73,7 @@ void TestRm4DamagedFiles::loneCrsKeepEveryJump()
 
 void TestRm4DamagedFiles::mutatedProgramsSettle_data()
 {
+    static const QByteArray kRemOpening = "\r\n\r\n<medit>\r\n\t<block name=\"REM\"";
     QTest::addColumn<QByteArray>("text");
     // Inputs the mutations found once, kept so they are tried on every run:
     // a text of the five-block program replaced by another.
@@ -102,6 +103,21 @@ void TestRm4DamagedFiles::mutatedProgramsSettle_data()
          "</medit>\r\n<jump adr=\"0x000000ad\"/>",
          "type=\"99\" xpos=\"50\" ypos=\"100\" bluearrow=\"6\" redarrow=\"6\"/>\r\n\t<comment data=\"hello\" />\r\n"
          "</medit>\r\n<<jump adr=\"0xm1dit>"},
+        // A stray opening line left in a gap is asked of as its save writes
+        // it and the block after it: a first load that keeps it as a block
+        // writes a gap the second load leaves it out of.
+        {"a stray opening line before a tag line with a byte before its TAB", kRemOpening,
+         "\r\n\r\n<medit>\r\n\r\n\r\n<medit>\r\nn\t<block name=\"REM\""},
+        {"a stray opening line holding a lone LF", kRemOpening,
+         "\r\n\r\n<\nmedit>\r\n\r\n\r\n<medit>\r\n\t<block name=\"REM\""},
+        {"a stray opening line and a blank line broken by a lone LF", kRemOpening,
+         "\r\n\r\n<medit>\r\n\t\n<medit>\r\n\t<block name=\"REM\""},
+        {"a stray opening line, a blank line, and an opening line running into its tag line", kRemOpening,
+         "\r\n\r\n<medit>\r\n\t\n<medit>\r<block name=\"REM\""},
+        // Its save leaves the LF out, which leaves the end marker one byte
+        // off: the first load reads it so too.
+        {"the end marker holding a lone LF and a byte changed", "<return/>\r\n\r\n\r\n<wait size=\"1\"",
+         "<return/>\r\n\r\n\r\n<wait size=\n\"0\""},
     };
     // Inputs a fuzzer found, kept as files (named so that no walk over the
     // program fixtures takes them): a jump line damaged past its mark,

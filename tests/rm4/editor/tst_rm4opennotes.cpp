@@ -267,6 +267,12 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
         << five.left(endMarker - 6) + QByteArray("\r\r\n\n\r\n<wait size=\"2") + five.mid(endMarker + 13)
         << QStringList{header, QStringLiteral("ID6 \u201cEOF\u201d: its line, damaged, is written anew.")}
         << QStringList{QStringLiteral("cut")} << five;
+    // A lone LF the save leaves out, and a byte changed: the end marker as
+    // the save would write it is one byte off, and still ends the program.
+    QTest::newRow("the end marker holding a lone LF and a byte changed")
+        << five.left(endMarker) + QByteArray("<wait size=\n\"0") + five.mid(endMarker + 13)
+        << QStringList{header, QStringLiteral("ID6 \u201cEOF\u201d: its line, damaged, is written anew.")}
+        << QStringList{QStringLiteral("cut"), QStringLiteral("wait for the servos")} << five;
     // One byte more in the end marker's own line: it still ends the program.
     QTest::newRow("a byte put before the end marker")
         << five.left(endMarker - 6) + QByteArray("\r\n\r\n\r\nx<wait size") + five.mid(endMarker + 10)
