@@ -231,6 +231,49 @@ std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
     return first;
 }
 
+// A POSE's servo-enable line: its start, the servo's number, the data mark,
+// the enable word and the close, each number whole.
+std::optional<QByteArray> RepairedEnableLine(QByteArrayView line)
+{
+    static constexpr QByteArrayView kStart{"<servoenable size=\""}, kData{"\" data=\""};
+    // A TAB, the start, one or two digits, the mark, one to ten digits and
+    // the close, one byte more or fewer.
+    constexpr qsizetype kShortest = 19 + 1 + 8 + 1 + 3 - 1, kLongest = 1 + 19 + 2 + 8 + 10 + 3 + 1;
+    if (line.size() < kShortest || line.size() > kLongest)
+        return std::nullopt;
+    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
+    const auto digitsBefore = [&](qsizetype end) {
+        qsizetype from = end;
+        while (from > tab && Rm4Grammar::IsDigit(line[from - 1]))
+            --from;
+        return from;
+    };
+    TagReader reader;
+    reader.line = line;
+    const bool whole = reader.Mark(line.size(), Rm4Grammar::ElementEnd, -1, [&](qsizetype beforeClose) {
+        const qsizetype value = digitsBefore(beforeClose);
+        return value < beforeClose && reader.Mark(value, kData, +1, [&](qsizetype beforeData) {
+                   const qsizetype servo = digitsBefore(beforeData);
+                   if (servo == beforeData)
+                       return false;
+                   const QByteArrayView start = line.sliced(tab, servo - tab);
+                   if (SameIgnoringCase(start, kStart))
+                       return true;
+                   if (reader.repairAt >= 0 || !OneEditAway(start, kStart, +1))
+                       return false;
+                   reader.repairAt = tab;
+                   reader.repairLength = start.size();
+                   reader.repairMark = kStart;
+                   return true;
+               });
+    });
+    if (!whole || reader.repairAt < 0)
+        return std::nullopt;
+    QByteArray repaired = line.toByteArray();
+    repaired.replace(reader.repairAt, reader.repairLength, reader.repairMark.toByteArray());
+    return repaired;
+}
+
 std::optional<QByteArray> RepairedCommentLine(QByteArrayView line)
 {
     const qsizetype tab = line.startsWith('\t') ? 1 : 0;
@@ -370,6 +413,8 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
         }
         if (const std::optional<QByteArray> jump = WithBlanksAfter(text, RepairedJumpLine))
             replace(line, *jump, QStringLiteral("its jump line, damaged, is written anew"));
+        else if (const std::optional<QByteArray> enable = WithBlanksAfter(text, RepairedEnableLine))
+            replace(line, *enable, QStringLiteral("a servo enable line, damaged, is written anew"));
     }
     if (mended.clauses.isEmpty())
         return {};

@@ -255,6 +255,64 @@ void JumpLineChanges(const QList<QByteArray> &file, const QList<QByteArray> &sav
     }
 }
 
+// A servo-enable element's value: the text of one of its attributes (the
+// element as read, its blanks taken out).
+std::optional<QByteArray> EnableAttribute(const QByteArray &element, QByteArrayView name)
+{
+    const QByteArray mark = name.toByteArray() + "=\"";
+    const qsizetype from = element.indexOf(mark);
+    if (from < 0)
+        return std::nullopt;
+    const qsizetype start = from + mark.size();
+    const qsizetype end = element.indexOf('"', start);
+    return end < 0 ? std::nullopt : std::optional<QByteArray>(element.mid(start, end - start));
+}
+
+// Each servo's enable word as its element holds it, by servo; nullopt where
+// an element does not say which servo it is for.
+std::optional<QMap<qint64, QByteArray>> EnablesByServo(const QList<QByteArray> &enables)
+{
+    QMap<qint64, QByteArray> byServo;
+    for (const QByteArray &element : enables) {
+        const std::optional<QByteArray> size = EnableAttribute(element, "size");
+        const std::optional<qint64> servo = size ? CleanNumber(*size) : std::nullopt;
+        if (!servo || byServo.contains(*servo + 1))
+            return std::nullopt;
+        byServo.insert(*servo + 1, EnableAttribute(element, "data").value_or(QByteArray()));
+    }
+    return byServo;
+}
+
+// Each servo whose enable the save writes otherwise than the file holds it.
+// The word's high half repeats the servo's position, which the image tells.
+void EnableChanges(const QList<QByteArray> &file, const QList<QByteArray> &saved, QStringList &clauses)
+{
+    if (file == saved)
+        return;
+    const std::optional<QMap<qint64, QByteArray>> before = EnablesByServo(file), after = EnablesByServo(saved);
+    if (!before || !after) {
+        clauses << QStringLiteral("its servo enables are written anew");
+        return;
+    }
+    const auto low = [](const QByteArray &word) -> std::optional<qint64> {
+        const std::optional<qint64> value = CleanNumber(word);
+        return value ? std::optional<qint64>(*value & 0xFFFF) : std::nullopt;
+    };
+    for (auto it = before->cbegin(); it != before->cend(); ++it) {
+        if (!after->contains(it.key())) {
+            clauses << QStringLiteral("servo %1's enable is left out").arg(it.key());
+            continue;
+        }
+        const std::optional<qint64> was = low(it.value()), now = low(after->value(it.key()));
+        if (was != now)
+            clauses << QStringLiteral("servo %1's enable is read as %2").arg(it.key()).arg(now.value_or(0));
+    }
+    for (auto it = after->cbegin(); it != after->cend(); ++it) {
+        if (!before->contains(it.key()))
+            clauses << QStringLiteral("servo %1's enable is written as %2").arg(it.key()).arg(low(it.value()).value_or(0));
+    }
+}
+
 // What a user calls the element a text stood before.
 QString ElementShown(const QByteArray &name)
 {
@@ -363,8 +421,7 @@ QStringList MeaningChanges(const Rm4SectionMeaning &file, const Rm4SectionMeanin
                                           : QStringLiteral("its file element is read as %1").arg(Quoted(saved.files.join(' '))));
     if (file.calc != saved.calc || file.editorLines != saved.editorLines)
         clauses << QStringLiteral("its calculation is written anew from what its lines give");
-    if (file.enables != saved.enables)
-        clauses << QStringLiteral("its servo enables are written anew");
+    EnableChanges(file.enables, saved.enables, clauses);
     // A damaged element the save writes is written anew; one it leaves out
     // is told so above.
     const auto count = [](const Rm4SectionMeaning &meaning, const QByteArray &name) -> qsizetype {

@@ -95,6 +95,9 @@ void AddOneByteDamages(const QByteArray &where, const QByteArray &original, qsiz
         QTest::newRow(where + " changed") << original << changed;
 }
 
+// A program whose POSE holds values on every line and a servo enable.
+QByteArray PoseProgram();
+
 } // namespace
 
 void TestRm4Marks::aDamagedMarkKeepsWhatItFrames_data()
@@ -113,6 +116,16 @@ void TestRm4Marks::aDamagedMarkKeepsWhatItFrames_data()
                 AddOneByteDamages(where, original, i, !commentQuote);
             }
         }
+    }
+    // A servo enable's marks: its start, its data mark and its close.
+    const QByteArray pose = PoseProgram();
+    const QByteArray enable = "\t<servoenable size=\"2\" data=\"1966081\"/>\r\n";
+    const qsizetype line = pose.indexOf(enable);
+    QVERIFY(line > 0);
+    for (const QByteArray &mark : {QByteArray("<servoenable size=\""), QByteArray("\" data=\""), QByteArray("\"/>")}) {
+        const qsizetype at = line + enable.indexOf(mark);
+        for (qsizetype i = at; i < at + mark.size(); ++i)
+            AddOneByteDamages("servo enable " + mark + " byte " + QByteArray::number(i - at), pose, i);
     }
 }
 
@@ -241,7 +254,8 @@ void TestRm4Marks::aDamagedPoseLineMovesNoOtherValue_data()
 {
     QTest::addColumn<QByteArray>("damaged");
     // The image line the damage is in, its first servo line 1 (0 for a
-    // damage the save mends whole), and what the message says of it.
+    // damage the save mends whole, -1 for one outside the image), and what
+    // the message says of it.
     QTest::addColumn<int>("damagedLine");
     QTest::addColumn<QString>("told");
     const QByteArray pose = PoseProgram();
@@ -269,6 +283,10 @@ void TestRm4Marks::aDamagedPoseLineMovesNoOtherValue_data()
         << QByteArray(pose).replace("<wait size=\"1\" adr=\"0x0b43\"/>\r\n<medit>\r\n\t<servoenable",
                                     "<wait size=\"1\" adr=\"0x0b43\"/>\n\n<medit>\r\n\t<servoenable")
         << 0 << QStringLiteral("its lines are written as the editor writes them");
+    // The enable is the word's low half, read as the digits before the byte.
+    QTest::newRow("a byte put into a servo enable's word")
+        << QByteArray(pose).replace("data=\"1966081\"", "data=\"196x6081\"") << -1
+        << QStringLiteral("servo 3's enable is read as 196");
 }
 
 void TestRm4Marks::aDamagedPoseLineMovesNoOtherValue()
