@@ -35,17 +35,20 @@ struct Score
     qint64 standing = 0;
     qint64 jumps = 0;
     qint64 unshown = 0;
+    qint64 lostToOne = 0;
 
-    auto Ranks() const { return std::tuple(led, -lost, -unshown, jumps, standing); }
+    auto Ranks() const { return std::tuple(led, -lost, -unshown, -lostToOne, jumps, standing); }
     friend bool operator<(const Score &a, const Score &b) { return a.Ranks() < b.Ranks(); }
     friend bool operator==(const Score &a, const Score &b) { return a.Ranks() == b.Ranks(); }
     friend Score operator+(const Score &a, const Score &b)
     {
-        return {a.led + b.led, a.lost + b.lost, a.standing + b.standing, a.jumps + b.jumps, a.unshown + b.unshown};
+        return {a.led + b.led,         a.lost + b.lost,       a.standing + b.standing,
+                a.jumps + b.jumps,     a.unshown + b.unshown, a.lostToOne + b.lostToOne};
     }
     friend Score operator-(const Score &a, const Score &b)
     {
-        return {a.led - b.led, a.lost - b.lost, a.standing - b.standing, a.jumps - b.jumps, a.unshown - b.unshown};
+        return {a.led - b.led,         a.lost - b.lost,       a.standing - b.standing,
+                a.jumps - b.jumps,     a.unshown - b.unshown, a.lostToOne - b.lostToOne};
     }
 };
 
@@ -258,7 +261,8 @@ private:
         if (weight > 0 && !Shown(k, shift) && NearlyNamesAnother(k, mProblem.usual[std::size_t(k)] + shift))
             weight = 0;
         const qint64 landed = weight > 0 ? 1 : 0;
-        return {landed, Lost(k, shift, weight), shift == 0 ? landed : 0, weight, 0};
+        const qint64 given = Lost(k, shift, weight);
+        return {landed, given >= 2 ? 1 : 0, shift == 0 ? landed : 0, weight, 0, given == 1 ? 1 : 0};
     }
     // Whether the damages the bytes show before place k, and a few bytes a
     // jump may miss by, can make the shift.
@@ -278,21 +282,23 @@ private:
         }
         return false;
     }
-    // Whether place k, at the shift, gives up jumps that land on it as the
+    // How many jumps place k, at the shift, gives up that land on it as the
     // file stands (its damages read as usual, or its bytes as they are),
     // with fewer than two jumps agreeing on the shift instead.
     qint64 Lost(qsizetype k, qint64 shift, qint64 weight) const
     {
         const qint64 at = mProblem.usual[std::size_t(k)] + shift;
+        qint64 given = 0;
         for (const qint64 standing : {mProblem.usual[std::size_t(k)], mProblem.asItStands[std::size_t(k)]}) {
-            if (weight < 2 && at != standing && WeightAt(standing) > 0)
-                return 1;
+            if (weight < 2 && at != standing)
+                given = std::max(given, WeightAt(standing));
         }
-        return 0;
+        return given;
     }
-    bool Standing(qsizetype k) const
+    // How many jumps land on place k as the file stands.
+    qint64 StandingWeight(qsizetype k) const
     {
-        return WeightAt(mProblem.usual[std::size_t(k)]) > 0 || WeightAt(mProblem.asItStands[std::size_t(k)]) > 0;
+        return std::max(WeightAt(mProblem.usual[std::size_t(k)]), WeightAt(mProblem.asItStands[std::size_t(k)]));
     }
     Step Next(qsizetype k, const Step &previous) const;
     // How far an unshown shift before place k may move it back: the place
@@ -344,7 +350,8 @@ Step Solver::Next(qsizetype k, const Step &previous) const
     // The jumps that land at this place, each on the piece of its shift;
     // every shift no jump names gives up those that land as the file stands.
     const qint64 usual = mProblem.usual[std::size_t(k)];
-    const Score idle{0, Standing(k) ? 1 : 0, 0, 0, 0};
+    const qint64 standing = StandingWeight(k);
+    const Score idle{0, standing >= 2 ? 1 : 0, 0, 0, 0, standing == 1 ? 1 : 0};
     const auto first = std::lower_bound(mAddress.cbegin(), mAddress.cend(), usual + widened.front().lo);
     const auto last = std::upper_bound(first, mAddress.cend(), usual + widened.back().hi);
     Step step;

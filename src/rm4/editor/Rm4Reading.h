@@ -30,17 +30,20 @@
 //      without it, so one jump a few bytes off is a stale jump, not a shift;
 //      and an address a few bytes off another place as the file stands,
 //      led by a shift the damages before it cannot make, counts for none;
-//   2. the fewer places given up: a place that jumps name as the file
-//      stands (its damages read as usual, or as their bytes stand where
-//      they may), read where fewer than two jumps name it, loses its block
-//      to no agreement;
+//   2. the fewer places given up that two jumps or more name: a place that
+//      jumps name as the file stands (its damages read as usual, or as
+//      their bytes stand where they may), read where fewer than two jumps
+//      name it, loses its block to no agreement;
 //   3. the fewer unshown shifts;
-//   4. the jumps led: where two readings lead as many places, the one more
+//   4. the fewer places given up that one jump names as the file stands:
+//      it may be a stale jump that a damage before the place made land,
+//      which the other jumps, counting the file without that damage, show;
+//   5. the jumps led: where two readings lead as many places, the one more
 //      jumps name;
-//   5. the jumps that land as the file stands kept: each damage read as it
+//   6. the jumps that land as the file stands kept: each damage read as it
 //      usually is (a lone CR a cut line end, a run of CRs one line end, a
 //      gap the editor's two empty lines, a mark not counted);
-//   6. the fewer bytes moved: each place's shift as near the next place's
+//   7. the fewer bytes moved: each place's shift as near the next place's
 //      as it can be, and the last as near the file as it stands.
 // Between two places the shift is shared out among their damages where
 // such bytes are the likeliest: growing, a comment's line ends first, then

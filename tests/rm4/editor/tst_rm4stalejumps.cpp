@@ -79,11 +79,17 @@ void TestRm4StaleJumps::staleJumpChangesNoBlock_data()
         {"a comment's <medit> line", program.indexOf("\r\n<medit>\r\ntwo") + 2},
         {"the middle of a line", poseTag + 10},
         {"past the end", program.size() + 64},
+        // An extra CR before the section moves it onto the address as the
+        // file stands; every other jump counts the file without it.
+        {"one byte past P's section", program.indexOf("<medit>\r\n\t<block name=\"P\"") + 1},
+        {"one byte past W's section", program.indexOf("<medit>\r\n\t<block name=\"W\"") + 1},
     };
     using Choice = std::function<QByteArray(const QByteArray &)>;
     const std::pair<const char *, Choice> choices[] = {
         {"as written", [](const QByteArray &text) { return text; }},
         {"a byte-order mark", [](const QByteArray &text) { return "\xEF\xBB\xBF" + text; }},
+        {"an extra CR after START's tag part",
+         [](const QByteArray &text) { return ExtraCrAfterTagPart(text, "START"); }},
         {"an extra CR after P's tag part", [](const QByteArray &text) { return ExtraCrAfterTagPart(text, "P"); }},
         {"an extra CR after W's tag part", [](const QByteArray &text) { return ExtraCrAfterTagPart(text, "W"); }},
         {"a gap cut", [](const QByteArray &text) { return GapCutBefore(text, "W"); }},
