@@ -813,11 +813,13 @@ bool Scanner::IsStrayOpening(qsizetype medit) const
             qsizetype tag = EndOfLine(mText, next);
             while (tag < mText.size() && IsLineEnd(mText[tag]))
                 ++tag;
-            // The block's reading leaves text before the tag's bracket out:
-            // the tag line is asked of as the save writes it.
+            // The block's reading leaves text before the tag's bracket out,
+            // and writes a tag it reads anywhere in the line whole: the tag
+            // line is asked of as the save writes it.
             const QByteArrayView tagLine = mText.sliced(tag, EndOfLine(mText, tag) - tag);
             const qsizetype bracket = tagLine.indexOf('<');
-            if (!IsTagLineOrNearly(tagLine) && (bracket <= 0 || !IsTagLineOrNearly(tagLine.sliced(bracket))))
+            if (!IsTagLineOrNearly(tagLine) && (bracket <= 0 || !IsTagLineOrNearly(tagLine.sliced(bracket)))
+                && !tagLine.contains(TagStart))
                 return false;
             const Measured run = Measure(mText.sliced(lineEnd, next - lineEnd), false, mTextMode);
             return (run.fewest >= 2 && !PoseEnablesFollow(lineFrom, lineEnd, next))

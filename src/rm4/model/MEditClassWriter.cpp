@@ -2,6 +2,7 @@
 
 #include "rm4/model/MEditClass.h"
 
+#include "common/ShiftJis.h"
 #include "common/TextHelpers.h"
 #include "rm4/editor/Rm4Grammar.h"
 #include "rm4/editor/Rm4MarkRepair.h"
@@ -157,11 +158,11 @@ QString KeptTextWithJumps(const QString &kept, const QList<qint32> &jumps)
         qsizetype lineTo = from;
         while (lineTo < text.size() && text[lineTo] != u'\r' && text[lineTo] != u'\n')
             ++lineTo;
+        // The line's bytes as the file holds them: a byte put before the
+        // mark may be any byte.
         const QStringView line = QStringView(text).sliced(lineFrom, lineTo - lineFrom);
-        if (std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-            if (const std::optional<QByteArray> mended = RepairedJumpMark(line.toLatin1()))
-                text.replace(lineFrom, lineTo - lineFrom, QString::fromLatin1(*mended));
-        }
+        if (const std::optional<QByteArray> mended = RepairedJumpMark(ToSJIS(line)))
+            text.replace(lineFrom, lineTo - lineFrom, FromSJIS(*mended));
     }
     if (!text.isEmpty() && !text.endsWith(u'\n'))
         text += kLineEnd;

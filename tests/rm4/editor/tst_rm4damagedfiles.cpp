@@ -114,6 +114,19 @@ void TestRm4DamagedFiles::mutatedProgramsSettle_data()
          "\r\n\r\n<medit>\r\n\t\n<medit>\r\n\t<block name=\"REM\""},
         {"a stray opening line, a blank line, and an opening line running into its tag line", kRemOpening,
          "\r\n\r\n<medit>\r\n\t\n<medit>\r<block name=\"REM\""},
+        {"a stray opening line before a tag line whose start is doubled and a mark damaged",
+         "\r\n\r\n<medit>\r\n\t<block name=\"REM\" type=\"9\" xpos=\"50\" ypos=",
+         "\r\n\r\n<medit>\r\n\r\n\r\n<medit>\r\n\t<block name=<block name=\"REM\" type=\"9\" xpos=\"50\" ipos="},
+        // A byte of a double-byte character's first half put before the
+        // mark, the address unreadable: once the address is written, the
+        // line is one byte off.
+        {"a jump line of a block kept as read, a double-byte lead put before its mark",
+         "type=\"9\" xpos=\"50\" ypos=\"100\" bluearrow=\"6\" redarrow=\"6\"/>\r\n\t<comment data=\"hello\" />\r\n"
+         "</medit>\r\n<jump adr=\"0x000000ad\"/>",
+         QByteArray("type=\"99\" xpos=\"50\" ypos=\"100\" bluearrow=\"6\" redarrow=\"6\"/>\r\n\t<comment data=\"hello\" />\r\n"
+                    "</medit>\r\x8a<jump adr=\"\0\0"
+                    "0x000000ad\"/>",
+                    124)},
         // Its save leaves the LF out, which leaves the end marker one byte
         // off: the first load reads it so too.
         {"the end marker holding a lone LF and a byte changed", "<return/>\r\n\r\n\r\n<wait size=\"1\"",
