@@ -350,7 +350,10 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
     mBlock.reserve(text.sections.size());
     notes.clear();
     notes.resize(text.sections.size());
-    auto header = std::make_shared<MEditClass>(text.sections.at(0).toByteArray(), 0, mDataSJIS, 0);
+    // The header's format line one byte off is written whole.
+    const QByteArray headerMended = RepairedMarks(text.sections.at(0)).bytes;
+    auto header = std::make_shared<MEditClass>(
+        headerMended.isNull() ? text.sections.at(0).toByteArray() : headerMended, 0, mDataSJIS, 0);
     header->mPos = 0;
     mBlock << header;
     const int last = int(text.sections.size()) - 1;

@@ -186,10 +186,13 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
 {
     const QByteArrayView rendered = mText.sections.at(section);
     const bool last = section + 1 == mProgram.places.size();
-    // The header is written back as read, ended by its line end.
+    // The header is written back as read, its format line mended, ended by
+    // its line end.
     QByteArray header;
     if (section == 0) {
-        header = rendered.toByteArray();
+        header = RepairedMarks(rendered).bytes;
+        if (header.isNull())
+            header = rendered.toByteArray();
         if (!header.isEmpty() && !header.endsWith('\n'))
             header += Rm4Grammar::LineEnd;
     }
@@ -205,7 +208,7 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
     }
     bool writtenAnew = false;
     // A block kept as read whose only change is a mark written anew.
-    const Rm4MendedMarks mendedOnly = inItsLines && (block.IsKeptAsRead() || block.KeepsLinesAsRead())
+    const Rm4MendedMarks mendedOnly = inItsLines && (section == 0 || block.IsKeptAsRead() || block.KeepsLinesAsRead())
                                           ? RepairedMarks(rendered)
                                           : Rm4MendedMarks();
     if (!mendedOnly.clauses.isEmpty() && WithoutEmptyLinesAtTheEnd(mendedOnly.bytes) == WithoutEmptyLinesAtTheEnd(written)) {

@@ -274,6 +274,27 @@ std::optional<QByteArray> RepairedEnableLine(QByteArrayView line)
     return repaired;
 }
 
+// The header's format line one byte off; another format number is no
+// damage of it.
+std::optional<QByteArray> RepairedFormatLine(QByteArrayView line)
+{
+    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
+    const QByteArrayView body = line.sliced(tab), mark = Rm4Grammar::FormatLine;
+    if (body == mark || !OneEditAway(body, mark, 0))
+        return std::nullopt;
+    static constexpr QByteArrayView kData{"data=\""};
+    const qsizetype value = body.indexOf(kData);
+    if (value >= 0) {
+        qsizetype end = value + kData.size();
+        while (end < body.size() && Rm4Grammar::IsDigit(body[end]))
+            ++end;
+        const QByteArrayView number = body.sliced(value + kData.size(), end - value - kData.size());
+        if (!number.isEmpty() && number != "1")
+            return std::nullopt;
+    }
+    return line.first(tab).toByteArray() + mark.toByteArray();
+}
+
 std::optional<QByteArray> RepairedCommentLine(QByteArrayView line)
 {
     const qsizetype tab = line.startsWith('\t') ? 1 : 0;
@@ -333,6 +354,29 @@ qsizetype NextLine(QByteArrayView text, qsizetype to)
     return to;
 }
 
+// Whether the section holds the header's lines alone: its opening and
+// closing lines and, at `formatLine`, its format line. A section that holds
+// more (a block's tag line the opening it lost left to the header) keeps its
+// format line as it stands, for the reading of the lines after it turns on
+// it.
+bool OnlyHeaderLines(QByteArrayView section, const Line &formatLine)
+{
+    for (qsizetype at = 0; at < section.size();) {
+        const Line line = LineAt(section, at);
+        at = NextLine(section, line.to);
+        if (line.from == formatLine.from)
+            continue;
+        QByteArrayView text = section.sliced(line.from, line.to - line.from);
+        while (!text.isEmpty() && Rm4Grammar::IsBlank(text.front()))
+            text = text.sliced(1);
+        while (!text.isEmpty() && Rm4Grammar::IsBlank(text.back()))
+            text.chop(1);
+        if (!text.isEmpty() && text != Rm4Grammar::Medit && text != Rm4Grammar::MeditEnd)
+            return false;
+    }
+    return true;
+}
+
 // Blanks after a line's last element are its layout, not a byte of a mark:
 // the line is mended without them and keeps them.
 std::optional<QByteArray> WithBlanksAfter(QByteArrayView line, std::optional<QByteArray> (*mend)(QByteArrayView))
@@ -384,6 +428,12 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
         const QByteArrayView text = section.sliced(line.from, line.to - line.from);
         at = NextLine(section, line.to);
         if (!tagSeen) {
+            const std::optional<QByteArray> format =
+                OnlyHeaderLines(section, line) ? WithBlanksAfter(text, RepairedFormatLine) : std::nullopt;
+            if (format) {
+                replace(line, *format, QStringLiteral("its format line, damaged, is written anew"));
+                continue;
+            }
             if (!IsTagLineAtAll(text))
                 continue;
             tagSeen = true;

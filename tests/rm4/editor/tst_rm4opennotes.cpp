@@ -120,6 +120,17 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
         << QByteArray(five).replace("\t<format", "\t\r<format")
         << QStringList{header, QStringLiteral("The header: a lone CR inside one of its lines is left out.")}
         << QStringList() << five;
+    // Its close lost, or turned into a CR: the line is mended, no jump
+    // address is counted otherwise.
+    const QString formatMended = QStringLiteral("The header: its format line, damaged, is written anew.");
+    QTest::newRow("the header's format line lost its '>'")
+        << QByteArray(five).replace("<format data=\"1\"/>", "<format data=\"1\"/") << QStringList{header, formatMended}
+        << QStringList{rewritten} << five;
+    QTest::newRow("the header's format line with a CR for its '>'")
+        << QByteArray(five).replace("<format data=\"1\"/>", "<format data=\"1\"/\r")
+        << QStringList{header, QStringLiteral("The header: its format line, damaged, is written anew; its line ends are written as the "
+                                                       "editor writes them.")}
+        << QStringList{rewritten, QString::fromLatin1(layout)} << five;
     const QByteArray crLf = Fixture(QStringLiteral("template.RM4"));
     QTest::newRow("the template in LF alone")
         << QByteArray(crLf).replace("\r\n", "\n")
@@ -202,8 +213,9 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
         << QStringList() << WithJumpOf(five, "START", 0);
     QTest::newRow("an LF in place of a byte of the header's format line")
         << QByteArray(five).replace("<format", "<fo\nmat")
-        << QStringList{header, QStringLiteral("The header: a lone LF inside one of its lines is left out."), rewritten}
-        << QStringList() << QByteArray();
+        << QStringList{header, QStringLiteral("The header: its format line, damaged, is written anew; a lone LF inside "
+                                              "one of its lines is left out.")}
+        << QStringList{rewritten} << five;
     const qsizetype remJump = five.indexOf("\r\n", five.indexOf("<jump adr=", five.indexOf("type=\"9\""))) + 2;
     QTest::newRow("a REM with a second jump line")
         << five.left(remJump) + "<jump adr=\"0x00000999\"/>\r\n" + five.mid(remJump)
@@ -219,7 +231,8 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
         << joined
         << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: its Next leads to no block and is saved as address 0.")}
         << QStringList{QStringLiteral("WAIT")} << WithJumpOf(joined, "START", 0);
-    const qsizetype space = five.indexOf("<format data=\"1\"/>") + 17;
+    // A blank after the header's format line is its layout, kept.
+    const qsizetype space = five.indexOf("<format data=\"1\"/>") + 18;
     QTest::newRow("only the jump addresses change")
         << five.left(space) + ' ' + five.mid(space) << QStringList{header, rewritten} << QStringList() << QByteArray();
     // Cut off: told once, the last block read whole named, the end marker
