@@ -818,8 +818,8 @@ bool Scanner::IsStrayOpening(qsizetype medit) const
             // line is asked of as the save writes it.
             const QByteArrayView tagLine = mText.sliced(tag, EndOfLine(mText, tag) - tag);
             const qsizetype bracket = tagLine.indexOf('<');
-            if (!IsTagLineOrNearly(tagLine) && (bracket <= 0 || !IsTagLineOrNearly(tagLine.sliced(bracket)))
-                && !tagLine.contains(TagStart))
+            if (!tagLine.contains(TagStart) && !IsTagLineOrNearly(tagLine)
+                && (bracket <= 0 || !IsTagLineOrNearly(tagLine.sliced(bracket))))
                 return false;
             const Measured run = Measure(mText.sliced(lineEnd, next - lineEnd), false, mTextMode);
             return (run.fewest >= 2 && !PoseEnablesFollow(lineFrom, lineEnd, next))
