@@ -313,6 +313,41 @@ void EnableChanges(const QList<QByteArray> &file, const QList<QByteArray> &saved
     }
 }
 
+// A "<" or ">" put into a number that the save leaves out, the number kept:
+// told where the value it stood in means what the file's does.
+void ValueBytesLeftOut(const Rm4SectionMeaning &file, const Rm4SectionMeaning &saved, QStringList &clauses)
+{
+    for (const QByteArray &name : file.valueBytesLeftOut) {
+        QString shown;
+        bool same = false;
+        if (name == "servoenable") {
+            shown = QStringLiteral("a servo's enable");
+            same = file.enables == saved.enables;
+        } else if (name == "image") {
+            shown = QStringLiteral("its servo positions, powers or colours");
+            same = SameValues(file.image, saved.image, true);
+        } else if (name == "speed") {
+            shown = QStringLiteral("its speed");
+            same = SameValues(file.speed, saved.speed, true);
+        } else if (name == "wait") {
+            shown = QStringLiteral("its time");
+            same = SameValues(file.time, saved.time);
+        } else if (name == "jump") {
+            shown = QStringLiteral("its jump line");
+            same = file.jumps == saved.jumps;
+        } else if (name == "call" || name == "play" || name == "fread" || name == "fwrite") {
+            shown = QStringLiteral("its file element");
+            same = file.files == saved.files;
+        } else {
+            shown = QStringLiteral("its calculation");
+            same = file.calc == saved.calc && file.editorLines == saved.editorLines;
+        }
+        const QString clause = QStringLiteral("a byte put into %1 is left out").arg(shown);
+        if (same && !clauses.contains(clause))
+            clauses << clause;
+    }
+}
+
 // What a user calls the element a text stood before.
 QString ElementShown(const QByteArray &name)
 {
@@ -443,6 +478,7 @@ QStringList MeaningChanges(const Rm4SectionMeaning &file, const Rm4SectionMeanin
     }
     for (const QString &element : std::as_const(damaged))
         clauses << QStringLiteral("%1, damaged, is written anew").arg(element);
+    ValueBytesLeftOut(file, saved, clauses);
     CommentChanges(file.comment, saved.comment, clauses);
     if (file.comment && saved.comment && !file.commentClosedAsWritten && saved.commentClosedAsWritten)
         clauses << QStringLiteral("its comment's close is written anew");

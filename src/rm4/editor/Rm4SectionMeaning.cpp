@@ -375,6 +375,25 @@ std::pair<qsizetype, qsizetype> ReadTag(QByteArrayView section, qsizetype before
     return {at, end};
 }
 
+namespace {
+
+// The element whose number a byte put in was left out of: the last one the
+// stream opened before it.
+void NoteValueByteLeftOut(QByteArrayView stream, Rm4SectionMeaning &meaning)
+{
+    const qsizetype open = stream.lastIndexOf('<');
+    if (open < 0)
+        return;
+    const QByteArrayView element = stream.sliced(open + 1);
+    QByteArray name = ElementName(element);
+    if (name == "mem_w")
+        name = element.contains("0x0b00") ? QByteArray("speed") : QByteArray("image");
+    if (!meaning.valueBytesLeftOut.contains(name))
+        meaning.valueBytesLeftOut << name;
+}
+
+} // namespace
+
 Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
 {
     Rm4SectionMeaning meaning;
@@ -389,7 +408,7 @@ Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
     QByteArray stream(section.size(), Qt::Uninitialized);
     char *const streamStart = stream.data();
     char *out = streamStart;
-    const auto append = [streamStart, &out](QByteArrayView part) {
+    const auto append = [streamStart, &out, &meaning](QByteArrayView part) {
         for (qsizetype i = 0; i < part.size(); ++i) {
             const char c = part[i];
             if (IsLineEnd(c))
@@ -401,8 +420,10 @@ Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
             const char before = out == streamStart ? '\0' : out[-1];
             if ((c == '<' || c == '>') && IsLetter(before) && IsLetter(next))
                 continue;
-            if ((c == '<' && IsDigit(next)) || (c == '>' && IsDigit(before) && (IsDigit(next) || IsLetter(next))))
+            if ((c == '<' && IsDigit(next)) || (c == '>' && IsDigit(before) && (IsDigit(next) || IsLetter(next)))) {
+                NoteValueByteLeftOut(QByteArrayView(streamStart, out - streamStart), meaning);
                 continue;
+            }
             *out++ = c;
         }
     };

@@ -46,6 +46,9 @@ struct Rm4SectionMeaning
     bool commentClosedAsWritten = false;
     // Elements read across a damaged byte of their name or a "<" lost.
     QList<QByteArray> damagedElements;
+    // Elements a "<" or ">" a card put into a number of was left out of,
+    // the image's and the speed's told apart ("image", "speed").
+    QList<QByteArray> valueBytesLeftOut;
     // Its last element is a "<medit>" line: an opening no block's lines
     // follow.
     bool endsWithOpening = false;

@@ -287,6 +287,11 @@ void TestRm4Marks::aDamagedPoseLineMovesNoOtherValue_data()
     QTest::newRow("a byte put into a servo enable's word")
         << QByteArray(pose).replace("data=\"1966081\"", "data=\"196x6081\"") << -1
         << QStringLiteral("servo 3's enable is read as 196");
+    // A ">" put into a word whose low half the digits before it hold too:
+    // the save writes the word the file's digits make.
+    QTest::newRow("a '>' put into a servo enable's word")
+        << QByteArray(pose).replace("data=\"1966081\"", "data=\"196608>0\"") << -1
+        << QStringLiteral("a byte put into a servo's enable is left out");
 }
 
 void TestRm4Marks::aDamagedPoseLineMovesNoOtherValue()
