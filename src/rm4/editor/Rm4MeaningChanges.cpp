@@ -283,8 +283,28 @@ std::optional<QMap<qint64, QByteArray>> EnablesByServo(const QList<QByteArray> &
     return byServo;
 }
 
+// An enable word's low half, the enable; its high half repeats the servo's
+// position, which the image tells.
+std::optional<qint64> EnableOf(const QByteArray &word)
+{
+    const std::optional<qint64> value = CleanNumber(word);
+    return value ? std::optional<qint64>(*value & 0xFFFF) : std::nullopt;
+}
+
+// Whether every servo's enable is the same in both.
+bool SameEnables(const QList<QByteArray> &file, const QList<QByteArray> &saved)
+{
+    const std::optional<QMap<qint64, QByteArray>> before = EnablesByServo(file), after = EnablesByServo(saved);
+    if (!before || !after || before->keys() != after->keys())
+        return false;
+    for (auto it = before->cbegin(); it != before->cend(); ++it) {
+        if (EnableOf(it.value()) != EnableOf(after->value(it.key())))
+            return false;
+    }
+    return true;
+}
+
 // Each servo whose enable the save writes otherwise than the file holds it.
-// The word's high half repeats the servo's position, which the image tells.
 void EnableChanges(const QList<QByteArray> &file, const QList<QByteArray> &saved, QStringList &clauses)
 {
     if (file == saved)
@@ -294,10 +314,7 @@ void EnableChanges(const QList<QByteArray> &file, const QList<QByteArray> &saved
         clauses << QStringLiteral("its servo enables are written anew");
         return;
     }
-    const auto low = [](const QByteArray &word) -> std::optional<qint64> {
-        const std::optional<qint64> value = CleanNumber(word);
-        return value ? std::optional<qint64>(*value & 0xFFFF) : std::nullopt;
-    };
+    const auto low = EnableOf;
     for (auto it = before->cbegin(); it != before->cend(); ++it) {
         if (!after->contains(it.key())) {
             clauses << QStringLiteral("servo %1's enable is left out").arg(it.key());
@@ -322,7 +339,7 @@ void ValueBytesLeftOut(const Rm4SectionMeaning &file, const Rm4SectionMeaning &s
         bool same = false;
         if (name == "servoenable") {
             shown = QStringLiteral("a servo's enable");
-            same = file.enables == saved.enables;
+            same = SameEnables(file.enables, saved.enables);
         } else if (name == "image") {
             shown = QStringLiteral("its servo positions, powers or colours");
             same = SameValues(file.image, saved.image, true);

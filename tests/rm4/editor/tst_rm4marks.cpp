@@ -292,6 +292,11 @@ void TestRm4Marks::aDamagedPoseLineMovesNoOtherValue_data()
     QTest::newRow("a '>' put into a servo enable's word")
         << QByteArray(pose).replace("data=\"1966081\"", "data=\"196608>0\"") << -1
         << QStringLiteral("a byte put into a servo's enable is left out");
+    // Its high half, which repeats the servo's position, is written from the
+    // image: the enable is what the message weighs.
+    QTest::newRow("a '>' put into a servo enable's word whose high half is another position")
+        << QByteArray(pose).replace("data=\"1966081\"", "data=\"65536>0\"") << -1
+        << QStringLiteral("a byte put into a servo's enable is left out");
 }
 
 void TestRm4Marks::aDamagedPoseLineMovesNoOtherValue()
