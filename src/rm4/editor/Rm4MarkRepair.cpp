@@ -115,6 +115,17 @@ struct TagReader
         }
         return false;
     }
+
+    // The line with its one mark written anew, where it read whole so and
+    // a mark was off.
+    std::optional<QByteArray> Repaired(bool whole) const
+    {
+        if (!whole || repairAt < 0)
+            return std::nullopt;
+        QByteArray repaired = line.toByteArray();
+        repaired.replace(repairAt, repairLength, repairMark.toByteArray());
+        return repaired;
+    }
 };
 
 // The tag's attributes after its name, last first, as the editor writes them.
@@ -170,11 +181,7 @@ std::optional<QByteArray> RepairedTagLine(QByteArrayView line)
     const bool whole = reader.Mark(line.size(), kClose, -1, [&](qsizetype before) {
         return ReadTagFrom(reader, before, 0);
     });
-    if (!whole || reader.repairAt < 0)
-        return std::nullopt;
-    QByteArray repaired = line.toByteArray();
-    repaired.replace(reader.repairAt, reader.repairLength, reader.repairMark.toByteArray());
-    return repaired;
+    return reader.Repaired(whole);
 }
 
 // A jump line: its mark, "0x" and up to eight digits, and its close.
@@ -267,11 +274,7 @@ std::optional<QByteArray> RepairedEnableLine(QByteArrayView line)
                    return true;
                });
     });
-    if (!whole || reader.repairAt < 0)
-        return std::nullopt;
-    QByteArray repaired = line.toByteArray();
-    repaired.replace(reader.repairAt, reader.repairLength, reader.repairMark.toByteArray());
-    return repaired;
+    return reader.Repaired(whole);
 }
 
 // The header's format line one byte off; another format number is no
