@@ -164,6 +164,50 @@ void Rm4Document::Load(const QByteArray &sjisText)
 
 void Rm4Document::Load(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts)
 {
+    ReadOnce(fileBytes, sectionStarts);
+    // A block kept as read keeps bytes of the damaged file, which its save
+    // may set beside others so that they read as another block: the save is
+    // read again until it reads as itself, so that a save of the save
+    // writes the same bytes and needs no repair.
+    constexpr int kReadsOfTheSave = 3;
+    for (int round = 0; round < kReadsOfTheSave && !mLoadNotes.IsEmpty() && KeepsBytesAsRead(); ++round) {
+        Rm4Document again;
+        QList<qsizetype> savedStarts;
+        again.ReadOnce(NowSJIS(), &savedStarts);
+        if (again.mLoadNotes.IsEmpty())
+            break;
+        // A block of the first reading stands in the save where its
+        // position says; one the second reading read from there is it.
+        QHash<qsizetype, qsizetype> blockAt;
+        for (qsizetype i = 1; i < mBlock.size(); ++i)
+            blockAt.insert(mBlock.at(i)->mPos, i);
+        QHash<int, int> firstID;
+        QList<qsizetype> fileStarts(again.mBlock.size(), -1);
+        for (qsizetype j = 0; j < again.mBlock.size(); ++j) {
+            const qsizetype i = j == 0 ? 0 : blockAt.value(savedStarts.value(j, -1), -1);
+            if (i < 0)
+                continue;
+            if (j > 0)
+                firstID.insert(again.mBlock.at(j)->mID, mBlock.at(i)->mID);
+            if (sectionStarts)
+                fileStarts[j] = sectionStarts->value(i, -1);
+        }
+        mLoadNotes = Rm4LoadRecord::ReadAgain(mLoadNotes, firstID, again.mLoadNotes, again.mBlock);
+        mBlock = std::move(again.mBlock);
+        mDataSJIS = std::move(again.mDataSJIS);
+        mLoadedPos = std::move(again.mLoadedPos);
+        if (sectionStarts)
+            *sectionStarts = std::move(fileStarts);
+    }
+}
+
+bool Rm4Document::KeepsBytesAsRead() const
+{
+    return std::any_of(mBlock.cbegin(), mBlock.cend(), [](const Block &block) { return block->IsKeptAsRead(); });
+}
+
+void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts)
+{
     // An end marker one byte off still ends the program; read as whole, it
     // is told as written anew.
     const std::optional<Rm4LineSpan> damagedEndMarker = DamagedEndMarker(fileBytes);

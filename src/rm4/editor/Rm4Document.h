@@ -106,6 +106,11 @@ public:
     QList<Block> mBlock;
 
 private:
+    // One reading of the file: its blocks, laid out, and what a save writes
+    // otherwise than it holds.
+    void ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts);
+    // Whether a block keeps bytes of its section as they were read.
+    bool KeepsBytesAsRead() const;
     // Reads one block per section of the text, noting what each section
     // holds damaged; a section whose bytes are those `earlier` read it from
     // keeps its block and its notes.

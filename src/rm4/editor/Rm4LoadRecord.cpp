@@ -455,3 +455,49 @@ Rm4LoadNotes Rm4LoadRecord::Notes(const Blocks &blocks) const
         notes.lastWhole = {mLastWhole->mID, name(*mLastWhole), {}};
     return notes;
 }
+
+Rm4LoadNotes Rm4LoadRecord::ReadAgain(const Rm4LoadNotes &first, const QHash<int, int> &firstID,
+                                      const Rm4LoadNotes &second, const Blocks &blocks)
+{
+    Rm4LoadNotes notes;
+    QHash<int, int> finalID;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const MEditClass &block = *blocks.at(i);
+        const int id = i == 0 ? 0 : block.mID;
+        const int before = i == 0 ? 0 : firstID.value(id, -1);
+        if (before >= 0)
+            finalID.insert(before, id);
+        QStringList clauses = before >= 0 ? first.told.value(before) : QStringList();
+        for (const QString &clause : second.told.value(id)) {
+            if (!clauses.contains(clause))
+                clauses << clause;
+        }
+        if (clauses.isEmpty())
+            continue;
+        const bool endMarker = block.mType == kBlockEof;
+        const QString named = i == 0 || (notes.blocks.size() >= Rm4LoadNotes::kNamedBlocks && !endMarker)
+                                  ? QString()
+                                  : ShownName(block);
+        for (const QString &clause : std::as_const(clauses))
+            notes.Add(id, named, clause, !endMarker);
+        notes.told.insert(id, clauses);
+    }
+    // Where the second reading moved a jump again, it is one jump written
+    // anew.
+    notes.jumpsRewritten = std::max(first.jumpsRewritten, second.jumpsRewritten);
+    notes.leftAfterEnd = first.leftAfterEnd + second.leftAfterEnd;
+    notes.keptAfterEnd = first.keptAfterEnd + second.keptAfterEnd;
+    notes.cut = first.cut || second.cut;
+    notes.endMarkerCut = first.endMarkerCut;
+    notes.openingCut = first.openingCut;
+    const auto named = [&](Rm4LoadNotes::Block told) {
+        told.id = told.id < 0 ? -1 : finalID.value(told.id, -1);
+        if (told.id < 0)
+            told.name.clear();
+        return told;
+    };
+    notes.endsInside = named(first.endsInside);
+    notes.lastWhole = named(first.lastWhole);
+    notes.layoutOnly = first.layoutOnly && second.layoutOnly;
+    return notes;
+}

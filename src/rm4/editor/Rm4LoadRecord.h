@@ -52,6 +52,11 @@ public:
 
     // The message's notes, the blocks named by their IDs after the load.
     Rm4LoadNotes Notes(const Blocks &blocks) const;
+    // The notes of a load whose save, read again, was written otherwise:
+    // each block's clauses of the first reading (its ID there given by
+    // `firstID`, 0 for none) then those of the second, which made `blocks`.
+    static Rm4LoadNotes ReadAgain(const Rm4LoadNotes &first, const QHash<int, int> &firstID,
+                                  const Rm4LoadNotes &second, const Blocks &blocks);
 
 private:
     // A clause of section k's block, noted as the sections are read.

@@ -5,6 +5,7 @@
 #include "rm4/editor/Rm4Document.h"
 
 #include <QByteArray>
+#include <QDir>
 
 #include <QtTest>
 
@@ -139,6 +140,15 @@ void TestRm4DamagedFiles::mutatedProgramsSettle_data()
         QFile file(QStringLiteral(KESTROVA_FIXTURES "/rm4-fuzzed/") + QLatin1String(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QTest::addRow("fuzzed: %s", name) << file.readAll();
+    }
+    // Inputs a fuzzer found where a block's section, kept as read, stood in
+    // the first save beside bytes that made it read as other blocks: named
+    // by the type of the block kept.
+    const QDir keptAsRead(QStringLiteral(KESTROVA_FIXTURES "/rm4-fuzzed/kept-bytes-read-again"));
+    for (const QString &name : keptAsRead.entryList({QStringLiteral("*.bytes")}, QDir::Files, QDir::Name)) {
+        QFile file(keptAsRead.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::addRow("fuzzed, kept as read: %s", qPrintable(name)) << file.readAll();
     }
     const QByteArray program = Fixture(QStringLiteral("five-blocks.RM4"));
     for (const auto &row : found) {
