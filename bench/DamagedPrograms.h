@@ -7,7 +7,7 @@
 #include "LargeProgram.h"
 #include "PlannedPrograms.h"
 
-#include "rm4/editor/Rm4Document.h"
+#include "rm4/file/Rm4Document.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QByteArray>

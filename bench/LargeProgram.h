@@ -6,7 +6,7 @@
 // itself, is named with "歩行", which no other text holds, so a search for it
 // lists exactly half of the blocks.
 
-#include "rm4/editor/Rm4Document.h"
+#include "rm4/file/Rm4Document.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QByteArray>

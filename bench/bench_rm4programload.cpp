@@ -14,7 +14,7 @@
 #include "BenchFigures.h"
 #include "DamagedPrograms.h"
 
-#include "rm4/editor/Rm4Document.h"
+#include "rm4/file/Rm4Document.h"
 
 #include <QCoreApplication>
 #include <QStringList>

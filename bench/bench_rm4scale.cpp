@@ -15,7 +15,7 @@
 #include "common/seams/UserMessages.h"
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/RM4Editor.h"
-#include "rm4/editor/Rm4Document.h"
+#include "rm4/file/Rm4Document.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "common/RealNumbers.h"
 #include "common/ShiftJis.h"
 #include "motion/MotionScript.h"
-#include "rm4/editor/Rm4Grammar.h"
+#include "rm4/file/Rm4Grammar.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "common/seams/FileDialogs.h"
 #include "common/seams/UserMessages.h"
 #include "common/ui/UiFonts.h"
-#include "rm4/editor/DocumentFiles.h"
+#include "common/DocumentFiles.h"
 #include "startup/CharacterFile.h"
 
 #include <QButtonGroup>

@@ -6,7 +6,7 @@
 #include "common/ShiftJis.h"
 #include "common/seams/FileDialogs.h"
 #include "common/seams/UserMessages.h"
-#include "rm4/editor/DocumentFiles.h"
+#include "common/DocumentFiles.h"
 #include "startup/InitialMotionPath.h"
 #include "startup/OffsetRule.h"
 #include "startup/StartupTemplate.h"

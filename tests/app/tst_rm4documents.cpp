@@ -5,10 +5,10 @@
 #include "common/GlobalState.h"
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/CardRoot.h"
-#include "rm4/editor/DocumentFiles.h"
+#include "common/DocumentFiles.h"
 #include "rm4/editor/NewRm4Template.h"
 #include "rm4/editor/RM4Editor.h"
-#include "rm4/editor/Rm4Document.h"
+#include "rm4/file/Rm4Document.h"
 #include "rm4/editor/Rm4Documents.h"
 #include "rm4/model/MEditClass.h"
 

@@ -1,5 +1,5 @@
 #include "../../bench/LargeProgram.h"
-#include "../rm4/editor/Rm4TestFiles.h"
+#include "../rm4/file/Rm4TestFiles.h"
 #include "OpenWindows.h"
 #include "SeamDoubles.h"
 #include "SimulatedServoBus.h"

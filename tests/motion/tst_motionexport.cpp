@@ -4,7 +4,7 @@
 
 #include "MotionTestLines.h"
 #include "common/ShiftJis.h"
-#include "rm4/editor/Rm4Document.h"
+#include "rm4/file/Rm4Document.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QDir>

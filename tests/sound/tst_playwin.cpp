@@ -1,4 +1,4 @@
-#include "../rm4/editor/Rm4TestFiles.h"
+#include "../rm4/file/Rm4TestFiles.h"
 #include "OpenWindows.h"
 #include "PlatformInput.h"
 #include "SeamDoubles.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../rm4/editor/Rm4TestFiles.h"
+#include "../rm4/file/Rm4TestFiles.h"
 
 #include "common/ShiftJis.h"
 

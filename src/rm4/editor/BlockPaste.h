@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/GlobalState.h"
-#include "rm4/editor/Rm4Document.h"
+#include "rm4/file/Rm4Document.h"
 
 // Copy and paste of one block between RM4 programs, or within one. A pasted
 // block keeps a jump's target only where that very block is part of the

@@ -1,9 +1,9 @@
 #include "rm4/editor/BlockReadBack.h"
 
 #include "common/ShiftJis.h"
-#include "rm4/editor/Rm4Document.h"
-#include "rm4/editor/Rm4Grammar.h"
-#include "rm4/editor/Rm4Sections.h"
+#include "rm4/file/Rm4Document.h"
+#include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "rm4/editor/BlockRow.h"
 
 #include "common/MemoryMap.h"
-#include "rm4/editor/BlockExits.h"
+#include "rm4/model/BlockExits.h"
 #include "rm4/model/MEditClass.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "app/MenuClient.h"
 #include "rm4/editor/BlockPanelState.h"
 #include "rm4/editor/ListRowFacts.h"
-#include "rm4/editor/Rm4Document.h"
+#include "rm4/file/Rm4Document.h"
 #include "rm4/editor/SelectionHistory.h"
 
 #include <QByteArray>

@@ -6,11 +6,11 @@
 #include "common/seams/FileDialogs.h"
 #include "common/seams/UserMessages.h"
 #include "rm4/editor/CardRoot.h"
-#include "rm4/editor/DocumentFiles.h"
+#include "common/DocumentFiles.h"
 #include "rm4/editor/NewRm4Template.h"
 #include "rm4/editor/RM4Editor.h"
-#include "rm4/editor/Rm4Grammar.h"
-#include "rm4/editor/Rm4Sections.h"
+#include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4Sections.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "rm4/model/BlockTag.h"
 
 #include "common/TextHelpers.h"
-#include "rm4/editor/Rm4Grammar.h"
+#include "rm4/file/Rm4Grammar.h"
 #include "rm4/model/BlockTextReading.h"
 
 #include <optional>

@@ -4,8 +4,8 @@
 
 #include "common/ShiftJis.h"
 #include "common/TextHelpers.h"
-#include "rm4/editor/Rm4Grammar.h"
-#include "rm4/editor/Rm4JumpAddressMend.h"
+#include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4JumpAddressMend.h"
 #include "rm4/model/BlockTag.h"
 #include "rm4/model/BlockTextReading.h"
 #include "rm4/model/PoseImageWords.h"

@@ -1,6 +1,6 @@
 #include "rm4/editor/BlockPropertyPanel.h"
 
-#include "Rm4TestFiles.h"
+#include "../file/Rm4TestFiles.h"
 #include "SeamDoubles.h"
 #include "common/GlobalState.h"
 #include "rm4/editor/BlockListView.h"

@@ -1,8 +1,8 @@
 #include "common/AttributeText.h"
 #include "common/ShiftJis.h"
 #include "rm4/editor/BlockReadBack.h"
-#include "rm4/editor/Rm4Document.h"
-#include "rm4/editor/Rm4Sections.h"
+#include "rm4/file/Rm4Document.h"
+#include "rm4/file/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QRandomGenerator>

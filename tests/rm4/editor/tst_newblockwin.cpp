@@ -1,5 +1,5 @@
 #include "NewBlockDialogScript.h"
-#include "Rm4TestFiles.h"
+#include "../file/Rm4TestFiles.h"
 #include "SeamDoubles.h"
 #include "common/GlobalState.h"
 #include "rm4/editor/BlockListView.h"

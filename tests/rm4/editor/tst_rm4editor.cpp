@@ -1,6 +1,6 @@
 #include "EditorWindows.h"
 #include "NewBlockDialogScript.h"
-#include "Rm4TestFiles.h"
+#include "../file/Rm4TestFiles.h"
 #include "SeamDoubles.h"
 #include "app/MenuBar1.h"
 #include "app/ToolWin.h"

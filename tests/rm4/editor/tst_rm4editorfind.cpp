@@ -1,4 +1,4 @@
-#include "Rm4TestFiles.h"
+#include "../file/Rm4TestFiles.h"
 #include "SeamDoubles.h"
 #include "common/GlobalState.h"
 #include "rm4/editor/BlockListView.h"

@@ -1,5 +1,5 @@
 #include "EditorWindows.h"
-#include "Rm4TestFiles.h"
+#include "../file/Rm4TestFiles.h"
 #include "SeamDoubles.h"
 #include "TimeRefusals.h"
 #include "app/WindowMenu.h"
@@ -11,9 +11,9 @@
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/LedSwatch.h"
 #include "rm4/editor/RM4Editor.h"
-#include "rm4/editor/Rm4Document.h"
+#include "rm4/file/Rm4Document.h"
 #include "rm4/editor/Rm4Documents.h"
-#include "rm4/editor/Rm4Sections.h"
+#include "rm4/file/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
-#include "ProgramMeaning.h"
-#include "Rm4TestFiles.h"
+#include "../file/ProgramMeaning.h"
+#include "../file/Rm4TestFiles.h"
 #include "SeamDoubles.h"
 #include "common/GlobalState.h"
 #include "common/ShiftJis.h"
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/RM4Editor.h"
-#include "rm4/editor/Rm4Sections.h"
+#include "rm4/file/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QRandomGenerator>

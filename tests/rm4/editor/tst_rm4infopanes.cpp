@@ -1,4 +1,4 @@
-#include "Rm4TestFiles.h"
+#include "../file/Rm4TestFiles.h"
 #include "rm4/editor/Rm4InfoPanes.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "ProgramMeaning.h"
-#include "Rm4TestFiles.h"
+#include "../file/ProgramMeaning.h"
+#include "../file/Rm4TestFiles.h"
 #include "SeamDoubles.h"
 #include "common/GlobalState.h"
 #include "common/ShiftJis.h"
@@ -7,7 +7,7 @@
 #include "rm4/editor/BlockPropertyPanel.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/RM4Editor.h"
-#include "rm4/editor/Rm4Sections.h"
+#include "rm4/file/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QComboBox>

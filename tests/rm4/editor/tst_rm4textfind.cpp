@@ -1,4 +1,4 @@
-#include "Rm4TestFiles.h"
+#include "../file/Rm4TestFiles.h"
 #include "rm4/editor/Rm4TextFind.h"
 
 #include <QtTest>

@@ -1,0 +1,922 @@
+#include "rm4/file/Rm4Document.h"
+
+#include "common/ShiftJis.h"
+#include "rm4/model/BlockExits.h"
+#include "common/DocumentFiles.h"
+#include "rm4/file/JumpDigits.h"
+#include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4JumpAddressMend.h"
+#include "rm4/file/Rm4LoadRecord.h"
+#include "rm4/file/Rm4MarkRepair.h"
+#include "rm4/file/Rm4Reading.h"
+#include "rm4/file/Rm4SectionMeaning.h"
+#include "rm4/file/Rm4Sections.h"
+#include "rm4/model/BlockTextReading.h"
+#include "rm4/model/MEditClass.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Every section is counted, twice, and one may be a comment of many
+// thousand lines: sixteen bytes at a time where the processor can, each
+// match adding one to its byte of a running sum, summed before a byte can
+// overflow.
+qsizetype LineFeeds(QByteArrayView text)
+{
+    const char *const data = text.data();
+    qsizetype at = 0;
+    qsizetype count = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (at + 16 <= text.size()) {
+        __m128i sums = zero;
+        for (int round = 0; round < 255 && at + 16 <= text.size(); ++round, at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, lf));
+        }
+        const __m128i total = _mm_sad_epu8(sums, zero);
+        count += _mm_cvtsi128_si32(total) + _mm_cvtsi128_si32(_mm_srli_si128(total, 8));
+    }
+#endif
+    return count + std::count(data + at, data + text.size(), '\n');
+}
+
+constexpr int kSectionGap = 4; // CR LF CR LF after every section
+const QString kGap = Rm4Grammar::Latin1(Rm4Grammar::Gap);
+
+// The header is written back as read, with its line ends made CR LF. Like
+// every section it ends with its line end, which a gap of one empty line too
+// few before the first block leaves out.
+QString HeaderText(const Rm4Document::Block &header)
+{
+    if (!header)
+        return QString();
+    QString text = Rm4Sections::WithCrLf(header->mBlockUTF);
+    if (!text.isEmpty() && !text.endsWith(u'\n'))
+        text += QLatin1String("\r\n");
+    return text;
+}
+
+// Takes the text as the document holds it: the block's regenerated text, its
+// Shift-JIS form (the bytes read when the two agree, so nothing is encoded
+// twice) and where its jump addresses stand. When the bytes give the text
+// back, as they nearly always do, only the bytes are kept: a large program
+// would otherwise be held twice over. A section kept as read keeps its text,
+// from which it is written again.
+void TakeText(MEditClass &block, QString text, QByteArray readBytes = {})
+{
+    block.mBlockUTF.clear();
+    block.mBlockUTFx.clear();
+    block.mBlockSJIS.clear();
+    const bool read = !readBytes.isNull();
+    block.mBlockSJISx = read ? std::move(readBytes) : ToSJIS(text);
+    block.mBlockSJIS = block.mBlockSJISx;
+    block.mJumpDigitsFromEnd = JumpDigits::FindFromEnd(text, block.mJump);
+    block.mBlockTextLength = text.size();
+    if (!block.IsKeptAsRead() && (read || FromSJIS(block.mBlockSJISx) == text))
+        return;
+    if (text.capacity() > text.size())
+        text.squeeze();
+    block.mBlockUTFx = std::move(text);
+    block.mBlockUTF = block.mBlockUTFx;
+}
+
+void Regenerate(MEditClass &block)
+{
+    TakeText(block, Rm4Sections::WithCrLf(block.MakeBlockData()));
+}
+
+// A block whose text was never made, or was made with another number of
+// jumps, must be regenerated before it is measured.
+bool TextIsStale(const MEditClass &block)
+{
+    return block.mBlockSJISx.isEmpty() || block.mJumpDigitsFromEnd.size() != block.mJump.size();
+}
+
+// A block as read becomes a block of the document. The end marker has no
+// type; as the last section it becomes the EOF block, and so does a section
+// the grammar ends the program (or its tail) at, whatever a card left after
+// its line up to the next section: the save ends there. A last block of a
+// type the model keeps as read stays as it is rather than being replaced by
+// the end marker, which would drop it from the file. A section without a
+// block that is not the end marker is written back as read rather than as
+// nothing.
+void FinishLoadedBlock(MEditClass &block, bool last, bool endMarker)
+{
+    if (endMarker) {
+        const qint32 id = block.mID;
+        const qint32 pos = block.mPos;
+        block = MEditClass();
+        block.mID = id;
+        block.mPos = pos;
+        block.mType = kBlockEof;
+        Regenerate(block);
+        return;
+    }
+    if (last && (block.mType < 0 || block.mType > 10) && !block.IsKeptAsRead()
+        && block.mBlockSJIS.startsWith(Rm4Grammar::EndMarker)) {
+        block.mType = kBlockEof;
+        Regenerate(block);
+        return;
+    }
+    if (block.mType < 0 && !block.IsKeptAsRead())
+        block.KeepAsRead();
+    // Reading the block regenerated it; a section already in the written
+    // form keeps the text and the bytes it was read as. One that holds
+    // another block's lines keeps them: its writer would drop them. Where
+    // those lines stood in its jump lines, which are written anew, nothing
+    // is left to keep, and the save must read back the same.
+    QString text = Rm4Sections::WithCrLf(block.mBlockUTFx);
+    if (text != block.mBlockUTF && !block.IsKeptAsRead() && Rm4Grammar::HoldsAnotherBlock(block.mBlockSJIS)) {
+        block.KeepLinesAsRead();
+        if (Rm4Grammar::HoldsAnotherBlock(block.mBlockUTFx.toUtf8())) {
+            text = Rm4Sections::WithCrLf(block.mBlockUTFx);
+        } else {
+            block.WriteFromFields();
+            block.mBlockUTFx = block.MakeBlockData();
+        }
+    }
+    if (text == block.mBlockUTF)
+        TakeText(block, block.mBlockUTF, block.mBlockSJIS);
+    else
+        TakeText(block, text);
+}
+
+} // namespace
+
+void Rm4Document::Load(const QByteArray &sjisText)
+{
+    Load(sjisText, nullptr);
+}
+
+void Rm4Document::Load(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts)
+{
+    ReadOnce(fileBytes, sectionStarts);
+    // A block kept as read keeps bytes of the damaged file, which its save
+    // may set beside others so that they read as another block: the save is
+    // read again until it reads as itself, so that a save of the save
+    // writes the same bytes and needs no repair.
+    constexpr int kReadsOfTheSave = 3;
+    for (int round = 0; round < kReadsOfTheSave && !mLoadNotes.IsEmpty() && KeepsBytesAsRead(); ++round) {
+        Rm4Document again;
+        QList<qsizetype> savedStarts;
+        again.ReadOnce(NowSJIS(), &savedStarts);
+        if (again.mLoadNotes.IsEmpty())
+            break;
+        // A block of the first reading stands in the save where its
+        // position says; one the second reading read from there is it.
+        QHash<qsizetype, qsizetype> blockAt;
+        for (qsizetype i = 1; i < mBlock.size(); ++i)
+            blockAt.insert(mBlock.at(i)->mPos, i);
+        QHash<int, int> firstID;
+        QList<qsizetype> fileStarts(again.mBlock.size(), -1);
+        for (qsizetype j = 0; j < again.mBlock.size(); ++j) {
+            const qsizetype i = j == 0 ? 0 : blockAt.value(savedStarts.value(j, -1), -1);
+            if (i < 0)
+                continue;
+            if (j > 0)
+                firstID.insert(again.mBlock.at(j)->mID, mBlock.at(i)->mID);
+            if (sectionStarts)
+                fileStarts[j] = sectionStarts->value(i, -1);
+        }
+        mLoadNotes = Rm4LoadRecord::ReadAgain(mLoadNotes, firstID, again.mLoadNotes, again.mBlock);
+        mBlock = std::move(again.mBlock);
+        mDataSJIS = std::move(again.mDataSJIS);
+        mLoadedPos = std::move(again.mLoadedPos);
+        if (sectionStarts)
+            *sectionStarts = std::move(fileStarts);
+    }
+}
+
+bool Rm4Document::KeepsBytesAsRead() const
+{
+    return std::any_of(mBlock.cbegin(), mBlock.cend(), [](const Block &block) { return block->IsKeptAsRead(); });
+}
+
+void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts)
+{
+    // An end marker one byte off still ends the program; read as whole, it
+    // is told as written anew.
+    const std::optional<Rm4LineSpan> damagedEndMarker = DamagedEndMarker(fileBytes);
+    QByteArray mended;
+    if (damagedEndMarker) {
+        mended = fileBytes;
+        mended.replace(damagedEndMarker->at, damagedEndMarker->length, Rm4Grammar::EndMarker.toByteArray());
+    }
+    const QByteArray &sjisText = damagedEndMarker ? mended : fileBytes;
+
+    // The sections come from the grammar alone. Each block is first read as
+    // its bytes show it, every damage as it usually stands; the jumps the
+    // blocks hold then tell where each place stood when the editor wrote
+    // the file, and what a damage stood for where they tell otherwise.
+    const Rm4Grammar::Program program = Rm4Grammar::Read(sjisText);
+    const QList<qsizetype> usual = Rm4Grammar::UsualBytes(program);
+    const Rm4Grammar::Text asUsual = Rm4Grammar::Render(sjisText, program, usual);
+    QList<BlockReadNotes> readNotes;
+    ReadBlocks(asUsual, program, readNotes);
+    const Rm4Reading::Reading reading =
+        Rm4Reading::Read(program, JumpAddresses(), [&] { return SavedBytes(asUsual); }, &usual);
+    const Rm4Grammar::Text text =
+        reading.bytes == usual ? asUsual : Rm4Grammar::Render(sjisText, program, reading.bytes);
+    if (reading.bytes != usual)
+        ReadBlocks(text, program, readNotes, &asUsual);
+    MapJumpsToSections(reading.at, &readNotes);
+    const bool namedAsTheFileStands = NamedAsTheFileStands(program);
+    QHash<const MEditClass *, qsizetype> startOf;
+    if (sectionStarts) {
+        startOf.reserve(mBlock.size());
+        for (qsizetype k = 0; k < mBlock.size() && k < program.places.size(); ++k)
+            startOf.insert(mBlock.at(k).get(), k == 0 ? 0 : program.places.at(k).at);
+    }
+
+    // Every decision that makes the save differ from the file is noted as
+    // it is made.
+    Rm4LoadRecord record(sjisText, program, reading.bytes, text);
+    // A file that ends short of its end marker was cut off: inside its last
+    // line or inside a block a save would write with more lines, after the
+    // last block's lines, or inside the end marker's own line.
+    // Two empty lines may have held three line ends, or been written so by
+    // another writer (the motion editor's export writes one after its loop
+    // jump): a file cut off ends right after its last line, or short of
+    // lines of its last block.
+    const qsizetype last = program.places.size() - 1;
+    const bool cut = program.endMarkerCut
+                     || (program.endMarker < 0 && last > 0
+                         && (program.lastLineEnd == sjisText.size() || program.closingLineEnds <= 1
+                             || (program.closingLineEnds < Rm4Grammar::kGapLineEnds
+                                 && !ReadWhole(text.sections.at(last), *mBlock.at(last)))));
+    if (cut) {
+        // Cut inside the opening line of a block after a gap, the file holds
+        // no line of that block: the last block before it is whole.
+        const bool inAnOpening = !program.endMarkerCut && CutInsideAnOpeningLine(sjisText);
+        const bool inside = !program.endMarkerCut && !inAnOpening
+                            && (program.lastLineEnd == sjisText.size()
+                                || !ReadWhole(text.sections.at(last), *mBlock.at(last)));
+        qsizetype whole = program.endMarkerCut ? last - 1 : inside ? last - 1 : last;
+        // A section that holds no block is no block read whole.
+        while (whole > 0 && mBlock.at(whole)->mType == kBlockHeader)
+            --whole;
+        record.NoteCut(inside ? mBlock.at(last).get() : nullptr, whole > 0 ? mBlock.at(whole).get() : nullptr,
+                       program.endMarkerCut, inAnOpening);
+    }
+    record.NoteSections(mBlock, readNotes);
+    if (damagedEndMarker && mBlock.last()->mType == kBlockEof)
+        record.NoteEndMarkerWrittenAnew(*mBlock.last());
+    if (program.endMarker > 0) {
+        const auto [left, kept] = EndAtTheEndMarker(program.endMarker);
+        record.NoteAfterEndMarker(left, kept);
+    }
+    if (cut && !program.endMarkerCut && CloseTheCutProgram())
+        record.NoteExitsCutOff(*mBlock.at(mBlock.size() - 2));
+    // Laying the blocks out keeps their order.
+    QList<QList<qint32>> addresses;
+    addresses.reserve(mBlock.size());
+    for (const Block &block : std::as_const(mBlock))
+        addresses.append(block->mJump);
+    LayOutBlocks();
+    record.NoteJumps(mBlock, addresses);
+    mLoadNotes = record.Notes(mBlock);
+    // Where every jump named its block as the file stands, addresses
+    // written anew follow the save's own layout.
+    if (!mLoadNotes.IsEmpty() && !mLoadNotes.cut && program.marks == 0 && namedAsTheFileStands) {
+        const QByteArray saved = NowSJIS();
+        // A section without a block is no other writer's.
+        mLoadNotes.layoutOnly =
+            std::all_of(mBlock.cbegin() + 1, mBlock.cend(),
+                        [](const Block &block) {
+                            return (block->mType >= kBlockPose && block->mType <= kBlockWait) || block->mType == kBlockEof;
+                        })
+            && SameLinesButLayout(fileBytes, saved);
+    }
+    if (sectionStarts) {
+        sectionStarts->clear();
+        sectionStarts->reserve(mBlock.size());
+        for (const Block &block : std::as_const(mBlock))
+            sectionStarts->append(startOf.value(block.get(), -1));
+    }
+    mEverSaved = false;
+    mSaved.clear();
+}
+
+bool Rm4Document::CutInsideAnOpeningLine(QByteArrayView file)
+{
+    // A line end may have followed it; a "<" alone may as well begin the
+    // end marker.
+    qsizetype end = file.size();
+    while (end > 0 && Rm4Grammar::IsLineEnd(file[end - 1]))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && !Rm4Grammar::IsLineEnd(file[start - 1]))
+        --start;
+    const QByteArrayView lastLine = file.sliced(start, end - start);
+    return lastLine.size() >= 2 && Rm4Grammar::Medit.startsWith(lastLine) && file.first(start).endsWith(Rm4Grammar::Gap);
+}
+
+bool Rm4Document::NamedAsTheFileStands(const Rm4Grammar::Program &program) const
+{
+    // Loaded, a jump's ID is its target's section.
+    for (qsizetype i = 1; i < mBlock.size(); ++i) {
+        const MEditClass &block = *mBlock.at(i);
+        for (qsizetype j = 0; j < block.mJump.size() && j < block.mJumpID.size(); ++j) {
+            const qint32 id = block.mJumpID.at(j);
+            if (id <= 0 || id >= program.places.size() || program.places.at(id).at != block.mJump.at(j))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Rm4Document::CloseTheCutProgram()
+{
+    MEditClass &last = *mBlock.last();
+    const bool writtenAnew = last.mType >= kBlockPose && last.mType <= kBlockWait && !last.IsKeptAsRead();
+    bool cutOff = false;
+    if (mBlock.size() > 1 && writtenAnew && last.mJump.isEmpty()
+        && ShownNext(last).mKind == ShownExit::Kind::FallThrough) {
+        // Its exits would fall to a block the file never held.
+        const qsizetype exits = last.mType == kBlockComp ? 2 : 1;
+        last.mJump = QList<qint32>(exits, 0);
+        last.mJumpID = QList<qint32>(exits, -1);
+        Regenerate(last);
+        cutOff = true;
+    }
+    auto end = std::make_shared<MEditClass>();
+    end->mType = kBlockEof;
+    end->mID = NextFreeID();
+    Regenerate(*end);
+    mBlock << end;
+    mLoadedPos << mDataSJIS.size();
+    return cutOff;
+}
+
+bool Rm4Document::ReadWhole(QByteArrayView section, const MEditClass &block)
+{
+    // Another writer may write a line otherwise (its hexadecimal digits in
+    // upper case, say); a block cut off lacks lines.
+    const bool writtenAnew = block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead();
+    // Lines holding more than blanks.
+    const auto lines = [](QByteArrayView text) {
+        qsizetype count = 0;
+        bool held = false;
+        for (const char c : text) {
+            if (c == '\r' || c == '\n') {
+                count += held ? 1 : 0;
+                held = false;
+            } else if (c != ' ' && c != '\t') {
+                held = true;
+            }
+        }
+        return count + (held ? 1 : 0);
+    };
+    return !writtenAnew || lines(section) >= lines(block.mBlockSJISx);
+}
+
+void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
+                             QList<BlockReadNotes> &notes, const Rm4Grammar::Text *earlier)
+{
+    mDataSJIS = text.text;
+    const QList<Block> before = earlier ? mBlock : QList<Block>();
+    const QList<BlockReadNotes> notesBefore = earlier ? notes : QList<BlockReadNotes>();
+    mBlock.clear();
+    mBlock.reserve(text.sections.size());
+    notes.clear();
+    notes.resize(text.sections.size());
+    // The header's format line one byte off is written whole.
+    const QByteArray headerMended = RepairedMarks(text.sections.at(0)).bytes;
+    auto header = std::make_shared<MEditClass>(
+        headerMended.isNull() ? text.sections.at(0).toByteArray() : headerMended, 0, mDataSJIS, 0);
+    header->mPos = 0;
+    mBlock << header;
+    const int last = int(text.sections.size()) - 1;
+    for (int k = 1; k <= last; ++k) {
+        const QByteArrayView piece = text.sections.at(k);
+        if (earlier && earlier->sections.at(k) == piece) {
+            // The same bytes make the same block.
+            Block block = before.at(k);
+            block->mPos = int(text.at.at(k));
+            mBlock << block;
+            notes[k] = notesBefore.at(k);
+            continue;
+        }
+        // A mark one byte off still frames its value. A block written anew
+        // from a damaged section is read again where what it writes still
+        // holds such a mark, so that its save needs no repair.
+        QByteArray bytes = RepairedMarks(piece).bytes;
+        if (bytes.isNull())
+            bytes = piece.toByteArray();
+        Block block;
+        for (int round = 0; round < 3; ++round) {
+            BlockReadNotes readNotes;
+            block = std::make_shared<MEditClass>(bytes, k, mDataSJIS, int(text.at.at(k)), &readNotes);
+            FinishLoadedBlock(*block, k == last, program.places.at(k).endMarker);
+            notes[k] = readNotes;
+            if (block->mBlockSJISx == bytes)
+                break;
+            QByteArray again = RepairedMarks(block->mBlockSJISx, true).bytes;
+            if (again.isNull())
+                break;
+            bytes = std::move(again);
+        }
+        mBlock << block;
+        Rm4LoadRecord::WeighSaved(block->mBlockSJISx, piece, notes[k]);
+    }
+    mLoadedPos.clear();
+    mLoadedPos.reserve(mBlock.size());
+    for (const Block &block : std::as_const(mBlock))
+        mLoadedPos << block->mPos;
+}
+
+QList<qsizetype> Rm4Document::SavedBytes(const Rm4Grammar::Text &text) const
+{
+    QList<qsizetype> saved(mBlock.size(), -1);
+    for (qsizetype k = 1; k < mBlock.size(); ++k) {
+        const MEditClass &block = *mBlock.at(k);
+        // It stands for what a card did to a line of the block (a quote or
+        // an address lost, a byte put into its tag line, a line lost or
+        // doubled). A section that holds more (two blocks a damaged gap
+        // joined, what is left of a block whose tag was lost) says nothing
+        // of where the rest stood.
+        const QByteArrayView section = text.sections.at(k);
+        if (block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead()
+            && std::abs(LineFeeds(section) - LineFeeds(block.mBlockSJISx)) <= 1
+            && Rm4Grammar::BlockTagLines(section) <= 1)
+            saved[k] = block.mBlockSJISx.size() + Rm4Grammar::Gap.size();
+    }
+    return saved;
+}
+
+QList<std::pair<qint64, int>> Rm4Document::JumpAddresses() const
+{
+    QList<qint64> addresses;
+    for (qsizetype i = 1; i < mBlock.size(); ++i) {
+        for (const auto address : std::as_const(mBlock.at(i)->mJump))
+            addresses.append(address);
+    }
+    return Rm4Reading::CountAddresses(std::move(addresses));
+}
+
+std::pair<qsizetype, qsizetype> Rm4Document::EndAtTheEndMarker(qsizetype marker)
+{
+    const Block end = mBlock.at(marker);
+    // Nothing stands behind the end marker the program ends at.
+    if (end->mType != kBlockEof || marker + 1 == mBlock.size())
+        return {0, 0};
+    // The tail behind it runs to its own end marker, if it has one.
+    qsizetype tailEnd = marker + 1;
+    while (tailEnd < mBlock.size() && mBlock.at(tailEnd)->mType != kBlockEof)
+        ++tailEnd;
+    const qsizetype kept = std::min(tailEnd + 1, mBlock.size());
+    // Loaded, a block's ID is its section's number.
+    bool named = false;
+    for (qsizetype i = 1; i < marker && !named; ++i) {
+        const QList<int> &targets = mBlock.at(i)->mJumpID;
+        named = std::any_of(targets.cbegin(), targets.cend(),
+                            [marker, kept](int id) { return id > marker && id < kept; });
+    }
+    const qint64 loadedAt = mLoadedPos.at(marker);
+    const qsizetype after = mBlock.size() - marker - 1;
+    const qsizetype keptBlocks = named ? tailEnd - marker - 1 : 0;
+    mBlock.resize(named ? kept : marker + 1);
+    mLoadedPos.resize(mBlock.size());
+    mBlock.removeAt(marker);
+    mLoadedPos.removeAt(marker);
+    // A tail that ends with its own end marker keeps that one.
+    if (mBlock.last()->mType != kBlockEof) {
+        mBlock << end;
+        mLoadedPos << loadedAt;
+    }
+    // Each block is numbered as its section is in the file a save writes.
+    QHash<int, int> renumbered;
+    for (int i = 1; i < mBlock.size(); ++i)
+        renumbered.insert(std::exchange(mBlock.at(i)->mID, i), i);
+    for (int i = 1; i < mBlock.size(); ++i) {
+        for (int &id : mBlock.at(i)->mJumpID)
+            id = renumbered.value(id, -1);
+    }
+    return {after - (named ? kept - marker - 1 : 0), keptBlocks};
+}
+
+void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets, QList<BlockReadNotes> *notes)
+{
+    // A jump names the place standing at its address in the editor's
+    // text, as the reading placed them, and no block where none stands
+    // there: never a section beside it. Where the reading counts a section
+    // no bytes of that text (a tag line a card left in a gap), the place
+    // after it stands at the same address, and it is the one the editor
+    // wrote there.
+    QHash<qint64, int> sectionAt;
+    sectionAt.reserve(offsets.size());
+    for (int k = 0; k < offsets.size(); ++k)
+        sectionAt.insert(offsets.at(k), k);
+    for (int k = 1; k < mBlock.size(); ++k) {
+        MEditClass &block = *mBlock.at(k);
+        block.mJumpID.clear();
+        block.mJumpID.reserve(block.mJump.size());
+        for (const auto address : std::as_const(block.mJump))
+            block.mJumpID.append(sectionAt.value(address, -1));
+        if (notes && k < notes->size())
+            MendDamagedJumps(k, sectionAt, (*notes)[k]);
+    }
+}
+
+void Rm4Document::MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, BlockReadNotes &notes)
+{
+    MEditClass &block = *mBlock.at(k);
+    for (BlockReadNotes::DamagedJump &jump : notes.damagedJumps) {
+        if (jump.index >= block.mJumpID.size())
+            continue;
+        const int landed = block.mJumpID.at(jump.index);
+        if (landed > 0 && landed != k)
+            continue;
+        // The one block the readings of one damaged byte lead to; never the
+        // jump's own, which no damage may make it lead to. A block kept as
+        // read keeps the byte lost or put in, which moved every block after
+        // it by a byte; one written anew does not.
+        const qsizetype moved = Rm4JumpAddressMend::kWrittenSize - jump.text.trimmed().size();
+        int found = -1;
+        qint64 foundAt = -1;
+        bool one = true;
+        for (const qint64 address : Rm4JumpAddressMend::OneByteReadings(jump.text)) {
+            const int at = sectionAt.value(address, -1);
+            const int movedBy = sectionAt.value(address - moved, -1);
+            const int section = (at > 0 && at != k) ? at : movedBy > k ? movedBy : -1;
+            if (section < 0)
+                continue;
+            one = one && (found < 0 || found == section);
+            found = section;
+            foundAt = address;
+        }
+        if (found > 0 && one) {
+            block.mJumpID[jump.index] = found;
+            if (!IsWholeNumber(jump.text, true))
+                jump.readAs = foundAt;
+        }
+        else if (landed == k)
+            block.mJumpID[jump.index] = -1;
+        else
+            continue;
+        if (!notes.unreadableJumps.contains(jump.index))
+            notes.unreadableJumps.append(jump.index);
+    }
+}
+
+void Rm4Document::ApplyBlockPos()
+{
+    const int count = int(mBlock.size());
+    if (count == 0)
+        return;
+
+    // Regenerate first: a block whose fields changed, or a section read in
+    // another form, must be measured as it will be written.
+    for (int i = 1; i < count; ++i)
+        Regenerate(*mBlock.at(i));
+    LayOutBlocks();
+}
+
+void Rm4Document::ApplyBlockOrder()
+{
+    const int count = int(mBlock.size());
+    if (count == 0)
+        return;
+    for (int i = 1; i < count; ++i) {
+        if (TextIsStale(*mBlock.at(i)))
+            Regenerate(*mBlock.at(i));
+    }
+    LayOutBlocks();
+}
+
+void Rm4Document::ApplyBlockPosAfterChange(MEditClass &changed)
+{
+    if (mBlock.isEmpty())
+        return;
+    // Changed, its fields are what the block is.
+    changed.WriteFromFields();
+    Regenerate(changed);
+    ApplyBlockOrder();
+}
+
+void Rm4Document::LayOutBlocks()
+{
+    ++mRevision;
+    // An exit without a jump goes on with whatever follows it in the file;
+    // where that is not the block the list shows, the exit is given a jump
+    // before anything is measured.
+    for (MEditClass *block : GiveJumpsWhereOrderParts(mBlock))
+        Regenerate(*block);
+    const int count = int(mBlock.size());
+    int position = int(ToSJIS(HeaderText(mBlock.at(0))).size()) + kSectionGap;
+    QHash<int, int> positionOfID;
+    positionOfID.reserve(count);
+    for (int i = 1; i < count; ++i) {
+        MEditClass &block = *mBlock.at(i);
+        block.mPos = position;
+        position += int(block.mBlockSJISx.size()) + kSectionGap;
+    }
+    // Walking backwards leaves a duplicate ID on its first block.
+    for (int i = count - 1; i >= 1; --i)
+        positionOfID.insert(mBlock.at(i)->mID, mBlock.at(i)->mPos);
+
+    // Addresses have a fixed width, so resolving them changes no length.
+    for (int i = 1; i < count; ++i) {
+        MEditClass &block = *mBlock.at(i);
+        bool regenerate = false;
+        for (int j = 0; j < block.mJumpID.size() && j < block.mJump.size(); ++j) {
+            // A jump to no block leads to the start of the file, as a new
+            // block's does in a program without END: an address kept from
+            // before would land inside whatever section now stands there.
+            const auto found = positionOfID.constFind(block.mJumpID.at(j));
+            const int address = found == positionOfID.constEnd() ? 0 : *found;
+            if (block.mJump.at(j) == address)
+                continue;
+            block.mJump[j] = address;
+            if (block.mJumpDigitsFromEnd.value(j, -1) < 0) {
+                regenerate = true;
+                continue;
+            }
+            // The shared copies are let go first, so the text is written
+            // where it is instead of being copied.
+            block.mBlockUTF.clear();
+            block.mBlockSJIS.clear();
+            JumpDigits::Write(block.mBlockUTFx, block.mBlockSJISx, block.mJumpDigitsFromEnd.at(j),
+                              quint32(address));
+            block.mBlockUTF = block.mBlockUTFx;
+            block.mBlockSJIS = block.mBlockSJISx;
+        }
+        if (regenerate)
+            Regenerate(block);
+    }
+}
+
+QString Rm4Document::BlockText(const MEditClass &block)
+{
+    return block.mBlockUTFx.isNull() ? FromSJIS(block.mBlockSJISx) : block.mBlockUTFx;
+}
+
+Rm4Document::HeldText Rm4Document::Held(qsizetype section, const QString &header) const
+{
+    if (section == 0)
+        return {header, {}, header.size()};
+    const MEditClass &block = *mBlock.at(section);
+    return {block.mBlockUTFx, block.mBlockSJISx,
+            block.mBlockUTFx.isNull() ? block.mBlockTextLength : block.mBlockUTFx.size()};
+}
+
+QString Rm4Document::HeldText::Text() const
+{
+    return text.isNull() ? FromSJIS(bytes) : text;
+}
+
+bool Rm4Document::HeldText::SameAs(const HeldText &other) const
+{
+    if (text.isNull() && other.text.isNull())
+        return bytes.size() == other.bytes.size()
+               && (bytes.constData() == other.bytes.constData() || bytes == other.bytes);
+    if (!text.isNull() && !other.text.isNull())
+        return text.size() == other.text.size()
+               && (text.constData() == other.text.constData() || text == other.text);
+    return Text() == other.Text();
+}
+
+QString Rm4Document::NowUTF() const
+{
+    const QString header = mBlock.isEmpty() ? QString() : HeaderText(mBlock.at(0));
+    QString text;
+    for (qsizetype i = 0; i < mBlock.size(); ++i) {
+        text += Held(i, header).Text();
+        text += kGap;
+    }
+    return text;
+}
+
+QByteArray Rm4Document::NowSJIS() const
+{
+    // Every block holds its Shift-JIS bytes, so the document's bytes are
+    // joined, not converted.
+    qsizetype size = 0;
+    for (const Block &block : std::as_const(mBlock))
+        size += block->mBlockSJISx.size() + kSectionGap;
+    QByteArray bytes;
+    bytes.reserve(size + 1024);
+    if (!mBlock.isEmpty()) {
+        bytes += ToSJIS(HeaderText(mBlock.at(0)));
+        bytes += Rm4Grammar::Gap;
+    }
+    for (int i = 1; i < mBlock.size(); ++i) {
+        bytes += mBlock.at(i)->mBlockSJISx;
+        bytes += Rm4Grammar::Gap;
+    }
+    return bytes;
+}
+
+bool Rm4Document::IsDirty() const
+{
+    // The document text always holds at least one section gap, so it never
+    // equals the empty text kept before the first save.
+    if (!mEverSaved)
+        return true;
+    if (mDirtyRevision == mRevision)
+        return mDirty;
+    mDirtyRevision = mRevision;
+    mDirty = DiffersFromSaved();
+    return mDirty;
+}
+
+bool Rm4Document::DiffersFromSaved() const
+{
+    const qsizetype count = mBlock.size();
+    const qsizetype savedCount = mSaved.size();
+    const QString header = count > 0 ? HeaderText(mBlock.at(0)) : QString();
+    // The sections an edit did not touch share their texts with the saved
+    // ones. Past the same sections at the front and at the back, only the
+    // sections between are read and compared as one text.
+    qsizetype front = 0;
+    while (front < count && front < savedCount && Held(front, header).SameAs(mSaved.at(front)))
+        ++front;
+    if (front == count && front == savedCount)
+        return false;
+    qsizetype back = 0;
+    while (back < count - front && back < savedCount - front
+           && Held(count - 1 - back, header).SameAs(mSaved.at(savedCount - 1 - back)))
+        ++back;
+
+    qsizetype nowChars = 0;
+    for (qsizetype i = front; i < count - back; ++i)
+        nowChars += Held(i, header).length + kSectionGap;
+    qsizetype savedChars = 0;
+    for (qsizetype i = front; i < savedCount - back; ++i)
+        savedChars += mSaved.at(i).length + kSectionGap;
+    // Letter case never changes a text's length.
+    if (nowChars != savedChars)
+        return true;
+    QString now;
+    now.reserve(nowChars);
+    for (qsizetype i = front; i < count - back; ++i) {
+        now += Held(i, header).Text();
+        now += kGap;
+    }
+    QString saved;
+    saved.reserve(savedChars);
+    for (qsizetype i = front; i < savedCount - back; ++i) {
+        saved += mSaved.at(i).Text();
+        saved += kGap;
+    }
+    return QString::compare(now, saved, Qt::CaseInsensitive) != 0;
+}
+
+void Rm4Document::MarkSaved()
+{
+    const QString header = mBlock.isEmpty() ? QString() : HeaderText(mBlock.at(0));
+    mSaved.clear();
+    mSaved.reserve(mBlock.size());
+    for (qsizetype i = 0; i < mBlock.size(); ++i)
+        mSaved << Held(i, header);
+    mEverSaved = true;
+    ++mRevision;
+}
+
+void Rm4Document::SetBlockOrder(const QList<Block> &blocks)
+{
+    if (mBlock.size() == blocks.size() + 1
+        && std::equal(blocks.cbegin(), blocks.cend(), mBlock.cbegin() + 1))
+        return;
+    const Block header = mBlock.isEmpty() ? Block() : mBlock.at(0);
+    mBlock.clear();
+    mBlock << header;
+    mBlock << blocks;
+}
+
+int Rm4Document::NextFreeID() const
+{
+    int highest = 0;
+    for (int i = 1; i < mBlock.size(); ++i)
+        highest = std::max(highest, mBlock.at(i)->mID);
+    return highest + 1;
+}
+
+int Rm4Document::NextBlockID(const MEditClass &block) const
+{
+    for (int i = 1; i + 1 < mBlock.size(); ++i) {
+        if (mBlock.at(i)->mID == block.mID)
+            return mBlock.at(i + 1)->mID;
+    }
+    return 1;
+}
+
+int Rm4Document::InsertIndexForNewBlock() const
+{
+    const int count = int(mBlock.size());
+    if (count > 1 && mBlock.last()->mType == kBlockEof)
+        return count - 1;
+    return count;
+}
+
+int Rm4Document::NewBlockJumpID() const
+{
+    int endID = 0;
+    for (int i = 1; i < mBlock.size(); ++i) {
+        if (mBlock.at(i)->mType == kBlockEnd)
+            endID = mBlock.at(i)->mID;
+    }
+    return endID;
+}
+
+Rm4Document::Block Rm4Document::AddNewBlock(int type, const QString &name, const Block &selected)
+{
+    const int id = NextFreeID();
+    auto block = std::make_shared<MEditClass>(name, type, id, NewBlockJumpID());
+    if (selected) {
+        if (!selected->mJumpID.isEmpty()) {
+            block->mJumpID[0] = selected->mJumpID.at(0);
+            selected->mJumpID[0] = id;
+        } else {
+            block->mJumpID[0] = NextBlockID(*selected);
+            selected->mJump = {0};
+            selected->mJumpID = {id};
+        }
+    }
+    mBlock.insert(InsertIndexForNewBlock(), block);
+    ApplyBlockOrder();
+    return block;
+}
+
+int Rm4Document::RedirectTarget(const MEditClass &deleted) const
+{
+    const auto names = [&](int id) {
+        for (int i = 1; i < mBlock.size(); ++i) {
+            if (mBlock.at(i)->mID == id)
+                return id != deleted.mID;
+        }
+        return false;
+    };
+    // A Next that leads back to the block itself, or to no block, is no
+    // way on: the jumps go where a block without jumps would send them.
+    if (!deleted.mJumpID.isEmpty() && names(deleted.mJumpID.at(0)))
+        return deleted.mJumpID.at(0);
+    const bool last = !mBlock.isEmpty() && mBlock.last()->mID == deleted.mID;
+    if (!last)
+        return NextBlockID(deleted);
+    // A program numbered without an ID 1 starts with its first block.
+    return names(1) ? 1 : mBlock.at(1)->mID;
+}
+
+QList<Rm4Document::Block> Rm4Document::RedirectJumpsAway(const MEditClass &deleted)
+{
+    const int to = RedirectTarget(deleted);
+    QList<Block> changed;
+    for (int i = 1; i < mBlock.size(); ++i) {
+        MEditClass &block = *mBlock.at(i);
+        if (block.mID == deleted.mID)
+            continue;
+        bool redirected = false;
+        for (int j = 0; j < 2 && j < block.mJumpID.size(); ++j) {
+            if (block.mJumpID.at(j) == deleted.mID) {
+                block.mJumpID[j] = to;
+                redirected = true;
+            }
+        }
+        // An exit shown leading to the deleted block by its number leads on
+        // as a jump to it would; a section kept as read takes no new jump.
+        for (const ShownExit &exit : {ShownNext(block), ShownFalse(block)}) {
+            if (exit.mKind != ShownExit::Kind::FallThrough || exit.mID != deleted.mID || block.IsKeptAsRead())
+                continue;
+            block.mJumpID.append(to);
+            block.mJump.append(-1);
+            redirected = true;
+        }
+        if (redirected)
+            changed << mBlock.at(i);
+    }
+    return changed;
+}
+
+bool Rm4Document::SaveTo(const QString &path, bool withBackup)
+{
+    DocumentFiles &files = DocumentFiles::Current();
+    if (withBackup) {
+        const QFileInfo info(path);
+        const QString backupName = Rm4Sections::BackupName(info.fileName());
+        QByteArray previous;
+        // Without its backup the file is not replaced: the backup is the
+        // user's only way back from a save.
+        if (!backupName.isEmpty() && info.exists()
+            && !(files.ReadWhole(path, previous) && files.WriteWhole(info.dir().filePath(backupName), previous)))
+            return false;
+    }
+    if (!files.WriteWhole(path, NowSJIS()))
+        return false;
+    MarkSaved();
+    return true;
+}

@@ -1,0 +1,503 @@
+#include "rm4/file/Rm4LoadRecord.h"
+
+#include "rm4/file/Rm4MarkRepair.h"
+#include "rm4/file/Rm4MeaningChanges.h"
+#include "rm4/file/Rm4SectionMeaning.h"
+#include "rm4/model/MEditClass.h"
+
+#include <QSet>
+#include <QVarLengthArray>
+
+#include <algorithm>
+
+namespace {
+
+using Rm4Grammar::Damage;
+
+const QString kLineEndsWritten = QStringLiteral("its line ends are written as the editor writes them");
+
+// Whether line ends stand as a save writes them: so many CR LF, and a CR
+// kept where it stands.
+bool WrittenAsItStands(QByteArrayView stands, qsizetype lineEnds, bool keepsCr)
+{
+    if (stands.size() != lineEnds * Rm4Grammar::LineEnd.size() + (keepsCr ? 1 : 0))
+        return false;
+    for (qsizetype n = 0; n < lineEnds; ++n) {
+        if (!stands.sliced(n * Rm4Grammar::LineEnd.size()).startsWith(Rm4Grammar::LineEnd))
+            return false;
+    }
+    return !keepsCr || stands.back() == '\r';
+}
+
+// The name a message calls a block by: its own, else its type's.
+QString ShownName(const MEditClass &block)
+{
+    return block.mNameUTF.isEmpty() ? block.GetType() : block.mNameUTF;
+}
+
+const MEditClass *BlockWithId(const Rm4LoadRecord::Blocks &blocks, qint32 id)
+{
+    for (const auto &block : blocks) {
+        if (block->mID == id)
+            return block.get();
+    }
+    return nullptr;
+}
+
+// What the block calls its jump of that index, or nothing where it has no
+// such exit of its own.
+QString ExitName(const MEditClass &block, qsizetype index)
+{
+    if (index == 0)
+        return QStringLiteral("Next");
+    if (index == 1 && block.mType == kBlockComp)
+        return QStringLiteral("False");
+    return QStringLiteral("jump %1").arg(index + 1);
+}
+
+// How many of the block's jumps its text holds: its writer writes at most
+// two (a Comp) or one, and none for END; a section kept as read, as many as
+// it read.
+qsizetype JumpsWritten(const MEditClass &block)
+{
+    if (block.IsKeptAsRead())
+        return block.mJump.size();
+    switch (block.mType) {
+    case kBlockComp: return std::max<qsizetype>(1, std::min<qsizetype>(block.mJump.size(), 2));
+    case kBlockEnd:
+    case kBlockEof: return 0;
+    default: return std::min<qsizetype>(block.mJump.size(), 1);
+    }
+}
+
+// The text without the line ends it ends with, and those line ends.
+// Whether two texts hold the same bytes once their line ends are set
+// aside: no field of a block reads otherwise, a comment's text aside.
+bool SameButLineEnds(QByteArrayView a, QByteArrayView b)
+{
+    const auto skip = [](QByteArrayView text, qsizetype at) {
+        while (at < text.size() && Rm4Grammar::IsLineEnd(text[at]))
+            ++at;
+        return at;
+    };
+    qsizetype i = skip(a, 0), j = skip(b, 0);
+    while (i < a.size() && j < b.size()) {
+        if (a[i] != b[j])
+            return false;
+        i = skip(a, i + 1);
+        j = skip(b, j + 1);
+    }
+    return i == a.size() && j == b.size();
+}
+
+QByteArrayView WithoutEmptyLinesAtTheEnd(QByteArrayView text)
+{
+    while (!text.isEmpty() && (text.back() == '\r' || text.back() == '\n'))
+        text.chop(1);
+    return text;
+}
+
+QByteArrayView TrailingLineEnds(QByteArrayView text)
+{
+    return text.sliced(WithoutEmptyLinesAtTheEnd(text).size());
+}
+
+} // namespace
+
+Rm4LoadRecord::Rm4LoadRecord(const QByteArray &file, const Rm4Grammar::Program &program,
+                             const QList<qsizetype> &bytes, const Rm4Grammar::Text &text)
+    : mFile(file)
+    , mProgram(program)
+    , mBytes(bytes)
+    , mText(text)
+{
+}
+
+bool Rm4LoadRecord::Holds(qsizetype last, const QString &clause) const
+{
+    for (qsizetype noted = last - 1; noted >= 0; noted = mNoted[std::size_t(noted)].before) {
+        if (mNoted[std::size_t(noted)].clause == clause)
+            return true;
+    }
+    return false;
+}
+
+void Rm4LoadRecord::Chain(qsizetype &last, const QString &clause)
+{
+    mNoted.push_back({clause, last - 1});
+    last = qsizetype(mNoted.size());
+}
+
+void Rm4LoadRecord::NoteAt(qsizetype section, const QString &clause)
+{
+    qsizetype &last = mSectionNoted[std::size_t(section)];
+    if (!Holds(last, clause))
+        Chain(last, clause);
+}
+
+void Rm4LoadRecord::NoteEndMarkerWrittenAnew(const MEditClass &endMarker)
+{
+    Note(&endMarker, QStringLiteral("its line, damaged, is written anew"));
+}
+
+void Rm4LoadRecord::Note(const MEditClass *block, const QString &clause)
+{
+    const qsizetype section = SectionOf(block);
+    if (section >= 0 && Holds(mSectionNoted[std::size_t(section)], clause))
+        return;
+    qsizetype &last = mLaterNoted[block];
+    if (!Holds(last, clause))
+        Chain(last, clause);
+}
+
+qsizetype Rm4LoadRecord::SectionOf(const MEditClass *block) const
+{
+    if (mSectionOf.isEmpty()) {
+        mSectionOf.reserve(qsizetype(mSectionBlocks.size()));
+        for (std::size_t k = 0; k < mSectionBlocks.size(); ++k)
+            mSectionOf.insert(mSectionBlocks[k], qsizetype(k));
+    }
+    return mSectionOf.value(block, -1);
+}
+
+void Rm4LoadRecord::WeighSaved(QByteArrayView saved, QByteArrayView section, BlockReadNotes &notes)
+{
+    // Only the empty lines it ends with may differ: they are the gap's.
+    notes.savedOtherwise = saved != section;
+    notes.linesSavedOtherwise =
+        notes.savedOtherwise && WithoutEmptyLinesAtTheEnd(saved) != WithoutEmptyLinesAtTheEnd(section);
+}
+
+void Rm4LoadRecord::NoteSections(const Blocks &blocks, const QList<BlockReadNotes> &notes)
+{
+    const qsizetype count = std::min(mProgram.places.size(), blocks.size());
+    mSectionBlocks.resize(std::size_t(count));
+    mSectionNoted.assign(std::size_t(count), 0);
+    for (qsizetype k = 0; k < count; ++k)
+        mSectionBlocks[std::size_t(k)] = blocks.at(k).get();
+    mNoted.reserve(std::size_t(count));
+    if (mProgram.marks > 0 && count > 0)
+        NoteAt(0, QStringLiteral("its byte-order mark is left out"));
+    for (qsizetype k = 0; k < count; ++k)
+        NoteBlock(k, *blocks.at(k), k < notes.size() ? notes.at(k) : BlockReadNotes(), k < notes.size());
+}
+
+void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const BlockReadNotes &notes, bool weighed)
+{
+    const QByteArrayView rendered = mText.sections.at(section);
+    const bool last = section + 1 == mProgram.places.size();
+    // The header is written back as read, its format line mended, ended by
+    // its line end.
+    QByteArray header;
+    if (section == 0) {
+        header = RepairedMarks(rendered).bytes;
+        if (header.isNull())
+            header = rendered.toByteArray();
+        if (!header.isEmpty() && !header.endsWith('\n'))
+            header += Rm4Grammar::LineEnd;
+    }
+    const QByteArrayView written = section == 0 ? QByteArrayView(header) : QByteArrayView(block.mBlockSJISx);
+    // A block's bytes were weighed as it was made; the header's are made here.
+    bool differs = notes.savedOtherwise;
+    bool inItsLines = notes.linesSavedOtherwise;
+    if (section == 0 || !weighed) {
+        BlockReadNotes here;
+        WeighSaved(written, rendered, here);
+        differs = here.savedOtherwise;
+        inItsLines = here.linesSavedOtherwise;
+    }
+    bool writtenAnew = false;
+    // A block kept as read whose only change is a mark written anew.
+    const Rm4MendedMarks mendedOnly = inItsLines && (section == 0 || block.IsKeptAsRead() || block.KeepsLinesAsRead())
+                                          ? RepairedMarks(rendered)
+                                          : Rm4MendedMarks();
+    if (!mendedOnly.clauses.isEmpty() && WithoutEmptyLinesAtTheEnd(mendedOnly.bytes) == WithoutEmptyLinesAtTheEnd(written)) {
+        for (const QString &clause : mendedOnly.clauses)
+            NoteAt(section, clause);
+    } else if (inItsLines && block.mType == kBlockEof) {
+        if (!mEndMarkerCut || !last)
+            NoteAt(section, QStringLiteral("the bytes after it are left out"));
+    } else if (inItsLines && block.KeepsLinesAsRead()) {
+        NoteAt(section,
+               QStringLiteral("it holds the lines of a block after it whose tag line is damaged and is kept as "
+                              "read, but its jump lines and the text after its tag are written as the editor "
+                              "writes them"));
+    } else if (inItsLines && block.IsKeptAsRead()) {
+        NoteAt(section,
+               QStringLiteral("its jump lines and the text after its tag are written as the editor writes them"));
+    } else if (inItsLines) {
+        writtenAnew = true;
+        // Each field whose saved text means something else than the file's
+        // is told; where none does, the block differs in its layout alone.
+        const qsizetype end = last ? mProgram.lastLineEnd : mProgram.places.at(section + 1).before;
+        const qsizetype from = mProgram.places.at(section).at;
+        // A mark one byte off, written anew, changes no field it frames.
+        const QByteArray lostDigits = WithLostDigits(from, end);
+        const QByteArrayView fileSection = lostDigits.isNull()
+                                               ? QByteArrayView(mFile).sliced(from, std::max<qsizetype>(0, end - from))
+                                               : QByteArrayView(lostDigits);
+        const Rm4MendedMarks mended = RepairedMarks(fileSection);
+        const QByteArrayView mendedSection = mended.bytes.isNull() ? fileSection : QByteArrayView(mended.bytes);
+        // Where only line ends differ, outside a comment whose text they
+        // are, no field means otherwise: a damaged file may hold thousands
+        // of such blocks.
+        const bool lineEndsOnly =
+            mendedSection.indexOf(Rm4Grammar::CommentStart) < 0 && SameButLineEnds(mendedSection, written);
+        const QStringList changes =
+            lineEndsOnly ? QStringList() : MeaningChanges(ReadSectionMeaning(mendedSection), ReadSectionMeaning(written));
+        for (const QString &clause : mended.clauses)
+            NoteAt(section, clause);
+        if (changes.isEmpty() && mended.clauses.isEmpty())
+            NoteAt(section, QStringLiteral("its lines are written as the editor writes them"));
+        for (const QString &clause : changes)
+            NoteAt(section, clause);
+    }
+    if (!notes.unreadableJumps.isEmpty())
+        mUnreadableJumps.insert(&block, notes.unreadableJumps);
+    for (const BlockReadNotes::DamagedJump &jump : notes.damagedJumps) {
+        if (jump.readAs >= 0)
+            mDamagedJumpsReadAs[&block].insert(jump.index, jump.readAs);
+    }
+    NoteDamages(section, writtenAnew);
+
+    if (!last) {
+        // The gap after it.
+        const Rm4Grammar::Place &next = mProgram.places.at(section + 1);
+        if (differs && !inItsLines)
+            NoteAt(section,
+                   section == 0 ? QStringLiteral("a line end is written after its last line")
+                                : QStringLiteral("the empty lines after it are written as the editor writes them"));
+        if (next.strayBytes)
+            NoteAt(section, StrayBytesLeftOut());
+        else if (next.lineEndAdded)
+            NoteAt(section, kLineEndsWritten);
+    } else if (!mCut) {
+        // The empty lines it ends with and the line ends that close the
+        // file are one stretch: the save writes its own, then three.
+        const QByteArrayView fileTail = TrailingLineEnds(QByteArrayView(mFile).sliced(mProgram.places.at(section).at));
+        const QByteArray savedTail = TrailingLineEnds(written).toByteArray() + Rm4Grammar::Gap.toByteArray();
+        bool pairs = fileTail.size() % 2 == 0;
+        for (qsizetype at = 0; pairs && at < fileTail.size(); at += 2)
+            pairs = fileTail.sliced(at).startsWith(Rm4Grammar::LineEnd);
+        if (fileTail != savedTail)
+            NoteAt(section, pairs ? QStringLiteral("the empty lines after it are written as the editor writes them")
+                                  : kLineEndsWritten);
+    }
+}
+
+QByteArray Rm4LoadRecord::WithLostDigits(qsizetype from, qsizetype end) const
+{
+    QByteArray bytes;
+    auto d = std::lower_bound(mProgram.damages.cbegin(), mProgram.damages.cend(), from,
+                              [](const Damage &damage, qsizetype at) { return damage.from < at; });
+    for (; d != mProgram.damages.cend() && d->to <= end; ++d) {
+        if (!Rm4Grammar::IsLostDigit(mFile, *d, mBytes.at(d - mProgram.damages.cbegin())))
+            continue;
+        if (bytes.isNull())
+            bytes = mFile.sliced(from, end - from);
+        bytes[d->from - from] = Rm4Grammar::Text::kLostDigit;
+    }
+    return bytes;
+}
+
+void Rm4LoadRecord::NoteDamages(qsizetype section, bool writtenAnew)
+{
+    const Rm4Grammar::Place &place = mProgram.places.at(section);
+    const qsizetype end = section + 1 < mProgram.places.size() ? mProgram.places.at(section + 1).before
+                                                               : mProgram.lastLineEnd;
+    // The sections are noted in file order: the walk starts where the last
+    // one's stopped.
+    auto first = mProgram.damages.cbegin() + mFirstDamage;
+    while (first != mProgram.damages.cend() && first->from < place.at)
+        ++first;
+    mFirstDamage = first - mProgram.damages.cbegin();
+    // A damaged block may have a damage on every line; its line ends are
+    // told once.
+    bool lineEndsTold = false;
+    for (auto d = first; d != mProgram.damages.cend() && d->to <= end; ++d) {
+        switch (d->kind) {
+        case Damage::Kind::Opening:
+            NoteAt(section, QStringLiteral("its opening line is written anew"));
+            break;
+        case Damage::Kind::Joined:
+            if (!writtenAnew)
+                NoteAt(section, mFile.at(d->from) == '\r'
+                                    ? QStringLiteral("a lone CR inside one of its lines is left out")
+                                    : QStringLiteral("a lone LF inside one of its lines is left out"));
+            break;
+        case Damage::Kind::LineEnds:
+            if (writtenAnew || lineEndsTold)
+                break;
+            if (!WrittenAsItStands(QByteArrayView(mFile).sliced(d->from, d->to - d->from),
+                                   d->LineEndsFor(mBytes.at(d - mProgram.damages.cbegin())), d->keepsCr)) {
+                NoteAt(section, kLineEndsWritten);
+                lineEndsTold = true;
+            }
+            break;
+        case Damage::Kind::Gap:
+            break;
+        }
+    }
+}
+
+void Rm4LoadRecord::NoteAfterEndMarker(qsizetype left, qsizetype kept)
+{
+    mLeftAfterEnd += left;
+    mKeptAfterEnd += kept;
+}
+
+void Rm4LoadRecord::NoteCut(const MEditClass *inside, const MEditClass *lastWhole, bool endMarker, bool openingLine)
+{
+    mCut = true;
+    mOpeningCut = openingLine;
+    mEndsInside = inside;
+    mLastWhole = lastWhole;
+    mEndMarkerCut = endMarker;
+}
+
+void Rm4LoadRecord::NoteExitsCutOff(const MEditClass &block)
+{
+    Note(&block, QStringLiteral("its %1, cut off, leads to no block and is saved as address 0")
+                     .arg(block.mType == kBlockComp ? QStringLiteral("Next and False") : QStringLiteral("Next")));
+}
+
+void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &before)
+{
+    for (qsizetype k = 0; k < blocks.size(); ++k) {
+        const MEditClass &block = *blocks.at(k);
+        const QList<qint32> read = before.value(k);
+        if (block.mJump.size() > read.size()) {
+            Note(&block, QStringLiteral("its exits are written as jumps to the blocks the list shows"));
+            continue;
+        }
+        const qsizetype written = JumpsWritten(block);
+        const QList<int> unreadable = mUnreadableJumps.value(&block);
+        const QHash<int, qint64> readAs = mDamagedJumpsReadAs.value(&block);
+        for (qsizetype j = 0; j < written && j < read.size() && j < block.mJumpID.size(); ++j) {
+            // Address 0 is the header's, no block's.
+            const bool leadsNowhere = block.mJumpID.at(j) <= 0;
+            if (unreadable.contains(int(j))) {
+                // Its damaged text is told by what the save makes of it.
+                const MEditClass *target = leadsNowhere ? nullptr : BlockWithId(blocks, block.mJumpID.at(j));
+                if (target) {
+                    Note(&block, QStringLiteral("its %1's damaged address is read as leading to ID%2 \u201c%3\u201d")
+                                     .arg(ExitName(block, j))
+                                     .arg(target->mID)
+                                     .arg(ShownName(*target)));
+                    // Its address is written anew, still leading to that block,
+                    // where the save writes another than it was read as.
+                    if (readAs.value(int(j), read.at(j)) != block.mJump.at(j))
+                        ++mJumpsRewritten;
+                } else
+                    Note(&block, QStringLiteral("its %1 cannot be read: it leads to no block and is saved as address 0")
+                                     .arg(ExitName(block, j)));
+                continue;
+            }
+            if (read.at(j) == block.mJump.at(j))
+                continue;
+            if (leadsNowhere)
+                Note(&block, QStringLiteral("its %1 leads to no block and is saved as address 0").arg(ExitName(block, j)));
+            else
+                ++mJumpsRewritten;
+        }
+    }
+}
+
+Rm4LoadNotes Rm4LoadRecord::Notes(const Blocks &blocks) const
+{
+    Rm4LoadNotes notes;
+    const auto name = ShownName;
+    QVarLengthArray<qsizetype, 16> clauses;
+    // The blocks keep their sections' order but where the load took some out
+    // or added one.
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const MEditClass &block = *blocks.at(i);
+        qsizetype section = -1;
+        if (next < qsizetype(mSectionBlocks.size()) && mSectionBlocks[std::size_t(next)] == &block)
+            section = next;
+        else
+            section = SectionOf(&block);
+        if (section >= 0)
+            next = section + 1;
+        const qsizetype later = mLaterNoted.isEmpty() ? 0 : mLaterNoted.value(&block);
+        clauses.clear();
+        for (qsizetype noted = later - 1; noted >= 0; noted = mNoted[std::size_t(noted)].before)
+            clauses.append(noted);
+        if (section >= 0) {
+            for (qsizetype noted = mSectionNoted[std::size_t(section)] - 1; noted >= 0;
+                 noted = mNoted[std::size_t(noted)].before)
+                clauses.append(noted);
+        }
+        if (clauses.isEmpty())
+            continue;
+        const int id = i == 0 ? 0 : block.mID;
+        // Only the first blocks are named; the rest are counted.
+        const bool endMarker = block.mType == kBlockEof;
+        const QString named =
+            i == 0 || (notes.blocks.size() >= Rm4LoadNotes::kNamedBlocks && !endMarker) ? QString() : name(block);
+        QStringList &told = notes.told[id];
+        for (auto noted = clauses.crbegin(); noted != clauses.crend(); ++noted) {
+            notes.Add(id, named, mNoted[std::size_t(*noted)].clause, !endMarker);
+            if (!told.contains(mNoted[std::size_t(*noted)].clause))
+                told << mNoted[std::size_t(*noted)].clause;
+        }
+    }
+    notes.jumpsRewritten = mJumpsRewritten;
+    notes.leftAfterEnd = mLeftAfterEnd;
+    notes.keptAfterEnd = mKeptAfterEnd;
+    notes.cut = mCut;
+    notes.endMarkerCut = mEndMarkerCut;
+    notes.openingCut = mOpeningCut;
+    if (mEndsInside)
+        notes.endsInside = {mEndsInside->mID, name(*mEndsInside), {}};
+    if (mLastWhole)
+        notes.lastWhole = {mLastWhole->mID, name(*mLastWhole), {}};
+    return notes;
+}
+
+Rm4LoadNotes Rm4LoadRecord::ReadAgain(const Rm4LoadNotes &first, const QHash<int, int> &firstID,
+                                      const Rm4LoadNotes &second, const Blocks &blocks)
+{
+    Rm4LoadNotes notes;
+    QHash<int, int> finalID;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const MEditClass &block = *blocks.at(i);
+        const int id = i == 0 ? 0 : block.mID;
+        const int before = i == 0 ? 0 : firstID.value(id, -1);
+        if (before >= 0)
+            finalID.insert(before, id);
+        QStringList clauses = before >= 0 ? first.told.value(before) : QStringList();
+        for (const QString &clause : second.told.value(id)) {
+            if (!clauses.contains(clause))
+                clauses << clause;
+        }
+        if (clauses.isEmpty())
+            continue;
+        const bool endMarker = block.mType == kBlockEof;
+        const QString named = i == 0 || (notes.blocks.size() >= Rm4LoadNotes::kNamedBlocks && !endMarker)
+                                  ? QString()
+                                  : ShownName(block);
+        for (const QString &clause : std::as_const(clauses))
+            notes.Add(id, named, clause, !endMarker);
+        notes.told.insert(id, clauses);
+    }
+    // Where the second reading moved a jump again, it is one jump written
+    // anew.
+    notes.jumpsRewritten = std::max(first.jumpsRewritten, second.jumpsRewritten);
+    notes.leftAfterEnd = first.leftAfterEnd + second.leftAfterEnd;
+    notes.keptAfterEnd = first.keptAfterEnd + second.keptAfterEnd;
+    notes.cut = first.cut || second.cut;
+    notes.endMarkerCut = first.endMarkerCut;
+    notes.openingCut = first.openingCut;
+    const auto named = [&](Rm4LoadNotes::Block told) {
+        told.id = told.id < 0 ? -1 : finalID.value(told.id, -1);
+        if (told.id < 0)
+            told.name.clear();
+        return told;
+    };
+    notes.endsInside = named(first.endsInside);
+    notes.lastWhole = named(first.lastWhole);
+    notes.layoutOnly = first.layoutOnly && second.layoutOnly;
+    return notes;
+}

@@ -1,0 +1,540 @@
+#include "rm4/file/Rm4MarkRepair.h"
+
+#include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4JumpAddressMend.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+using Rm4Grammar::AsciiLower;
+using Rm4Grammar::IsHexDigit;
+using Rm4Grammar::IsLineEnd;
+using Rm4Grammar::SameIgnoringCase;
+
+bool IsValueByte(char c)
+{
+    return (c >= '0' && c <= '9') || c == '-';
+}
+
+// How `text` stands to `mark` when one byte of it was lost, changed or put
+// in: the byte at which they part, or nullopt when more than that parts
+// them. `valueSide` is the end of the mark a value touches (+1 its last
+// byte, -1 its first, 0 neither): a digit changed or put in there may as well
+// be the value's own, so it is not taken for damage of the mark.
+std::optional<qsizetype> OneEditAway(QByteArrayView text, QByteArrayView mark, int valueSide)
+{
+    const qsizetype n = mark.size();
+    const auto atValue = [&](qsizetype i, qsizetype size) {
+        return (valueSide > 0 && i == size - 1) || (valueSide < 0 && i == 0);
+    };
+    if (text.size() == n) {
+        qsizetype parted = -1;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (AsciiLower(text[i]) != AsciiLower(mark[i])) {
+                if (parted >= 0)
+                    return std::nullopt;
+                parted = i;
+            }
+        }
+        if (parted < 0 || (atValue(parted, n) && IsValueByte(text[parted])))
+            return std::nullopt;
+        return parted;
+    }
+    // One byte more or fewer: the longer, that byte taken out, is the shorter.
+    const bool putIn = text.size() == n + 1;
+    if (!putIn && text.size() != n - 1)
+        return std::nullopt;
+    const QByteArrayView longer = putIn ? text : mark, shorter = putIn ? mark : text;
+    qsizetype head = 0;
+    while (head < shorter.size() && AsciiLower(longer[head]) == AsciiLower(shorter[head]))
+        ++head;
+    for (qsizetype i = head; i < shorter.size(); ++i) {
+        if (AsciiLower(longer[i + 1]) != AsciiLower(shorter[i]))
+            return std::nullopt;
+    }
+    if (putIn && atValue(head, longer.size()) && IsValueByte(longer[head]))
+        return std::nullopt;
+    return head;
+}
+
+// Whether at most `most` bytes lost, put in or changed make `text` the
+// mark, case aside.
+bool EditsAtMost(QByteArrayView text, QByteArrayView mark, qsizetype most)
+{
+    constexpr qsizetype kLongest = 32;
+    if (std::abs(text.size() - mark.size()) > most || mark.size() > kLongest)
+        return false;
+    std::array<qsizetype, kLongest + 1> row{}, next{};
+    for (qsizetype j = 0; j <= mark.size(); ++j)
+        row[j] = j;
+    for (qsizetype i = 1; i <= text.size(); ++i) {
+        next[0] = i;
+        for (qsizetype j = 1; j <= mark.size(); ++j) {
+            const qsizetype changed = row[j - 1] + (AsciiLower(text[i - 1]) == AsciiLower(mark[j - 1]) ? 0 : 1);
+            next[j] = std::min({changed, row[j] + 1, next[j - 1] + 1});
+        }
+        row = next;
+    }
+    return row[mark.size()] <= most;
+}
+
+// A tag line read from its end, with the one mark it may have to write anew.
+struct TagReader
+{
+    QByteArrayView line;
+    // The mark written anew: where it stood in the line and its length.
+    qsizetype repairAt = -1;
+    qsizetype repairLength = 0;
+    QByteArrayView repairMark;
+
+    // Reads `mark` ending at `end`, exactly or with the one edit the line
+    // may hold, then what must stand before it; the start of the mark in
+    // the line, or nullopt.
+    template <typename Before>
+    bool Mark(qsizetype end, QByteArrayView mark, int valueSide, Before before)
+    {
+        if (end >= mark.size() && SameIgnoringCase(line.sliced(end - mark.size(), mark.size()), mark)
+            && before(end - mark.size()))
+            return true;
+        if (repairAt >= 0)
+            return false;
+        for (const qsizetype size : {mark.size() - 1, mark.size(), mark.size() + 1}) {
+            if (size > end || !OneEditAway(line.sliced(end - size, size), mark, valueSide))
+                continue;
+            repairAt = end - size;
+            repairLength = size;
+            repairMark = mark;
+            if (before(end - size))
+                return true;
+            repairAt = -1;
+        }
+        return false;
+    }
+
+    // The line with its one mark written anew, where it read whole so and
+    // a mark was off.
+    std::optional<QByteArray> Repaired(bool whole) const
+    {
+        if (!whole || repairAt < 0)
+            return std::nullopt;
+        QByteArray repaired = line.toByteArray();
+        repaired.replace(repairAt, repairLength, repairMark.toByteArray());
+        return repaired;
+    }
+};
+
+// The tag's attributes after its name, last first, as the editor writes them.
+constexpr std::array<QByteArrayView, 5> kAttributes{"\" redarrow=\"", "\" bluearrow=\"", "\" ypos=\"", "\" xpos=\"",
+                                                    "\" type=\""};
+
+// Reads the tag line from its end: "/>", then each attribute's digits and
+// mark, then the tag's start with its name.
+bool ReadTagFrom(TagReader &reader, qsizetype end, std::size_t attribute)
+{
+    if (attribute == kAttributes.size()) {
+        // The tag's start, then its name, which may hold any byte.
+        const QByteArrayView head = reader.line.first(end);
+        const qsizetype tab = head.startsWith('\t') ? 1 : 0;
+        const QByteArrayView start = Rm4Grammar::TagStart;
+        if (SameIgnoringCase(head.sliced(tab).first(std::min(head.size() - tab, start.size())), start))
+            return true;
+        if (reader.repairAt >= 0)
+            return false;
+        // The start is read where its quote stands, or its "=" where the
+        // quote was lost: one byte off, or, every other mark whole, two
+        // bytes lost.
+        for (qsizetype most = 1; most <= 2; ++most) {
+            for (qsizetype size = start.size() - most; size <= start.size() + most && tab + size <= head.size(); ++size) {
+                const QByteArrayView text = head.sliced(tab, size);
+                const bool read = text.endsWith('"') ? EditsAtMost(text, start, most)
+                                                     : text.endsWith('=') && EditsAtMost(text, start.chopped(1), most - 1);
+                // Two bytes off, only two lost: bytes put in may be another
+                // line's; and a name holding a quote says the start stood
+                // elsewhere.
+                if (!read || (most == 2 && (size != start.size() - 2 || head.sliced(tab + size).contains('"'))))
+                    continue;
+                reader.repairAt = tab;
+                reader.repairLength = size;
+                reader.repairMark = start;
+                return true;
+            }
+        }
+        return false;
+    }
+    qsizetype digits = end;
+    while (digits > 0 && IsValueByte(reader.line[digits - 1]))
+        --digits;
+    return reader.Mark(digits, kAttributes.at(attribute), +1,
+                       [&](qsizetype before) { return ReadTagFrom(reader, before, attribute + 1); });
+}
+
+std::optional<QByteArray> RepairedTagLine(QByteArrayView line)
+{
+    static constexpr QByteArrayView kClose{"\"/>"};
+    TagReader reader;
+    reader.line = line;
+    const bool whole = reader.Mark(line.size(), kClose, -1, [&](qsizetype before) {
+        return ReadTagFrom(reader, before, 0);
+    });
+    return reader.Repaired(whole);
+}
+
+// A jump line: its mark, "0x" and up to eight digits, and its close.
+std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
+{
+    // A TAB, the mark, "0x", one to eight digits and the close, one byte
+    // more or fewer: most lines are told apart by their length alone.
+    constexpr qsizetype kShortest = 10 + 3 + 2, kLongest = 1 + 12 + 10 + 4;
+    if (line.size() < kShortest || line.size() > kLongest)
+        return std::nullopt;
+    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
+    const QByteArrayView body = line.sliced(tab);
+    const QByteArrayView mark = Rm4Grammar::JumpStart, close = Rm4Grammar::ElementEnd;
+    // The address as it stands between a mark and a close, each of which
+    // may be one byte off.
+    const auto address = [](QByteArrayView text) {
+        if (text.size() < 3 || text.size() > 10 || text[0] != '0' || AsciiLower(text[1]) != 'x')
+            return false;
+        for (const char c : text.sliced(2)) {
+            if (!IsHexDigit(c))
+                return false;
+        }
+        return true;
+    };
+    // Of the readings, the one whose address holds every digit the editor
+    // writes: a hexadecimal digit beside the mark or the close is the
+    // address's own rather than a damaged byte of them.
+    std::optional<QByteArray> first;
+    for (const qsizetype markSize : {mark.size(), mark.size() - 1, mark.size() + 1}) {
+        for (const qsizetype closeSize : {close.size(), close.size() - 1, close.size() + 1}) {
+            if (markSize + closeSize + 3 > body.size())
+                continue;
+            const QByteArrayView markText = body.first(markSize), closeText = body.last(closeSize);
+            const bool markWhole = SameIgnoringCase(markText, mark), closeWhole = closeText == close;
+            if (markWhole == closeWhole && markWhole)
+                return std::nullopt;
+            if (!markWhole && !closeWhole)
+                continue;
+            const QByteArrayView value = body.sliced(markSize, body.size() - markSize - closeSize);
+            if (!address(value))
+                continue;
+            if ((!markWhole && !OneEditAway(markText, mark, +1)) || (!closeWhole && !OneEditAway(closeText, close, -1)))
+                continue;
+            QByteArray repaired = line.first(tab).toByteArray();
+            repaired += mark;
+            repaired += value;
+            repaired += close;
+            if (value.size() == Rm4JumpAddressMend::kWrittenSize)
+                return repaired;
+            if (!first)
+                first = std::move(repaired);
+        }
+    }
+    return first;
+}
+
+// A POSE's servo-enable line: its start, the servo's number, the data mark,
+// the enable word and the close, each number whole.
+std::optional<QByteArray> RepairedEnableLine(QByteArrayView line)
+{
+    static constexpr QByteArrayView kStart{"<servoenable size=\""}, kData{"\" data=\""};
+    // A TAB, the start, one or two digits, the mark, one to ten digits and
+    // the close, one byte more or fewer.
+    constexpr qsizetype kShortest = 19 + 1 + 8 + 1 + 3 - 1, kLongest = 1 + 19 + 2 + 8 + 10 + 3 + 1;
+    if (line.size() < kShortest || line.size() > kLongest)
+        return std::nullopt;
+    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
+    const auto digitsBefore = [&](qsizetype end) {
+        qsizetype from = end;
+        while (from > tab && Rm4Grammar::IsDigit(line[from - 1]))
+            --from;
+        return from;
+    };
+    TagReader reader;
+    reader.line = line;
+    const bool whole = reader.Mark(line.size(), Rm4Grammar::ElementEnd, -1, [&](qsizetype beforeClose) {
+        const qsizetype value = digitsBefore(beforeClose);
+        return value < beforeClose && reader.Mark(value, kData, +1, [&](qsizetype beforeData) {
+                   const qsizetype servo = digitsBefore(beforeData);
+                   if (servo == beforeData)
+                       return false;
+                   const QByteArrayView start = line.sliced(tab, servo - tab);
+                   if (SameIgnoringCase(start, kStart))
+                       return true;
+                   if (reader.repairAt >= 0 || !OneEditAway(start, kStart, +1))
+                       return false;
+                   reader.repairAt = tab;
+                   reader.repairLength = start.size();
+                   reader.repairMark = kStart;
+                   return true;
+               });
+    });
+    return reader.Repaired(whole);
+}
+
+// The header's format line one byte off; another format number is no
+// damage of it.
+std::optional<QByteArray> RepairedFormatLine(QByteArrayView line)
+{
+    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
+    const QByteArrayView body = line.sliced(tab), mark = Rm4Grammar::FormatLine;
+    if (body == mark || !OneEditAway(body, mark, 0))
+        return std::nullopt;
+    static constexpr QByteArrayView kData{"data=\""};
+    const qsizetype value = body.indexOf(kData);
+    if (value >= 0) {
+        qsizetype end = value + kData.size();
+        while (end < body.size() && Rm4Grammar::IsDigit(body[end]))
+            ++end;
+        const QByteArrayView number = body.sliced(value + kData.size(), end - value - kData.size());
+        if (!number.isEmpty() && number != "1")
+            return std::nullopt;
+    }
+    return line.first(tab).toByteArray() + mark.toByteArray();
+}
+
+std::optional<QByteArray> RepairedCommentLine(QByteArrayView line)
+{
+    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
+    const QByteArrayView body = line.sliced(tab);
+    const QByteArrayView mark = Rm4Grammar::CommentStart;
+    if (body.size() >= mark.size() && SameIgnoringCase(body.first(mark.size()), mark))
+        return std::nullopt;
+    // The comment's text may begin with any byte, so a mark one byte off
+    // may read two ways: the one whose closing quote stands, else the one
+    // that keeps every byte of the text.
+    const auto reads = [&](qsizetype size) { return size <= body.size() && OneEditAway(body.first(size), mark, 0); };
+    std::optional<qsizetype> chosen;
+    for (const qsizetype size : {mark.size() - 1, mark.size(), mark.size() + 1}) {
+        if (reads(size) && body[size - 1] == '"') {
+            chosen = size;
+            break;
+        }
+    }
+    for (const qsizetype size : {mark.size() - 1, mark.size(), mark.size() + 1}) {
+        if (!chosen && reads(size))
+            chosen = size;
+    }
+    if (chosen) {
+        const qsizetype size = *chosen;
+        QByteArray repaired = line.first(tab).toByteArray();
+        repaired += mark;
+        repaired += body.sliced(size);
+        return repaired;
+    }
+    return std::nullopt;
+}
+
+struct Line
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+
+// Every section is read so, most of them undamaged: its line ends are
+// found with memchr, not byte by byte.
+Line LineAt(QByteArrayView text, qsizetype from)
+{
+    const char *const start = text.data() + from;
+    const qsizetype left = text.size() - from;
+    const void *const lf = std::memchr(start, '\n', std::size_t(left));
+    const qsizetype untilLf = lf ? static_cast<const char *>(lf) - start : left;
+    const void *const cr = std::memchr(start, '\r', std::size_t(untilLf));
+    return {from, from + (cr ? static_cast<const char *>(cr) - start : untilLf)};
+}
+
+qsizetype NextLine(QByteArrayView text, qsizetype to)
+{
+    if (to < text.size() && text[to] == '\r')
+        ++to;
+    if (to < text.size() && text[to] == '\n')
+        ++to;
+    return to;
+}
+
+// Whether the section holds the header's lines alone: its opening and
+// closing lines and, at `formatLine`, its format line. A section that holds
+// more (a block's tag line the opening it lost left to the header) keeps its
+// format line as it stands, for the reading of the lines after it turns on
+// it.
+bool OnlyHeaderLines(QByteArrayView section, const Line &formatLine)
+{
+    for (qsizetype at = 0; at < section.size();) {
+        const Line line = LineAt(section, at);
+        at = NextLine(section, line.to);
+        if (line.from == formatLine.from)
+            continue;
+        QByteArrayView text = section.sliced(line.from, line.to - line.from);
+        while (!text.isEmpty() && Rm4Grammar::IsBlank(text.front()))
+            text = text.sliced(1);
+        while (!text.isEmpty() && Rm4Grammar::IsBlank(text.back()))
+            text.chop(1);
+        if (!text.isEmpty() && text != Rm4Grammar::Medit && text != Rm4Grammar::MeditEnd)
+            return false;
+    }
+    return true;
+}
+
+// Blanks after a line's last element are its layout, not a byte of a mark:
+// the line is mended without them and keeps them.
+std::optional<QByteArray> WithBlanksAfter(QByteArrayView line, std::optional<QByteArray> (*mend)(QByteArrayView))
+{
+    qsizetype end = line.size();
+    while (end > 0 && Rm4Grammar::IsBlank(line[end - 1]))
+        --end;
+    std::optional<QByteArray> mended = mend(line.first(end));
+    if (mended)
+        *mended += line.sliced(end);
+    return mended;
+}
+
+// A line that is a tag line, its start whole or the marks after its name.
+bool IsTagLineAtAll(QByteArrayView line)
+{
+    static constexpr QByteArrayView kType{"\" type=\""}, kXpos{"\" xpos=\""};
+    return line.indexOf(Rm4Grammar::TagStart) >= 0 || (line.indexOf(kType) >= 0 && line.indexOf(kXpos) >= 0);
+}
+
+bool IsRemark(QByteArrayView tagLine)
+{
+    static constexpr QByteArrayView kRemarkType{"\" type=\"9\""};
+    return tagLine.indexOf(kRemarkType) >= 0;
+}
+
+} // namespace
+
+std::optional<QByteArray> RepairedJumpMark(QByteArrayView line)
+{
+    return WithBlanksAfter(line, RepairedJumpLine);
+}
+
+Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
+{
+    Rm4MendedMarks mended;
+    QByteArray &repaired = mended.bytes;
+    qsizetype copied = 0;
+    const auto replace = [&](const Line &line, const QByteArray &bytes, const QString &clause) {
+        repaired += section.sliced(copied, line.from - copied);
+        repaired += bytes;
+        copied = line.to;
+        if (!mended.clauses.contains(clause))
+            mended.clauses << clause;
+    };
+    bool tagSeen = false;
+    for (qsizetype at = 0; at < section.size();) {
+        const Line line = LineAt(section, at);
+        const QByteArrayView text = section.sliced(line.from, line.to - line.from);
+        at = NextLine(section, line.to);
+        if (!tagSeen) {
+            const std::optional<QByteArray> format =
+                OnlyHeaderLines(section, line) ? WithBlanksAfter(text, RepairedFormatLine) : std::nullopt;
+            if (format) {
+                replace(line, *format, QStringLiteral("its format line, damaged, is written anew"));
+                continue;
+            }
+            if (!IsTagLineAtAll(text))
+                continue;
+            tagSeen = true;
+            const std::optional<QByteArray> tag = WithBlanksAfter(text, RepairedTagLine);
+            if (tag)
+                replace(line, *tag, QStringLiteral("its tag line, damaged, is written anew"));
+            if (tagLineOnly)
+                break;
+            if (!IsRemark(tag ? QByteArrayView(*tag) : text) || at >= section.size())
+                continue;
+            // A remark's comment follows its tag line; its text, up to the
+            // close, holds no mark of ours.
+            const Line commentLine = LineAt(section, at);
+            const QByteArrayView comment = section.sliced(commentLine.from, commentLine.to - commentLine.from);
+            const std::optional<QByteArray> commentMended = RepairedCommentLine(comment);
+            if (commentMended)
+                replace(commentLine, *commentMended, QStringLiteral("its comment's opening, damaged, is written anew"));
+            const QByteArrayView value = commentMended ? QByteArrayView(*commentMended) : comment;
+            at = NextLine(section, commentLine.to);
+            if (value.indexOf(Rm4Grammar::CommentStart) < 0 || value.endsWith(Rm4Grammar::CommentEnd))
+                continue;
+            // A comment may run to thousands of lines: its close is sought
+            // at once, and its lines are not weighed.
+            const qsizetype close = section.indexOf(Rm4Grammar::CommentEnd, at);
+            at = close < 0 ? section.size() : NextLine(section, LineAt(section, close).to);
+            continue;
+        }
+        if (const std::optional<QByteArray> jump = WithBlanksAfter(text, RepairedJumpLine))
+            replace(line, *jump, QStringLiteral("its jump line, damaged, is written anew"));
+        else if (const std::optional<QByteArray> enable = WithBlanksAfter(text, RepairedEnableLine))
+            replace(line, *enable, QStringLiteral("a servo enable line, damaged, is written anew"));
+    }
+    if (mended.clauses.isEmpty())
+        return {};
+    repaired += section.sliced(copied);
+    return mended;
+}
+
+namespace {
+
+// Where the last line of the text (up to `end`) begins after a run of two or
+// more line ends, damaged or not, read across runs of one (a lone byte a
+// card put into the line); -1 where it would be longer than `longest`.
+qsizetype LastLineAfterAGap(QByteArrayView file, qsizetype end, qsizetype longest)
+{
+    for (qsizetype at = end;;) {
+        qsizetype runEnd = at;
+        while (runEnd > 0 && !IsLineEnd(file[runEnd - 1]))
+            --runEnd;
+        if (runEnd == 0 || end - runEnd > longest)
+            return -1;
+        qsizetype runStart = runEnd;
+        qsizetype lineEnds = 0;
+        while (runStart > 0 && IsLineEnd(file[runStart - 1])) {
+            --runStart;
+            // A CR LF is one line end, a lone CR or LF one too.
+            if (file[runStart] == '\n' || runStart + 1 == runEnd || file[runStart + 1] != '\n')
+                ++lineEnds;
+        }
+        if (lineEnds >= 2)
+            return runEnd;
+        at = runStart;
+    }
+}
+
+} // namespace
+
+std::optional<Rm4LineSpan> DamagedEndMarker(QByteArrayView file)
+{
+    qsizetype end = file.size();
+    while (end > 0 && IsLineEnd(file[end - 1]))
+        --end;
+    // Its line runs from the last gap; a lone CR or LF a card put in it, or
+    // in place of one of its bytes, is one byte of it. A gap whose line ends
+    // are damaged too is a run of two or more.
+    const QByteArrayView marker = Rm4Grammar::EndMarker;
+    const qsizetype gap = file.first(end).lastIndexOf(Rm4Grammar::Gap);
+    qsizetype start = gap < 0 ? -1 : gap + Rm4Grammar::Gap.size();
+    if (start < 0 || file.sliced(start, end - start).contains(Rm4Grammar::LineEnd))
+        start = LastLineAfterAGap(file, end, marker.size() + 1);
+    if (start < 0)
+        return std::nullopt;
+    const QByteArrayView line = file.sliced(start, end - start);
+    if (line.contains(Rm4Grammar::LineEnd) || line == marker || marker.startsWith(line))
+        return std::nullopt;
+    if (OneEditAway(line, marker, 0))
+        return Rm4LineSpan{start, end - start};
+    // A lone CR or LF in the line, or left from the gap before it, is left
+    // out of any line a save writes: the line without them must not be
+    // taken for the end marker only once it is saved. A byte before a whole
+    // marker is a stray byte the reading leaves out as it is.
+    QByteArray joined;
+    for (const char c : line) {
+        if (!IsLineEnd(c))
+            joined += c;
+    }
+    if (joined.size() == line.size() || joined == marker || marker.startsWith(joined)
+        || (joined.size() == marker.size() + 1 && joined.endsWith(marker)) || !OneEditAway(joined, marker, 0))
+        return std::nullopt;
+    return Rm4LineSpan{start, end - start};
+}

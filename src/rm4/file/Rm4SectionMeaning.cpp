@@ -1,0 +1,599 @@
+#include "rm4/file/Rm4SectionMeaning.h"
+
+#include "rm4/file/Rm4Grammar.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+using Rm4Grammar::IsBlank;
+using Rm4Grammar::IsDigit;
+using Rm4Grammar::IsHexDigit;
+using Rm4Grammar::IsLineEnd;
+constexpr auto Lower = Rm4Grammar::AsciiLower;
+
+bool IsLetter(char c)
+{
+    return (Lower(c) >= 'a' && Lower(c) <= 'z') || c == '_';
+}
+
+// The text with its blanks taken out and its hexadecimal digits in lower
+// case: what another writer may write otherwise without changing a value.
+QByteArray Plain(QByteArrayView text)
+{
+    QByteArray plain(text.size(), Qt::Uninitialized);
+    char *out = plain.data();
+    bool hex = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsBlank(c))
+            continue;
+        if (c == '0' && i + 1 < text.size() && Lower(text[i + 1]) == 'x') {
+            *out++ = '0';
+            *out++ = 'x';
+            ++i;
+            hex = true;
+            continue;
+        }
+        hex = hex && IsHexDigit(c);
+        *out++ = hex ? Lower(c) : c;
+    }
+    plain.truncate(out - plain.data());
+    return plain;
+}
+
+// Whether one byte lost, put in or changed (or none) makes one name the
+// other, case aside.
+bool WithinOneEdit(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() < b.size())
+        std::swap(a, b);
+    if (a.size() - b.size() > 1)
+        return false;
+    qsizetype head = 0;
+    while (head < b.size() && Lower(a[head]) == Lower(b[head]))
+        ++head;
+    if (head == b.size())
+        return true;
+    return Rm4Grammar::SameIgnoringCase(a.sliced(head + 1), b.sliced(a.size() == b.size() ? head + 1 : head));
+}
+
+// A comment's value: where its mark stands, a byte of it damaged or not,
+// and where its value begins and ends.
+struct CommentSpan
+{
+    qsizetype mark = -1;
+    qsizetype from = -1;
+    qsizetype end = -1;
+    qsizetype close = -1;
+};
+
+CommentSpan FindComment(QByteArrayView text)
+{
+    CommentSpan span;
+    const Rm4Grammar::CommentValue exact = Rm4Grammar::CommentAt(text);
+    if (exact.from >= 0) {
+        span.from = exact.from;
+        span.end = exact.end;
+        span.mark = exact.from - Rm4Grammar::CommentStart.size();
+    } else {
+        // A mark one byte off still frames its value: the element's name
+        // before `data="` within one edit of the editor's.
+        static constexpr QByteArrayView kData{"data=\""};
+        for (qsizetype at = text.indexOf(kData); at >= 0; at = text.indexOf(kData, at + 1)) {
+            const qsizetype start = std::max<qsizetype>(0, at - 10);
+            qsizetype open = at;
+            while (open > start && text[open - 1] != '<' && !IsLineEnd(text[open - 1]))
+                --open;
+            const QByteArrayView name = text.sliced(open, at - open).trimmed();
+            if (WithinOneEdit(name, "comment")) {
+                span.mark = open > 0 && text[open - 1] == '<' ? open - 1 : open;
+                span.from = at + kData.size();
+                const qsizetype quote = text.indexOf('"', span.from);
+                span.end = quote < 0 ? text.size() : quote;
+                break;
+            }
+        }
+        if (span.from < 0)
+            return span;
+    }
+    // A close whose quote or blank was lost still ends the value: the
+    // editor writes the comment's close right before its "</medit>" line.
+    if (span.end >= 0 && !text.sliced(span.end).startsWith(Rm4Grammar::CommentEnd)) {
+        for (qsizetype at = span.from; at + 1 < span.end; ++at) {
+            if (text.sliced(at).startsWith("/>") && at > span.from
+                && (text[at - 1] == '"' || text[at - 1] == ' ' || IsLineEnd(text[at - 1]))) {
+                span.end = text[at - 1] == '"' || text[at - 1] == ' ' ? at - 1 : at;
+                while (span.end > span.from && (text[span.end - 1] == '"' || IsBlank(text[span.end - 1])))
+                    --span.end;
+                break;
+            }
+        }
+    }
+    // Past the quote that closes it (where it stands), blanks and "/>".
+    span.close = span.end;
+    qsizetype after = span.close < text.size() && text[span.close] == '"' ? span.close + 1 : span.close;
+    while (after < text.size() && IsBlank(text[after]))
+        ++after;
+    if (text.sliced(after).startsWith("/>"))
+        span.close = after + 2;
+    return span;
+}
+
+// An attribute's value within an element: between `name="` and its quote.
+std::optional<QByteArray> Attribute(QByteArrayView element, QByteArrayView name)
+{
+    for (qsizetype at = element.indexOf(name); at >= 0; at = element.indexOf(name, at + 1)) {
+        if (at > 0 && !IsBlank(element[at - 1]) && element[at - 1] != '"')
+            continue;
+        const qsizetype value = at + name.size();
+        if (!element.sliced(value).startsWith("=\""))
+            continue;
+        const qsizetype quote = element.indexOf('"', value + 2);
+        return element.sliced(value + 2, (quote < 0 ? element.size() : quote) - value - 2).toByteArray();
+    }
+    return std::nullopt;
+}
+
+// The element names a section holds, for a name a damaged byte changed.
+constexpr QByteArrayView kElements[] = {"jump", "wait", "return", "servoenable", "call", "play", "fread",
+                                        "fwrite", "mem_w", "mem_r", "calc", "medit", "block", "const",
+                                        "varcalc", "vconst", "vaddress", "flagconst"};
+
+// The element a name stands for: itself, or the one element a byte lost,
+// put in or changed makes it.
+QByteArray KnownElement(const QByteArray &name)
+{
+    const bool closing = name.startsWith('/');
+    const QByteArrayView bare = QByteArrayView(name).sliced(closing ? 1 : 0);
+    if (bare.size() < 3)
+        return name;
+    if (std::find(std::begin(kElements), std::end(kElements), bare) != std::end(kElements))
+        return name;
+    QByteArray match;
+    for (const QByteArrayView element : kElements) {
+        if (WithinOneEdit(bare, element)) {
+            if (!match.isEmpty())
+                return name;
+            match = element.toByteArray();
+        }
+    }
+    if (match.isEmpty()) {
+        // A name run into the attribute after it ("jumpadr").
+        for (const QByteArrayView element : kElements) {
+            if (element.size() >= 4 && bare.startsWith(element) && (match.isEmpty() || element.size() > match.size()))
+                match = element.toByteArray();
+        }
+    }
+    return match.isEmpty() ? name : (closing ? "/" : "") + match;
+}
+
+// The image's words where its lines say they stand, as the block reads
+// them: a word or comma damaged in one line moves no value of another.
+bool PlaceImageWords(QByteArrayView section, Rm4SectionMeaning &meaning)
+{
+    static constexpr QByteArrayView kImage{"adr=\"0x0a00\">"};
+    const qsizetype open = section.indexOf(kImage);
+    if (open < 0)
+        return false;
+    // It runs to its closing element: a "<" among its words is a damaged
+    // byte of a word.
+    const qsizetype from = open + kImage.size();
+    const qsizetype close = section.indexOf("</", from);
+    const PoseImageWords placed(QString::fromLatin1(section.sliced(from, (close < 0 ? section.size() : close) - from)));
+    meaning.image.clear();
+    for (int place = 1; place <= placed.Count(); ++place)
+        meaning.image << Plain(placed.At(place).toLatin1());
+    meaning.imageMends = placed.Mends();
+    return true;
+}
+
+QByteArray FirstQuoted(QByteArrayView element)
+{
+    const qsizetype open = element.indexOf('"');
+    if (open < 0)
+        return {};
+    const qsizetype close = element.indexOf('"', open + 1);
+    return element.sliced(open + 1, (close < 0 ? element.size() : close) - open - 1).toByteArray();
+}
+
+QByteArray ElementName(QByteArrayView item)
+{
+    // A ">" or "<" a card put before the name.
+    while (!item.isEmpty() && (item.front() == '>' || item.front() == '<'))
+        item = item.sliced(1);
+    qsizetype end = 0;
+    while (end < item.size() && !IsBlank(item[end]) && item[end] != '>' && item[end] != '/' && item[end] != '=')
+        ++end;
+    if (end == 0 && item.startsWith('/')) {
+        end = 1;
+        while (end < item.size() && item[end] != '>' && !IsBlank(item[end]))
+            ++end;
+    }
+    QByteArray name = item.first(end).toByteArray();
+    for (char &c : name)
+        c = Lower(c);
+    return KnownElement(name);
+}
+
+// The text after an element's ">" up to the next element.
+QByteArrayView AfterElement(QByteArrayView item)
+{
+    const qsizetype close = item.indexOf('>');
+    return close < 0 ? QByteArrayView() : item.sliced(close + 1);
+}
+
+bool HoldsText(QByteArrayView text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return !IsBlank(c); });
+}
+
+// What a section's reading carries from one element to the next.
+struct Reading
+{
+    bool inCalc = false;
+    // A POSE's image words as the stream holds them.
+    QByteArrayView imageWords;
+};
+
+void ReadText(QByteArrayView text, Reading &reading, Rm4SectionMeaning &meaning);
+void ReadItem(QByteArrayView item, Reading &reading, Rm4SectionMeaning &meaning, bool whole);
+
+QByteArrayView Trimmed(QByteArrayView text)
+{
+    while (!text.isEmpty() && IsBlank(text.front()))
+        text = text.sliced(1);
+    return text;
+}
+
+// Whether an element's name stands as written: no byte of it lost, put in
+// or changed.
+bool NameStandsWhole(QByteArrayView item, const QByteArray &name)
+{
+    return item.startsWith(name) && (item.size() == name.size() || !IsLetter(item[name.size()]));
+}
+
+void ReadItem(QByteArrayView item, Reading &reading, Rm4SectionMeaning &meaning, bool whole)
+{
+    const QByteArray name = ElementName(item);
+    static const QList<QByteArray> kTold{"jump", "wait", "return", "servoenable", "call", "play", "fread", "fwrite"};
+    if (kTold.contains(name) && !(whole && NameStandsWhole(item, name)))
+        meaning.damagedElements << name;
+    const QByteArrayView after = AfterElement(item);
+    bool textAfterIsData = false;
+    meaning.endsWithOpening = name == "medit";
+    if (name == "medit" || name == "/medit" || name == "/mem_w" || name == "/varcalc") {
+    } else if (name == "calc") {
+        reading.inCalc = true;
+    } else if (name == "/calc") {
+        reading.inCalc = false;
+    } else if (name == "jump") {
+        meaning.jumps << Plain(Attribute(item, "adr").value_or(FirstQuoted(item)));
+    } else if (name == "mem_w" && !reading.inCalc && Plain(item).contains("adr=\"0x0a00\"")) {
+        meaning.hasImage = true;
+        reading.imageWords = after;
+        textAfterIsData = true;
+    } else if (name == "mem_w" && !reading.inCalc && Plain(item).contains("adr=\"0x0b00\"")) {
+        meaning.speed << Plain(after);
+        textAfterIsData = true;
+    } else if (name == "wait" && item.contains("data=")) {
+        meaning.time << Plain(Attribute(item, "data").value_or(QByteArray()));
+    } else if (name == "wait") {
+        ++meaning.waitLines;
+    } else if (name == "return") {
+        ++meaning.returns;
+    } else if (name == "call" || name == "play" || name == "fread" || name == "fwrite") {
+        meaning.files << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
+    } else if (name == "servoenable") {
+        meaning.enables << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
+    } else if (name == "varcalc" || name == "vconst" || name == "vaddress" || name == "flagconst"
+               || name == "format") {
+        meaning.editorLines << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
+    } else if (reading.inCalc) {
+        meaning.calc << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
+    } else {
+        meaning.other << Plain(item);
+        meaning.otherBefore << QByteArray();
+        return;
+    }
+    if (!textAfterIsData && HoldsText(after))
+        ReadText(after, reading, meaning);
+}
+
+void ReadText(QByteArrayView text, Reading &reading, Rm4SectionMeaning &meaning)
+{
+    // An element whose "<" was lost, or turned into a ">", still stands for
+    // itself.
+    const QByteArrayView whole = text;
+    while (!text.isEmpty() && (IsBlank(text.front()) || text.front() == '>'))
+        text = text.sliced(1);
+    if (text.isEmpty()) {
+        // A stray byte before the next element.
+        meaning.other << Plain(whole);
+        meaning.otherBefore << QByteArray();
+        return;
+    }
+    const QByteArray name = ElementName(text);
+    if (name.size() >= 4 && std::find(std::begin(kElements), std::end(kElements), QByteArrayView(name)) != std::end(kElements))
+        ReadItem(text, reading, meaning, false);
+    else {
+        meaning.other << Plain(text);
+        meaning.otherBefore << QByteArray();
+    }
+}
+
+} // namespace
+
+std::optional<qint64> CleanHex(QByteArrayView text)
+{
+    return text.size() >= 3 && text[0] == '0' && Lower(text[1]) == 'x' ? CleanNumber(text) : std::nullopt;
+}
+
+std::optional<qint64> CleanNumber(QByteArrayView text)
+{
+    if (text.size() >= 3 && text.size() <= 10 && text[0] == '0' && Lower(text[1]) == 'x') {
+        qint64 value = 0;
+        for (const char c : text.sliced(2)) {
+            if (!IsHexDigit(c))
+                return std::nullopt;
+            value = value * 16 + (c <= '9' ? c - '0' : Lower(c) - 'a' + 10);
+        }
+        return value;
+    }
+    const QByteArrayView digits = text.startsWith('-') ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 10)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return text.startsWith('-') ? -value : value;
+}
+
+// The block's tag line, read from its own line: a name may hold a "<".
+// Its bounds in the section, or -1 where no line holds a tag.
+std::pair<qsizetype, qsizetype> ReadTag(QByteArrayView section, qsizetype before, Rm4SectionMeaning &meaning)
+{
+    const qsizetype at = section.first(before).indexOf("<block");
+    if (at < 0)
+        return {-1, -1};
+    qsizetype end = at;
+    while (end < section.size() && !IsLineEnd(section[end]))
+        ++end;
+    const QByteArrayView line = section.sliced(at, end - at);
+    Rm4SectionMeaning::Tag &tag = meaning.tag;
+    meaning.tagFound = true;
+    tag.name = Attribute(line, "name");
+    tag.type = Attribute(line, "type");
+    tag.xpos = Attribute(line, "xpos");
+    tag.ypos = Attribute(line, "ypos");
+    tag.blueArrow = Attribute(line, "bluearrow");
+    tag.redArrow = Attribute(line, "redarrow");
+    return {at, end};
+}
+
+namespace {
+
+// The element whose number a byte put in was left out of: the last one the
+// stream opened before it.
+void NoteValueByteLeftOut(QByteArrayView stream, Rm4SectionMeaning &meaning)
+{
+    const qsizetype open = stream.lastIndexOf('<');
+    if (open < 0)
+        return;
+    const QByteArrayView element = stream.sliced(open + 1);
+    QByteArray name = ElementName(element);
+    if (name == "mem_w")
+        name = element.contains("0x0b00") ? QByteArray("speed") : QByteArray("image");
+    if (!meaning.valueBytesLeftOut.contains(name))
+        meaning.valueBytesLeftOut << name;
+}
+
+} // namespace
+
+Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
+{
+    Rm4SectionMeaning meaning;
+    const CommentSpan comment = FindComment(section);
+    // Plain names: a lambda below takes them, which not every compiler
+    // allows of a structured binding.
+    const std::pair<qsizetype, qsizetype> tag =
+        ReadTag(section, comment.from >= 0 ? comment.mark : section.size(), meaning);
+    const qsizetype tagFrom = tag.first, tagTo = tag.second;
+    // The section's bytes in one stream, its line ends left out; never
+    // longer than the section.
+    QByteArray stream(section.size(), Qt::Uninitialized);
+    char *const streamStart = stream.data();
+    char *out = streamStart;
+    const auto append = [streamStart, &out, &meaning](QByteArrayView part) {
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            const char c = part[i];
+            if (IsLineEnd(c))
+                continue;
+            // A "<" or ">" between two letters is a damaged byte of a name,
+            // one before a digit or after one a damaged byte of a value: no
+            // element begins or ends there.
+            const char next = i + 1 < part.size() ? part[i + 1] : '\0';
+            const char before = out == streamStart ? '\0' : out[-1];
+            if ((c == '<' || c == '>') && IsLetter(before) && IsLetter(next))
+                continue;
+            if ((c == '<' && IsDigit(next)) || (c == '>' && IsDigit(before) && (IsDigit(next) || IsLetter(next)))) {
+                NoteValueByteLeftOut(QByteArrayView(streamStart, out - streamStart), meaning);
+                continue;
+            }
+            *out++ = c;
+        }
+    };
+    const auto appendOutsideTag = [&](qsizetype from, qsizetype to) {
+        if (tagFrom >= from && tagTo <= to) {
+            append(section.sliced(from, tagFrom - from));
+            append(section.sliced(tagTo, to - tagTo));
+        } else {
+            append(section.sliced(from, to - from));
+        }
+    };
+    if (comment.from >= 0) {
+        meaning.comment = section.sliced(comment.from, comment.end - comment.from).toByteArray();
+        meaning.commentClosedAsWritten = section.sliced(comment.end).startsWith(Rm4Grammar::CommentEnd);
+        appendOutsideTag(0, comment.mark);
+        appendOutsideTag(comment.close, section.size());
+    } else {
+        appendOutsideTag(0, section.size());
+    }
+    stream.truncate(out - streamStart);
+    Reading reading;
+    qsizetype at = stream.indexOf('<');
+    if (HoldsText(QByteArrayView(stream).first(at < 0 ? stream.size() : at)))
+        ReadText(QByteArrayView(stream).first(at < 0 ? stream.size() : at), reading, meaning);
+    while (at >= 0) {
+        qsizetype next = stream.indexOf('<', at + 1);
+        // A POSE's image runs to its closing element: a "<" put among its
+        // words is a damaged byte of a word.
+        if (ElementName(QByteArrayView(stream).sliced(at + 1)) == "mem_w"
+            && Plain(QByteArrayView(stream).sliced(at + 1, (next < 0 ? stream.size() : next) - at - 1))
+                   .contains("adr=\"0x0a00\"")) {
+            const qsizetype close = stream.indexOf("</", at + 1);
+            next = close < 0 ? next : close;
+        }
+        const QByteArrayView item = QByteArrayView(stream).sliced(at + 1, (next < 0 ? stream.size() : next) - at - 1);
+        // Text no element explains is told by the element it stands before.
+        const QByteArray name = ElementName(item);
+        for (qsizetype k = meaning.otherBefore.size(); k-- > 0 && meaning.otherBefore.at(k).isEmpty();)
+            meaning.otherBefore[k] = name == "mem_w" && Plain(item).contains("adr=\"0x0b00\"") ? "speed" : name;
+        ReadItem(item, reading, meaning, true);
+        at = next;
+    }
+    if (meaning.hasImage && !PlaceImageWords(section, meaning)) {
+        // An image whose mark only reads as one once blanks and case are
+        // set aside: its words in the order they stand.
+        QByteArray words = Plain(reading.imageWords);
+        words.replace('<', "");
+        if (words.endsWith(','))
+            words.chop(1);
+        meaning.image = words.split(',');
+    }
+    return meaning;
+}
+
+namespace {
+
+// Walks a text's lines that hold more than blanks, a POSE's image words
+// joined into one.
+class LayoutLines
+{
+public:
+    explicit LayoutLines(QByteArrayView text) : mText(text) {}
+
+    // The next line with its hexadecimal digits in lower case; false at the
+    // end.
+    bool Next(QByteArray &line)
+    {
+        line.clear();
+        QByteArrayView piece;
+        while (NextPiece(piece)) {
+            const bool words = IsWords(piece);
+            if (!line.isEmpty() && !(mWords && words)) {
+                mPending = piece;
+                mHasPending = true;
+                break;
+            }
+            line += Lowered(words ? Trimmed(piece) : piece);
+            MaskJumpAddress(line);
+            mWords = words && piece.endsWith(',');
+            if (!mWords)
+                return true;
+        }
+        mWords = false;
+        return !line.isEmpty();
+    }
+
+private:
+    bool NextPiece(QByteArrayView &piece)
+    {
+        if (mHasPending) {
+            mHasPending = false;
+            piece = mPending;
+            return true;
+        }
+        while (mAt < mText.size()) {
+            qsizetype end = mAt;
+            while (end < mText.size() && !IsLineEnd(mText[end]))
+                ++end;
+            piece = mText.sliced(mAt, end - mAt);
+            // CR LF, a lone CR and a lone LF each end one line.
+            mAt = end + (mText.sliced(end).startsWith("\r\n") ? 2 : 1);
+            // A comment's empty lines are its text.
+            const bool inComment = mInComment;
+            const qsizetype opens = piece.indexOf(Rm4Grammar::CommentStart);
+            if (opens >= 0)
+                mInComment = true;
+            if (mInComment && piece.sliced(opens < 0 ? 0 : opens).contains(Rm4Grammar::CommentEnd))
+                mInComment = false;
+            if (inComment || HoldsText(piece))
+                return true;
+        }
+        return false;
+    }
+
+    // Where every jump names its block as the file stands, the addresses a
+    // save writes follow its own layout: they are compared as jumps.
+    static void MaskJumpAddress(QByteArray &line)
+    {
+        const qsizetype mark = line.indexOf(Rm4Grammar::JumpStart);
+        if (mark < 0)
+            return;
+        const qsizetype from = mark + Rm4Grammar::JumpStart.size();
+        const qsizetype quote = line.indexOf('"', from);
+        const qsizetype end = quote < 0 ? line.size() : quote;
+        if (CleanHex(QByteArrayView(line).sliced(from, end - from)))
+            line.remove(from, end - from);
+    }
+
+    static bool IsWords(QByteArrayView line)
+    {
+        line = Trimmed(line);
+        return line.startsWith("0x") || line.startsWith("0X");
+    }
+
+    static QByteArray Lowered(QByteArrayView line)
+    {
+        QByteArray lowered = line.toByteArray();
+        bool hex = false;
+        for (qsizetype i = 0; i < lowered.size(); ++i) {
+            if (lowered[i] == '0' && i + 1 < lowered.size() && Lower(lowered[i + 1]) == 'x') {
+                lowered[++i] = 'x';
+                hex = true;
+                continue;
+            }
+            hex = hex && IsHexDigit(lowered[i]);
+            if (hex)
+                lowered[i] = Lower(lowered[i]);
+        }
+        return lowered;
+    }
+
+    QByteArrayView mText;
+    qsizetype mAt = 0;
+    QByteArrayView mPending;
+    bool mHasPending = false;
+    bool mWords = false;
+    bool mInComment = false;
+};
+
+} // namespace
+
+bool SameLinesButLayout(QByteArrayView file, QByteArrayView saved)
+{
+    LayoutLines a(file), b(saved);
+    QByteArray x, y;
+    for (;;) {
+        const bool moreA = a.Next(x), moreB = b.Next(y);
+        if (moreA != moreB || x != y)
+            return false;
+        if (!moreA)
+            return true;
+    }
+}
