@@ -209,3 +209,17 @@ inline QList<DamagedProgram> DamagedPrograms(int blocks)
         {"every line end damaged", EveryLineEndDamaged(program)},
     };
 }
+
+// A family's undamaged program and the one with every line end damaged, the
+// costliest of the line-end damages to read: the family a large program is
+// measured by.
+inline QList<DamagedProgram> UndamagedAndEveryLineEndDamaged(const QList<DamagedProgram> &family)
+{
+    QList<DamagedProgram> kept;
+    for (const DamagedProgram &program : family) {
+        if (qstrcmp(program.name, "undamaged") == 0 || qstrcmp(program.name, "every line end damaged") == 0)
+            kept << program;
+    }
+    return kept;
+}
+

@@ -135,6 +135,7 @@ int main(int argc, char *argv[])
     const QList<Family> families = {
         {QStringLiteral("2000 blocks"), DamagedPrograms(2000), 2},
         {QStringLiteral("8000 blocks"), DamagedPrograms(8000), 2},
+        {QStringLiteral("32000 blocks"), UndamagedAndEveryLineEndDamaged(DamagedPrograms(32000)), 2},
         {QStringLiteral("one comment of 50,000 <medit> lines"), DamagedMeditComments(100000), 2},
         {QStringLiteral("2000 blocks, one comment of 100,000 <medit> lines"), DamagedMeditLines(100000), 2},
         // 100,000 places a section may begin, each two bytes wider than the
