@@ -203,7 +203,27 @@ void Rm4Document::Load(const QByteArray &fileBytes, QList<qsizetype> *sectionSta
 
 bool Rm4Document::KeepsBytesAsRead() const
 {
-    return std::any_of(mBlock.cbegin(), mBlock.cend(), [](const Block &block) { return block->IsKeptAsRead(); });
+    return (!mBlock.isEmpty() && HeaderHoldsMoreThanItsLines(mBlock.first()->mBlockSJIS))
+           || std::any_of(mBlock.cbegin(), mBlock.cend(), [](const Block &block) { return block->IsKeptAsRead(); });
+}
+
+bool Rm4Document::HeaderHoldsMoreThanItsLines(QByteArrayView header)
+{
+    // The header is always written as read; only lines of a block a damage
+    // left to it may read otherwise once saved.
+    for (QByteArrayView rest = header; !rest.isEmpty();) {
+        const qsizetype end = rest.indexOf('\n');
+        QByteArrayView line = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        while (!line.isEmpty() && (Rm4Grammar::IsBlank(line.front()) || Rm4Grammar::IsLineEnd(line.front())))
+            line = line.sliced(1);
+        while (!line.isEmpty() && (Rm4Grammar::IsBlank(line.back()) || Rm4Grammar::IsLineEnd(line.back())))
+            line.chop(1);
+        if (!line.isEmpty() && line != Rm4Grammar::Medit && line != Rm4Grammar::MeditEnd
+            && line != Rm4Grammar::FormatLine)
+            return true;
+    }
+    return false;
 }
 
 void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts)

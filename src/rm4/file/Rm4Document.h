@@ -111,6 +111,9 @@ private:
     void ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts);
     // Whether a block keeps bytes of its section as they were read.
     bool KeepsBytesAsRead() const;
+    // Whether the header holds a line other than its opening, format line
+    // and closing.
+    static bool HeaderHoldsMoreThanItsLines(QByteArrayView header);
     // Reads one block per section of the text, noting what each section
     // holds damaged; a section whose bytes are those `earlier` read it from
     // keeps its block and its notes.

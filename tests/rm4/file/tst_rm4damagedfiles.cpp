@@ -143,7 +143,7 @@ void TestRm4DamagedFiles::mutatedProgramsSettle_data()
     }
     // Inputs a fuzzer found where a block's section, kept as read, stood in
     // the first save beside bytes that made it read as other blocks: named
-    // by the type of the block kept.
+    // by the type of the block kept (the header holding a block's lines).
     const QDir keptAsRead(QStringLiteral(KESTROVA_FIXTURES "/rm4-fuzzed/kept-bytes-read-again"));
     for (const QString &name : keptAsRead.entryList({QStringLiteral("*.bytes")}, QDir::Files, QDir::Name)) {
         QFile file(keptAsRead.filePath(name));
