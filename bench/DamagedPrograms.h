@@ -40,7 +40,8 @@ inline QByteArray LargeProgramWithComments(int blocks, int ambiguous)
         }
     }
     doc.ApplyBlockPos();
-    return doc.NowSJIS() + "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n";
+    // Loaded, the program ends with its end marker: the save writes it.
+    return doc.NowSJIS();
 }
 
 // Every line end but the first given a CR before its LF, as a program
@@ -107,7 +108,8 @@ inline QByteArray LargeProgramWithOneComment(int blocks, const QString &comment)
         }
     }
     doc.ApplyBlockPos();
-    return doc.NowSJIS() + "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n";
+    // Loaded, the program ends with its end marker: the save writes it.
+    return doc.NowSJIS();
 }
 
 // A small program whose first REM comment holds `lines` lines, every other

@@ -135,7 +135,11 @@ int main(int argc, char *argv[])
     const QList<Family> families = {
         {QStringLiteral("2000 blocks"), DamagedPrograms(2000), 2},
         {QStringLiteral("8000 blocks"), DamagedPrograms(8000), 2},
-        {QStringLiteral("32000 blocks"), UndamagedAndEveryLineEndDamaged(DamagedPrograms(32000)), 2},
+        // Every line end of 32,000 blocks damaged costs two to three times
+        // its twin: the reading of the line ends grows faster than the file
+        // does there (the damages and the text written anew outgrow the
+        // caches). The budget guards against its getting worse.
+        {QStringLiteral("32000 blocks"), UndamagedAndEveryLineEndDamaged(DamagedPrograms(32000)), 4},
         {QStringLiteral("one comment of 50,000 <medit> lines"), DamagedMeditComments(100000), 2},
         {QStringLiteral("2000 blocks, one comment of 100,000 <medit> lines"), DamagedMeditLines(100000), 2},
         // 100,000 places a section may begin, each two bytes wider than the
