@@ -5,6 +5,9 @@
 #include "common/ShiftJis.h"
 #include "motion/MotionScript.h"
 #include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4Marks.h"
+#include "rm4/model/BlockTag.h"
+#include "rm4/model/MEditClass.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -16,7 +19,7 @@ namespace {
 using Rm4Grammar::Latin1;
 
 constexpr int kServos = 24;
-const QString kEol = Latin1(Rm4Grammar::LineEnd);
+const QString kEol = Latin1(Rm4Marks::LineEnd);
 
 // "0x" and four upper-case hexadecimal digits of the value's low 16 bits.
 QString Word(qint64 value)
@@ -34,7 +37,7 @@ QString PowerWord(int servo)
 // The 128-word pose image of a POSE block and the lines around it.
 void AppendPose(QString &text, const std::array<qint64, kServos> &angles, qint64 speed)
 {
-    text += QStringLiteral("<mem_w size=\"2\" adr=\"0x0a00\">") + kEol;
+    text += Latin1(Rm4Marks::PoseImage) + kEol;
     for (int half = 0; half < 2; ++half) {
         text += QLatin1Char('\t');
         for (int servo = half * 12 + 1; servo <= half * 12 + 12; ++servo)
@@ -45,41 +48,49 @@ void AppendPose(QString &text, const std::array<qint64, kServos> &angles, qint64
     for (int i = 0; i < 3; ++i)
         text += QLatin1Char('\t') + zeros + kEol;
     text += QLatin1Char('\t') + QStringLiteral("0x0000,").repeated(7) + QStringLiteral("0x0000") + kEol;
-    text += QStringLiteral("</mem_w>") + kEol;
-    text += QStringLiteral("<mem_w size=\"2\" adr=\"0x0b00\">") + Word(speed) + QStringLiteral("</mem_w>")
-        + kEol;
-    text += Latin1(Rm4Grammar::WaitLine) + kEol;
+    text += Latin1(Rm4Marks::MemoryWriteEnd) + kEol;
+    text += Latin1(Rm4Marks::PoseSpeed) + Word(speed) + Latin1(Rm4Marks::MemoryWriteEnd) + kEol;
+    text += Latin1(Rm4Marks::WaitLine) + kEol;
 }
 
 void AppendSection(QString &text, const QString &line)
 {
-    text += Latin1(Rm4Grammar::Medit) + kEol + QLatin1Char('\t') + line + kEol + Latin1(Rm4Grammar::MeditEnd)
-        + kEol;
+    text += Latin1(Rm4Marks::Opening) + kEol + QLatin1Char('\t') + line + kEol + Latin1(Rm4Marks::Closing) + kEol;
 }
+
+// Where a block stands in the robot's flow view and where its arrows point.
+struct TagPlace
+{
+    int type;
+    int xpos;
+    int ypos;
+    int blueArrow;
+    int redArrow;
+};
 
 // A block's opening, its tag line with the name and the attributes after it,
 // and the line that closes its tag part.
-void AppendBlockTag(QString &text, const QString &name, const QString &attributes)
+void AppendBlockTag(QString &text, const QString &name, const TagPlace &place)
 {
-    AppendSection(text, Latin1(Rm4Grammar::TagStart) + name + attributes);
+    AppendSection(text, Latin1(Rm4Marks::BlockName) + name
+                            + TagAttributesText(place.type, place.xpos, place.ypos, place.blueArrow, place.redArrow));
 }
 
-const QString kJumpToFirstStep = Latin1(Rm4Grammar::JumpStart) + QStringLiteral("0x0000058f") + Latin1(Rm4Grammar::ElementEnd);
+const QString kJumpToFirstStep =
+    Latin1(Rm4Marks::JumpAddress) + QStringLiteral("0x0000058f") + Latin1(Rm4Marks::ValueClose);
 
 QString HeaderText()
 {
     QString text;
-    AppendSection(text, Latin1(Rm4Grammar::FormatLine));
+    AppendSection(text, Latin1(Rm4Marks::Format));
     text += kEol + kEol;
-    AppendBlockTag(text, QString(), QStringLiteral("\" type=\"3\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" redarrow=\"0\"/>"));
+    AppendBlockTag(text, QString(), {kBlockStart, 50, 10, 6, 0});
     text += kEol + kEol;
-    AppendBlockTag(text, QStringLiteral("POSE 0"),
-                   QStringLiteral("\" type=\"0\" xpos=\"44\" ypos=\"69\" bluearrow=\"6\" redarrow=\"6\"/>"));
+    AppendBlockTag(text, QStringLiteral("POSE 0"), {kBlockPose, 44, 69, 6, 6});
     AppendPose(text, {}, 0x32);
     text += kJumpToFirstStep + kEol + kEol + kEol;
-    AppendBlockTag(text, QStringLiteral("   END   "),
-                   QStringLiteral("\" type=\"4\" xpos=\"50\" ypos=\"600\" bluearrow=\"16\" redarrow=\"46\"/>"));
-    text += QStringLiteral("<return/>") + kEol + kEol + kEol;
+    AppendBlockTag(text, QStringLiteral("   END   "), {kBlockEnd, 50, 600, 16, 46});
+    text += Latin1(Rm4Marks::Return) + kEol + kEol + kEol;
     return text;
 }
 
@@ -103,17 +114,16 @@ void AppendPoseBlock(QString &text, int k, const QString &line, const std::array
     }
     const double time = MotionScript::FieldNumber(MotionScript::Field(fields, kServos + 1));
 
-    AppendBlockTag(text, QStringLiteral("POSE %1").arg(k),
-                   QStringLiteral("\" type=\"0\" xpos=\"45\" ypos=\"202\" bluearrow=\"6\" redarrow=\"6\"/>"));
+    AppendBlockTag(text, QStringLiteral("POSE %1").arg(k), {kBlockPose, 45, 202, 6, 6});
     AppendPose(text, angles, RoundHalfAwayFromZero(time / 20));
     text += kEol + kEol;
 }
 
 void AppendSoundBlock(QString &text, const QString &name)
 {
-    AppendBlockTag(text, QStringLiteral("<<     SOUND    >>"),
-                   QStringLiteral("\" type=\"6\" xpos=\"46\" ypos=\"495\" bluearrow=\"6\" redarrow=\"6\"/>"));
-    text += QStringLiteral("<play filename=\"voice\\%1\"/>").arg(name) + kEol + kEol + kEol;
+    AppendBlockTag(text, QStringLiteral("<<     SOUND    >>"), {kBlockPlay, 46, 495, 6, 6});
+    text += Latin1(Rm4Marks::Play) + QStringLiteral("voice\\") + name + Latin1(Rm4Marks::ValueClose) + kEol + kEol
+        + kEol;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/ShiftJis.h"
 #include "rm4/file/Rm4Document.h"
 #include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4Marks.h"
 #include "rm4/file/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
@@ -74,7 +75,9 @@ std::optional<Reading> ReadBack(const MEditClass &block)
 bool NameTakesAddress(const MEditClass &block, BlockText text)
 {
     return text == BlockText::File && (block.mType == kBlockRead || block.mType == kBlockWrite)
-           && block.mExecFile.endsWith(QLatin1String("adr="), Qt::CaseInsensitive);
+           && block.mExecFile.endsWith(
+               Rm4Grammar::Latin1(Rm4Marks::AttributeMarkOf(Rm4Marks::NextAddress).chopped(Rm4Marks::Quote.size())),
+               Qt::CaseInsensitive);
 }
 
 bool ReadsBack(const MEditClass &block, BlockText text)

@@ -1,5 +1,8 @@
 #include "rm4/editor/Rm4CheckScan.h"
 
+#include "rm4/file/Rm4Marks.h"
+#include "rm4/model/MEditClass.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,7 +84,10 @@ bool Rm4CheckScan::HasEndBlock(QByteArrayView sjis)
     // A blank is never the second byte of a double-byte character, so
     // everything after it here is plain ASCII: comparing the raw bytes with
     // ASCII case folding finds exactly what a search of the decoded text does.
-    static constexpr QByteArrayView kEndAttribute(" type=\"4\" ");
+    // An END block's type as its tag line holds it, blanks on both sides.
+    static const QByteArray kEndAttribute = Rm4Marks::Type.sliced(Rm4Marks::Quote.size()).toByteArray()
+                                            + QByteArray::number(kBlockEnd)
+                                            + Rm4Marks::BetweenAttributes.toByteArray();
     const qsizetype last = sjis.size() - kEndAttribute.size();
     for (qsizetype i = 0; i <= last; ++i) {
         if (sjis[i] == ' '

@@ -8,10 +8,10 @@ namespace {
 
 using Rm4Grammar::Latin1;
 
-const QString kElementStart = Latin1(Rm4Grammar::JumpStart) + QLatin1String("0x");
-const QString kElementEnd = Latin1(Rm4Grammar::ElementEnd) + Latin1(Rm4Grammar::LineEnd);
+const QString kElementStart = Latin1(Rm4Marks::JumpAddress) + QLatin1String("0x");
+const QString kElementEnd = Latin1(Rm4Marks::ValueClose) + Latin1(Rm4Marks::LineEnd);
 // A compare's calculation ends, and an empty line follows it.
-const QString kCalcClose = QLatin1String("</calc>") + Latin1(Rm4Grammar::LineEnd) + Latin1(Rm4Grammar::LineEnd);
+const QString kCalcClose = Latin1(Rm4Marks::CalcEnd) + Latin1(Rm4Marks::LineEnd) + Latin1(Rm4Marks::LineEnd);
 constexpr qsizetype kDigits = 8;
 
 char Digit(quint32 value, int place)

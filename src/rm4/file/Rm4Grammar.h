@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rm4/file/Rm4Marks.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -29,33 +31,33 @@
 // tell.
 namespace Rm4Grammar {
 
-// The marks of the file, as the editor writes them; read in any letter case.
+// The marks of the file, spelled in Rm4Marks; read in any letter case.
 // The line that opens every section, and the one that closes its tag part.
-inline constexpr QByteArrayView Medit{"<medit>"};
-inline constexpr QByteArrayView MeditEnd{"</medit>"};
+inline constexpr QByteArrayView Medit = Rm4Marks::Opening;
+inline constexpr QByteArrayView MeditEnd = Rm4Marks::Closing;
 // A block's own wait line; as the last section's whole text, it is the end
 // marker that closes the program.
-inline constexpr QByteArrayView WaitLine{"<wait size=\"1\" adr=\"0x0b43\"/>"};
-inline constexpr QByteArrayView EndMarker = WaitLine;
+inline constexpr QByteArrayView WaitLine = Rm4Marks::WaitLine;
+inline constexpr QByteArrayView EndMarker = Rm4Marks::EndMarker;
 // The start of a block's tag line, after its TAB, up to its name.
-inline constexpr QByteArrayView TagStart{"<block name=\""};
+inline constexpr QByteArrayView TagStart = Rm4Marks::BlockName;
 // A jump element: its address between these two.
-inline constexpr QByteArrayView JumpStart{"<jump adr=\""};
-inline constexpr QByteArrayView ElementEnd{"\"/>"};
-inline constexpr QByteArrayView ReturnLine{"<return/>"};
+inline constexpr QByteArrayView JumpStart = Rm4Marks::JumpAddress;
+inline constexpr QByteArrayView ElementEnd = Rm4Marks::ValueClose;
+inline constexpr QByteArrayView ReturnLine = Rm4Marks::Return;
 // A WAIT's time, and the element that holds a POSE's image or its speed.
-inline constexpr QByteArrayView WaitTimeStart{"<wait data=\""};
-inline constexpr QByteArrayView MemoryWriteStart{"<mem_w"};
+inline constexpr QByteArrayView WaitTimeStart = Rm4Marks::WaitTime;
+inline constexpr QByteArrayView MemoryWriteStart = Rm4Marks::ElementStartOf(Rm4Marks::MemoryWrite);
 // A REM's comment: its value between these two.
-inline constexpr QByteArrayView CommentStart{"<comment data=\""};
-inline constexpr QByteArrayView CommentEnd{"\" />"};
+inline constexpr QByteArrayView CommentStart = Rm4Marks::CommentData;
+inline constexpr QByteArrayView CommentEnd = Rm4Marks::CommentClose;
 // A POSE's servo-enable line: its element's name.
-inline constexpr QByteArrayView ServoEnableStart{"<servoenable"};
+inline constexpr QByteArrayView ServoEnableStart = Rm4Marks::ElementStartOf(Rm4Marks::ServoEnable);
 // The header's one line, after its TAB.
-inline constexpr QByteArrayView FormatLine{"<format data=\"1\"/>"};
-inline constexpr QByteArrayView LineEnd{"\r\n"};
+inline constexpr QByteArrayView FormatLine = Rm4Marks::Format;
+inline constexpr QByteArrayView LineEnd = Rm4Marks::LineEnd;
 // What a save writes after every section's last line end.
-inline constexpr QByteArrayView Gap{"\r\n\r\n"};
+inline constexpr QByteArrayView Gap = Rm4Marks::Gap;
 // How many line ends stand between a section's last line and the next
 // section in the written form: its own, then the gap's two.
 inline constexpr qsizetype kGapLineEnds = 3;

@@ -2,6 +2,7 @@
 
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4JumpAddressMend.h"
+#include "rm4/file/Rm4Marks.h"
 
 #include <algorithm>
 #include <array>
@@ -129,8 +130,8 @@ struct TagReader
 };
 
 // The tag's attributes after its name, last first, as the editor writes them.
-constexpr std::array<QByteArrayView, 5> kAttributes{"\" redarrow=\"", "\" bluearrow=\"", "\" ypos=\"", "\" xpos=\"",
-                                                    "\" type=\""};
+constexpr std::array<QByteArrayView, 5> kAttributes{Rm4Marks::RedArrow, Rm4Marks::BlueArrow, Rm4Marks::Ypos,
+                                                    Rm4Marks::Xpos, Rm4Marks::Type};
 
 // Reads the tag line from its end: "/>", then each attribute's digits and
 // mark, then the tag's start with its name.
@@ -140,7 +141,7 @@ bool ReadTagFrom(TagReader &reader, qsizetype end, std::size_t attribute)
         // The tag's start, then its name, which may hold any byte.
         const QByteArrayView head = reader.line.first(end);
         const qsizetype tab = head.startsWith('\t') ? 1 : 0;
-        const QByteArrayView start = Rm4Grammar::TagStart;
+        const QByteArrayView start = Rm4Marks::BlockName;
         if (SameIgnoringCase(head.sliced(tab).first(std::min(head.size() - tab, start.size())), start))
             return true;
         if (reader.repairAt >= 0)
@@ -175,7 +176,7 @@ bool ReadTagFrom(TagReader &reader, qsizetype end, std::size_t attribute)
 
 std::optional<QByteArray> RepairedTagLine(QByteArrayView line)
 {
-    static constexpr QByteArrayView kClose{"\"/>"};
+    static constexpr QByteArrayView kClose = Rm4Marks::ValueClose;
     TagReader reader;
     reader.line = line;
     const bool whole = reader.Mark(line.size(), kClose, -1, [&](qsizetype before) {
@@ -187,14 +188,15 @@ std::optional<QByteArray> RepairedTagLine(QByteArrayView line)
 // A jump line: its mark, "0x" and up to eight digits, and its close.
 std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
 {
+    constexpr QByteArrayView mark = Rm4Marks::JumpAddress, close = Rm4Marks::ValueClose;
     // A TAB, the mark, "0x", one to eight digits and the close, one byte
     // more or fewer: most lines are told apart by their length alone.
-    constexpr qsizetype kShortest = 10 + 3 + 2, kLongest = 1 + 12 + 10 + 4;
+    constexpr qsizetype kShortest = (mark.size() - 1) + 3 + (close.size() - 1),
+                        kLongest = 1 + (mark.size() + 1) + 10 + (close.size() + 1);
     if (line.size() < kShortest || line.size() > kLongest)
         return std::nullopt;
     const qsizetype tab = line.startsWith('\t') ? 1 : 0;
     const QByteArrayView body = line.sliced(tab);
-    const QByteArrayView mark = Rm4Grammar::JumpStart, close = Rm4Grammar::ElementEnd;
     // The address as it stands between a mark and a close, each of which
     // may be one byte off.
     const auto address = [](QByteArrayView text) {
@@ -242,10 +244,12 @@ std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
 // the enable word and the close, each number whole.
 std::optional<QByteArray> RepairedEnableLine(QByteArrayView line)
 {
-    static constexpr QByteArrayView kStart{"<servoenable size=\""}, kData{"\" data=\""};
+    static constexpr QByteArrayView kStart = Rm4Marks::ServoEnable, kData = Rm4Marks::NextData,
+                                    kClose = Rm4Marks::ValueClose;
     // A TAB, the start, one or two digits, the mark, one to ten digits and
     // the close, one byte more or fewer.
-    constexpr qsizetype kShortest = 19 + 1 + 8 + 1 + 3 - 1, kLongest = 1 + 19 + 2 + 8 + 10 + 3 + 1;
+    constexpr qsizetype kShortest = kStart.size() + 1 + kData.size() + 1 + kClose.size() - 1,
+                        kLongest = 1 + kStart.size() + 2 + kData.size() + 10 + kClose.size() + 1;
     if (line.size() < kShortest || line.size() > kLongest)
         return std::nullopt;
     const qsizetype tab = line.startsWith('\t') ? 1 : 0;
@@ -257,7 +261,7 @@ std::optional<QByteArray> RepairedEnableLine(QByteArrayView line)
     };
     TagReader reader;
     reader.line = line;
-    const bool whole = reader.Mark(line.size(), Rm4Grammar::ElementEnd, -1, [&](qsizetype beforeClose) {
+    const bool whole = reader.Mark(line.size(), kClose, -1, [&](qsizetype beforeClose) {
         const qsizetype value = digitsBefore(beforeClose);
         return value < beforeClose && reader.Mark(value, kData, +1, [&](qsizetype beforeData) {
                    const qsizetype servo = digitsBefore(beforeData);
@@ -282,17 +286,17 @@ std::optional<QByteArray> RepairedEnableLine(QByteArrayView line)
 std::optional<QByteArray> RepairedFormatLine(QByteArrayView line)
 {
     const qsizetype tab = line.startsWith('\t') ? 1 : 0;
-    const QByteArrayView body = line.sliced(tab), mark = Rm4Grammar::FormatLine;
+    const QByteArrayView body = line.sliced(tab), mark = Rm4Marks::Format;
     if (body == mark || !OneEditAway(body, mark, 0))
         return std::nullopt;
-    static constexpr QByteArrayView kData{"data=\""};
+    static constexpr QByteArrayView kData = Rm4Marks::AttributeMarkOf(Rm4Marks::Format);
     const qsizetype value = body.indexOf(kData);
     if (value >= 0) {
         qsizetype end = value + kData.size();
         while (end < body.size() && Rm4Grammar::IsDigit(body[end]))
             ++end;
         const QByteArrayView number = body.sliced(value + kData.size(), end - value - kData.size());
-        if (!number.isEmpty() && number != "1")
+        if (!number.isEmpty() && number != Rm4Marks::LastValueOf(Rm4Marks::Format))
             return std::nullopt;
     }
     return line.first(tab).toByteArray() + mark.toByteArray();
@@ -302,7 +306,7 @@ std::optional<QByteArray> RepairedCommentLine(QByteArrayView line)
 {
     const qsizetype tab = line.startsWith('\t') ? 1 : 0;
     const QByteArrayView body = line.sliced(tab);
-    const QByteArrayView mark = Rm4Grammar::CommentStart;
+    const QByteArrayView mark = Rm4Marks::CommentData;
     if (body.size() >= mark.size() && SameIgnoringCase(body.first(mark.size()), mark))
         return std::nullopt;
     // The comment's text may begin with any byte, so a mark one byte off
@@ -374,7 +378,7 @@ bool OnlyHeaderLines(QByteArrayView section, const Line &formatLine)
             text = text.sliced(1);
         while (!text.isEmpty() && Rm4Grammar::IsBlank(text.back()))
             text.chop(1);
-        if (!text.isEmpty() && text != Rm4Grammar::Medit && text != Rm4Grammar::MeditEnd)
+        if (!text.isEmpty() && text != Rm4Marks::Opening && text != Rm4Marks::Closing)
             return false;
     }
     return true;
@@ -396,13 +400,15 @@ std::optional<QByteArray> WithBlanksAfter(QByteArrayView line, std::optional<QBy
 // A line that is a tag line, its start whole or the marks after its name.
 bool IsTagLineAtAll(QByteArrayView line)
 {
-    static constexpr QByteArrayView kType{"\" type=\""}, kXpos{"\" xpos=\""};
-    return line.indexOf(Rm4Grammar::TagStart) >= 0 || (line.indexOf(kType) >= 0 && line.indexOf(kXpos) >= 0);
+    return line.indexOf(Rm4Marks::BlockName) >= 0
+           || (line.indexOf(Rm4Marks::Type) >= 0 && line.indexOf(Rm4Marks::Xpos) >= 0);
 }
 
 bool IsRemark(QByteArrayView tagLine)
 {
-    static constexpr QByteArrayView kRemarkType{"\" type=\"9\""};
+    // A REM's type code, closed by its quote.
+    static const QByteArray kRemarkType =
+        Rm4Marks::Type.toByteArray() + QByteArray::number(9) + Rm4Marks::Quote.toByteArray();
     return tagLine.indexOf(kRemarkType) >= 0;
 }
 
@@ -456,11 +462,11 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
                 replace(commentLine, *commentMended, QStringLiteral("its comment's opening, damaged, is written anew"));
             const QByteArrayView value = commentMended ? QByteArrayView(*commentMended) : comment;
             at = NextLine(section, commentLine.to);
-            if (value.indexOf(Rm4Grammar::CommentStart) < 0 || value.endsWith(Rm4Grammar::CommentEnd))
+            if (value.indexOf(Rm4Marks::CommentData) < 0 || value.endsWith(Rm4Marks::CommentClose))
                 continue;
             // A comment may run to thousands of lines: its close is sought
             // at once, and its lines are not weighed.
-            const qsizetype close = section.indexOf(Rm4Grammar::CommentEnd, at);
+            const qsizetype close = section.indexOf(Rm4Marks::CommentClose, at);
             at = close < 0 ? section.size() : NextLine(section, LineAt(section, close).to);
             continue;
         }
@@ -512,15 +518,15 @@ std::optional<Rm4LineSpan> DamagedEndMarker(QByteArrayView file)
     // Its line runs from the last gap; a lone CR or LF a card put in it, or
     // in place of one of its bytes, is one byte of it. A gap whose line ends
     // are damaged too is a run of two or more.
-    const QByteArrayView marker = Rm4Grammar::EndMarker;
-    const qsizetype gap = file.first(end).lastIndexOf(Rm4Grammar::Gap);
-    qsizetype start = gap < 0 ? -1 : gap + Rm4Grammar::Gap.size();
-    if (start < 0 || file.sliced(start, end - start).contains(Rm4Grammar::LineEnd))
+    const QByteArrayView marker = Rm4Marks::EndMarker;
+    const qsizetype gap = file.first(end).lastIndexOf(Rm4Marks::Gap);
+    qsizetype start = gap < 0 ? -1 : gap + Rm4Marks::Gap.size();
+    if (start < 0 || file.sliced(start, end - start).contains(Rm4Marks::LineEnd))
         start = LastLineAfterAGap(file, end, marker.size() + 1);
     if (start < 0)
         return std::nullopt;
     const QByteArrayView line = file.sliced(start, end - start);
-    if (line.contains(Rm4Grammar::LineEnd) || line == marker || marker.startsWith(line))
+    if (line.contains(Rm4Marks::LineEnd) || line == marker || marker.startsWith(line))
         return std::nullopt;
     if (OneEditAway(line, marker, 0))
         return Rm4LineSpan{start, end - start};

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-// A mark that frames a value (a tag's `type="`, a jump's `<jump adr="`, a
-// comment's `<comment data="`), one byte of it lost, changed or put in,
+// A mark that frames a value (a tag's type, a jump's address, a comment's
+// text; see Rm4Marks), one byte of it lost, changed or put in,
 // still frames the value it stood before: the mark is written anew and the
 // value kept. Without this the value goes with the mark: a tag read without
 // its type, a jump line dropped, a comment saved empty.

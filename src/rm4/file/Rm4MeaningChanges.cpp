@@ -2,6 +2,7 @@
 
 #include "common/ShiftJis.h"
 #include "common/TextHelpers.h"
+#include "rm4/file/Rm4Marks.h"
 
 #include <QHash>
 #include <QMap>
@@ -256,10 +257,9 @@ void JumpLineChanges(const QList<QByteArray> &file, const QList<QByteArray> &sav
 }
 
 // A servo-enable element's value: the text of one of its attributes (the
-// element as read, its blanks taken out).
-std::optional<QByteArray> EnableAttribute(const QByteArray &element, QByteArrayView name)
+// element as read, its blanks taken out), after the attribute's mark.
+std::optional<QByteArray> EnableAttribute(const QByteArray &element, QByteArrayView mark)
 {
-    const QByteArray mark = name.toByteArray() + "=\"";
     const qsizetype from = element.indexOf(mark);
     if (from < 0)
         return std::nullopt;
@@ -274,11 +274,11 @@ std::optional<QMap<qint64, QByteArray>> EnablesByServo(const QList<QByteArray> &
 {
     QMap<qint64, QByteArray> byServo;
     for (const QByteArray &element : enables) {
-        const std::optional<QByteArray> size = EnableAttribute(element, "size");
+        const std::optional<QByteArray> size = EnableAttribute(element, Rm4Marks::AttributeMarkOf(Rm4Marks::ServoEnable));
         const std::optional<qint64> servo = size ? CleanNumber(*size) : std::nullopt;
         if (!servo || byServo.contains(*servo + 1))
             return std::nullopt;
-        byServo.insert(*servo + 1, EnableAttribute(element, "data").value_or(QByteArray()));
+        byServo.insert(*servo + 1, EnableAttribute(element, Rm4Marks::AttributeMarkOf(Rm4Marks::NextData)).value_or(QByteArray()));
     }
     return byServo;
 }

@@ -1,6 +1,7 @@
 #include "rm4/file/Rm4Repair.h"
 
 #include "rm4/file/Rm4Document.h"
+#include "rm4/file/Rm4Marks.h"
 #include "rm4/model/MEditClass.h"
 
 #include <algorithm>
@@ -111,7 +112,8 @@ bool TouchesJumpLine(QByteArrayView file, const Rm4Repair &repair)
     const qsizetype lineStart = file.first(repair.at).lastIndexOf('\n') + 1;
     qsizetype lineEnd = file.indexOf('\n', repair.at + repair.length);
     lineEnd = lineEnd < 0 ? file.size() : lineEnd;
-    return file.sliced(lineStart, lineEnd - lineStart).contains("<jump") || repair.bytes.contains("<jump");
+    constexpr QByteArrayView kJump = Rm4Marks::ElementStartOf(Rm4Marks::JumpAddress);
+    return file.sliced(lineStart, lineEnd - lineStart).contains(kJump) || repair.bytes.contains(kJump);
 }
 
 // Why a repair of a block is made: what the load told of that block, else

@@ -1,6 +1,7 @@
 #include "rm4/file/Rm4SectionMeaning.h"
 
 #include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4Marks.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,7 +12,42 @@ using Rm4Grammar::IsBlank;
 using Rm4Grammar::IsDigit;
 using Rm4Grammar::IsHexDigit;
 using Rm4Grammar::IsLineEnd;
+using Rm4Marks::AttributeMarkOf;
+using Rm4Marks::AttributeNameOf;
+using Rm4Marks::ElementNameOf;
 constexpr auto Lower = Rm4Grammar::AsciiLower;
+
+// The names of the elements a section holds, as ElementName reads them.
+constexpr QByteArrayView kJump = ElementNameOf(Rm4Marks::JumpAddress);
+constexpr QByteArrayView kWait = ElementNameOf(Rm4Marks::WaitTime);
+constexpr QByteArrayView kReturn = ElementNameOf(Rm4Marks::Return);
+constexpr QByteArrayView kServoEnable = ElementNameOf(Rm4Marks::ServoEnable);
+constexpr QByteArrayView kCall = ElementNameOf(Rm4Marks::Call);
+constexpr QByteArrayView kPlay = ElementNameOf(Rm4Marks::Play);
+constexpr QByteArrayView kFileRead = ElementNameOf(Rm4Marks::FileRead);
+constexpr QByteArrayView kFileWrite = ElementNameOf(Rm4Marks::FileWrite);
+constexpr QByteArrayView kMemoryWrite = ElementNameOf(Rm4Marks::MemoryWrite);
+constexpr QByteArrayView kMemoryWriteEnd = ElementNameOf(Rm4Marks::MemoryWriteEnd);
+constexpr QByteArrayView kMemoryRead = ElementNameOf(Rm4Marks::MemoryRead);
+constexpr QByteArrayView kCalc = ElementNameOf(Rm4Marks::Calc);
+constexpr QByteArrayView kCalcEnd = ElementNameOf(Rm4Marks::CalcEnd);
+constexpr QByteArrayView kOpening = ElementNameOf(Rm4Marks::Opening);
+constexpr QByteArrayView kClosing = ElementNameOf(Rm4Marks::Closing);
+constexpr QByteArrayView kBlock = ElementNameOf(Rm4Marks::BlockName);
+constexpr QByteArrayView kConstant = ElementNameOf(Rm4Marks::Constant);
+constexpr QByteArrayView kVarcalc = ElementNameOf(Rm4Marks::Varcalc);
+constexpr QByteArrayView kVarcalcEnd = ElementNameOf(Rm4Marks::VarcalcEnd);
+constexpr QByteArrayView kVconst = ElementNameOf(Rm4Marks::Vconst);
+constexpr QByteArrayView kVaddress = ElementNameOf(Rm4Marks::Vaddress);
+constexpr QByteArrayView kFlagconst = ElementNameOf(Rm4Marks::Flagconst);
+constexpr QByteArrayView kFormat = ElementNameOf(Rm4Marks::Format);
+constexpr QByteArrayView kComment = ElementNameOf(Rm4Marks::CommentData);
+
+// A POSE's image and speed, told apart by the address their element writes:
+// the attribute as it stands once blanks are taken out, and the address.
+constexpr QByteArrayView kImageAddress = Rm4Marks::LastAttributeOf(Rm4Marks::PoseImage).chopped(1);
+constexpr QByteArrayView kSpeedAddress = Rm4Marks::LastAttributeOf(Rm4Marks::PoseSpeed).chopped(1);
+constexpr QByteArrayView kSpeedAddressValue = Rm4Marks::LastValueOf(Rm4Marks::PoseSpeed);
 
 bool IsLetter(char c)
 {
@@ -76,18 +112,18 @@ CommentSpan FindComment(QByteArrayView text)
     if (exact.from >= 0) {
         span.from = exact.from;
         span.end = exact.end;
-        span.mark = exact.from - Rm4Grammar::CommentStart.size();
+        span.mark = exact.from - Rm4Marks::CommentData.size();
     } else {
         // A mark one byte off still frames its value: the element's name
-        // before `data="` within one edit of the editor's.
-        static constexpr QByteArrayView kData{"data=\""};
+        // before its value's attribute within one edit of the editor's.
+        static constexpr QByteArrayView kData = AttributeMarkOf(Rm4Marks::CommentData);
         for (qsizetype at = text.indexOf(kData); at >= 0; at = text.indexOf(kData, at + 1)) {
             const qsizetype start = std::max<qsizetype>(0, at - 10);
             qsizetype open = at;
             while (open > start && text[open - 1] != '<' && !IsLineEnd(text[open - 1]))
                 --open;
             const QByteArrayView name = text.sliced(open, at - open).trimmed();
-            if (WithinOneEdit(name, "comment")) {
+            if (WithinOneEdit(name, kComment)) {
                 span.mark = open > 0 && text[open - 1] == '<' ? open - 1 : open;
                 span.from = at + kData.size();
                 const qsizetype quote = text.indexOf('"', span.from);
@@ -99,10 +135,10 @@ CommentSpan FindComment(QByteArrayView text)
             return span;
     }
     // A close whose quote or blank was lost still ends the value: the
-    // editor writes the comment's close right before its "</medit>" line.
-    if (span.end >= 0 && !text.sliced(span.end).startsWith(Rm4Grammar::CommentEnd)) {
+    // editor writes the comment's close right before its part's closing line.
+    if (span.end >= 0 && !text.sliced(span.end).startsWith(Rm4Marks::CommentClose)) {
         for (qsizetype at = span.from; at + 1 < span.end; ++at) {
-            if (text.sliced(at).startsWith("/>") && at > span.from
+            if (text.sliced(at).startsWith(Rm4Marks::EmptyElementEnd) && at > span.from
                 && (text[at - 1] == '"' || text[at - 1] == ' ' || IsLineEnd(text[at - 1]))) {
                 span.end = text[at - 1] == '"' || text[at - 1] == ' ' ? at - 1 : at;
                 while (span.end > span.from && (text[span.end - 1] == '"' || IsBlank(text[span.end - 1])))
@@ -116,30 +152,32 @@ CommentSpan FindComment(QByteArrayView text)
     qsizetype after = span.close < text.size() && text[span.close] == '"' ? span.close + 1 : span.close;
     while (after < text.size() && IsBlank(text[after]))
         ++after;
-    if (text.sliced(after).startsWith("/>"))
-        span.close = after + 2;
+    if (text.sliced(after).startsWith(Rm4Marks::EmptyElementEnd))
+        span.close = after + Rm4Marks::EmptyElementEnd.size();
     return span;
 }
 
-// An attribute's value within an element: between `name="` and its quote.
+// An attribute's value within an element: between its name, "=", its
+// opening quote, and its closing quote.
 std::optional<QByteArray> Attribute(QByteArrayView element, QByteArrayView name)
 {
     for (qsizetype at = element.indexOf(name); at >= 0; at = element.indexOf(name, at + 1)) {
         if (at > 0 && !IsBlank(element[at - 1]) && element[at - 1] != '"')
             continue;
         const qsizetype value = at + name.size();
-        if (!element.sliced(value).startsWith("=\""))
+        if (!element.sliced(value).startsWith(Rm4Marks::ValueOpen))
             continue;
-        const qsizetype quote = element.indexOf('"', value + 2);
-        return element.sliced(value + 2, (quote < 0 ? element.size() : quote) - value - 2).toByteArray();
+        const qsizetype from = value + Rm4Marks::ValueOpen.size();
+        const qsizetype quote = element.indexOf('"', from);
+        return element.sliced(from, (quote < 0 ? element.size() : quote) - from).toByteArray();
     }
     return std::nullopt;
 }
 
 // The element names a section holds, for a name a damaged byte changed.
-constexpr QByteArrayView kElements[] = {"jump", "wait", "return", "servoenable", "call", "play", "fread",
-                                        "fwrite", "mem_w", "mem_r", "calc", "medit", "block", "const",
-                                        "varcalc", "vconst", "vaddress", "flagconst"};
+constexpr QByteArrayView kElements[] = {kJump,      kWait,       kReturn, kServoEnable, kCall,   kPlay,
+                                        kFileRead,  kFileWrite,  kMemoryWrite, kMemoryRead, kCalc, kOpening,
+                                        kBlock,     kConstant,   kVarcalc,     kVconst,     kVaddress, kFlagconst};
 
 // The element a name stands for: itself, or the one element a byte lost,
 // put in or changed makes it.
@@ -173,14 +211,14 @@ QByteArray KnownElement(const QByteArray &name)
 // them: a word or comma damaged in one line moves no value of another.
 bool PlaceImageWords(QByteArrayView section, Rm4SectionMeaning &meaning)
 {
-    static constexpr QByteArrayView kImage{"adr=\"0x0a00\">"};
+    static constexpr QByteArrayView kImage = Rm4Marks::LastAttributeOf(Rm4Marks::PoseImage);
     const qsizetype open = section.indexOf(kImage);
     if (open < 0)
         return false;
     // It runs to its closing element: a "<" among its words is a damaged
     // byte of a word.
     const qsizetype from = open + kImage.size();
-    const qsizetype close = section.indexOf("</", from);
+    const qsizetype close = section.indexOf(Rm4Marks::ClosingElementStart, from);
     const PoseImageWords placed(QString::fromLatin1(section.sliced(from, (close < 0 ? section.size() : close) - from)));
     meaning.image.clear();
     for (int place = 1; place <= placed.Count(); ++place)
@@ -257,38 +295,39 @@ bool NameStandsWhole(QByteArrayView item, const QByteArray &name)
 void ReadItem(QByteArrayView item, Reading &reading, Rm4SectionMeaning &meaning, bool whole)
 {
     const QByteArray name = ElementName(item);
-    static const QList<QByteArray> kTold{"jump", "wait", "return", "servoenable", "call", "play", "fread", "fwrite"};
+    static const QList<QByteArray> kTold{kJump.toByteArray(),         kWait.toByteArray(), kReturn.toByteArray(),
+                                         kServoEnable.toByteArray(), kCall.toByteArray(), kPlay.toByteArray(),
+                                         kFileRead.toByteArray(),    kFileWrite.toByteArray()};
     if (kTold.contains(name) && !(whole && NameStandsWhole(item, name)))
         meaning.damagedElements << name;
     const QByteArrayView after = AfterElement(item);
     bool textAfterIsData = false;
-    meaning.endsWithOpening = name == "medit";
-    if (name == "medit" || name == "/medit" || name == "/mem_w" || name == "/varcalc") {
-    } else if (name == "calc") {
+    meaning.endsWithOpening = name == kOpening;
+    if (name == kOpening || name == kClosing || name == kMemoryWriteEnd || name == kVarcalcEnd) {
+    } else if (name == kCalc) {
         reading.inCalc = true;
-    } else if (name == "/calc") {
+    } else if (name == kCalcEnd) {
         reading.inCalc = false;
-    } else if (name == "jump") {
-        meaning.jumps << Plain(Attribute(item, "adr").value_or(FirstQuoted(item)));
-    } else if (name == "mem_w" && !reading.inCalc && Plain(item).contains("adr=\"0x0a00\"")) {
+    } else if (name == kJump) {
+        meaning.jumps << Plain(Attribute(item, AttributeNameOf(Rm4Marks::JumpAddress)).value_or(FirstQuoted(item)));
+    } else if (name == kMemoryWrite && !reading.inCalc && Plain(item).contains(kImageAddress)) {
         meaning.hasImage = true;
         reading.imageWords = after;
         textAfterIsData = true;
-    } else if (name == "mem_w" && !reading.inCalc && Plain(item).contains("adr=\"0x0b00\"")) {
+    } else if (name == kMemoryWrite && !reading.inCalc && Plain(item).contains(kSpeedAddress)) {
         meaning.speed << Plain(after);
         textAfterIsData = true;
-    } else if (name == "wait" && item.contains("data=")) {
-        meaning.time << Plain(Attribute(item, "data").value_or(QByteArray()));
-    } else if (name == "wait") {
+    } else if (name == kWait && item.contains(AttributeMarkOf(Rm4Marks::WaitTime).chopped(Rm4Marks::Quote.size()))) {
+        meaning.time << Plain(Attribute(item, AttributeNameOf(Rm4Marks::WaitTime)).value_or(QByteArray()));
+    } else if (name == kWait) {
         ++meaning.waitLines;
-    } else if (name == "return") {
+    } else if (name == kReturn) {
         ++meaning.returns;
-    } else if (name == "call" || name == "play" || name == "fread" || name == "fwrite") {
+    } else if (name == kCall || name == kPlay || name == kFileRead || name == kFileWrite) {
         meaning.files << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
-    } else if (name == "servoenable") {
+    } else if (name == kServoEnable) {
         meaning.enables << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
-    } else if (name == "varcalc" || name == "vconst" || name == "vaddress" || name == "flagconst"
-               || name == "format") {
+    } else if (name == kVarcalc || name == kVconst || name == kVaddress || name == kFlagconst || name == kFormat) {
         meaning.editorLines << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
     } else if (reading.inCalc) {
         meaning.calc << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
@@ -357,7 +396,7 @@ std::optional<qint64> CleanNumber(QByteArrayView text)
 // Its bounds in the section, or -1 where no line holds a tag.
 std::pair<qsizetype, qsizetype> ReadTag(QByteArrayView section, qsizetype before, Rm4SectionMeaning &meaning)
 {
-    const qsizetype at = section.first(before).indexOf("<block");
+    const qsizetype at = section.first(before).indexOf(Rm4Marks::ElementStartOf(Rm4Marks::BlockName));
     if (at < 0)
         return {-1, -1};
     qsizetype end = at;
@@ -366,12 +405,12 @@ std::pair<qsizetype, qsizetype> ReadTag(QByteArrayView section, qsizetype before
     const QByteArrayView line = section.sliced(at, end - at);
     Rm4SectionMeaning::Tag &tag = meaning.tag;
     meaning.tagFound = true;
-    tag.name = Attribute(line, "name");
-    tag.type = Attribute(line, "type");
-    tag.xpos = Attribute(line, "xpos");
-    tag.ypos = Attribute(line, "ypos");
-    tag.blueArrow = Attribute(line, "bluearrow");
-    tag.redArrow = Attribute(line, "redarrow");
+    tag.name = Attribute(line, AttributeNameOf(Rm4Marks::BlockName));
+    tag.type = Attribute(line, AttributeNameOf(Rm4Marks::Type));
+    tag.xpos = Attribute(line, AttributeNameOf(Rm4Marks::Xpos));
+    tag.ypos = Attribute(line, AttributeNameOf(Rm4Marks::Ypos));
+    tag.blueArrow = Attribute(line, AttributeNameOf(Rm4Marks::BlueArrow));
+    tag.redArrow = Attribute(line, AttributeNameOf(Rm4Marks::RedArrow));
     return {at, end};
 }
 
@@ -386,8 +425,8 @@ void NoteValueByteLeftOut(QByteArrayView stream, Rm4SectionMeaning &meaning)
         return;
     const QByteArrayView element = stream.sliced(open + 1);
     QByteArray name = ElementName(element);
-    if (name == "mem_w")
-        name = element.contains("0x0b00") ? QByteArray("speed") : QByteArray("image");
+    if (name == kMemoryWrite)
+        name = element.contains(kSpeedAddressValue) ? QByteArray("speed") : QByteArray("image");
     if (!meaning.valueBytesLeftOut.contains(name))
         meaning.valueBytesLeftOut << name;
 }
@@ -437,7 +476,7 @@ Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
     };
     if (comment.from >= 0) {
         meaning.comment = section.sliced(comment.from, comment.end - comment.from).toByteArray();
-        meaning.commentClosedAsWritten = section.sliced(comment.end).startsWith(Rm4Grammar::CommentEnd);
+        meaning.commentClosedAsWritten = section.sliced(comment.end).startsWith(Rm4Marks::CommentClose);
         appendOutsideTag(0, comment.mark);
         appendOutsideTag(comment.close, section.size());
     } else {
@@ -452,17 +491,17 @@ Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
         qsizetype next = stream.indexOf('<', at + 1);
         // A POSE's image runs to its closing element: a "<" put among its
         // words is a damaged byte of a word.
-        if (ElementName(QByteArrayView(stream).sliced(at + 1)) == "mem_w"
+        if (ElementName(QByteArrayView(stream).sliced(at + 1)) == kMemoryWrite
             && Plain(QByteArrayView(stream).sliced(at + 1, (next < 0 ? stream.size() : next) - at - 1))
-                   .contains("adr=\"0x0a00\"")) {
-            const qsizetype close = stream.indexOf("</", at + 1);
+                   .contains(kImageAddress)) {
+            const qsizetype close = stream.indexOf(Rm4Marks::ClosingElementStart, at + 1);
             next = close < 0 ? next : close;
         }
         const QByteArrayView item = QByteArrayView(stream).sliced(at + 1, (next < 0 ? stream.size() : next) - at - 1);
         // Text no element explains is told by the element it stands before.
         const QByteArray name = ElementName(item);
         for (qsizetype k = meaning.otherBefore.size(); k-- > 0 && meaning.otherBefore.at(k).isEmpty();)
-            meaning.otherBefore[k] = name == "mem_w" && Plain(item).contains("adr=\"0x0b00\"") ? "speed" : name;
+            meaning.otherBefore[k] = name == kMemoryWrite && Plain(item).contains(kSpeedAddress) ? "speed" : name;
         ReadItem(item, reading, meaning, true);
         at = next;
     }
@@ -524,13 +563,13 @@ private:
                 ++end;
             piece = mText.sliced(mAt, end - mAt);
             // CR LF, a lone CR and a lone LF each end one line.
-            mAt = end + (mText.sliced(end).startsWith("\r\n") ? 2 : 1);
+            mAt = end + (mText.sliced(end).startsWith(Rm4Marks::LineEnd) ? Rm4Marks::LineEnd.size() : 1);
             // A comment's empty lines are its text.
             const bool inComment = mInComment;
-            const qsizetype opens = piece.indexOf(Rm4Grammar::CommentStart);
+            const qsizetype opens = piece.indexOf(Rm4Marks::CommentData);
             if (opens >= 0)
                 mInComment = true;
-            if (mInComment && piece.sliced(opens < 0 ? 0 : opens).contains(Rm4Grammar::CommentEnd))
+            if (mInComment && piece.sliced(opens < 0 ? 0 : opens).contains(Rm4Marks::CommentClose))
                 mInComment = false;
             if (inComment || HoldsText(piece))
                 return true;
@@ -542,10 +581,10 @@ private:
     // save writes follow its own layout: they are compared as jumps.
     static void MaskJumpAddress(QByteArray &line)
     {
-        const qsizetype mark = line.indexOf(Rm4Grammar::JumpStart);
+        const qsizetype mark = line.indexOf(Rm4Marks::JumpAddress);
         if (mark < 0)
             return;
-        const qsizetype from = mark + Rm4Grammar::JumpStart.size();
+        const qsizetype from = mark + Rm4Marks::JumpAddress.size();
         const qsizetype quote = line.indexOf('"', from);
         const qsizetype end = quote < 0 ? line.size() : quote;
         if (CleanHex(QByteArrayView(line).sliced(from, end - from)))

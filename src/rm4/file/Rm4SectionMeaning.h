@@ -49,8 +49,8 @@ struct Rm4SectionMeaning
     // Elements a "<" or ">" a card put into a number of was left out of,
     // the image's and the speed's told apart ("image", "speed").
     QList<QByteArray> valueBytesLeftOut;
-    // Its last element is a "<medit>" line: an opening no block's lines
-    // follow.
+    // Its last element is a section's opening line: an opening no block's
+    // lines follow.
     bool endsWithOpening = false;
     // Text no element explains, and the name of the element after each.
     QList<QByteArray> other;

@@ -2,11 +2,14 @@
 
 #include "common/TextHelpers.h"
 #include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4Marks.h"
 #include "rm4/model/BlockTextReading.h"
 
 #include <optional>
 
 namespace {
+
+using Rm4Grammar::Latin1;
 
 bool IsBlank(QChar c)
 {
@@ -37,8 +40,8 @@ QString NumberText(QStringView value)
 
 bool IsNumericAttribute(QStringView name)
 {
-    for (const char16_t *numeric : {u"xpos", u"ypos", u"bluearrow", u"redarrow"}) {
-        if (name.compare(QStringView(numeric), Qt::CaseInsensitive) == 0)
+    for (const QByteArrayView numeric : {Rm4Marks::Xpos, Rm4Marks::Ypos, Rm4Marks::BlueArrow, Rm4Marks::RedArrow}) {
+        if (name.compare(Latin1(Rm4Marks::AttributeNameOf(numeric)), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -61,13 +64,13 @@ qsizetype WholeTagClose(QStringView line)
     qsizetype at = line.indexOf(u'"');
     while (at >= 0) {
         ++at;
-        if (line.sliced(at).startsWith(u"/>"))
+        if (line.sliced(at).startsWith(Latin1(Rm4Marks::EmptyElementEnd)))
             return at;
         const qsizetype name = at;
         while (at < line.size() && IsBlank(line[at]))
             ++at;
         const qsizetype nameEnd = NameEnd(line, at);
-        if (at == name || nameEnd == at || !line.sliced(nameEnd).startsWith(u"=\""))
+        if (at == name || nameEnd == at || !line.sliced(nameEnd).startsWith(Latin1(Rm4Marks::ValueOpen)))
             return -1;
         at = line.indexOf(u'"', nameEnd + 2);
     }
@@ -110,19 +113,19 @@ qsizetype ReadDamagedPositions(QStringView line, BlockTag &tag)
             ++at;
         if (at == line.size())
             return at;
-        if (line.sliced(at).startsWith(u"/>") || line[at] == u'>')
-            return at + (line[at] == u'>' ? 1 : 2);
+        if (line.sliced(at).startsWith(Latin1(Rm4Marks::EmptyElementEnd)) || line[at] == u'>')
+            return at + (line[at] == u'>' ? 1 : Rm4Marks::EmptyElementEnd.size());
         const qsizetype nameEnd = NameEnd(line, at);
-        if (nameEnd == at || !line.sliced(nameEnd).startsWith(u"=\"")) {
+        if (nameEnd == at || !line.sliced(nameEnd).startsWith(Latin1(Rm4Marks::ValueOpen))) {
             // Not an attribute: the tag is closed before it, and the rest
             // of the line is kept after the tag.
             return beforeBlanks;
         }
         const QStringView name = line.sliced(at, nameEnd - at);
-        at = nameEnd + 2;
-        tag.positions += QStringLiteral("\" ");
+        at = nameEnd + Rm4Marks::ValueOpen.size();
+        tag.positions += Latin1(Rm4Marks::BetweenAttributes);
         tag.positions += name;
-        tag.positions += QStringLiteral("=\"");
+        tag.positions += Latin1(Rm4Marks::ValueOpen);
         tag.positions += ReadValue(line, at, IsNumericAttribute(name));
     }
 }
@@ -136,7 +139,7 @@ qsizetype ReadPositions(QStringView line, BlockTag &tag)
     qsizetype after = 0;
     if (close >= 0) {
         tag.positions = line.first(close - 1).toString();
-        after = close + 2;
+        after = close + Rm4Marks::EmptyElementEnd.size();
     } else {
         after = ReadDamagedPositions(line, tag);
     }
@@ -148,7 +151,11 @@ qsizetype ReadPositions(QStringView line, BlockTag &tag)
 
 BlockTag ReadBlockTag(const QString &section)
 {
-    static const QString kTagStart = Rm4Grammar::Latin1(Rm4Grammar::TagStart);
+    static const QString kTagStart = Latin1(Rm4Marks::BlockName);
+    // The type's mark is sought without the quote before it, the x
+    // position's with it: a name may hold a quote and a blank.
+    static const QString kType = Latin1(Rm4Marks::Type.sliced(Rm4Marks::Quote.size()));
+    static const QString kXpos = Latin1(Rm4Marks::Xpos);
     BlockTag tag;
     const qsizetype start = FindIgnoringCase(section, kTagStart);
     if (start < 0)
@@ -158,7 +165,7 @@ BlockTag ReadBlockTag(const QString &section)
     tag.to = start + kTagStart.size() + line.size();
 
     // A name holding a quotation mark is cut where one is followed by a blank.
-    qsizetype nameEnd = line.indexOf(u"\" ");
+    qsizetype nameEnd = line.indexOf(Latin1(Rm4Marks::BetweenAttributes));
     if (nameEnd < 0)
         nameEnd = line.indexOf(u'"');
     if (nameEnd < 0)
@@ -172,12 +179,12 @@ BlockTag ReadBlockTag(const QString &section)
             return std::nullopt;
         return attributes.mid(at + marker.size());
     };
-    if (const auto type = valueFrom(u" type=\"")) {
+    if (const auto type = valueFrom(kType)) {
         const qsizetype end = type->indexOf(u'"');
         tag.type = (end < 0 ? *type : type->left(end)).toString();
     }
     tag.tailFrom = tag.to;
-    if (const auto positions = valueFrom(u"\" xpos=\"")) {
+    if (const auto positions = valueFrom(kXpos)) {
         const qsizetype after = ReadPositions(*positions, tag);
         tag.tailFrom = tag.to - (positions->size() - after);
     }
@@ -198,4 +205,26 @@ QString TailText(QStringView tail)
     QString text = tail.toString();
     text.replace(u'<', QStringLiteral("&lt;"));
     return text;
+}
+
+QString TagAttributesText(QStringView type, QStringView positions)
+{
+    QString text = Latin1(Rm4Marks::Type);
+    text += type;
+    text += Latin1(Rm4Marks::Xpos);
+    text += positions;
+    text += Latin1(Rm4Marks::ValueClose);
+    return text;
+}
+
+QString TagAttributesText(int type, int xpos, int ypos, int blueArrow, int redArrow)
+{
+    QString positions = QString::number(xpos);
+    positions += Latin1(Rm4Marks::Ypos);
+    positions += QString::number(ypos);
+    positions += Latin1(Rm4Marks::BlueArrow);
+    positions += QString::number(blueArrow);
+    positions += Latin1(Rm4Marks::RedArrow);
+    positions += QString::number(redArrow);
+    return TagAttributesText(QString::number(type), positions);
 }

@@ -12,7 +12,7 @@ struct BlockTag
     QString name;
     QString type;
     // The attributes from the x position on as they are written again,
-    // between `" xpos="` and the `"/>` that closes the tag. A whole tag
+    // between the x position's mark and the close of the tag. A whole tag
     // gives them as read; a damaged one (a value never closed, no "/>")
     // gives each name and closed value as read and an unclosed number as
     // its number.
@@ -39,3 +39,10 @@ QString SectionData(const QString &section, const BlockTag &tag);
 // written "&lt;", which no reader takes for an element; a text written so
 // holds no "<" and is written again unchanged.
 QString TailText(QStringView tail);
+
+// A tag line from the end of the name on, as the writer writes it: the type,
+// the positions (the x position's value and what follows it, as
+// BlockTag::positions holds them) and the close.
+QString TagAttributesText(QStringView type, QStringView positions);
+// The same from each value of the tag.
+QString TagAttributesText(int type, int xpos, int ypos, int blueArrow, int redArrow);

@@ -1,6 +1,7 @@
 #include "rm4/model/MEditClass.h"
 
 #include "common/TextHelpers.h"
+#include "rm4/model/BlockTag.h"
 
 #include <QRandomGenerator>
 
@@ -14,6 +15,9 @@ int RandomCanvasPosition(QRandomGenerator &random)
 {
     return int(std::floor(random.generateDouble() * 800 + 20));
 }
+
+// The arrow codes a new block's tag is written with.
+constexpr int kNewArrow = 6;
 
 // LED words may exceed one colour component (an unlit mouth even gives -1).
 int ColorComponent(qint64 value)
@@ -33,10 +37,7 @@ MEditClass::MEditClass(const QString &name, int type, int id, int jumpID, QRando
     mID = id;
     const int xpos = RandomCanvasPosition(source);
     const int ypos = RandomCanvasPosition(source);
-    mTypeXYpos = QStringLiteral("\" type=\"%1\" xpos=\"%2\" ypos=\"%3\" bluearrow=\"6\" redarrow=\"6\"/>")
-                     .arg(type)
-                     .arg(xpos)
-                     .arg(ypos);
+    mTypeXYpos = TagAttributesText(type, xpos, ypos, kNewArrow, kNewArrow);
     mJump = {0};
     mJumpID = {jumpID};
 

@@ -6,23 +6,29 @@
 #include "common/TextHelpers.h"
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4JumpAddressMend.h"
+#include "rm4/file/Rm4Marks.h"
 #include "rm4/model/BlockTag.h"
 #include "rm4/model/BlockTextReading.h"
 #include "rm4/model/PoseImageWords.h"
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
-const QString kWaitElement = Rm4Grammar::Latin1(Rm4Grammar::WaitLine);
-const QString kQuote = QStringLiteral("\"");
-const QString kElementEnd = Rm4Grammar::Latin1(Rm4Grammar::ElementEnd);
-const QString kTagStart = Rm4Grammar::Latin1(Rm4Grammar::TagStart);
-const QString kServoEnable = Rm4Grammar::Latin1(Rm4Grammar::ServoEnableStart) + QStringLiteral(" size=\"");
-const QString kAddressAttribute = QStringLiteral("adr=\"");
-const QString kMemoryRead = QStringLiteral("<mem_r size=");
-const QString kMemoryReadQuoted = QStringLiteral("<mem_r size=\"");
+using Rm4Grammar::Latin1;
+
+const QString kWaitElement = Latin1(Rm4Marks::WaitLine);
+const QString kQuote = Latin1(Rm4Marks::Quote);
+const QString kElementEnd = Latin1(Rm4Marks::ValueClose);
+const QString kTagStart = Latin1(Rm4Marks::BlockName);
+const QString kServoEnable = Latin1(Rm4Marks::ServoEnable);
+const QString kAddressAttribute = Latin1(Rm4Marks::AttributeMarkOf(Rm4Marks::NextAddress));
+// A read's element with its first attribute, up to its value's quote: an
+// operand is found whether its size is quoted or not.
+const QString kMemoryRead = Latin1(Rm4Marks::MemoryRead.chopped(Rm4Marks::Quote.size()));
+const QString kMemoryReadQuoted = Latin1(Rm4Marks::MemoryRead);
 
 // How far before the expected start a section may begin, and how far before
 // the end of the file the last try looks (the end marker section).
@@ -43,8 +49,11 @@ qint16 ReadWord(QStringView text)
 // half; 0 when there is no such word.
 qint32 OperationWordCode(const QString &data)
 {
-    const QString opening = TagValueInLine(data, QStringLiteral("<varcalc "), QStringLiteral(">"));
-    return quint16(ReadNumber(GetTagValue(opening, QStringLiteral("data=\""), kQuote), false));
+    // The element's start and the blank after its name, up to the end of its start tag.
+    static const QString kStart = Latin1(Rm4Marks::Varcalc.first(Rm4Marks::ElementStartOf(Rm4Marks::Varcalc).size() + 1));
+    static const QString kData = Latin1(Rm4Marks::AttributeMarkOf(Rm4Marks::NextData));
+    const QString opening = TagValueInLine(data, kStart, Latin1(Rm4Marks::StartTagEnd));
+    return quint16(ReadNumber(GetTagValue(opening, kData, kQuote), false));
 }
 
 // A Calc's or a Comp's value (a constant, an address) and a Read's or a
@@ -96,8 +105,7 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
     if (mPos <= 0)
         mPos = FindSection(fileText, blockText, fileText.size() - kEndMarkerReach);
 
-    mTypeXYpos = QStringLiteral("\" type=\"") + QString::number(mType) + QStringLiteral("\" xpos=\"")
-                 + tag.positions + kElementEnd + tag.tail;
+    mTypeXYpos = TagAttributesText(QString::number(mType), tag.positions) + tag.tail;
 
     for (const Rm4Grammar::JumpElement &jump : Rm4Grammar::JumpElements(data)) {
         const QStringView address = QStringView(data).sliced(jump.from, jump.length);
@@ -109,7 +117,8 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
     }
 
     mWait = ContainsElement(data, kWaitElement);
-    mReturn = ContainsElement(data, u"<return/>");
+    static const QString kReturn = Latin1(Rm4Marks::Return);
+    mReturn = ContainsElement(data, kReturn);
 
     switch (mType) {
     case kBlockPose:
@@ -150,9 +159,9 @@ void MEditClass::KeepLinesAsRead()
 
 void MEditClass::ReadPose(const QString &data)
 {
-    static const QString kSpeedStart = QStringLiteral("<mem_w size=\"2\" adr=\"0x0b00\">");
-    static const QString kImageStart = QStringLiteral("<mem_w size=\"2\" adr=\"0x0a00\">");
-    static const QString kMemoryEnd = QStringLiteral("</mem_w>");
+    static const QString kSpeedStart = Latin1(Rm4Marks::PoseSpeed);
+    static const QString kImageStart = Latin1(Rm4Marks::PoseImage);
+    static const QString kMemoryEnd = Latin1(Rm4Marks::MemoryWriteEnd);
     const QString speed = GetTagValue(data, kSpeedStart, kMemoryEnd);
     mSpeed = quint16(ReadNumber(speed, true));
 
@@ -170,8 +179,7 @@ void MEditClass::ReadPose(const QString &data)
     const qsizetype enables = FindIgnoringCase(data, kServoEnable);
     const QString enableLines = enables < 0 ? QString() : data.mid(enables);
     for (int servo = 1; enables >= 0 && servo <= kServoNumberCount; ++servo) {
-        const QString start = kServoEnable + QString::number(servo - 1)
-                              + QStringLiteral("\" data=\"");
+        const QString start = kServoEnable + QString::number(servo - 1) + Latin1(Rm4Marks::NextData);
         const QString enable = TagValueInLine(enableLines, start, kElementEnd);
         // Only the low half is the enable value; the high half repeats the servo value.
         if (!enable.isEmpty())
@@ -203,19 +211,19 @@ int MEditClass::ReadMemoryOperands(const QString &data)
 
 void MEditClass::ReadComp(const QString &data)
 {
-    if (ContainsElement(data, u"<and/>") && ContainsElement(data, u"<ne/>")) {
+    static const QString kAnd = Latin1(Rm4Marks::And), kNotEqual = Latin1(Rm4Marks::NotEqual);
+    if (ContainsElement(data, kAnd) && ContainsElement(data, kNotEqual)) {
         mCalcOpeNum = 7;
     } else {
-        static const char16_t *const kOrder[] = {u"<eq/>", u"<ne/>", u"<ge/>", u"<gt/>", u"<le/>", u"<lt/>"};
-        for (int code = 0; code < 6; ++code) {
-            if (ContainsElement(data, kOrder[code])) {
+        for (int code = 0; code < int(std::size(Rm4Marks::Comparisons)); ++code) {
+            if (ContainsElement(data, QString(Latin1(Rm4Marks::Comparisons[code])))) {
                 mCalcOpeNum = code;
                 break;
             }
         }
     }
     mCalcOpeStr = GetCompareString(mCalcOpeNum);
-    mCalcConst = ValueOnly(TagValueInLine(data, QStringLiteral("<const data=\""), kQuote));
+    mCalcConst = ValueOnly(TagValueInLine(data, Latin1(Rm4Marks::Constant), kQuote));
 
     const int reads = ReadMemoryOperands(data);
     if (reads >= 1)
@@ -226,13 +234,14 @@ void MEditClass::ReadComp(const QString &data)
 
 void MEditClass::ReadCalc(const QString &data)
 {
-    // "<sub/>" before "<add/>": a block holding both subtracts.
+    // Subtract before add: a block holding both subtracts.
     static const struct
     {
-        const char16_t *element;
+        QString element;
         int code;
-    } kOrder[] = {{u"<sub/>", 2}, {u"<add/>", 1}, {u"<mul/>", 3}, {u"<div/>", 4},
-                  {u"<mod/>", 5}, {u"<and/>", 6}, {u"<or/>", 7},  {u"<xor/>", 8}};
+    } kOrder[] = {{Latin1(Rm4Marks::Subtract), 2}, {Latin1(Rm4Marks::Add), 1},    {Latin1(Rm4Marks::Multiply), 3},
+                  {Latin1(Rm4Marks::Divide), 4},   {Latin1(Rm4Marks::Modulo), 5}, {Latin1(Rm4Marks::And), 6},
+                  {Latin1(Rm4Marks::Or), 7},       {Latin1(Rm4Marks::Xor), 8}};
     bool operatorElement = false;
     for (const auto &entry : kOrder) {
         if (ContainsElement(data, entry.element)) {
@@ -241,11 +250,12 @@ void MEditClass::ReadCalc(const QString &data)
             break;
         }
     }
-    mCalcConst = ValueOnly(TagValueInLine(data, QStringLiteral("<const data=\""), kQuote));
+    mCalcConst = ValueOnly(TagValueInLine(data, Latin1(Rm4Marks::Constant), kQuote));
 
-    mCalcVar[2] = ValueOnly(SplitField(TagValueInLine(data, QStringLiteral("<mem_w size="), kElementEnd),
-                                       kAddressAttribute, 2));
-    mCalcSize[2] = ReadInt32(TagValueInLine(data, QStringLiteral("<mem_w size=\""), kQuote));
+    static const QString kMemoryWrite = Latin1(Rm4Marks::MemoryWrite.chopped(Rm4Marks::Quote.size()));
+    static const QString kMemoryWriteQuoted = Latin1(Rm4Marks::MemoryWrite);
+    mCalcVar[2] = ValueOnly(SplitField(TagValueInLine(data, kMemoryWrite, kElementEnd), kAddressAttribute, 2));
+    mCalcSize[2] = ReadInt32(TagValueInLine(data, kMemoryWriteQuoted, kQuote));
 
     const int reads = ReadMemoryOperands(data);
     if (reads >= 1)
@@ -282,24 +292,24 @@ void MEditClass::ReadOtherFields(const QString &data)
     };
     switch (mType) {
     case kBlockCall:
-        mExecFile = fileName(QStringLiteral("<call filename=\""));
+        mExecFile = fileName(Latin1(Rm4Marks::Call));
         break;
     case kBlockPlay:
-        mExecFile = fileName(QStringLiteral("<play filename=\""));
+        mExecFile = fileName(Latin1(Rm4Marks::Play));
         break;
     case kBlockRead:
-        mExecFile = fileName(QStringLiteral("<fread filename=\""));
-        mCalcVar[2] = fileAddress(QStringLiteral("<fread filename=\""));
+        mExecFile = fileName(Latin1(Rm4Marks::FileRead));
+        mCalcVar[2] = fileAddress(Latin1(Rm4Marks::FileRead));
         break;
     case kBlockWrite:
-        mExecFile = fileName(QStringLiteral("<fwrite filename=\""));
-        mCalcVar[2] = fileAddress(QStringLiteral("<fwrite filename=\""));
+        mExecFile = fileName(Latin1(Rm4Marks::FileWrite));
+        mCalcVar[2] = fileAddress(Latin1(Rm4Marks::FileWrite));
         break;
     case kBlockRem:
         mComment = CommentText(data);
         break;
     case kBlockWait: {
-        static const QString kTimeStart = QStringLiteral("<wait data=\"");
+        static const QString kTimeStart = Latin1(Rm4Marks::WaitTime);
         const QString time = TagValueInLine(data, kTimeStart, kQuote);
         mWaitData = ReadInt32(time);
         break;

@@ -6,29 +6,32 @@
 #include "common/TextHelpers.h"
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4MarkRepair.h"
+#include "rm4/file/Rm4Marks.h"
 #include "rm4/model/BlockTag.h"
 #include "rm4/model/BlockTextReading.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
 using Rm4Grammar::Latin1;
 
 const QString kHexPrefix = QStringLiteral("0x");
-const QLatin1StringView kLineEnd = Latin1(Rm4Grammar::LineEnd);
-const QLatin1StringView kMedit = Latin1(Rm4Grammar::Medit);
-const QLatin1StringView kMeditEnd = Latin1(Rm4Grammar::MeditEnd);
-constexpr QLatin1String kReturnLine("<return/>\r\n");
+const QLatin1StringView kLineEnd = Latin1(Rm4Marks::LineEnd);
+const QLatin1StringView kMedit = Latin1(Rm4Marks::Opening);
+const QLatin1StringView kMeditEnd = Latin1(Rm4Marks::Closing);
+const QLatin1StringView kValueClose = Latin1(Rm4Marks::ValueClose);
 constexpr QLatin1String kZeroWord("0x0000");
-// The place a constant operand takes in the varcalc element.
+constexpr QLatin1String kInnerIndent("\t\t");
+// The place a constant operand takes in the editor's own calculation element.
 constexpr QLatin1String kConstantAddress("0x0f00");
 
 // Lines 3 to 5 of the pose image carry nothing but the eyes and the mouth.
 constexpr int kZeroWordsBeforeEyes = 16;
 constexpr int kWordsPerZeroLine = 24;
 constexpr QLatin1String kLastImageLine(
-    "\t0x0000,0x0000,0x0000,0x0000,0x0000,0x0000,0x0000,0x0000\r\n");
+    "\t0x0000,0x0000,0x0000,0x0000,0x0000,0x0000,0x0000,0x0000");
 
 void AppendLine(QString &text, QLatin1StringView line)
 {
@@ -36,17 +39,27 @@ void AppendLine(QString &text, QLatin1StringView line)
     text += kLineEnd;
 }
 
+// A value's element closed at the end of its line.
+void AppendValueClose(QString &text)
+{
+    AppendLine(text, kValueClose);
+}
+
 void AppendJumpLine(QString &text, qint32 address)
 {
-    text += Latin1(Rm4Grammar::JumpStart);
+    text += Latin1(Rm4Marks::JumpAddress);
     text += AddHex32(quint32(address), kHexPrefix);
-    text += Latin1(Rm4Grammar::ElementEnd);
-    text += kLineEnd;
+    AppendValueClose(text);
 }
 
 void AppendWaitLine(QString &text)
 {
-    AppendLine(text, Latin1(Rm4Grammar::WaitLine));
+    AppendLine(text, Latin1(Rm4Marks::WaitLine));
+}
+
+void AppendReturnLine(QString &text)
+{
+    AppendLine(text, Latin1(Rm4Marks::Return));
 }
 
 // Every type but Comp and END writes its Next exit only when it has one.
@@ -58,18 +71,20 @@ void AppendNextJumpIfAny(QString &text, const QList<qint32> &jumps)
 
 void AppendMemoryReadLine(QString &text, qint32 size, const QString &operand)
 {
-    text += QLatin1String("\t<mem_r size=\"");
+    text += QLatin1Char('\t');
+    text += Latin1(Rm4Marks::MemoryRead);
     text += QString::number(size);
-    text += QLatin1String("\" adr=\"");
+    text += Latin1(Rm4Marks::NextAddress);
     text += operand;
-    text += QLatin1String("\"/>\r\n");
+    AppendValueClose(text);
 }
 
 void AppendConstantLine(QString &text, const QString &constant)
 {
-    text += QLatin1String("\t<const data=\"");
+    text += QLatin1Char('\t');
+    text += Latin1(Rm4Marks::Constant);
     text += constant;
-    text += QLatin1String("\"/>\r\n");
+    AppendValueClose(text);
 }
 
 // A POSE writes some hundred of these, each in place.
@@ -150,7 +165,7 @@ QString KeptTextWithJumps(const QString &kept, const QList<qint32> &jumps)
             tag.from < 0 || value.from <= tag.from ? value.from : value.from + (tag.to - tag.from);
         QString address = AddHex32(quint32(jumps[k]), kHexPrefix);
         if (!value.closed)
-            address += Latin1(Rm4Grammar::ElementEnd);
+            address += kValueClose;
         text.replace(from, value.length, address);
         // With its address written, a line whose mark is one byte off reads
         // one way: it is written anew whole, as its save read again would be.
@@ -169,13 +184,14 @@ QString KeptTextWithJumps(const QString &kept, const QList<qint32> &jumps)
     return text;
 }
 
-// The part both calculation blocks share, up to their <calc> line.
+// The part both calculation blocks share, up to their calc line.
 void AppendVarcalcClose(QString &text)
 {
     text += kLineEnd;
-    text += QLatin1String("\t</varcalc>\r\n");
+    text += QLatin1Char('\t');
+    AppendLine(text, Latin1(Rm4Marks::VarcalcEnd));
     AppendLine(text, kMeditEnd);
-    text += QLatin1String("<calc>\r\n");
+    AppendLine(text, Latin1(Rm4Marks::Calc));
 }
 
 } // namespace
@@ -199,19 +215,19 @@ QString MEditClass::MakeBlockData() const
     text.reserve(mType == kBlockPose ? 1600 : 512);
     AppendLine(text, kMedit);
     text += QLatin1Char('\t');
-    text += Latin1(Rm4Grammar::TagStart);
+    text += Latin1(Rm4Marks::BlockName);
     text += mNameUTF;
     text += mTypeXYpos;
     text += kLineEnd;
 
-    const auto appendFileLine = [&](QLatin1String element, bool withAddress) {
-        text += element;
+    const auto appendFileLine = [&](QByteArrayView element, bool withAddress) {
+        text += Latin1(element);
         text += mExecFile;
         if (withAddress) {
-            text += QLatin1String("\" adr=\"");
+            text += Latin1(Rm4Marks::NextAddress);
             text += mCalcVar[2];
         }
-        text += QLatin1String("\"/>\r\n");
+        AppendValueClose(text);
     };
 
     switch (mType) {
@@ -233,47 +249,45 @@ QString MEditClass::MakeBlockData() const
         if (mWait)
             AppendWaitLine(text);
         if (mReturn)
-            text += kReturnLine;
+            AppendReturnLine(text);
         break;
     case kBlockCall:
     case kBlockPlay:
         AppendLine(text, kMeditEnd);
         if (mWait)
             AppendWaitLine(text);
-        appendFileLine(mType == kBlockCall ? QLatin1String("<call filename=\"")
-                                           : QLatin1String("<play filename=\""),
-                       false);
+        appendFileLine(mType == kBlockCall ? Rm4Marks::Call : Rm4Marks::Play, false);
         if (mReturn)
-            text += kReturnLine;
+            AppendReturnLine(text);
         AppendNextJumpIfAny(text, mJump);
         break;
     case kBlockRead:
         AppendLine(text, kMeditEnd);
-        appendFileLine(QLatin1String("<fread filename=\""), true);
+        appendFileLine(Rm4Marks::FileRead, true);
         AppendNextJumpIfAny(text, mJump);
         break;
     case kBlockWrite:
         AppendLine(text, kMeditEnd);
-        appendFileLine(QLatin1String("<fwrite filename=\""), true);
+        appendFileLine(Rm4Marks::FileWrite, true);
         if (mReturn)
-            text += kReturnLine;
+            AppendReturnLine(text);
         AppendNextJumpIfAny(text, mJump);
         break;
     case kBlockRem:
         text += QLatin1Char('\t');
-        text += Latin1(Rm4Grammar::CommentStart);
+        text += Latin1(Rm4Marks::CommentData);
         text += mComment;
-        AppendLine(text, Latin1(Rm4Grammar::CommentEnd));
+        AppendLine(text, Latin1(Rm4Marks::CommentClose));
         AppendLine(text, kMeditEnd);
         AppendNextJumpIfAny(text, mJump);
         break;
     case kBlockWait:
         AppendLine(text, kMeditEnd);
-        text += QLatin1String("<wait data=\"");
+        text += Latin1(Rm4Marks::WaitTime);
         text += QString::number(mWaitData);
-        text += QLatin1String("\"/>\r\n");
+        AppendValueClose(text);
         if (mReturn)
-            text += kReturnLine;
+            AppendReturnLine(text);
         AppendNextJumpIfAny(text, mJump);
         break;
     default:
@@ -298,7 +312,7 @@ bool MEditClass::WritesReturn() const
 void MEditClass::WritePose(QString &text) const
 {
     AppendLine(text, kMeditEnd);
-    text += QLatin1String("<mem_w size=\"2\" adr=\"0x0a00\">\r\n");
+    AppendLine(text, Latin1(Rm4Marks::PoseImage));
 
     for (int firstServo : {1, 13}) {
         text += QLatin1Char('\t');
@@ -329,11 +343,12 @@ void MEditClass::WritePose(QString &text) const
     }();
     for (int line = 0; line < 2; ++line)
         text += zeroLine;
-    text += kLastImageLine;
+    AppendLine(text, kLastImageLine);
 
-    text += QLatin1String("</mem_w>\r\n<mem_w size=\"2\" adr=\"0x0b00\">");
+    AppendLine(text, Latin1(Rm4Marks::MemoryWriteEnd));
+    text += Latin1(Rm4Marks::PoseSpeed);
     text += AddHexU16(mSpeed, kHexPrefix);
-    text += QLatin1String("</mem_w>\r\n");
+    AppendLine(text, Latin1(Rm4Marks::MemoryWriteEnd));
     if (mWait)
         AppendWaitLine(text);
 
@@ -345,17 +360,16 @@ void MEditClass::WritePose(QString &text) const
             // The servo value rides in the high half of the enable word.
             const quint32 word = quint32(quint16(mServo[servo])) << 16 | Low16OfNumber(mEnable[servo]);
             text += QLatin1Char('\t');
-            text += Latin1(Rm4Grammar::ServoEnableStart);
-            text += QLatin1String(" size=\"");
+            text += Latin1(Rm4Marks::ServoEnable);
             text += QString::number(servo - 1);
-            text += QLatin1String("\" data=\"");
+            text += Latin1(Rm4Marks::NextData);
             text += WordText(word);
-            text += QLatin1String("\"/>\r\n");
+            AppendValueClose(text);
         }
         AppendLine(text, kMeditEnd);
     }
     if (mReturn)
-        text += kReturnLine;
+        AppendReturnLine(text);
     AppendNextJumpIfAny(text, mJump);
 }
 
@@ -387,21 +401,29 @@ void MEditClass::WriteVarcalc(QString &text) const
             return;
         }
     }
-    text += QLatin1String("\t<varcalc size=\"");
+    text += QLatin1Char('\t');
+    text += Latin1(Rm4Marks::Varcalc);
     text += QString::number(values.size);
-    text += QLatin1String("\" data=\"");
+    text += Latin1(Rm4Marks::NextData);
     text += values.data;
-    text += QLatin1String("\" adr=\"");
+    text += Latin1(Rm4Marks::NextAddress);
     text += values.address;
-    text += QLatin1String("\">\r\n\t\t<vconst data=\"");
+    AppendLine(text, Latin1(Rm4Marks::ValueThenContent));
+    // Its three inner elements, each a step further in.
+    text += kInnerIndent;
+    text += Latin1(Rm4Marks::Vconst);
     text += values.vconst;
-    text += QLatin1String("\"/>\r\n\t\t<vaddress size=\"");
+    AppendValueClose(text);
+    text += kInnerIndent;
+    text += Latin1(Rm4Marks::Vaddress);
     text += values.vaddressSize;
-    text += QLatin1String("\" adr=\"");
+    text += Latin1(Rm4Marks::NextAddress);
     text += values.vaddress;
-    text += QLatin1String("\"/>\r\n\t\t<flagconst data=\"");
+    AppendValueClose(text);
+    text += kInnerIndent;
+    text += Latin1(Rm4Marks::Flagconst);
     text += values.constant ? QLatin1Char('1') : QLatin1Char('0');
-    text += QLatin1String("\"/>\r\n");
+    AppendValueClose(text);
 }
 
 void MEditClass::WriteComp(QString &text) const
@@ -419,7 +441,7 @@ void MEditClass::WriteComp(QString &text) const
     text += QLatin1Char('\t');
     AppendJumpLine(text, mJump.isEmpty() ? 0 : mJump[0]);
     // The False jump stands after an empty line.
-    text += QLatin1String("</calc>\r\n");
+    AppendLine(text, Latin1(Rm4Marks::CalcEnd));
     text += kLineEnd;
     if (mJump.size() >= 2)
         AppendJumpLine(text, mJump[1]);
@@ -454,35 +476,45 @@ void MEditClass::WriteCalc(QString &text) const
     default:
         break;
     }
-    text += QLatin1String("\t<mem_w size=\"");
+    text += QLatin1Char('\t');
+    text += Latin1(Rm4Marks::MemoryWrite);
     text += QString::number(mCalcSize[2]);
-    text += QLatin1String("\" adr=\"");
+    text += Latin1(Rm4Marks::NextAddress);
     text += mCalcVar[2];
-    text += QLatin1String("\"/>\r\n</calc>\r\n");
+    AppendValueClose(text);
+    AppendLine(text, Latin1(Rm4Marks::CalcEnd));
     AppendNextJumpIfAny(text, mJump);
 }
 
 QString MEditClass::GetCalcOpeBlockStr() const
 {
     switch (mCalcOpeNum) {
-    case 1: return QStringLiteral("<add/>");
-    case 2: return QStringLiteral("<sub/>");
-    case 3: return QStringLiteral("<mul/>");
-    case 4: return QStringLiteral("<div/>");
-    case 5: return QStringLiteral("<mod/>");
-    case 6: return QStringLiteral("<and/>");
-    case 7: return QStringLiteral("<or/>");
-    case 8: return QStringLiteral("<xor/>");
+    case 1: return Latin1(Rm4Marks::Add);
+    case 2: return Latin1(Rm4Marks::Subtract);
+    case 3: return Latin1(Rm4Marks::Multiply);
+    case 4: return Latin1(Rm4Marks::Divide);
+    case 5: return Latin1(Rm4Marks::Modulo);
+    case 6: return Latin1(Rm4Marks::And);
+    case 7: return Latin1(Rm4Marks::Or);
+    case 8: return Latin1(Rm4Marks::Xor);
     default: return QString();
     }
 }
 
 QString MEditClass::GetCompOpeBlockStr() const
 {
-    static const char *const kCompareElements[] = {"<eq/>", "<ne/>", "<ge/>", "<gt/>", "<le/>", "<lt/>"};
-    if (mCalcOpeNum >= 0 && mCalcOpeNum <= 5)
-        return QStringLiteral("\t<sub/>\r\n\t%1\r\n").arg(QLatin1String(kCompareElements[mCalcOpeNum]));
+    // The robot compares by subtracting, then tests the difference; code 7
+    // tests it for any bit set.
+    const auto lines = [](QByteArrayView operation, QByteArrayView test) {
+        QString text(QLatin1Char('\t'));
+        AppendLine(text, Latin1(operation));
+        text += QLatin1Char('\t');
+        AppendLine(text, Latin1(test));
+        return text;
+    };
+    if (mCalcOpeNum >= 0 && mCalcOpeNum < qsizetype(std::size(Rm4Marks::Comparisons)))
+        return lines(Rm4Marks::Subtract, Rm4Marks::Comparisons[mCalcOpeNum]);
     if (mCalcOpeNum == 7)
-        return QStringLiteral("\t<and/>\r\n\t<ne/>\r\n");
+        return lines(Rm4Marks::And, Rm4Marks::NotEqual);
     return QString();
 }
