@@ -1,5 +1,6 @@
 #include "PlannedPrograms.h"
 #include "ProgramMeaningRecord.h"
+#include "Rm4ByteDamages.h"
 #include "Rm4SaveChecks.h"
 #include "rm4/file/Rm4Document.h"
 
@@ -8,12 +9,13 @@
 
 #include <random>
 
-// Files that differ from a program only where a text editor, a transfer or
-// a broken card changed line ends or the bytes beside them. Each stands for
-// the program it was made from: its first save is that program's, block for
-// block and jump for jump, however many damages stand in one place or how
-// far apart.
-class TestRm4LineEndArithmetic : public QObject
+// Line ends whose count the bytes leave open: a CR LF above an empty line
+// cut to a lone CR reads CR CR LF, as a CR put before an LF does, and an
+// empty line lost to two cuts in a row reads as no line at all. Only the
+// jumps past them tell how many line ends stood there; where they agree,
+// the file saves the program it was made from, block for block and jump
+// for jump, however many such damages stand in one place or how far apart.
+class TestRm4LineEndCounts : public QObject
 {
     Q_OBJECT
 private slots:
@@ -21,10 +23,10 @@ private slots:
     void damagedFileSavesTheProgram();
     void aChoiceTheJumpsLeaveFollowsOneRule_data();
     void aChoiceTheJumpsLeaveFollowsOneRule();
-    void aDamagedOpeningLineCostsNoBlock_data();
-    void aDamagedOpeningLineCostsNoBlock();
     void closedCommentKeepsItsLoneCr();
     void aLostEmptyLineStaysLost();
+    void aCrInACommentMayBeAByteACardReplaced_data();
+    void aCrInACommentMayBeAByteACardReplaced();
 };
 
 namespace {
@@ -76,17 +78,6 @@ QByteArray StrayBytesBefore(const QByteArray &program, const QString &name, int 
     QByteArray text = program;
     for (int stray = 0; stray < count; ++stray)
         text[gap + 3 - 2 * stray] = char('x' + stray);
-    return text;
-}
-
-// The "<medit>" line that opens the named block's section damaged, as a
-// card leaves it: "<m" CR "dit>".
-QByteArray DamagedOpeningLine(const QByteArray &program, const QString &name)
-{
-    const qsizetype tag = program.indexOf("<block name=\"" + name.toLatin1() + "\"");
-    const qsizetype medit = program.lastIndexOf("<medit>", tag);
-    QByteArray text = program;
-    text[medit + 2] = '\r';
     return text;
 }
 
@@ -149,7 +140,7 @@ QByteArray WithEmptyLinesLost(const QByteArray &program, const QString &name)
 
 } // namespace
 
-void TestRm4LineEndArithmetic::damagedFileSavesTheProgram_data()
+void TestRm4LineEndCounts::damagedFileSavesTheProgram_data()
 {
     QTest::addColumn<QByteArray>("program");
     QTest::addColumn<QByteArray>("text");
@@ -277,7 +268,7 @@ void TestRm4LineEndArithmetic::damagedFileSavesTheProgram_data()
         << cutAndStray << StrayBytesBefore(CutAboveEmptyLines(cutAndStray, cutFrom, cutTo), QStringLiteral("WAIT"));
 }
 
-void TestRm4LineEndArithmetic::damagedFileSavesTheProgram()
+void TestRm4LineEndCounts::damagedFileSavesTheProgram()
 {
     QFETCH(QByteArray, program);
     QFETCH(QByteArray, text);
@@ -294,7 +285,7 @@ void TestRm4LineEndArithmetic::damagedFileSavesTheProgram()
 // counting some empty lines more than read: any of its runs may have held
 // them (a line end above an empty line cut, the others given a CR). By the
 // one rule, the latest runs take them, and every jump lands.
-void TestRm4LineEndArithmetic::aChoiceTheJumpsLeaveFollowsOneRule_data()
+void TestRm4LineEndCounts::aChoiceTheJumpsLeaveFollowsOneRule_data()
 {
     QTest::addColumn<int>("lines");
     QTest::addColumn<int>("emptyLines");
@@ -302,7 +293,7 @@ void TestRm4LineEndArithmetic::aChoiceTheJumpsLeaveFollowsOneRule_data()
     QTest::newRow("twenty empty lines, forty runs") << 40 << 20;
 }
 
-void TestRm4LineEndArithmetic::aChoiceTheJumpsLeaveFollowsOneRule()
+void TestRm4LineEndCounts::aChoiceTheJumpsLeaveFollowsOneRule()
 {
     QFETCH(int, lines);
     QFETCH(int, emptyLines);
@@ -323,39 +314,7 @@ void TestRm4LineEndArithmetic::aChoiceTheJumpsLeaveFollowsOneRule()
     QCOMPARE(saved, latest);
 }
 
-void TestRm4LineEndArithmetic::aDamagedOpeningLineCostsNoBlock_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QStringList>("exits");
-
-    // A block's opening line damaged: its whole tag line still sets it
-    // apart, and every jump keeps its block.
-    const QByteArray program = PlannedProgram({{kBlockStart, QStringLiteral("START"), {2}},
-                                               {kBlockWait, QStringLiteral("A"), {3}},
-                                               {kBlockCall, QStringLiteral("B"), {2}},
-                                               {kBlockRem, QStringLiteral("C"), {2}, QStringLiteral("c")},
-                                               {kBlockPlay, QStringLiteral("D"), {6}},
-                                               {kBlockEnd, QStringLiteral("END"), {}}});
-    const QStringList whole{"START: A, -", "A: B, -", "B: A, -", "C: A, -", "D: END, -", "END: -, -"};
-    QTest::newRow("one opening line") << DamagedOpeningLine(program, QStringLiteral("A")) << whole;
-    QTest::newRow("two opening lines in a row")
-        << DamagedOpeningLine(DamagedOpeningLine(program, QStringLiteral("A")), QStringLiteral("B")) << whole;
-    QTest::newRow("two opening lines apart")
-        << DamagedOpeningLine(DamagedOpeningLine(program, QStringLiteral("A")), QStringLiteral("D")) << whole;
-}
-
-void TestRm4LineEndArithmetic::aDamagedOpeningLineCostsNoBlock()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(QStringList, exits);
-    const QByteArray saved = FirstSave(text);
-    VerifyJumpsLandOnSections(saved);
-    Rm4Document reopened;
-    reopened.Load(saved);
-    QCOMPARE(ExitsByName(reopened), exits);
-}
-
-void TestRm4LineEndArithmetic::closedCommentKeepsItsLoneCr()
+void TestRm4LineEndCounts::closedCommentKeepsItsLoneCr()
 {
     // A comment with a lone CR before a "<medit>" line, as a card holds it:
     // the robot sees no section there, and the jumps past it count the CR as
@@ -376,7 +335,7 @@ void TestRm4LineEndArithmetic::closedCommentKeepsItsLoneCr()
 // A comment of several lines whose empty line was lost to two cuts in a
 // row: nothing in its bytes shows where, so it keeps its text as it
 // stands, and the jumps past it still lead where they led.
-void TestRm4LineEndArithmetic::aLostEmptyLineStaysLost()
+void TestRm4LineEndCounts::aLostEmptyLineStaysLost()
 {
     const QByteArray program = CommentBeforePose(QStringLiteral("p0\r\np1\r\n\r\np2\r\np3"));
     const QByteArray text = EmptyLinesLostToTwoCuts(program, QStringLiteral("REM"));
@@ -391,5 +350,38 @@ void TestRm4LineEndArithmetic::aLostEmptyLineStaysLost()
     QCOMPARE(saved, CommentBeforePose(QStringLiteral("p0\r\np1\r\np2\r\np3")));
 }
 
-QTEST_APPLESS_MAIN(TestRm4LineEndArithmetic)
-#include "tst_rm4lineendarithmetic.moc"
+void TestRm4LineEndCounts::aCrInACommentMayBeAByteACardReplaced_data()
+{
+    QTest::addColumn<QByteArray>("meaning");
+    QTest::addColumn<QByteArray>("text");
+    // A run of CRs before a comment's "<medit>" line is one line end, and
+    // each CR more may be a byte of the comment a card put a CR in place
+    // of: a jump that lands as the file stands keeps its block.
+    const QByteArray program = RemBeforeEnd(QStringLiteral("one\r\n<medit>\r\ntwo"));
+    const qsizetype lineEnd = program.indexOf("one\r\n<medit>") + 3;
+    QByteArray replaced = program;
+    replaced[lineEnd - 1] = '\r';
+    QTest::newRow("a CR in place of the byte before the line end") << FirstSave(replaced) << replaced;
+    // The same bytes as a CR put in with R's jump one byte on: the jump
+    // lands as the file stands, and the CR is read as a byte the comment
+    // held, which a save cannot give back: it writes the program.
+    const QByteArray stale = WithInserted(WithJumpOf(program, "R", SectionOf(program, "END") + 1), lineEnd, '\r');
+    QTest::newRow("a CR put in, the jump past it a byte on") << FirstSave(program) << stale;
+}
+
+void TestRm4LineEndCounts::aCrInACommentMayBeAByteACardReplaced()
+{
+    QFETCH(QByteArray, meaning);
+    QFETCH(QByteArray, text);
+    VerifyFirstSave(text, meaning);
+    // Every jump leads where it did in the program.
+    Rm4Document doc;
+    doc.Load(text);
+    for (qsizetype i = 1; i < doc.mBlock.size(); ++i) {
+        for (const int id : std::as_const(doc.mBlock.at(i)->mJumpID))
+            QVERIFY(id > 0);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestRm4LineEndCounts)
+#include "tst_rm4lineendcounts.moc"

@@ -10,7 +10,7 @@
 // A load is a repair of the file's bytes: the repairs, applied in order,
 // give what the first save writes, each stands where it changes something
 // and says why, and the repaired bytes need none.
-class TestRm4Repair : public QObject
+class TestRm4Repairs : public QObject
 {
     Q_OBJECT
 private slots:
@@ -23,7 +23,7 @@ private slots:
     void layoutIsToldApartFromMeaning();
 };
 
-void TestRm4Repair::repairsGiveTheSave_data()
+void TestRm4Repairs::repairsGiveTheSave_data()
 {
     QTest::addColumn<QByteArray>("file");
     for (const NamedProgram &program : FixturePrograms())
@@ -32,7 +32,7 @@ void TestRm4Repair::repairsGiveTheSave_data()
         QTest::newRow(program.name.constData()) << program.text;
 }
 
-void TestRm4Repair::repairsGiveTheSave()
+void TestRm4Repairs::repairsGiveTheSave()
 {
     QFETCH(QByteArray, file);
     const Rm4Repaired repaired = RepairRm4(file);
@@ -60,7 +60,7 @@ void TestRm4Repair::repairsGiveTheSave()
     QCOMPARE(again.repairs.size(), 0);
 }
 
-void TestRm4Repair::aRepairIsAsSmallAsWhatItChanges_data()
+void TestRm4Repairs::aRepairIsAsSmallAsWhatItChanges_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("replaced");
@@ -77,7 +77,7 @@ void TestRm4Repair::aRepairIsAsSmallAsWhatItChanges_data()
         << QByteArray() << 1;
 }
 
-void TestRm4Repair::aRepairIsAsSmallAsWhatItChanges()
+void TestRm4Repairs::aRepairIsAsSmallAsWhatItChanges()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, replaced);
@@ -92,7 +92,7 @@ void TestRm4Repair::aRepairIsAsSmallAsWhatItChanges()
         QVERIFY2(repair.length + repair.bytes.size() <= 10, qPrintable(repair.why));
 }
 
-void TestRm4Repair::layoutIsToldApartFromMeaning_data()
+void TestRm4Repairs::layoutIsToldApartFromMeaning_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("saved");
@@ -115,7 +115,7 @@ void TestRm4Repair::layoutIsToldApartFromMeaning_data()
     QTest::newRow("a comment's line end written otherwise") << QByteArray(rem).replace("a\r\n", "a\n") << rem << true;
 }
 
-void TestRm4Repair::layoutIsToldApartFromMeaning()
+void TestRm4Repairs::layoutIsToldApartFromMeaning()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, saved);
@@ -123,5 +123,5 @@ void TestRm4Repair::layoutIsToldApartFromMeaning()
     QCOMPARE(SameLinesButLayout(file, saved), layoutOnly);
 }
 
-QTEST_GUILESS_MAIN(TestRm4Repair)
-#include "tst_rm4repair.moc"
+QTEST_GUILESS_MAIN(TestRm4Repairs)
+#include "tst_rm4repairs.moc"

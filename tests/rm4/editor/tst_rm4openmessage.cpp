@@ -1,4 +1,5 @@
 #include "EditorWindows.h"
+#include "../file/CutPrograms.h"
 #include "../file/PlannedPrograms.h"
 #include "../file/Rm4Mutations.h"
 #include "../file/Rm4TestFiles.h"
@@ -20,7 +21,7 @@
 // will write otherwise than the file holds, block by block, in words a user
 // knows; a file whose save is its bytes says nothing, and neither does the
 // file a save wrote.
-class TestRm4OpenNotes : public QObject
+class TestRm4OpenMessage : public QObject
 {
     Q_OBJECT
 private slots:
@@ -30,8 +31,6 @@ private slots:
     void aDamagedFileIsToldWhenOpened();
     void aFileIsToldExactlyWhenItsSaveDiffers_data();
     void aFileIsToldExactlyWhenItsSaveDiffers();
-    void aCutProgramSavesWhole_data();
-    void aCutProgramSavesWhole();
     void manyBlocksAreCounted();
 
 private:
@@ -42,21 +41,6 @@ private:
 };
 
 namespace {
-
-const QByteArray kEndMarkerSection = "<wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n";
-
-// The five-block program with its file cut after so many bytes: inside the
-// REM's comment line.
-QByteArray FiveBlocksCut()
-{
-    return Fixture(QStringLiteral("five-blocks.RM4")).left(425);
-}
-
-// The program of every block type cut inside its POSE 15's image.
-QByteArray EveryBlockTypeCut()
-{
-    return Fixture(QStringLiteral("with-every-block-type.RM4")).left(5116);
-}
 
 // Every Next and False a row shows names a row, no block (ID-1) or the
 // file's start (ID0), never a block the program does not hold.
@@ -75,7 +59,7 @@ void VerifyNoRowNamesAMissingBlock(RM4Editor *editor)
 
 } // namespace
 
-void TestRm4OpenNotes::init()
+void TestRm4OpenMessage::init()
 {
     ResetGlobals();
     mDir = std::make_unique<QTemporaryDir>();
@@ -83,14 +67,14 @@ void TestRm4OpenNotes::init()
     mMessages = std::make_unique<RecordingUserMessages>();
 }
 
-void TestRm4OpenNotes::cleanup()
+void TestRm4OpenMessage::cleanup()
 {
     CloseAllWindows();
     mMessages.reset();
     mDir.reset();
 }
 
-RM4Editor *TestRm4OpenNotes::Open(const QByteArray &bytes)
+RM4Editor *TestRm4OpenMessage::Open(const QByteArray &bytes)
 {
     const QString path = mDir->filePath(QStringLiteral("card/PROG.RM4"));
     if (!WriteFile(path, bytes))
@@ -98,7 +82,7 @@ RM4Editor *TestRm4OpenNotes::Open(const QByteArray &bytes)
     return OpenRM4File(path);
 }
 
-void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
+void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("told");
@@ -302,7 +286,7 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened_data()
         << QStringList{QStringLiteral("ID5")} << five;
 }
 
-void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened()
+void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened()
 {
     QFETCH(QByteArray, text);
     QFETCH(QStringList, told);
@@ -328,7 +312,7 @@ void TestRm4OpenNotes::aDamagedFileIsToldWhenOpened()
     QCOMPARE(mMessages->mMessages, QStringList());
 }
 
-void TestRm4OpenNotes::aFileIsToldExactlyWhenItsSaveDiffers_data()
+void TestRm4OpenMessage::aFileIsToldExactlyWhenItsSaveDiffers_data()
 {
     QTest::addColumn<QByteArray>("text");
     // The fixtures, two of them not in the written form (an extra empty
@@ -349,7 +333,7 @@ void TestRm4OpenNotes::aFileIsToldExactlyWhenItsSaveDiffers_data()
     }
 }
 
-void TestRm4OpenNotes::aFileIsToldExactlyWhenItsSaveDiffers()
+void TestRm4OpenMessage::aFileIsToldExactlyWhenItsSaveDiffers()
 {
     QFETCH(QByteArray, text);
     QVERIFY(Open(text));
@@ -358,38 +342,7 @@ void TestRm4OpenNotes::aFileIsToldExactlyWhenItsSaveDiffers()
     QCOMPARE(mMessages->mMessages.isEmpty(), doc.NowSJIS() == text);
 }
 
-void TestRm4OpenNotes::aCutProgramSavesWhole_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("blocks");
-    QTest::newRow("cut inside a comment") << FiveBlocksCut() << 3;
-    QTest::newRow("cut inside a POSE's image") << EveryBlockTypeCut() << 15;
-    QTest::newRow("cut after a whole block, no line end")
-        << Fixture(QStringLiteral("five-blocks.RM4")).left(Fixture(QStringLiteral("five-blocks.RM4")).indexOf("0x000002a0\"/>") + 13)
-        << 4;
-}
-
-void TestRm4OpenNotes::aCutProgramSavesWhole()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(int, blocks);
-    Rm4Document doc;
-    doc.Load(text);
-    QCOMPARE(int(doc.mBlock.size()), blocks + 2);
-    QCOMPARE(doc.mBlock.last()->mType, int(kBlockEof));
-    // The block cut off before its Next leads to no block.
-    const MEditClass &cut = *doc.mBlock.at(blocks);
-    if (cut.mType != kBlockEnd)
-        QCOMPARE(cut.mJumpID.value(0), -1);
-    const QByteArray saved = doc.NowSJIS();
-    QVERIFY(saved.endsWith("\r\n\r\n\r\n" + kEndMarkerSection));
-    Rm4Document again;
-    again.Load(saved);
-    QCOMPARE(again.NowSJIS(), saved);
-    QVERIFY(again.LoadNotes().IsEmpty());
-}
-
-void TestRm4OpenNotes::manyBlocksAreCounted()
+void TestRm4OpenMessage::manyBlocksAreCounted()
 {
     // Every jump of a long program moved: a few blocks are named, the rest
     // counted.
@@ -417,5 +370,5 @@ void TestRm4OpenNotes::manyBlocksAreCounted()
     QVERIFY2(withMarker.filter(QStringLiteral("EOF")).size() == 1, qPrintable(withMarker.join(u'\n')));
 }
 
-QTEST_MAIN(TestRm4OpenNotes)
-#include "tst_rm4opennotes.moc"
+QTEST_MAIN(TestRm4OpenMessage)
+#include "tst_rm4openmessage.moc"

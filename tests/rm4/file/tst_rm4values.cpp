@@ -1,0 +1,427 @@
+#include "PlannedPrograms.h"
+#include "Rm4ByteDamages.h"
+#include "Rm4SaveChecks.h"
+#include "Rm4TestFiles.h"
+#include "common/MemoryMap.h"
+#include "rm4/file/Rm4Document.h"
+#include "rm4/file/Rm4MarkRepair.h"
+
+#include <QByteArray>
+#include <QtTest>
+
+// A damaged mark or value changes only what it frames. A mark that frames
+// a value, one byte of it lost, changed or put in, still frames that
+// value: the save writes the program the file held before the damage, and
+// the message names the block. A damaged value changes that value alone,
+// told; a comment, a tag or a POSE's other words beside it, and every
+// other block, stay as they were.
+class TestRm4Values : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { InitMemoryMap(); }
+    void aDamagedMarkKeepsWhatItFrames_data();
+    void aDamagedMarkKeepsWhatItFrames();
+    void aDamagedValueIsNoDamagedMark_data();
+    void aDamagedValueIsNoDamagedMark();
+    void aDamagedPoseLineMovesNoOtherValue_data();
+    void aDamagedPoseLineMovesNoOtherValue();
+    void aDigitTurnedIntoALineEndIsLostAlone_data();
+    void aDigitTurnedIntoALineEndIsLostAlone();
+    void aCommentThatLooksWholeKeepsItsText_data();
+    void aCommentThatLooksWholeKeepsItsText();
+    void aDamagedBlockChangesNoOtherBlock_data();
+    void aDamagedBlockChangesNoOtherBlock();
+};
+
+namespace {
+
+struct MarkBytes
+{
+    qsizetype at = 0;
+    qsizetype length = 0;
+    QByteArray name;
+};
+
+// Every mark of the file that frames a value, where the editor writes it:
+// at the start of a jump or comment line, after a tag's name, and the end
+// marker's "<wait".
+QList<MarkBytes> Marks(const QByteArray &file)
+{
+    QList<MarkBytes> marks;
+    qsizetype lineStart = 0;
+    while (lineStart < file.size()) {
+        qsizetype lineEnd = file.indexOf("\r\n", lineStart);
+        if (lineEnd < 0)
+            lineEnd = file.size();
+        const QByteArray line = file.mid(lineStart, lineEnd - lineStart);
+        const qsizetype tab = line.startsWith('\t') ? 1 : 0;
+        for (const QByteArray &mark : {QByteArray("<jump adr=\""), QByteArray("<comment data=\"")}) {
+            if (line.mid(tab).startsWith(mark))
+                marks.append({lineStart + tab, mark.size(), mark});
+        }
+        if (line.contains("<block name=\"")) {
+            for (const QByteArray &attribute : {QByteArray("type=\""), QByteArray("xpos=\""), QByteArray("ypos=\""),
+                                               QByteArray("bluearrow=\""), QByteArray("redarrow=\"")})
+                marks.append({lineStart + line.lastIndexOf(" " + attribute) + 1, attribute.size(), attribute});
+        }
+        lineStart = lineEnd + 2;
+    }
+    const qsizetype endMarker = file.lastIndexOf("\r\n\r\n<wait size=\"1\" adr=\"0x0b43\"/>") + 4;
+    marks.append({endMarker, 5, "<wait"});
+    return marks;
+}
+
+// A program whose POSE holds values on every line and a servo enable, as
+// the editor writes it.
+QByteArray PoseProgram()
+{
+    Rm4Document document;
+    document.Load(Fixture(QStringLiteral("template.RM4")));
+    for (const auto &block : std::as_const(document.mBlock)) {
+        if (block->mType != kBlockPose)
+            continue;
+        for (int servo = 1; servo <= 24; ++servo) {
+            block->mServo[servo] = qint16(servo * 10);
+            block->mPower[servo] = qint16(100 + servo);
+        }
+        block->mEnable[3] = QStringLiteral("1");
+    }
+    document.ApplyBlockPos();
+    return document.NowSJIS();
+}
+
+// The image's lines of the first POSE: from its opening element to its
+// closing one.
+QList<QByteArray> ImageLines(const QByteArray &program)
+{
+    const qsizetype from = program.indexOf("adr=\"0x0a00\">");
+    return program.mid(from, program.indexOf("</mem_w>", from) - from).split('\n');
+}
+
+// The text with the first `from` after `anchor` replaced by `to`.
+QByteArray ReplacedAfter(const QByteArray &text, const QByteArray &anchor, const QByteArray &from, const QByteArray &to)
+{
+    const qsizetype at = text.indexOf(from, text.indexOf(anchor));
+    return text.left(at) + to + text.mid(at + from.size());
+}
+
+// START, a POSE P, WAIT A, a REM R whose comment holds empty lines, WAITs
+// B and C, END: each leads to the next.
+QByteArray PoseBeforeAComment()
+{
+    return PlannedProgram({{kBlockStart, QStringLiteral("START"), {2}},
+                           {kBlockPose, QStringLiteral("P"), {3}},
+                           {kBlockWait, QStringLiteral("A"), {4}},
+                           {kBlockRem, QStringLiteral("R"), {5}, QStringLiteral("p\r\n\r\nq\r\n\r\nr")},
+                           {kBlockWait, QStringLiteral("B"), {6}},
+                           {kBlockWait, QStringLiteral("C"), {7}},
+                           {kBlockEnd, QStringLiteral("END"), {}}});
+}
+
+} // namespace
+
+void TestRm4Values::aDamagedMarkKeepsWhatItFrames_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    for (const char *name : {"five-blocks.RM4", "with-every-block-type.RM4"}) {
+        const QByteArray original = Fixture(QString::fromLatin1(name));
+        for (const MarkBytes &mark : Marks(original)) {
+            for (qsizetype i = mark.at; i < mark.at + mark.length; ++i) {
+                const QByteArray where = QByteArray(name) + " " + mark.name + " byte " + QByteArray::number(i - mark.at);
+                // A comment's text may begin with any byte: its quote
+                // changed reads as well as the quote lost and that byte
+                // put in, which keeps every byte of the text.
+                const bool commentQuote = mark.name.startsWith("<comment") && i == mark.at + mark.length - 1;
+                AddOneByteDamages(where, original, i, !commentQuote);
+            }
+        }
+    }
+    // A servo enable's marks: its start, its data mark and its close.
+    const QByteArray pose = PoseProgram();
+    const QByteArray enable = "\t<servoenable size=\"2\" data=\"1966081\"/>\r\n";
+    const qsizetype line = pose.indexOf(enable);
+    QVERIFY(line > 0);
+    for (const QByteArray &mark : {QByteArray("<servoenable size=\""), QByteArray("\" data=\""), QByteArray("\"/>")}) {
+        const qsizetype at = line + enable.indexOf(mark);
+        for (qsizetype i = at; i < at + mark.size(); ++i)
+            AddOneByteDamages("servo enable " + mark + " byte " + QByteArray::number(i - at), pose, i);
+    }
+}
+
+void TestRm4Values::aDamagedMarkKeepsWhatItFrames()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    Rm4Document document;
+    document.Load(damaged);
+    VerifyOriginalSavedAndTold(document, original);
+    QVERIFY2(document.LoadNotes().Text().contains(QStringLiteral(", damaged, is written anew")),
+             qPrintable(document.LoadNotes().Text()));
+    Rm4Document again;
+    again.Load(document.NowSJIS());
+    QVERIFY(again.LoadNotes().IsEmpty());
+}
+
+void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QByteArray>("mended");
+    const QByteArray tag = "\t<block name=\"C\" type=\"1\" xpos=\"50\" ypos=\"10\" bluearrow=\"6\" redarrow=\"0\"/>\r\n";
+    QTest::newRow("a byte put before the type") << QByteArray(tag).replace("type=\"1", "type=\"<1") << tag;
+    QTest::newRow("a digit lost from a value") << QByteArray(tag).replace("xpos=\"50", "xpos=\"5") << QByteArray();
+    QTest::newRow("a byte inside a value") << QByteArray(tag).replace("xpos=\"50", "xpos=\"5x0") << QByteArray();
+    QTest::newRow("two bytes of one mark lost") << QByteArray(tag).replace("ypos=", "yo=") << QByteArray();
+    QTest::newRow("blanks after the tag are layout") << QByteArray(tag).replace("/>\r\n", "/>  \r\n") << QByteArray();
+    QTest::newRow("a name holding a mark") << QByteArray(tag).replace("name=\"C\"", "name=\"a\" typ=\"2\"")
+                                           << QByteArray();
+    const QByteArray jump = "<medit>\r\n" + tag + "</medit>\r\n<jump adr=\"0x000000a8\"/>\r\n";
+    QTest::newRow("a jump's mark lost its '<'") << QByteArray(jump).replace("<jump", "jump") << jump;
+    QTest::newRow("a jump's close lost its '>'") << QByteArray(jump).replace("a8\"/>", "a8\"/") << jump;
+    QTest::newRow("a jump's address damaged") << QByteArray(jump).replace("0x000000a8", "0x00z000a8") << QByteArray();
+    // A hexadecimal letter beside the close is the address's own digit: the
+    // quote was lost, not changed into it.
+    const QByteArray jumpToAc = QByteArray(jump).replace("0x000000a8", "0x000000ac");
+    QTest::newRow("a jump's quote lost after a letter") << QByteArray(jumpToAc).replace("ac\"/>", "ac/>") << jumpToAc;
+    const QByteArray remark = "<medit>\r\n" + QByteArray(tag).replace("type=\"1\"", "type=\"9\"")
+                              + "\t<comment data=\"<jump adr=x\r\n\t<jxmp adr=\"0x000000a8\"/>\" />\r\n</medit>\r\n";
+    QTest::newRow("a comment's text holding a damaged jump") << remark << QByteArray();
+}
+
+void TestRm4Values::aDamagedValueIsNoDamagedMark()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(QByteArray, mended);
+    QCOMPARE(RepairedMarks(section).bytes, mended);
+}
+
+void TestRm4Values::aDamagedPoseLineMovesNoOtherValue_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+    // The image line the damage is in, its first servo line 1 (0 for a
+    // damage the save mends whole, -1 for one outside the image), and what
+    // the message says of it.
+    QTest::addColumn<int>("damagedLine");
+    QTest::addColumn<QString>("told");
+    const QByteArray pose = PoseProgram();
+    const QByteArray first = "0x000a,0x0065,";
+    QVERIFY(pose.contains(first));
+    const QString commaAfterServo1 = QStringLiteral("the comma lost after servo 1's position is put back");
+    QTest::newRow("a comma turned into a letter") << QByteArray(pose).replace(first, "0x000ax0x0065,") << 0
+                                                  << commaAfterServo1;
+    QTest::newRow("a comma lost") << QByteArray(pose).replace(first, "0x000a0x0065,") << 0 << commaAfterServo1;
+    QTest::newRow("a comma turned into a lone CR") << QByteArray(pose).replace(first, "0x000a\r0x0065,") << 0
+                                                   << commaAfterServo1;
+    QTest::newRow("a word lost with its comma") << QByteArray(pose).replace(first, "0x000a,") << 1
+                                                << QStringLiteral("its image line from servo 1's position holds fewer "
+                                                                  "words than the editor writes");
+    // The lone CR sets the rest of the word apart as a line of its own,
+    // which completes the line before it.
+    QTest::newRow("a word's first byte turned into a lone CR")
+        << QByteArray(pose).replace("0x0070,\r\n", "\rx0070,\r\n") << 1
+        << QStringLiteral("servo 12's power is read as 0");
+    // A colour has no sign: the mouth's word as the save holds it.
+    QTest::newRow("a byte put after the mouth's colour")
+        << QByteArray(pose).replace("0x004b,0x0000,0x0000,0x0000,\r\n", "0x004b,0x0000,0xff9cz,0x0000,\r\n") << 3
+        << QStringLiteral("its mouth colour is read as 65436");
+    QTest::newRow("the enables' line end doubled as LF LF")
+        << QByteArray(pose).replace("<wait size=\"1\" adr=\"0x0b43\"/>\r\n<medit>\r\n\t<servoenable",
+                                    "<wait size=\"1\" adr=\"0x0b43\"/>\n\n<medit>\r\n\t<servoenable")
+        << 0 << QStringLiteral("its lines are written as the editor writes them");
+    // The enable is the word's low half, read as the digits before the byte.
+    QTest::newRow("a byte put into a servo enable's word")
+        << QByteArray(pose).replace("data=\"1966081\"", "data=\"196x6081\"") << -1
+        << QStringLiteral("servo 3's enable is read as 196");
+    // A ">" put into a word whose low half the digits before it hold too:
+    // the save writes the word the file's digits make.
+    QTest::newRow("a '>' put into a servo enable's word")
+        << QByteArray(pose).replace("data=\"1966081\"", "data=\"196608>0\"") << -1
+        << QStringLiteral("a byte put into a servo's enable is left out");
+    // Its high half, which repeats the servo's position, is written from the
+    // image: the enable is what the message weighs.
+    QTest::newRow("a '>' put into a servo enable's word whose high half is another position")
+        << QByteArray(pose).replace("data=\"1966081\"", "data=\"65536>0\"") << -1
+        << QStringLiteral("a byte put into a servo's enable is left out");
+}
+
+void TestRm4Values::aDamagedPoseLineMovesNoOtherValue()
+{
+    QFETCH(QByteArray, damaged);
+    QFETCH(int, damagedLine);
+    QFETCH(QString, told);
+    const QByteArray pose = PoseProgram();
+    QVERIFY(damaged != pose);
+    Rm4Document document;
+    document.Load(damaged);
+    const QByteArray saved = document.NowSJIS();
+    if (damagedLine == 0) {
+        QCOMPARE(saved, pose);
+    } else {
+        const QList<QByteArray> want = ImageLines(pose), got = ImageLines(saved);
+        QCOMPARE(got.size(), want.size());
+        for (qsizetype line = 0; line < want.size(); ++line) {
+            if (line != damagedLine)
+                QCOMPARE(got.at(line), want.at(line));
+        }
+    }
+    QVERIFY2(document.LoadNotes().Text().contains(told), qPrintable(document.LoadNotes().Text()));
+}
+
+// A digit a card turned into a lone CR is a digit lost: the number reads as
+// its digits before it, and only that value changes, told; a CR put in
+// among the digits is left out.
+void TestRm4Values::aDigitTurnedIntoALineEndIsLostAlone_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QByteArray>("savedLine");
+    QTest::addColumn<QString>("told");
+    const QByteArray every = Fixture(QStringLiteral("with-every-block-type.RM4"));
+    const QByteArray speed = "adr=\"0x0b00\">";
+    QTest::newRow("a speed digit")
+        << every << ReplacedAfter(every, speed, "0x0014<", "0x00\r4<") << speed + "0x0000</mem_w>\r\n"
+        << QStringLiteral("its speed is read as 0 ms");
+    QTest::newRow("the speed's last digit")
+        << every << ReplacedAfter(every, speed, "0x0014<", "0x001\r<") << speed + "0x0001</mem_w>\r\n"
+        << QStringLiteral("its speed is read as 20 ms");
+    QTest::newRow("a CR put among the speed's digits")
+        << every << ReplacedAfter(every, speed, "0x0014<", "0x00\r14<") << speed + "0x0014</mem_w>\r\n"
+        << QStringLiteral("a lone CR inside one of its lines is left out");
+    QTest::newRow("an image word's last digit")
+        << every << ReplacedAfter(every, "adr=\"0x0a00\">", "0x0064,", "0x006\r,") << QByteArray("\t0x0000,0x0000,0x0000,0x0006,0x0000,0x0064,")
+        << QStringLiteral("servo 2's power is read as 6");
+    // A file element is kept as its text stands: the lone CR is left out.
+    QTest::newRow("a file element's address digit")
+        << every << ReplacedAfter(every, "<fwrite", "0x0ff0\"", "0x0f\r0\"") << QByteArray("adr=\"0x0f0\"/>\r\n")
+        << QStringLiteral("a lone CR inside one of its lines is left out");
+    const QByteArray five = Fixture(QStringLiteral("five-blocks.RM4"));
+    QTest::newRow("a WAIT time's last digit")
+        << five << QByteArray(five).replace("<wait data=\"50\"", "<wait data=\"5\r\"") << QByteArray("<wait data=\"5\"/>\r\n")
+        << QStringLiteral("its time is read as 100 ms");
+    QTest::newRow("a WAIT time's first digit")
+        << five << QByteArray(five).replace("<wait data=\"50\"", "<wait data=\"\r0\"") << QByteArray("<wait data=\"0\"/>\r\n")
+        << QStringLiteral("its time is read as 0 ms");
+}
+
+void TestRm4Values::aDigitTurnedIntoALineEndIsLostAlone()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    QFETCH(QByteArray, savedLine);
+    QFETCH(QString, told);
+    QVERIFY(damaged != original);
+    Rm4Document undamaged, document;
+    undamaged.Load(original);
+    document.Load(damaged);
+    QCOMPARE(ExitsByName(document), ExitsByName(undamaged));
+    const QByteArray saved = document.NowSJIS();
+    QVERIFY2(saved.contains(savedLine), saved.constData());
+    QVERIFY2(document.LoadNotes().Text().contains(told), qPrintable(document.LoadNotes().Text()));
+    QCOMPARE(FirstSave(saved), saved);
+}
+
+void TestRm4Values::aCommentThatLooksWholeKeepsItsText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+
+    // A byte put into P's image line: P is written anew, and the jumps past
+    // it, A's, R's and the others, agree on the byte it gained. R's comment,
+    // which no damage touched, is the same.
+    const QByteArray program = PoseBeforeAComment();
+    const qsizetype image = program.indexOf("<mem_w size=\"2\" adr=\"0x0a00\">");
+    for (const char byte : {'>', '<', 'x'}) {
+        for (const int at : {1, 6, 14, 28}) {
+            QTest::addRow("'%c' at %d in P's <mem_w> line", byte, at)
+                << WithInserted(program, image + at, QByteArray(1, byte));
+        }
+    }
+}
+
+void TestRm4Values::aCommentThatLooksWholeKeepsItsText()
+{
+    QFETCH(QByteArray, text);
+    const QByteArray program = PoseBeforeAComment();
+    Rm4Document undamaged;
+    undamaged.Load(program);
+    Rm4Document doc;
+    doc.Load(text);
+    QCOMPARE(doc.mBlock.at(4)->mComment, QStringLiteral("p\r\n\r\nq\r\n\r\nr"));
+    QCOMPARE(ExitsBut(doc, QStringLiteral("P")), ExitsBut(undamaged, QStringLiteral("P")));
+    VerifySaveSettles(text);
+}
+
+void TestRm4Values::aDamagedBlockChangesNoOtherBlock_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qsizetype>("damagedAt");
+
+    // Two programs drawn at random with every block type, kept apart from
+    // the fixtures every test walks. A byte put into a POSE's image line:
+    // the REM after it, whose comment holds empty lines, keeps its text,
+    // and every jump past the POSE is led by the byte it gained.
+    const QByteArray beforeAComment = Fixture(QStringLiteral("drawn/a-pose-before-a-comment.rm4.bin"));
+    const qsizetype image = beforeAComment.indexOf("<mem_w size=\"2\" adr=\"0x0a00\">");
+    for (const char byte : {'>', '<', 'x'}) {
+        for (const int at : {1, 2, 6, 14, 28}) {
+            QTest::addRow("'%c' at %d in the POSE's <mem_w> line, a comment after it", byte, at)
+                << beforeAComment << WithInserted(beforeAComment, image + at, QByteArray(1, byte)) << image;
+        }
+    }
+    // The bracket that ends the POSE's own wait line a CR, before the
+    // "<medit>" line of its servo-enable part: the jumps past it keep their
+    // blocks, read as a byte the CR took the place of.
+    const QByteArray beforeEnables = Fixture(QStringLiteral("drawn/a-pose-waiting-before-its-servo-enables.rm4.bin"));
+    const QByteArray waitThenEnables = "0x0b43\"/>\r\n<medit>\r\n\t<servoenable";
+    for (qsizetype at = beforeEnables.indexOf(waitThenEnables); at >= 0;
+         at = beforeEnables.indexOf(waitThenEnables, at + 1)) {
+        QTest::addRow("the '>' of a POSE's wait line at %lld a CR, its servo-enable part after it", qlonglong(at))
+            << beforeEnables << WithReplaced(beforeEnables, at + 8, '\r') << at;
+    }
+    // A program drawn at random in which a whole gap with an extra empty
+    // line (after a compare) stands before a block two jumps name. A CR or
+    // LF put into that block's tag line, or a bracket after one of its
+    // values: the two jumps still land as the file stands, and the jumps
+    // past it are led by the byte the file gained.
+    const QByteArray program = Fixture(QStringLiteral("drawn/a-block-after-a-gap-with-an-extra-line.rm4.bin"));
+    const qsizetype tag = program.indexOf("\t<block name=\"walk\"");
+    for (const char byte : {'\r', '\n'}) {
+        for (qsizetype at = 2; at <= 13; ++at) {
+            QTest::addRow("%s at %lld in the tag line", byte == '\r' ? "CR" : "LF", qlonglong(at))
+                << program << WithInserted(program, tag + at, QByteArray(1, byte)) << tag;
+        }
+    }
+    const qsizetype tagEnd = program.indexOf("/>", tag);
+    for (qsizetype quote = program.indexOf("\" ", tag); quote >= 0 && quote < tagEnd;
+         quote = program.indexOf("\" ", quote + 1)) {
+        QTest::addRow("'>' after the value at %lld in the tag line", qlonglong(quote - tag))
+            << program << WithInserted(program, quote + 1, ">") << tag;
+    }
+    QTest::newRow("'>' after the last value in the tag line") << program << WithInserted(program, tagEnd, ">") << tag;
+}
+
+void TestRm4Values::aDamagedBlockChangesNoOtherBlock()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QByteArray, text);
+    QFETCH(qsizetype, damagedAt);
+    Rm4Document undamaged;
+    undamaged.Load(program);
+    Rm4Document doc;
+    doc.Load(text);
+    QCOMPARE(doc.mBlock.size(), undamaged.mBlock.size());
+    for (qsizetype i = 1; i < doc.mBlock.size(); ++i) {
+        const MEditClass &block = *doc.mBlock.at(i);
+        const bool damaged = undamaged.mBlock.at(i)->mPos <= damagedAt
+                             && (i + 1 == doc.mBlock.size() || damagedAt < undamaged.mBlock.at(i + 1)->mPos);
+        if (damaged)
+            continue;
+        QCOMPARE(block.mComment, undamaged.mBlock.at(i)->mComment);
+        QCOMPARE(block.mJumpID, undamaged.mBlock.at(i)->mJumpID);
+    }
+    VerifySaveSettles(text);
+}
+
+QTEST_GUILESS_MAIN(TestRm4Values)
+#include "tst_rm4values.moc"
