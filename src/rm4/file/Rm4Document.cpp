@@ -249,8 +249,11 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
     ReadBlocks(asUsual, program, readNotes);
     const Rm4Reading::Reading reading =
         Rm4Reading::Read(program, JumpAddresses(), [&] { return SavedBytes(asUsual); }, &usual);
-    const Rm4Grammar::Text text =
-        reading.bytes == usual ? asUsual : Rm4Grammar::Render(sjisText, program, reading.bytes);
+    // Rendered anew only where the jumps told otherwise; a text is never
+    // copied, for its sections are views into it.
+    const Rm4Grammar::Text retold =
+        reading.bytes == usual ? Rm4Grammar::Text() : Rm4Grammar::Render(sjisText, program, reading.bytes);
+    const Rm4Grammar::Text &text = reading.bytes == usual ? asUsual : retold;
     if (reading.bytes != usual)
         ReadBlocks(text, program, readNotes, &asUsual);
     MapJumpsToSections(reading.at, &readNotes);

@@ -220,10 +220,10 @@ struct Damage : BoundsOf<qint32>
     };
     // Where a line end the jumps count is the likeliest: the editor writes
     // an empty line in a comment's text, never among a block's other lines.
-    enum class Place : quint8 { InComment, InSection, BeforeSection };
+    enum class Setting : quint8 { InComment, InSection, BeforeSection };
 
     Kind kind = Kind::LineEnds;
-    Place place = Place::InSection;
+    Setting place = Setting::InSection;
     // A lone CR after a line end, just before a "<medit>" line of a closed
     // comment: kept as its byte, as the robot reads it, for a line end
     // there would set that line apart as a section.
@@ -261,9 +261,6 @@ struct Place
     qsizetype gap = -1;
     bool strayBytes = false;
     bool endMarker = false;
-    // Opened by a block's whole tag line where the marks before it did not
-    // open it: its opening line, if it has one, is damaged or its gap is.
-    bool byTagLine = false;
 };
 
 struct Program
@@ -292,12 +289,19 @@ Program Read(const QByteArray &file);
 
 // The file as a save would read it, each damage standing for `bytes[d]`:
 // every section's text, its lines ended by CR LF (a kept CR aside), and the
-// gap after it.
+// gap after it. Its views are into its own text: it is never copied, and a
+// move keeps them valid, for the moved text keeps its buffer.
 struct Text
 {
     // What a byte of a hexadecimal word a lone CR or LF stands in place of
     // is written as: no digit, so the word reads as damaged.
     static constexpr char kLostDigit = '?';
+
+    Text() = default;
+    Text(const Text &) = delete;
+    Text &operator=(const Text &) = delete;
+    Text(Text &&) = default;
+    Text &operator=(Text &&) = default;
 
     QByteArray text;
     // Where each place's section begins in the text.

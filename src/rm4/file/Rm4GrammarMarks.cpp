@@ -3,16 +3,13 @@
 
 #include "rm4/file/Rm4Grammar.h"
 
+#include "rm4/file/Rm4GrammarMatch.h"
+
 #include <algorithm>
 
 namespace Rm4Grammar {
 
 namespace {
-
-char16_t Lower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-}
 
 char16_t At(QByteArrayView text, qsizetype at)
 {
@@ -22,19 +19,6 @@ char16_t At(QByteArrayView text, qsizetype at)
 char16_t At(QStringView text, qsizetype at)
 {
     return text[at].unicode();
-}
-
-// Whether the mark stands at `at`, in any letter case.
-template <typename View>
-bool MarkAt(View text, qsizetype at, QByteArrayView mark)
-{
-    if (at < 0 || text.size() - at < mark.size())
-        return false;
-    for (qsizetype i = 0; i < mark.size(); ++i) {
-        if (Lower(At(text, at + i)) != Lower(char16_t(uchar(mark[i]))))
-            return false;
-    }
-    return true;
 }
 
 qsizetype IndexOf(QByteArrayView text, char c, qsizetype from)

@@ -461,7 +461,7 @@ std::pair<std::vector<qint64>, std::vector<bool>> Solver::Solve() const
 // Where a count the jumps tell is likeliest, as the header says.
 int Rank(const Damage &damage, bool growing)
 {
-    using P = Damage::Place;
+    using P = Damage::Setting;
     switch (damage.place) {
     case P::InComment: return growing ? 0 : 1;
     case P::BeforeSection: return growing ? 1 : 2;

@@ -17,6 +17,8 @@ private slots:
     void aLineReadsWholeWithoutALoneByte();
     void theUsualReadingWritesTheSections_data();
     void theUsualReadingWritesTheSections();
+    void aMovedTextKeepsItsSections_data();
+    void aMovedTextKeepsItsSections();
     void holdsAProgram_data();
     void holdsAProgram();
 };
@@ -208,7 +210,7 @@ void TestRm4Grammar::aDamageMayStandForLineEndsOrBytes_data()
     QTest::addColumn<QList<int>>("bytes");
 
     using K = Rm4Grammar::Damage::Kind;
-    using P = Rm4Grammar::Damage::Place;
+    using P = Rm4Grammar::Damage::Setting;
     const int lineEnds = int(K::LineEnds);
     const int inSection = int(P::InSection);
     // {fewest, most} line ends; {shortest, usual, longest} bytes. A CR put
@@ -382,6 +384,35 @@ void TestRm4Grammar::theUsualReadingWritesTheSections()
     QCOMPARE(read, sections);
     for (qsizetype k = 0; k < sections.size(); ++k)
         QCOMPARE(usual.text.mid(usual.at.at(k), sections.at(k).size()), sections.at(k));
+}
+
+// A text's sections are views into its own bytes: a copy would hold views
+// into another's.
+static_assert(!std::is_copy_constructible_v<Rm4Grammar::Text> && !std::is_copy_assignable_v<Rm4Grammar::Text>);
+
+void TestRm4Grammar::aMovedTextKeepsItsSections_data()
+{
+    theUsualReadingWritesTheSections_data();
+}
+
+// A move keeps the views valid: they stay inside the bytes that moved.
+void TestRm4Grammar::aMovedTextKeepsItsSections()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QList<QByteArray>, sections);
+    const Rm4Grammar::Program program = Rm4Grammar::Read(text);
+    Rm4Grammar::Text rendered = Rm4Grammar::Render(text, program, Rm4Grammar::UsualBytes(program));
+    Rm4Grammar::Text moved(std::move(rendered));
+    Rm4Grammar::Text assigned;
+    assigned = std::move(moved);
+    QCOMPARE(assigned.sections.size(), sections.size());
+    const char *const begin = assigned.text.constData();
+    const char *const end = begin + assigned.text.size();
+    for (qsizetype k = 0; k < sections.size(); ++k) {
+        const QByteArrayView section = assigned.sections.at(k);
+        QVERIFY(section.isEmpty() || (section.data() >= begin && section.data() + section.size() <= end));
+        QCOMPARE(section.toByteArray(), sections.at(k));
+    }
 }
 
 void TestRm4Grammar::holdsAProgram_data()

@@ -48,7 +48,7 @@ using Spans = QList<Span>;
 // each after a damage of two usual bytes that may hold `fewer`..`more`
 // bytes beyond them.
 Rm4Grammar::Program Places(const QList<qint64> &at, const Spans &spans,
-                           Rm4Grammar::Damage::Place where = Rm4Grammar::Damage::Place::InSection)
+                           Rm4Grammar::Damage::Setting where = Rm4Grammar::Damage::Setting::InSection)
 {
     Rm4Grammar::Program program;
     for (qsizetype k = 0; k < at.size(); ++k) {
@@ -168,7 +168,7 @@ void TestRm4Reading::aShiftIsSharedOutWhereItIsLikeliest()
     Rm4Grammar::Program program;
     Rm4Grammar::Place header;
     program.places.append(header);
-    using P = Rm4Grammar::Damage::Place;
+    using P = Rm4Grammar::Damage::Setting;
     for (const auto &[from, where] : {std::pair{10, P::InSection}, std::pair{20, P::InComment},
                                       std::pair{30, P::BeforeSection}}) {
         Rm4Grammar::Damage damage;
@@ -249,7 +249,7 @@ void TestRm4Reading::jumpsThatAgreeOutweighManyThatContradict()
     QElapsedTimer clock;
     clock.start();
     const Rm4Reading::Reading reading =
-        Rm4Reading::Read(Places(at, spans, Rm4Grammar::Damage::Place::InComment), Rm4Reading::CountAddresses(drawn));
+        Rm4Reading::Read(Places(at, spans, Rm4Grammar::Damage::Setting::InComment), Rm4Reading::CountAddresses(drawn));
     QVERIFY2(clock.elapsed() < kLinearTimeMs, qPrintable(QString::number(clock.elapsed())));
     for (int k = 1; k < count; ++k) {
         if (drawn.at(k - 1) == truth.at(k))

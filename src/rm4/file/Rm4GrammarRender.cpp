@@ -1,0 +1,177 @@
+// The rendering: the file as a save reads it, each damage standing for the
+// bytes a reading chose.
+
+#include "rm4/file/Rm4Grammar.h"
+
+#include "rm4/file/Rm4GrammarLineEnds.h"
+#include "rm4/file/Rm4GrammarLines.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Rm4Grammar {
+
+namespace {
+
+// Bytes written into an array through a cursor: it grows as a vector does,
+// and takes its size when the writing is done.
+class TextWriter
+{
+public:
+    TextWriter(QByteArray &out, qsizetype expected)
+        : mOut(out)
+    {
+        mOut.resize(std::max<qsizetype>(expected, 16));
+    }
+    void append(QByteArrayView bytes)
+    {
+        if (mSize + bytes.size() > mOut.size())
+            mOut.resize(std::max(2 * mOut.size(), mSize + bytes.size()));
+        if (!bytes.isEmpty())
+            std::memcpy(mOut.data() + mSize, bytes.data(), std::size_t(bytes.size()));
+        mSize += bytes.size();
+    }
+    qsizetype size() const { return mSize; }
+    void Finish() { mOut.truncate(mSize); }
+
+private:
+    QByteArray &mOut;
+    qsizetype mSize = 0;
+};
+
+} // namespace
+
+QList<qsizetype> UsualBytes(const Program &program)
+{
+    QList<qsizetype> bytes(program.damages.size());
+    for (qsizetype k = 0; k < program.damages.size(); ++k)
+        bytes[k] = program.damages.at(k).usual;
+    return bytes;
+}
+
+bool IsLostDigit(QByteArrayView file, const Damage &damage, qsizetype bytes)
+{
+    // One byte the editor wrote that was no line end.
+    const bool lone = damage.kind == Damage::Kind::Joined
+                      || (damage.kind == Damage::Kind::LineEnds && damage.to - damage.from == 1 && !damage.keepsCr);
+    if (!lone || bytes != 1 || damage.to >= file.size())
+        return false;
+    // After a hexadecimal word's "0x" and digits, or inside an attribute's
+    // decimal number (digits, or its closing quote, after).
+    qsizetype start = damage.from;
+    while (start > 0 && IsHexDigit(file[start - 1]))
+        --start;
+    if (!(start >= 2 && file[start - 1] == 'x' && file[start - 2] == '0')) {
+        start = damage.from;
+        while (start > 0 && IsDigit(file[start - 1]))
+            --start;
+        if (!(start >= 2 && file[start - 1] == '"' && file[start - 2] == '='
+              && (IsDigit(file[damage.to]) || file[damage.to] == '"')))
+            return false;
+    }
+    // Only a value a block's writer reads and writes anew: an image word,
+    // a speed, a WAIT's time. Other numbers (a file element's, a
+    // calculation's) are kept as their text stands.
+    qsizetype lineStart = start;
+    while (lineStart > 0 && !IsLineEnd(file[lineStart - 1]))
+        --lineStart;
+    const QByteArrayView before = WithoutLeadingBlanks(file.sliced(lineStart, damage.from - lineStart));
+    return before.startsWith("0x") || (before.startsWith(MemoryWriteStart) && before.contains('>'))
+           || before.startsWith(WaitTimeStart);
+}
+
+namespace {
+
+// Whether the file is in the written form: then it is its own text.
+bool IsAsWritten(const QByteArray &file, const Program &program)
+{
+    const QByteArrayView closing = QByteArrayView(file).sliced(program.lastLineEnd);
+    return program.damages.isEmpty() && program.marks == 0 && file.size() - program.lastLineEnd == kGapBytes
+           && closing.startsWith(LineEnd) && closing.endsWith(Gap);
+}
+
+// The file as its own text, its sections seen in it.
+void TakeAsWritten(const QByteArray &file, const Program &program, Text &out)
+{
+    const qsizetype count = program.places.size();
+    out.text = file;
+    for (qsizetype k = 0; k < count; ++k) {
+        const qsizetype at = program.places.at(k).at;
+        const qsizetype end = k + 1 < count ? program.places.at(k + 1).before : program.lastLineEnd + LineEnd.size();
+        out.at.append(at);
+        out.sections.append(QByteArrayView(out.text).sliced(at, end - at));
+    }
+}
+
+// What the damage is written as when it stands for `bytes`.
+void WriteDamage(TextWriter &writer, QByteArrayView file, const Damage &damage, qsizetype bytes)
+{
+    // A lone byte inside a number that stood for a byte the editor wrote
+    // stood for one of its digits: the number lost it.
+    if (IsLostDigit(file, damage, bytes)) {
+        writer.append(QByteArrayView(&Text::kLostDigit, 1));
+        return;
+    }
+    if (damage.kind == Damage::Kind::Opening) {
+        writer.append(Medit);
+        writer.append(LineEnd);
+    }
+    for (qsizetype n = damage.LineEndsFor(bytes); n > 0; --n)
+        writer.append(LineEnd);
+    if (damage.keepsCr)
+        writer.append("\r");
+}
+
+} // namespace
+
+Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes)
+{
+    Text out;
+    const qsizetype count = program.places.size();
+    out.at.reserve(count);
+    out.sections.reserve(count);
+    if (IsAsWritten(file, program)) {
+        TakeAsWritten(file, program, out);
+        return out;
+    }
+    const qsizetype trailing = file.size() - program.lastLineEnd;
+    // A damaged file has a damage on nearly every line: the text is written
+    // through a cursor, not appended to a piece at a time.
+    TextWriter writer(out.text, file.size() + file.size() / 16 + 16);
+    qsizetype damage = 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        const Place &place = program.places.at(k);
+        const bool last = k + 1 == count;
+        // An end marker chosen after the scan may stand inside the stray
+        // lines of the gap before the next place: the section it opens then
+        // holds nothing, and no damage is written twice.
+        const qsizetype end = std::max(place.at, last ? program.lastLineEnd : program.places.at(k + 1).before);
+        const qsizetype start = writer.size();
+        qsizetype copied = place.at;
+        for (; damage < program.damages.size() && program.damages.at(damage).to <= end; ++damage) {
+            const Damage &d = program.damages.at(damage);
+            if (d.from < copied)
+                continue;
+            writer.append(QByteArrayView(file).sliced(copied, d.from - copied));
+            copied = d.to;
+            WriteDamage(writer, file, d, bytes.at(damage));
+        }
+        writer.append(QByteArrayView(file).sliced(copied, end - copied));
+        // A damaged gap leaves the section its last line end, and so do the
+        // line ends that close the file; a whole gap left it every line end
+        // but the gap's own two.
+        if (writer.size() > start && (last ? trailing > 0 : program.places.at(k + 1).lineEndAdded))
+            writer.append(LineEnd);
+        out.at.append(start);
+        writer.append(Gap);
+    }
+    writer.Finish();
+    // The text is whole now: its sections may be seen in it.
+    for (qsizetype k = 0; k < count; ++k) {
+        const qsizetype end = k + 1 < count ? out.at.at(k + 1) - Gap.size() : out.text.size() - Gap.size();
+        out.sections.append(QByteArrayView(out.text).sliced(out.at.at(k), end - out.at.at(k)));
+    }
+    return out;
+}
+
+} // namespace Rm4Grammar

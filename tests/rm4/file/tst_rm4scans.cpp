@@ -1,0 +1,101 @@
+#include "rm4/file/Rm4GrammarScans.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+// The scans that find line ends sixteen bytes at a time must find what a
+// byte at a time finds, wherever the line end falls among the sixteen and
+// whatever bytes stand around it; and both must find the first CR or LF.
+class TestRm4Scans : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sixteenAtATimeFindsWhatAByteAtATimeFinds_data();
+    void sixteenAtATimeFindsWhatAByteAtATimeFinds();
+};
+
+namespace {
+
+// What a reader without either scan finds: the first CR or LF from `from`.
+qsizetype FirstLineEndFrom(QByteArrayView text, qsizetype from)
+{
+    const qsizetype cr = text.indexOf('\r', from);
+    const qsizetype lf = text.indexOf('\n', from);
+    if (cr < 0 && lf < 0)
+        return text.size();
+    return cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+}
+
+// The byte after the last CR or LF before `at`, or 0.
+qsizetype AfterLastLineEndBefore(QByteArrayView text, qsizetype at)
+{
+    const QByteArrayView before = text.first(at);
+    return std::max(before.lastIndexOf('\r'), before.lastIndexOf('\n')) + 1;
+}
+
+QByteArray HighBytes()
+{
+    QByteArray bytes;
+    for (int c = 0x80; c <= 0xFF; ++c)
+        bytes += char(c);
+    return bytes;
+}
+
+} // namespace
+
+void TestRm4Scans::sixteenAtATimeFindsWhatAByteAtATimeFinds_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("empty") << QByteArray();
+    // Lengths on either side of one, two and three blocks of sixteen.
+    for (int length = 1; length <= 40; ++length) {
+        QTest::addRow("%d bytes, no line end", length) << QByteArray(length, 'a');
+        for (int at = 0; at < length; ++at) {
+            for (const char lineEnd : {'\r', '\n'}) {
+                QByteArray text(length, 'a');
+                text[at] = lineEnd;
+                QTest::addRow("%d bytes, %s at %d", length, lineEnd == '\r' ? "CR" : "LF", at) << text;
+            }
+        }
+    }
+    // Bytes whose low seven bits are a CR's or an LF's, and every other byte
+    // a Shift-JIS text holds, are no line end.
+    const QByteArray high = HighBytes();
+    QTest::newRow("bytes 0x80-0xFF") << high;
+    QTest::newRow("bytes 0x80-0xFF around a CR LF") << high + "\r\n" + high;
+    QTest::newRow("bytes 0x80-0xFF, a lone LF inside") << high.first(37) + '\n' + high.sliced(37);
+    QByteArray every;
+    for (int c = 0; c <= 0xFF; ++c)
+        every += char(c);
+    QTest::newRow("every byte value") << every;
+    // Long runs: a POSE's image line, and the empty lines of a comment.
+    QTest::newRow("a long line") << QByteArray(3000, 'x');
+    QTest::newRow("a long line, then a CR LF") << QByteArray(3000, 'x') + "\r\n";
+    QTest::newRow("a CR LF, then a long line") << "\r\n" + QByteArray(3000, 'x');
+    QTest::newRow("long lines apart by a lone CR") << QByteArray(301, 'x') + '\r' + QByteArray(299, 'y');
+    QTest::newRow("many CR LF") << QByteArray("\r\n").repeated(700);
+    QTest::newRow("many CRs") << QByteArray(500, '\r');
+    QTest::newRow("many LFs") << QByteArray(500, '\n');
+}
+
+void TestRm4Scans::sixteenAtATimeFindsWhatAByteAtATimeFinds()
+{
+    QFETCH(QByteArray, text);
+    // From every byte on, and back from every byte.
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        const qsizetype end = Rm4Grammar::EndOfLineByteByByte(text, at);
+        QCOMPARE(end, FirstLineEndFrom(text, at));
+        const qsizetype start = Rm4Grammar::StartOfLineByteByByte(text, at);
+        QCOMPARE(start, AfterLastLineEndBefore(text, at));
+#if defined(__SSE2__)
+        QCOMPARE(Rm4Grammar::EndOfLineSixteenAtATime(text, at), end);
+        QCOMPARE(Rm4Grammar::StartOfLineSixteenAtATime(text, at), start);
+#endif
+        QCOMPARE(Rm4Grammar::EndOfLine(text, at), end);
+        QCOMPARE(Rm4Grammar::StartOfLine(text, at), start);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestRm4Scans)
+#include "tst_rm4scans.moc"
