@@ -55,10 +55,10 @@ int main(int argc, char **argv)
         timer.start();
         std::vector<MEditClass> blocks;
         blocks.reserve(sections.size());
-        int searchFrom = 0;
+        qsizetype searchFrom = 0;
         for (const QByteArray &section : sections) {
             blocks.emplace_back(section, int(blocks.size()), file, searchFrom);
-            searchFrom = std::max(blocks.back().mPos, 0) + int(section.size());
+            searchFrom = std::max<qsizetype>(blocks.back().mPos, 0) + section.size();
         }
         parseMs.push_back(timer.nsecsElapsed() / 1e6);
 

@@ -9,6 +9,7 @@
 #include "rm4/editor/NewRm4Template.h"
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/file/Rm4Document.h"
+#include "rm4/file/Rm4ProgramSize.h"
 #include "rm4/editor/Rm4Documents.h"
 #include "rm4/model/MEditClass.h"
 
@@ -311,6 +312,29 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), text);
+    }
+
+    // The largest program file opens; a byte more is refused, naming the
+    // file's size.
+    void programFileSizeLimit_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a new program") << qint64(NewRM4Text().size()) << QString();
+        QTest::newRow("the largest a program may be") << Rm4ProgramSize::kLargestFile << QString();
+        QTest::newRow("a byte more")
+            << Rm4ProgramSize::kLargestFile + 1
+            << "It is too large to be a program of the robot: it holds 268435457 bytes (256.0 MB), and a "
+               "program holds at most 256 MB.";
+        QTest::newRow("past what 32 bits count")
+            << qint64(5) * 1024 * 1024 * 1024
+            << "It is too large to be a program of the robot: it holds 5368709120 bytes (5120.0 MB), and a "
+               "program holds at most 256 MB.";
+    }
+    void programFileSizeLimit()
+    {
+        QFETCH(qint64, bytes);
+        QTEST(Rm4ProgramSize::TooLarge(bytes), "refusal");
     }
 
     void emptyFileOrHeaderAloneOpens_data()

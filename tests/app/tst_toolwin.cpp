@@ -223,6 +223,69 @@ private slots:
         }
     }
 
+    // A file far larger than any card program is refused by its size,
+    // whichever way it comes: nothing opens, the document of its editor is
+    // not replaced, and the card and folder last used stay as they were.
+    void programFileTooLargeIsRefusedWhereverItOpens_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("chosen in the open button's dialog") << "dialog";
+        QTest::newRow("dropped on the open button") << "drop";
+        QTest::newRow("handed to the running copy or named on its command line") << "handed";
+        QTest::newRow("reverted in the editor of the file") << "revert";
+    }
+    void programFileTooLargeIsRefusedWhereverItOpens()
+    {
+        QFETCH(QString, way);
+        // In a card of its own, so that a card lookup would show.
+        Write(QStringLiteral("card/"));
+        QFile startup(mFolder.filePath(QStringLiteral("card/STARTUP.XML")));
+        QVERIFY(startup.open(QIODevice::WriteOnly));
+        const QString path = Write(QStringLiteral("card/HUGE.RM4"));
+        const bool revert = way == QLatin1String("revert");
+        RM4Editor *editor = revert ? OpenRM4File(path) : nullptr;
+        QCOMPARE(bool(editor), revert);
+        const QString card = Globals().HartFolder;
+        const QString folder = Globals().LastDocumentFolder;
+        const QStringList titles = EditorTitles();
+        // Sparse: its 300 MB take no room on the disk, but reading them would.
+        constexpr qint64 kSize = qint64(300) * 1024 * 1024;
+        QVERIFY(QFile(path).resize(kSize));
+
+        RecordingUserMessages messages;
+        ScriptedFileDialogs dialogs;
+        if (way == QLatin1String("dialog")) {
+            dialogs.mAnswers = {path};
+            QTest::mouseClick(mPalette->BevelButton5(), Qt::LeftButton);
+        } else if (way == QLatin1String("drop")) {
+            std::unique_ptr<QMimeData> data(Dragging({path}));
+            QPushButton *button = mPalette->BevelButton5();
+            const QPoint centre = button->rect().center();
+            QDragEnterEvent enter(centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(button, &enter);
+            QDropEvent drop(QPointF(centre), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(button, &drop);
+        } else if (way == QLatin1String("handed")) {
+            App::Current().Event_OpenDocument(path);
+        } else {
+            QVERIFY(editor->_FileRevert_Action());
+        }
+
+        QCOMPARE(messages.mMessages.size(), 1);
+        const QString &told = messages.mMessages.constFirst();
+        QVERIFY2(told.startsWith(QStringLiteral("The file \"%1\" could not be read.").arg(path)), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("too large to be a program of the robot: it holds 314572800 bytes "
+                                              "(300.0 MB), and a program holds at most 256 MB.")),
+                 qPrintable(told));
+        QCOMPARE(EditorTitles(), titles);
+        if (editor)
+            QCOMPARE(editor->DocumentText(), NewRM4Text());
+        QCOMPARE(Globals().HartFolder, card);
+        QCOMPARE(Globals().LastDocumentFolder, folder);
+        QCOMPARE(QFileInfo(path).size(), kSize);
+        QVERIFY(QDir(mFolder.filePath(QStringLiteral("card"))).removeRecursively());
+    }
+
     void cardButtonOpensTheCardsPage()
     {
         RecordingBrowser browser;

@@ -1,6 +1,7 @@
 #include "rm4/editor/BlockRenumbering.h"
 
 #include "rm4/editor/BlockRow.h"
+#include "rm4/model/JumpAddress.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QHash>
@@ -44,7 +45,7 @@ void RenumberBlocks(const QList<std::shared_ptr<MEditClass>> &blocks)
             if (found == newIdOfOld.constEnd() || *found == newId + 1)
                 continue;
             block.mJumpID.append(*found);
-            block.mJump.append(blocks.at(*found - 1)->mPos);
+            block.mJump.append(JumpAddress::Naming(blocks.at(*found - 1)->mPos));
         }
     }
 }

@@ -72,20 +72,24 @@ void RM4Editor::SetFile(const QString &path)
     setWindowFilePath(path);
 }
 
-void RM4Editor::ShowData(const QString &path, const QByteArray &text)
+void RM4Editor::ShowData(const QString &path, const QByteArray &text,
+                         const std::optional<Rm4Grammar::Program> &scanned)
 {
     SetFile(path);
     SaveFolderBB->setEnabled(!path.isEmpty() && QFileInfo::exists(path));
-    ExtractRM4Data(text);
+    ExtractRM4Data(text, scanned);
     setWindowTitle(path.isEmpty() ? QStringLiteral("Untitled.RM4") : TitleFor(path));
     // The keys work on the blocks from the start, not on a toolbar button.
     lb->setFocus();
     BringToFront(this);
 }
 
-void RM4Editor::ExtractRM4Data(const QByteArray &text)
+void RM4Editor::ExtractRM4Data(const QByteArray &text, const std::optional<Rm4Grammar::Program> &scanned)
 {
-    mDoc.Load(text);
+    if (scanned)
+        mDoc.Load(text, *scanned);
+    else
+        mDoc.Load(text);
     QList<Rm4InfoPanes::BlockStart> starts;
     for (int k = 0; k < mDoc.mBlock.size(); ++k)
         starts.append({mDoc.mLoadedPos.value(k), mDoc.mBlock.at(k)});
@@ -169,7 +173,8 @@ bool RM4Editor::_FileRevert_Action()
         return true;
     QByteArray text;
     QString reason;
-    if (!ReadRM4File(mFile, text, &reason)) {
+    std::optional<Rm4Grammar::Program> scanned;
+    if (!ReadRM4File(mFile, text, &reason, &scanned)) {
         ShowUnreadableFile(this, mFile, reason);
         return true;
     }
@@ -180,7 +185,7 @@ bool RM4Editor::_FileRevert_Action()
     }
     // The panel must not go on showing a block of the replaced document.
     ClearSelectionState();
-    ShowData(mFile, text);
+    ShowData(mFile, text, scanned);
     if (remembered >= 0 && lb->RowCount() > 0)
         lb->SelectOnly(std::min(remembered, lb->RowCount() - 1));
     return true;

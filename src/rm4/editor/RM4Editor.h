@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace BlockListRules {
 struct ToolbarEnabling;
@@ -52,8 +53,10 @@ public:
     ~RM4Editor() override;
 
     // Loads `text` (Shift-JIS bytes) as the document of the file at `path`
-    // (empty: no file), titles the window and shows it.
-    void ShowData(const QString &path, const QByteArray &text);
+    // (empty: no file), titles the window and shows it. `scanned`, where the
+    // open has it, is the grammar's reading of `text`.
+    void ShowData(const QString &path, const QByteArray &text,
+                  const std::optional<Rm4Grammar::Program> &scanned = std::nullopt);
 
     QString FilePath() const { return mFile; }
     QByteArray DocumentText() const { return mDoc.mDataSJIS; }
@@ -92,7 +95,7 @@ public:
     void Event_Resized();
 
     // Document and list operations.
-    void ExtractRM4Data(const QByteArray &text);
+    void ExtractRM4Data(const QByteArray &text, const std::optional<Rm4Grammar::Program> &scanned = std::nullopt);
     bool IsDirty(bool update);
     void SaveData(const QString &path);
     // Asks before a save replaces a file no dialog has asked about.

@@ -10,12 +10,27 @@
 #include "rm4/editor/NewRm4Template.h"
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4ProgramSize.h"
 #include "rm4/file/Rm4Sections.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+namespace {
+
+// Told by the file's size alone, before a byte of it is read: reading a
+// file of gigabytes whole is itself the harm.
+bool FitsAProgram(const QString &path, QString *reason)
+{
+    const QString tooLarge = Rm4ProgramSize::TooLarge(QFileInfo(path).size());
+    if (!tooLarge.isEmpty() && reason)
+        *reason = tooLarge;
+    return tooLarge.isEmpty();
+}
+
+} // namespace
 
 RM4Editor *OpenRM4File(const QString &path)
 {
@@ -28,6 +43,14 @@ RM4Editor *OpenRM4File(const QString &path)
             return nullptr;
     }
 
+    // A file too large to be a program is no program of any card: it is
+    // refused before its card is looked up or its editor brought forward.
+    QString reason;
+    if (!FitsAProgram(file, &reason)) {
+        ShowUnreadableFile(QApplication::activeWindow(), file, reason);
+        return nullptr;
+    }
+
     // The card is looked up first, also for a file already open. An editor
     // of the same file comes forward; another card's file of the same name
     // opens beside it.
@@ -36,14 +59,14 @@ RM4Editor *OpenRM4File(const QString &path)
         return qobject_cast<RM4Editor *>(ListedRM4Window(file));
 
     QByteArray text;
-    QString reason;
-    if (!ReadRM4File(file, text, &reason)) {
+    std::optional<Rm4Grammar::Program> scanned;
+    if (!ReadRM4File(file, text, &reason, &scanned)) {
         ShowUnreadableFile(QApplication::activeWindow(), file, reason);
         return nullptr;
     }
 
     auto *editor = new RM4Editor;
-    editor->ShowData(file, text);
+    editor->ShowData(file, text, scanned);
     AddWindowMenu(editor);
     // Told once, as it opens: what a save of a damaged file writes
     // otherwise than the file holds.
@@ -53,8 +76,11 @@ RM4Editor *OpenRM4File(const QString &path)
     return editor;
 }
 
-bool ReadRM4File(const QString &path, QByteArray &text, QString *reason)
+bool ReadRM4File(const QString &path, QByteArray &text, QString *reason,
+                 std::optional<Rm4Grammar::Program> *scanned)
 {
+    if (!FitsAProgram(path, reason))
+        return false;
     // A window on a half-read file would replace the whole one at its save.
     QByteArray bytes;
     if (!DocumentFiles::Current().ReadWhole(path, bytes, reason))
@@ -63,12 +89,15 @@ bool ReadRM4File(const QString &path, QByteArray &text, QString *reason)
         text = NewRM4Text();
         return true;
     }
-    if (!Rm4Grammar::HoldsProgram(bytes)) {
+    Rm4Grammar::Program program = Rm4Grammar::Read(bytes);
+    if (!Rm4Grammar::HoldsProgram(bytes, program)) {
         if (reason)
             *reason = QStringLiteral("It holds no RM4 program.");
         return false;
     }
     text = std::move(bytes);
+    if (scanned)
+        *scanned = std::move(program);
     return true;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "rm4/file/Rm4Grammar.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 class RM4Editor;
@@ -9,15 +13,20 @@ class RM4Editor;
 // Opens the RM4 file at `path` in a new editor window listed in the Window
 // menu, or brings its editor forward when that file is open already.
 // An empty path asks the user for the file. A file that cannot be read, or
-// holds no program, is reported by name and opens nothing. Returns the editor showing the file, or
-// null when nothing was opened.
+// holds no program, is reported by name and opens nothing; one too large to
+// be a program is refused so before anything is looked up or read. Returns
+// the editor showing the file, or null when nothing was opened.
 RM4Editor *OpenRM4File(const QString &path = QString());
 
 // Reads the RM4 file at `path` whole into `text` (Shift-JIS bytes). False,
-// with the reason when asked for, when it cannot be read whole or holds no
-// program; an empty file reads as the text of a new program, so its first
-// save is a program.
-bool ReadRM4File(const QString &path, QByteArray &text, QString *reason = nullptr);
+// with the reason when asked for, when it is too large to be a program (told
+// before a byte is read), cannot be read whole or holds no program; an empty
+// file reads as the text of a new program, so its first save is a program.
+// With `scanned`, the grammar's reading of the file's bytes that told they
+// hold a program is handed on there for the load (none for a new program's
+// text).
+bool ReadRM4File(const QString &path, QByteArray &text, QString *reason = nullptr,
+                 std::optional<Rm4Grammar::Program> *scanned = nullptr);
 
 // The message for a document file that could not be read whole.
 void ShowUnreadableFile(QWidget *parent, const QString &path, const QString &reason);

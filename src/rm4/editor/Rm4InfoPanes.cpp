@@ -77,7 +77,7 @@ Rm4InfoPanes::Rm4InfoPanes(const Controls &controls, QObject *parent)
 
 void Rm4InfoPanes::SetDocument(const QByteArray &sjis, const QList<BlockStart> &blocks)
 {
-    QList<qint64> starts;
+    QList<qsizetype> starts;
     mBlocks.clear();
     for (const BlockStart &block : blocks) {
         starts << block.Pos;
@@ -176,7 +176,7 @@ void Rm4InfoPanes::ShowSearchedText()
 void Rm4InfoPanes::FitNumberColumns()
 {
     const Rm4TextFind::Limits limits = mFind.NumberLimits();
-    const int largest[] = {limits.Row, limits.Column, limits.Block};
+    const qsizetype largest[] = {limits.Row, limits.Column, limits.Block};
     QHeaderView *header = mUi.flb->header();
     for (int column = RowColumn; column < DataColumn; ++column) {
         const int digits = int(QString::number(largest[column]).size());
@@ -212,7 +212,7 @@ QTreeWidgetItem *Rm4InfoPanes::ResultRow(const Rm4FindHit &hit) const
                                                 QString::number(hit.Column),
                                                 QString::number(hit.Block), hit.LineText});
     row->setData(RowColumn, Qt::UserRole, hit.Line);
-    row->setData(ColColumn, Qt::UserRole, hit.Column);
+    row->setData(ColColumn, Qt::UserRole, qlonglong(hit.Column));
     row->setData(IdColumn, Qt::UserRole, hit.Block);
     row->setData(DataColumn, Qt::UserRole, qlonglong(hit.CharOffset));
     const QColor tint = Rm4TextFind::RowTint(hit.Block);
@@ -247,12 +247,14 @@ void Rm4InfoPanes::flb_Change()
     // its line and column there, and marked for the length of the text that
     // found it, which the field may no longer hold.
     const int line = row->data(RowColumn, Qt::UserRole).toInt();
-    const int column = row->data(ColColumn, Qt::UserRole).toInt();
+    const qsizetype column = row->data(ColColumn, Qt::UserRole).toLongLong();
     const QTextBlock textLine = mUi.FindResEF->document()->findBlockByNumber(line);
     if (!textLine.isValid())
         return;
+    // The widget counts in int; a column is taken no further than the end
+    // of its line, whose length the widget holds in an int.
     const int lineEnd = textLine.position() + textLine.length() - 1;
-    const int start = std::min(textLine.position() + column - 1, lineEnd);
+    const int start = textLine.position() + int(std::min<qsizetype>(column - 1, textLine.length() - 1));
     QTextCursor cursor(mUi.FindResEF->document());
     cursor.setPosition(start);
     cursor.setPosition(std::min(start + mSearchedLength, lineEnd), QTextCursor::KeepAnchor);

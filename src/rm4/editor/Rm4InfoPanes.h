@@ -52,7 +52,7 @@ public:
     // deletions never make a result point at another block.
     struct BlockStart
     {
-        qint64 Pos;
+        qsizetype Pos;
         std::weak_ptr<const void> Block;
     };
     // The text pane is loaded from it by the next search, not before.

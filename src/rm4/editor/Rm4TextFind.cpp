@@ -15,9 +15,9 @@ bool IsLineEnd(QChar c)
 // Bytes that the text takes in Shift-JIS. ASCII takes one byte each and
 // Shift-JIS keeps no state from one character to the next, so only the runs
 // between ASCII characters need encoding.
-qint64 SjisLength(QStringView text)
+qsizetype SjisLength(QStringView text)
 {
-    qint64 bytes = 0;
+    qsizetype bytes = 0;
     qsizetype i = 0;
     while (i < text.size()) {
         if (text[i].unicode() < 0x80) {
@@ -36,7 +36,7 @@ qint64 SjisLength(QStringView text)
 
 } // namespace
 
-void Rm4TextFind::SetDocument(const QByteArray &sjis, const QList<qint64> &blockStarts)
+void Rm4TextFind::SetDocument(const QByteArray &sjis, const QList<qsizetype> &blockStarts)
 {
     mSjis = sjis;
     mDecoded = false;
@@ -95,7 +95,7 @@ Rm4TextFind::Limits Rm4TextFind::NumberLimits()
     // A line's length with its line end: no occurrence starts further in.
     for (qsizetype line = 0; line < mLineStarts.size(); ++line) {
         const qsizetype end = line + 1 < mLineStarts.size() ? mLineStarts[line + 1] : mText.size();
-        limits.Column = std::max(limits.Column, int(end - mLineStarts[line]));
+        limits.Column = std::max(limits.Column, end - mLineStarts[line]);
     }
     limits.Block = std::max(int(mLowestStartFrom.size()) - 1, 0);
     return limits;
@@ -109,7 +109,7 @@ std::optional<Rm4FindHit> Rm4TextFind::Next()
     Rm4FindHit hit;
     hit.CharOffset = mMatch;
     hit.Line = LineOf(mMatch);
-    hit.Column = int(mMatch - LineStart(hit.Line)) + 1;
+    hit.Column = mMatch - LineStart(hit.Line) + 1;
     hit.LineText = LineText(hit.Line);
     // Every character decoded from the file encodes back to its own bytes,
     // so the byte length of the text before the match is its file offset.
@@ -124,7 +124,7 @@ std::optional<Rm4FindHit> Rm4TextFind::Next()
 
 // The last block k with a start at or before the offset is the last k whose
 // lowest start from k onwards is: the blocks after it all start later.
-int Rm4TextFind::BlockAt(qint64 bytePos) const
+int Rm4TextFind::BlockAt(qsizetype bytePos) const
 {
     const auto after = std::upper_bound(mLowestStartFrom.cbegin(), mLowestStartFrom.cend(), bytePos);
     return std::max(int(after - mLowestStartFrom.cbegin()) - 1, 0);

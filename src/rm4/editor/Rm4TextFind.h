@@ -11,9 +11,9 @@
 struct Rm4FindHit
 {
     int Line = 0;          // line index, from 0
-    int Column = 1;        // column of the first character, from 1, in characters
+    qsizetype Column = 1;     // column of the first character, from 1, in characters
     qsizetype CharOffset = 0; // start in characters of the searched text
-    qint64 BytePos = 0;    // start in bytes of the Shift-JIS document
+    qsizetype BytePos = 0;    // start in bytes of the Shift-JIS document
     int Block = 0;         // index of the block holding it, as loaded (0: header)
     QString LineText;      // the whole line, without CR and LF
 };
@@ -32,7 +32,7 @@ class Rm4TextFind
 public:
     // blockStarts[k] is the byte offset in sjis at which block k starts
     // (index 0 is the header section at 0).
-    void SetDocument(const QByteArray &sjis, const QList<qint64> &blockStarts);
+    void SetDocument(const QByteArray &sjis, const QList<qsizetype> &blockStarts);
 
     // The searched text, decoded, line ends kept (decoded on first use).
     const QString &Text();
@@ -50,7 +50,7 @@ public:
     struct Limits
     {
         int Row = 1;
-        int Column = 1;
+        qsizetype Column = 1;
         int Block = 0;
     };
     Limits NumberLimits();
@@ -68,7 +68,7 @@ private:
 
     // Index of the last block whose start is at or before a byte offset, 0
     // when none is.
-    int BlockAt(qint64 bytePos) const;
+    int BlockAt(qsizetype bytePos) const;
 
     // Line index of a character offset, and where that line starts.
     int LineOf(qsizetype charOffset) const;
@@ -81,10 +81,10 @@ private:
     // For each block, the lowest start from it to the last block. Never
     // decreasing, so it can be searched by halving; where starts themselves
     // never decrease it equals them.
-    QList<qint64> mLowestStartFrom;
+    QList<qsizetype> mLowestStartFrom;
     QList<qsizetype> mLineStarts;   // character offset of each line's start
     QString mNeedle;
     qsizetype mMatch = -1;          // pending occurrence, in characters
     qsizetype mMeasuredChars = 0;   // prefix whose byte length is known
-    qint64 mMeasuredBytes = 0;
+    qsizetype mMeasuredBytes = 0;
 };

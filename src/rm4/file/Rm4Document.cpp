@@ -12,6 +12,7 @@
 #include "rm4/file/Rm4SectionMeaning.h"
 #include "rm4/file/Rm4Sections.h"
 #include "rm4/model/BlockTextReading.h"
+#include "rm4/model/JumpAddress.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QDir>
@@ -54,7 +55,7 @@ qsizetype LineFeeds(QByteArrayView text)
     return count + std::count(data + at, data + text.size(), '\n');
 }
 
-constexpr int kSectionGap = 4; // CR LF CR LF after every section
+constexpr qsizetype kSectionGap = 4; // CR LF CR LF after every section
 const QString kGap = Rm4Grammar::Latin1(Rm4Grammar::Gap);
 
 // The header is written back as read, with its line ends made CR LF. Like
@@ -118,7 +119,7 @@ void FinishLoadedBlock(MEditClass &block, bool last, bool endMarker)
 {
     if (endMarker) {
         const qint32 id = block.mID;
-        const qint32 pos = block.mPos;
+        const qsizetype pos = block.mPos;
         block = MEditClass();
         block.mID = id;
         block.mPos = pos;
@@ -159,12 +160,23 @@ void FinishLoadedBlock(MEditClass &block, bool last, bool endMarker)
 
 void Rm4Document::Load(const QByteArray &sjisText)
 {
-    Load(sjisText, nullptr);
+    LoadFrom(sjisText, nullptr, nullptr);
 }
 
-void Rm4Document::Load(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts)
+void Rm4Document::Load(const QByteArray &sjisText, QList<qsizetype> *sectionStarts)
 {
-    ReadOnce(fileBytes, sectionStarts);
+    LoadFrom(sjisText, sectionStarts, nullptr);
+}
+
+void Rm4Document::Load(const QByteArray &sjisText, const Rm4Grammar::Program &scanned)
+{
+    LoadFrom(sjisText, nullptr, &scanned);
+}
+
+void Rm4Document::LoadFrom(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts,
+                           const Rm4Grammar::Program *scanned)
+{
+    ReadOnce(fileBytes, sectionStarts, scanned);
     // A block kept as read keeps bytes of the damaged file, which its save
     // may set beside others so that they read as another block: the save is
     // read again until it reads as itself, so that a save of the save
@@ -226,7 +238,8 @@ bool Rm4Document::HeaderHoldsMoreThanItsLines(QByteArrayView header)
     return false;
 }
 
-void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts)
+void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts,
+                           const Rm4Grammar::Program *scanned)
 {
     // An end marker one byte off still ends the program; read as whole, it
     // is told as written anew.
@@ -242,7 +255,10 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
     // its bytes show it, every damage as it usually stands; the jumps the
     // blocks hold then tell where each place stood when the editor wrote
     // the file, and what a damage stood for where they tell otherwise.
-    const Rm4Grammar::Program program = Rm4Grammar::Read(sjisText);
+    // A scan handed in is of the bytes as they stand; mended, they are
+    // other bytes.
+    const Rm4Grammar::Program program =
+        scanned && !damagedEndMarker ? *scanned : Rm4Grammar::Read(sjisText);
     const QList<qsizetype> usual = Rm4Grammar::UsualBytes(program);
     const Rm4Grammar::Text asUsual = Rm4Grammar::Render(sjisText, program, usual);
     QList<BlockReadNotes> readNotes;
@@ -355,7 +371,8 @@ bool Rm4Document::NamedAsTheFileStands(const Rm4Grammar::Program &program) const
         const MEditClass &block = *mBlock.at(i);
         for (qsizetype j = 0; j < block.mJump.size() && j < block.mJumpID.size(); ++j) {
             const qint32 id = block.mJumpID.at(j);
-            if (id <= 0 || id >= program.places.size() || program.places.at(id).at != block.mJump.at(j))
+            if (id <= 0 || id >= program.places.size()
+                || program.places.at(id).at != JumpAddress::Position(block.mJump.at(j)))
                 return false;
         }
     }
@@ -423,13 +440,13 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
         headerMended.isNull() ? text.sections.at(0).toByteArray() : headerMended, 0, mDataSJIS, 0);
     header->mPos = 0;
     mBlock << header;
-    const int last = int(text.sections.size()) - 1;
-    for (int k = 1; k <= last; ++k) {
+    const qsizetype last = text.sections.size() - 1;
+    for (qsizetype k = 1; k <= last; ++k) {
         const QByteArrayView piece = text.sections.at(k);
         if (earlier && earlier->sections.at(k) == piece) {
             // The same bytes make the same block.
             Block block = before.at(k);
-            block->mPos = int(text.at.at(k));
+            block->mPos = text.at.at(k);
             mBlock << block;
             notes[k] = notesBefore.at(k);
             continue;
@@ -443,7 +460,7 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
         Block block;
         for (int round = 0; round < 3; ++round) {
             BlockReadNotes readNotes;
-            block = std::make_shared<MEditClass>(bytes, k, mDataSJIS, int(text.at.at(k)), &readNotes);
+            block = std::make_shared<MEditClass>(bytes, int(k), mDataSJIS, text.at.at(k), &readNotes);
             FinishLoadedBlock(*block, k == last, program.places.at(k).endMarker);
             notes[k] = readNotes;
             if (block->mBlockSJISx == bytes)
@@ -485,8 +502,8 @@ QList<std::pair<qint64, int>> Rm4Document::JumpAddresses() const
 {
     QList<qint64> addresses;
     for (qsizetype i = 1; i < mBlock.size(); ++i) {
-        for (const auto address : std::as_const(mBlock.at(i)->mJump))
-            addresses.append(address);
+        for (const qint32 address : std::as_const(mBlock.at(i)->mJump))
+            addresses.append(JumpAddress::Position(address));
     }
     return Rm4Reading::CountAddresses(std::move(addresses));
 }
@@ -509,7 +526,7 @@ std::pair<qsizetype, qsizetype> Rm4Document::EndAtTheEndMarker(qsizetype marker)
         named = std::any_of(targets.cbegin(), targets.cend(),
                             [marker, kept](int id) { return id > marker && id < kept; });
     }
-    const qint64 loadedAt = mLoadedPos.at(marker);
+    const qsizetype loadedAt = mLoadedPos.at(marker);
     const qsizetype after = mBlock.size() - marker - 1;
     const qsizetype keptBlocks = named ? tailEnd - marker - 1 : 0;
     mBlock.resize(named ? kept : marker + 1);
@@ -548,8 +565,8 @@ void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets, QList<BlockRe
         MEditClass &block = *mBlock.at(k);
         block.mJumpID.clear();
         block.mJumpID.reserve(block.mJump.size());
-        for (const auto address : std::as_const(block.mJump))
-            block.mJumpID.append(sectionAt.value(address, -1));
+        for (const qint32 address : std::as_const(block.mJump))
+            block.mJumpID.append(sectionAt.value(JumpAddress::Position(address), -1));
         if (notes && k < notes->size())
             MendDamagedJumps(k, sectionAt, (*notes)[k]);
     }
@@ -598,23 +615,23 @@ void Rm4Document::MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, B
 
 void Rm4Document::ApplyBlockPos()
 {
-    const int count = int(mBlock.size());
+    const qsizetype count = mBlock.size();
     if (count == 0)
         return;
 
     // Regenerate first: a block whose fields changed, or a section read in
     // another form, must be measured as it will be written.
-    for (int i = 1; i < count; ++i)
+    for (qsizetype i = 1; i < count; ++i)
         Regenerate(*mBlock.at(i));
     LayOutBlocks();
 }
 
 void Rm4Document::ApplyBlockOrder()
 {
-    const int count = int(mBlock.size());
+    const qsizetype count = mBlock.size();
     if (count == 0)
         return;
-    for (int i = 1; i < count; ++i) {
+    for (qsizetype i = 1; i < count; ++i) {
         if (TextIsStale(*mBlock.at(i)))
             Regenerate(*mBlock.at(i));
     }
@@ -639,29 +656,29 @@ void Rm4Document::LayOutBlocks()
     // before anything is measured.
     for (MEditClass *block : GiveJumpsWhereOrderParts(mBlock))
         Regenerate(*block);
-    const int count = int(mBlock.size());
-    int position = int(ToSJIS(HeaderText(mBlock.at(0))).size()) + kSectionGap;
-    QHash<int, int> positionOfID;
+    const qsizetype count = mBlock.size();
+    qsizetype position = ToSJIS(HeaderText(mBlock.at(0))).size() + kSectionGap;
+    QHash<int, qsizetype> positionOfID;
     positionOfID.reserve(count);
-    for (int i = 1; i < count; ++i) {
+    for (qsizetype i = 1; i < count; ++i) {
         MEditClass &block = *mBlock.at(i);
         block.mPos = position;
-        position += int(block.mBlockSJISx.size()) + kSectionGap;
+        position += block.mBlockSJISx.size() + kSectionGap;
     }
     // Walking backwards leaves a duplicate ID on its first block.
-    for (int i = count - 1; i >= 1; --i)
+    for (qsizetype i = count - 1; i >= 1; --i)
         positionOfID.insert(mBlock.at(i)->mID, mBlock.at(i)->mPos);
 
     // Addresses have a fixed width, so resolving them changes no length.
-    for (int i = 1; i < count; ++i) {
+    for (qsizetype i = 1; i < count; ++i) {
         MEditClass &block = *mBlock.at(i);
         bool regenerate = false;
-        for (int j = 0; j < block.mJumpID.size() && j < block.mJump.size(); ++j) {
+        for (qsizetype j = 0; j < block.mJumpID.size() && j < block.mJump.size(); ++j) {
             // A jump to no block leads to the start of the file, as a new
             // block's does in a program without END: an address kept from
             // before would land inside whatever section now stands there.
             const auto found = positionOfID.constFind(block.mJumpID.at(j));
-            const int address = found == positionOfID.constEnd() ? 0 : *found;
+            const qint32 address = found == positionOfID.constEnd() ? 0 : JumpAddress::Naming(*found);
             if (block.mJump.at(j) == address)
                 continue;
             block.mJump[j] = address;

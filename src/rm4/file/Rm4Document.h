@@ -33,6 +33,10 @@ public:
     // the file (-1 for a block the load added): where each block's repairs
     // stand.
     void Load(const QByteArray &sjisText, QList<qsizetype> *sectionStarts);
+    // The same, with the grammar's reading of these very bytes, which an
+    // open made to check that they hold a program: they are not scanned
+    // again.
+    void Load(const QByteArray &sjisText, const Rm4Grammar::Program &scanned);
 
     // Lays the blocks out in array order after their fields were changed
     // directly: regenerates every block, gives each block its position and
@@ -102,13 +106,18 @@ public:
     QByteArray mDataSJIS;
     // Where each section began in mDataSJIS when it was loaded (index as in
     // mBlock at that moment); the find attributes its results by them.
-    QList<qint64> mLoadedPos;
+    QList<qsizetype> mLoadedPos;
     QList<Block> mBlock;
 
 private:
+    // Every Load: the file's reading, read again where its save would not
+    // read as itself. `scanned`, where given, is the grammar's reading of
+    // the file's bytes.
+    void LoadFrom(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts, const Rm4Grammar::Program *scanned);
     // One reading of the file: its blocks, laid out, and what a save writes
     // otherwise than it holds.
-    void ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts);
+    void ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts,
+                  const Rm4Grammar::Program *scanned = nullptr);
     // Whether a block keeps bytes of its section as they were read.
     bool KeepsBytesAsRead() const;
     // Whether the header holds a line other than its opening, format line

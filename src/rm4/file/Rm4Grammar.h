@@ -287,6 +287,10 @@ struct Program
 
 Program Read(const QByteArray &file);
 
+// HoldsProgram of a file already read as `program`: an open checks the
+// program it then loads, and the bytes are scanned once.
+bool HoldsProgram(const QByteArray &file, const Program &program);
+
 // The file as a save would read it, each damage standing for `bytes[d]`:
 // every section's text, its lines ended by CR LF (a kept CR aside), and the
 // gap after it. Its views are into its own text: it is never copied, and a

@@ -49,7 +49,7 @@ public:
     // section's Shift-JIS text, fileText the whole file and searchFrom a byte
     // offset at or after which the section is expected to begin. With notes,
     // what the section holds damaged or lacks is noted there.
-    MEditClass(const QByteArray &blockText, int id, const QByteArray &fileText, int searchFrom,
+    MEditClass(const QByteArray &blockText, int id, const QByteArray &fileText, qsizetype searchFrom,
                BlockReadNotes *notes = nullptr);
 
     // Type name for the block list ("Unknown n" for codes without one).
@@ -89,7 +89,8 @@ public:
     void WriteFromFields() { mKeepLines = false; }
 
     QByteArray mBlockSJIS;
-    qint32 mPos = 0;
+    // Where the section starts in the file's Shift-JIS bytes.
+    qsizetype mPos = 0;
     qint32 mID = 0;
     qint32 mType = kBlockHeader;
     bool mWait = false;

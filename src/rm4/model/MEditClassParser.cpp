@@ -70,10 +70,10 @@ QString ValueOnly(QStringView value)
     return value.toString();
 }
 
-qint32 FindSection(const QByteArray &fileText, const QByteArray &blockText, qsizetype from)
+qsizetype FindSection(const QByteArray &fileText, const QByteArray &blockText, qsizetype from)
 {
     const qsizetype found = fileText.indexOf(blockText, std::max<qsizetype>(from, 0));
-    return found < 0 ? -1 : qint32(found);
+    return found < 0 ? -1 : found;
 }
 
 // A comment may hold line breaks: the panel takes them and the writer keeps
@@ -86,7 +86,7 @@ QString CommentText(const QString &data)
 
 } // namespace
 
-MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fileText, int searchFrom,
+MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fileText, qsizetype searchFrom,
                        BlockReadNotes *notes)
 {
     mID = id;
@@ -101,7 +101,7 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
     const QString data = SectionData(mBlockUTF, tag);
 
     // Offsets are Shift-JIS bytes, as the caller's searchFrom is.
-    mPos = FindSection(fileText, blockText, qsizetype(searchFrom) - kSearchSlack);
+    mPos = FindSection(fileText, blockText, searchFrom - kSearchSlack);
     if (mPos <= 0)
         mPos = FindSection(fileText, blockText, fileText.size() - kEndMarkerReach);
 

@@ -27,7 +27,7 @@ QByteArray FixtureBytes()
 // searching the fixture or the given text with its block starts.
 struct Panes
 {
-    Panes(const QByteArray &text = FixtureBytes(), const QList<qint64> &starts = {0, 44, 172, 293})
+    Panes(const QByteArray &text = FixtureBytes(), const QList<qsizetype> &starts = {0, 44, 172, 293})
     {
         auto *findPage = new QWidget;
         flb = new QTreeWidget(findPage);
@@ -47,7 +47,7 @@ struct Panes
         panes->SelectBlock = [this](const void *block) { selected << block; };
 
         QList<Rm4InfoPanes::BlockStart> snapshot;
-        for (qint64 start : starts) {
+        for (qsizetype start : starts) {
             blocks << std::make_shared<int>(int(start));
             snapshot.append({start, blocks.last()});
         }
@@ -156,7 +156,7 @@ private slots:
     void batchesKeepTheRows()
     {
         QByteArray text;
-        QList<qint64> starts{0};
+        QList<qsizetype> starts{0};
         for (int line = 0; line < 40; ++line) {
             if (line % 8 == 7)
                 starts << text.size();
@@ -270,7 +270,7 @@ private slots:
         p.Search("type");
         QList<std::shared_ptr<int>> reverted;
         QList<Rm4InfoPanes::BlockStart> snapshot;
-        for (qint64 start : {0, 44, 172, 293}) {
+        for (qsizetype start : {0, 44, 172, 293}) {
             reverted << std::make_shared<int>(int(start));
             snapshot.append({start, reverted.last()});
         }

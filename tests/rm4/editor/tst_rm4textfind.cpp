@@ -7,7 +7,7 @@ namespace {
 
 // Header at 0, START named "開始" (four Shift-JIS bytes, two characters) at
 // 44, END at 172, the end marker at 293.
-const QList<qint64> kFixtureStarts{0, 44, 172, 293};
+const QList<qsizetype> kFixtureStarts{0, 44, 172, 293};
 
 QByteArray FixtureBytes()
 {
@@ -34,37 +34,37 @@ private slots:
     {
         QTest::addColumn<QString>("needle");
         QTest::addColumn<QList<int>>("rows");     // line numbers, from 1
-        QTest::addColumn<QList<int>>("cols");
+        QTest::addColumn<QList<qsizetype>>("cols");
         QTest::addColumn<QList<int>>("blocks");
-        QTest::addColumn<QList<qint64>>("bytes");
+        QTest::addColumn<QList<qsizetype>>("bytes");
 
         // Counting characters would put END's "<medit>" at 170, inside START.
         QTest::newRow("section starts")
-            << "<medit>" << QList<int>{1, 6, 12} << QList<int>{1, 1, 1}
-            << QList<int>{0, 1, 2} << QList<qint64>{0, 44, 172};
+            << "<medit>" << QList<int>{1, 6, 12} << QList<qsizetype>{1, 1, 1}
+            << QList<int>{0, 1, 2} << QList<qsizetype>{0, 44, 172};
         // The column counts "開始" as two characters, not four bytes.
         QTest::newRow("capitals find small letters")
-            << "TYPE" << QList<int>{7, 13} << QList<int>{19, 26} << QList<int>{1, 2}
-            << QList<qint64>{73, 206};
+            << "TYPE" << QList<int>{7, 13} << QList<qsizetype>{19, 26} << QList<int>{1, 2}
+            << QList<qsizetype>{73, 206};
         // Counting characters or UTF-8 bytes misplaces the end marker.
         QTest::newRow("last section")
-            << "adr=" << QList<int>{9, 18} << QList<int>{7, 16} << QList<int>{1, 3}
-            << QList<qint64>{148, 308};
+            << "adr=" << QList<int>{9, 18} << QList<qsizetype>{7, 16} << QList<int>{1, 3}
+            << QList<qsizetype>{148, 308};
         QTest::newRow("double-byte needle")
-            << QString::fromUtf8("始") << QList<int>{7} << QList<int>{16} << QList<int>{1}
-            << QList<qint64>{69};
-        QTest::newRow("nowhere") << "zzz" << QList<int>{} << QList<int>{} << QList<int>{}
-                                 << QList<qint64>{};
-        QTest::newRow("empty field") << "" << QList<int>{} << QList<int>{} << QList<int>{}
-                                     << QList<qint64>{};
+            << QString::fromUtf8("始") << QList<int>{7} << QList<qsizetype>{16} << QList<int>{1}
+            << QList<qsizetype>{69};
+        QTest::newRow("nowhere") << "zzz" << QList<int>{} << QList<qsizetype>{} << QList<int>{}
+                                 << QList<qsizetype>{};
+        QTest::newRow("empty field") << "" << QList<int>{} << QList<qsizetype>{} << QList<int>{}
+                                     << QList<qsizetype>{};
     }
     void hitsInFixture()
     {
         QFETCH(QString, needle);
         QFETCH(QList<int>, rows);
-        QFETCH(QList<int>, cols);
+        QFETCH(QList<qsizetype>, cols);
         QFETCH(QList<int>, blocks);
-        QFETCH(QList<qint64>, bytes);
+        QFETCH(QList<qsizetype>, bytes);
 
         const QByteArray fixture = FixtureBytes();
         QCOMPARE(fixture.size(), 328);
@@ -72,8 +72,9 @@ private slots:
         find.SetDocument(fixture, kFixtureStarts);
         const QList<Rm4FindHit> hits = FindAll(find, needle);
 
-        QList<int> gotRows, gotCols, gotBlocks;
-        QList<qint64> gotBytes;
+        QList<int> gotRows, gotBlocks;
+        QList<qsizetype> gotCols;
+        QList<qsizetype> gotBytes;
         for (const Rm4FindHit &hit : hits) {
             gotRows << hit.Line + 1;
             gotCols << hit.Column;
@@ -92,32 +93,32 @@ private slots:
     void blockOfAHit_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QList<qint64>>("starts");
+        QTest::addColumn<QList<qsizetype>>("starts");
         QTest::addColumn<QList<int>>("blocks");  // of each "x", in order
 
         QTest::newRow("at a start and one byte before the next")
-            << QByteArray("x.x.x.x") << QList<qint64>{0, 2, 5} << QList<int>{0, 1, 1, 2};
-        QTest::newRow("in the header") << QByteArray("x.x") << QList<qint64>{0, 100}
+            << QByteArray("x.x.x.x") << QList<qsizetype>{0, 2, 5} << QList<int>{0, 1, 1, 2};
+        QTest::newRow("in the header") << QByteArray("x.x") << QList<qsizetype>{0, 100}
                                        << QList<int>{0, 0};
         QTest::newRow("equal starts name the later block")
-            << QByteArray("x.x.x") << QList<qint64>{0, 2, 2} << QList<int>{0, 2, 2};
+            << QByteArray("x.x.x") << QList<qsizetype>{0, 2, 2} << QList<int>{0, 2, 2};
         QTest::newRow("starts out of order")
-            << QByteArray("x.x.x.x") << QList<qint64>{0, 6, 2} << QList<int>{0, 2, 2, 2};
+            << QByteArray("x.x.x.x") << QList<qsizetype>{0, 6, 2} << QList<int>{0, 2, 2, 2};
         QTest::newRow("no start at or before the hit")
-            << QByteArray("x.x") << QList<qint64>{1, 2} << QList<int>{0, 1};
+            << QByteArray("x.x") << QList<qsizetype>{1, 2} << QList<int>{0, 1};
         // "開" and "始" take two bytes each: the second x is at byte 5.
         QTest::newRow("after double-byte text")
-            << QByteArray("\x8a\x4a" "x" "\x8e\x6e" "x") << QList<qint64>{0, 4, 5}
+            << QByteArray("\x8a\x4a" "x" "\x8e\x6e" "x") << QList<qsizetype>{0, 4, 5}
             << QList<int>{0, 2};
         // A half-width kana and the yen sign (byte 5C) take one byte each.
         QTest::newRow("single-byte kana and yen")
-            << QByteArray("\xb1" "x" "\x5c" "x") << QList<qint64>{0, 1, 3, 4}
+            << QByteArray("\xb1" "x" "\x5c" "x") << QList<qsizetype>{0, 1, 3, 4}
             << QList<int>{1, 2};
     }
     void blockOfAHit()
     {
         QFETCH(QByteArray, text);
-        QFETCH(QList<qint64>, starts);
+        QFETCH(QList<qsizetype>, starts);
         QFETCH(QList<int>, blocks);
         Rm4TextFind find;
         find.SetDocument(text, starts);
@@ -155,26 +156,26 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("needle");
-        QTest::addColumn<QList<int>>("cols");
+        QTest::addColumn<QList<qsizetype>>("cols");
 
-        QTest::newRow("dot is a dot") << QByteArray("axb a.b") << "a.b" << QList<int>{5};
-        QTest::newRow("no overlap") << QByteArray("aaaa") << "aa" << QList<int>{1, 3};
-        QTest::newRow("brackets") << QByteArray("f(x) [y] {z}") << "(x) [" << QList<int>{2};
-        QTest::newRow("pattern signs") << QByteArray("a?*+|^$b a") << "?*+|^$" << QList<int>{2};
+        QTest::newRow("dot is a dot") << QByteArray("axb a.b") << "a.b" << QList<qsizetype>{5};
+        QTest::newRow("no overlap") << QByteArray("aaaa") << "aa" << QList<qsizetype>{1, 3};
+        QTest::newRow("brackets") << QByteArray("f(x) [y] {z}") << "(x) [" << QList<qsizetype>{2};
+        QTest::newRow("pattern signs") << QByteArray("a?*+|^$b a") << "?*+|^$" << QList<qsizetype>{2};
         // 5C reads as the yen sign; a typed backslash writes the same byte.
-        QTest::newRow("backslash") << QByteArray("voice\\a.wav") << "\\" << QList<int>{6};
+        QTest::newRow("backslash") << QByteArray("voice\\a.wav") << "\\" << QList<qsizetype>{6};
         QTest::newRow("yen sign") << QByteArray("voice\\a.wav") << QString::fromUtf8("¥a")
-                                  << QList<int>{6};
-        QTest::newRow("lone line ends") << QByteArray("x\ny\rab") << "ab" << QList<int>{1};
+                                  << QList<qsizetype>{6};
+        QTest::newRow("lone line ends") << QByteArray("x\ny\rab") << "ab" << QList<qsizetype>{1};
     }
     void literalMatching()
     {
         QFETCH(QByteArray, text);
         QFETCH(QString, needle);
-        QFETCH(QList<int>, cols);
+        QFETCH(QList<qsizetype>, cols);
         Rm4TextFind find;
         find.SetDocument(text, {0});
-        QList<int> got;
+        QList<qsizetype> got;
         for (const Rm4FindHit &hit : FindAll(find, needle))
             got << hit.Column;
         QCOMPARE(got, cols);
@@ -183,29 +184,29 @@ private slots:
     void numberLimitsHoldEveryHit_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QList<qint64>>("starts");
-        QTest::addColumn<QList<int>>("limits"); // row, column, block
+        QTest::addColumn<QList<qsizetype>>("starts");
+        QTest::addColumn<QList<qsizetype>>("limits"); // row, column, block
 
         QTest::newRow("hit at the end of the longest line")
-            << QByteArray("ab\r\ncdefx\r\nx") << QList<qint64>{0, 4} << QList<int>{3, 7, 1};
-        QTest::newRow("lone line ends") << QByteArray("x\ny\rabx") << QList<qint64>{0, 2, 4}
-                                        << QList<int>{3, 3, 2};
+            << QByteArray("ab\r\ncdefx\r\nx") << QList<qsizetype>{0, 4} << QList<qsizetype>{3, 7, 1};
+        QTest::newRow("lone line ends") << QByteArray("x\ny\rabx") << QList<qsizetype>{0, 2, 4}
+                                        << QList<qsizetype>{3, 3, 2};
         QTest::newRow("double-byte characters count once")
-            << QByteArray("\x8a\x4a\x8e\x6e" "x") << QList<qint64>{0} << QList<int>{1, 3, 0};
-        QTest::newRow("empty text") << QByteArray() << QList<qint64>{0} << QList<int>{1, 1, 0};
-        QTest::newRow("no block starts") << QByteArray("x") << QList<qint64>{} << QList<int>{1, 1, 0};
+            << QByteArray("\x8a\x4a\x8e\x6e" "x") << QList<qsizetype>{0} << QList<qsizetype>{1, 3, 0};
+        QTest::newRow("empty text") << QByteArray() << QList<qsizetype>{0} << QList<qsizetype>{1, 1, 0};
+        QTest::newRow("no block starts") << QByteArray("x") << QList<qsizetype>{} << QList<qsizetype>{1, 1, 0};
     }
     // What the find pane sizes its number columns for: no hit ever shows a
     // larger row, column or block.
     void numberLimitsHoldEveryHit()
     {
         QFETCH(QByteArray, text);
-        QFETCH(QList<qint64>, starts);
-        QFETCH(QList<int>, limits);
+        QFETCH(QList<qsizetype>, starts);
+        QFETCH(QList<qsizetype>, limits);
         Rm4TextFind find;
         find.SetDocument(text, starts);
         const Rm4TextFind::Limits got = find.NumberLimits();
-        QCOMPARE((QList<int>{got.Row, got.Column, got.Block}), limits);
+        QCOMPARE((QList<qsizetype>{got.Row, got.Column, got.Block}), limits);
         for (const Rm4FindHit &hit : FindAll(find, "x")) {
             QVERIFY(hit.Line + 1 <= got.Row);
             QVERIFY(hit.Column <= got.Column);
@@ -222,7 +223,7 @@ private slots:
         QVERIFY(find.Next());
         const QList<Rm4FindHit> hits = FindAll(find, "<MEDIT>");
         QCOMPARE(hits.size(), 3);
-        QCOMPARE(hits[2].BytePos, qint64(172));
+        QCOMPARE(hits[2].BytePos, qsizetype(172));
     }
 
     void rowTint_data()

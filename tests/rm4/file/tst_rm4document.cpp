@@ -18,7 +18,7 @@
 
 namespace {
 
-QByteArray JumpLine(int address)
+QByteArray JumpLine(qsizetype address)
 {
     return "<jump adr=\"0x" + QByteArray::number(address, 16).rightJustified(8, '0') + "\"/>";
 }

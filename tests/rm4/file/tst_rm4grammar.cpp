@@ -425,12 +425,18 @@ void TestRm4Grammar::holdsAProgram_data()
     QTest::newRow("a header and the end marker") << kHeader + kGap + kEndMarker << true;
     QTest::newRow("text of another kind") << QByteArray("hello\r\nworld\r\n") << false;
     QTest::newRow("two headers after one line end") << kHeader + kHeader << false;
+    QTest::newRow("a byte-order mark before a header alone") << "\xEF\xBB\xBF" + kHeader + kGap << true;
+    QTest::newRow("a header never closed") << QByteArray("<medit>\r\n\t<format data=\"1\"/>\r\n") << false;
+    QTest::newRow("no bytes") << QByteArray() << false;
 }
 
 void TestRm4Grammar::holdsAProgram()
 {
     QFETCH(QByteArray, text);
-    QTEST(Rm4Grammar::HoldsProgram(text), "holds");
+    QFETCH(bool, holds);
+    QCOMPARE(Rm4Grammar::HoldsProgram(text), holds);
+    // An open hands its scan on to the load, and must decide alike.
+    QCOMPARE(Rm4Grammar::HoldsProgram(text, Rm4Grammar::Read(text)), holds);
 }
 
 QTEST_APPLESS_MAIN(TestRm4Grammar)

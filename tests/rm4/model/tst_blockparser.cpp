@@ -21,10 +21,10 @@ QByteArray Fixture(const char *name)
 QList<MEditClass> ParseInOrder(const QByteArray &file, const QList<QByteArray> &sections)
 {
     QList<MEditClass> blocks;
-    int searchFrom = 0;
+    qsizetype searchFrom = 0;
     for (const QByteArray &section : sections) {
         blocks.append(MEditClass(section, int(blocks.size()), file, searchFrom));
-        searchFrom = blocks.last().mPos + int(section.size());
+        searchFrom = blocks.last().mPos + section.size();
     }
     return blocks;
 }
