@@ -41,18 +41,7 @@ Program Read(const QByteArray &file)
 
 bool HoldsProgram(const QByteArray &file)
 {
-    const Program program = Read(file);
-    if (program.places.size() > 1)
-        return true;
-    // The header alone, as the editor writes a program whose last block was
-    // deleted: one "<medit>" ... "</medit>" section and empty lines after it.
-    QByteArrayView header = QByteArrayView(file).sliced(program.marks);
-    while (!header.isEmpty() && IsLineEnd(header.back()))
-        header.chop(1);
-    if (!header.startsWith(Medit) || !header.endsWith(MeditEnd) || header.indexOf(Medit, 1) >= 0)
-        return false;
-    return header.size() > Medit.size() && IsLineEnd(header[Medit.size()])
-           && IsLineEnd(header[header.size() - MeditEnd.size() - 1]);
+    return HoldsProgram(file, Read(file));
 }
 
 } // namespace Rm4Grammar

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <limits>
 
-// The grammar of an RM4 program file, and the one place that spells its
-// marks. The editor writes every section as its lines, each ended by CR LF,
+// The grammar of an RM4 program file; its marks are spelled in Rm4Marks.h.
+// The editor writes every section as its lines, each ended by CR LF,
 // then two empty lines (the gap), and may close the program with the
 // end-marker line. A text editor, a transfer or a broken card may have
 // damaged the bytes since; what the bytes show damaged is found here:
@@ -24,7 +24,7 @@
 //   - a lone CR or LF inside a line that reads whole without it;
 //   - byte-order marks before the text.
 // Sections come from the grammar alone, never from jumps: a whole gap
-// before a "<medit>" line starts one, and so does a damaged gap where a
+// before an opening line starts one, and so does a damaged gap where a
 // block's tag line follows, its start read across one lone CR or LF a card
 // put into it or in place of one of its bytes. What each damage stood for
 // is left to the reading (Rm4Reading), which counts what the jumps past it
@@ -112,7 +112,7 @@ QByteArray EmptyProgram();
 
 // A comment's value: from just past its mark to its end. One closed by its
 // quote, "/>" after that quote and blanks, is read whole, line ends and
-// "<medit>" lines included; one whose quote is missing ends with the line
+// opening lines included; one whose quote is missing ends with the line
 // before the line that closes its part, or at the first quote, whichever
 // comes first: read further, it would hold the section's own lines.
 struct CommentValue
@@ -224,7 +224,7 @@ struct Damage : BoundsOf<qint32>
 
     Kind kind = Kind::LineEnds;
     Setting place = Setting::InSection;
-    // A lone CR after a line end, just before a "<medit>" line of a closed
+    // A lone CR after a line end, just before an opening line of a closed
     // comment: kept as its byte, as the robot reads it, for a line end
     // there would set that line apart as a section.
     bool keepsCr = false;
@@ -244,7 +244,7 @@ struct Damage : BoundsOf<qint32>
 // Text::kLostDigit in its place.
 bool IsLostDigit(QByteArrayView file, const Damage &damage, qsizetype bytes);
 
-// A place a jump may name: the start of a section (its "<medit>" line) or
+// A place a jump may name: the start of a section (its opening line) or
 // the end marker.
 struct Place
 {

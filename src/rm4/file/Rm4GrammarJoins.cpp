@@ -49,7 +49,7 @@ bool JoinsAMark(QByteArrayView text, qsizetype from, qsizetype to, std::initiali
     return false;
 }
 
-// Whether the line at `from` is the one after a "<medit>" line.
+// Whether the line at `from` is the one after an opening line.
 bool FollowsAMeditLine(QByteArrayView text, qsizetype from)
 {
     if (!text.first(from).endsWith(LineEnd))
@@ -95,7 +95,7 @@ bool JoinsAWholeLine(QByteArrayView text, qsizetype at)
         return false;
     if (JoinsAMark(text, at, at + 1, {CommentStart, MeditEnd, ServoEnableStart, kMemWrite}))
         return false;
-    // A block's tag is read only on the line after its "<medit>" line, so
+    // A block's tag is read only on the line after its opening line, so
     // joined there it makes no mark another reading would weigh.
     if (JoinsAMark(text, at, at + 1, {TagStart}) && !FollowsAMeditLine(text, from))
         return false;

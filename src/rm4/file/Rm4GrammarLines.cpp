@@ -3,6 +3,7 @@
 #include "rm4/file/Rm4GrammarLines.h"
 
 #include "rm4/file/Rm4GrammarMatch.h"
+#include "rm4/file/Rm4Marks.h"
 #include "rm4/file/Rm4GrammarScans.h"
 
 #include <QVarLengthArray>
@@ -129,14 +130,12 @@ bool IsWholeTagLine(QByteArrayView line)
 
 qsizetype TagMarks(QByteArrayView line)
 {
-    static constexpr QByteArrayView kMarks[] = {"\" type=\"", "\" xpos=\"", "\" ypos=\"", "\" bluearrow=\"",
-                                                "\" redarrow=\""};
     if (!BeginsAsATag(line))
         return 0;
     const QByteArrayView tag = WithoutLeadingBlanks(line);
     qsizetype found = StartsWithIgnoringCase(tag, TagStart) ? 1 : 0;
     qsizetype at = 0;
-    for (const QByteArrayView mark : kMarks) {
+    for (const QByteArrayView mark : Rm4Marks::TagAttributes) {
         const qsizetype next = tag.indexOf(mark, at);
         if (next >= 0) {
             ++found;
@@ -193,12 +192,10 @@ QByteArrayView BeforeAJump(QByteArrayView line)
 bool IsTagLine(QByteArrayView line)
 {
     const QByteArrayView tag = WithoutLeadingBlanks(line);
-    if (!tag.startsWith(TagStart) || !tag.endsWith("\"/>"))
+    if (!tag.startsWith(TagStart) || !tag.endsWith(Rm4Marks::ValueClose))
         return false;
     qsizetype at = TagStart.size();
-    for (const QByteArrayView attribute :
-         {QByteArrayView("\" type=\""), QByteArrayView("\" xpos=\""), QByteArrayView("\" ypos=\""),
-          QByteArrayView("\" bluearrow=\""), QByteArrayView("\" redarrow=\"")}) {
+    for (const QByteArrayView attribute : Rm4Marks::TagAttributes) {
         at = tag.indexOf(attribute, at);
         if (at < 0)
             return false;

@@ -68,7 +68,7 @@ bool ClosesElement(View text, qsizetype quote)
 }
 
 // Whether the quote at `quote` is a comment's own close as the editor writes
-// it: "/>", then its part's "</medit>" on the next line.
+// it: "/>", then its part's closing line on the next line.
 template <typename View>
 bool ClosesCommentPart(View text, qsizetype quote)
 {
@@ -129,7 +129,7 @@ qsizetype LineBeginningWith(View text, QByteArrayView mark, qsizetype from)
 
 // The close of a comment whose text holds a quote (the editor writes its
 // text as the user typed it): the first quote after `quote` that closes
-// the comment's part, with no "<medit>" or "</medit>" line between the
+// the comment's part, with no opening or closing line between the
 // comment's start and it. A quote of another comment's mark or of a
 // jump's ends the search: text holding one is no comment's. -1 where none
 // closes it.
@@ -198,7 +198,7 @@ CommentValue CommentIn(View text, qsizetype from)
     value.end = quote;
     if (value.closed)
         return value;
-    // Never closed: it ends with the line before the "</medit>" line that
+    // Never closed: it ends with the line before the closing line that
     // closes its part, without that line's end, and before a block's whole
     // tag line: that block is the next one.
     qsizetype end = -1;

@@ -1,4 +1,4 @@
-// The lines that open a section: a "<medit>" line, or a block's tag line
+// The lines that open a section: an opening line, or a block's tag line
 // where the marks before it are damaged or lost, and what stands between
 // them and the block they open.
 
@@ -43,7 +43,7 @@ bool StandsWhole(QByteArrayView text, qsizetype at)
 
 bool Scanner::TagLineFollows(qsizetype medit) const
 {
-    // The "<medit>" line may be read across a byte a card left inside it.
+    // The opening line may be read across a byte a card left inside it.
     qsizetype next = LogicalLineEnd(mText, medit);
     while (next < mText.size() && IsLineEnd(mText[next]))
         ++next;
@@ -82,7 +82,7 @@ bool Scanner::IsStrayOpening(qsizetype medit) const
             ++next;
         if (OpeningAt(mText, next) == Opening::Medit) {
             // A block's: its tag line, whole or nearly, follows it. A
-            // comment's text may hold "<medit>" lines after empty lines;
+            // comment's text may hold opening lines after empty lines;
             // those stand as the file holds them.
             qsizetype tag = EndOfLine(mText, next);
             while (tag < mText.size() && IsLineEnd(mText[tag]))
@@ -110,7 +110,7 @@ bool Scanner::IsStrayOpening(qsizetype medit) const
 
 bool Scanner::PoseEnablesFollow(qsizetype lineBefore, qsizetype from, qsizetype medit) const
 {
-    // A POSE writes its servo enables in a "<medit>" part of their own right
+    // A POSE writes its servo enables in a part of their own right
     // after its speed or wait line, and no block starts with them: line
     // ends there that hold no gap as the robot finds one (CR LF CR LF) are
     // that line's, damaged.

@@ -2,7 +2,7 @@
 
 #include "rm4/file/Rm4Grammar.h"
 
-// The lines that open a place: a section's "<medit>" line or the end marker.
+// The lines that open a place: a section's opening line or the end marker.
 namespace Rm4Grammar {
 
 // What a line is, where it matters to the places.

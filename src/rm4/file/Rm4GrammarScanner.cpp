@@ -128,7 +128,7 @@ bool Scanner::TakeSectionOpening(const Stretch &stretch, const Region &region, b
     // but in a comment closed by its quote: that line is the comment's text.
     const bool opens = (stretch.measured->fewest >= 2 && !PoseEnablesFollow(lineBefore, from, to))
                        || (region.most >= 2 && !InClosedComment(to) && TagLineFollows(to));
-    // After a block's last line, a "<medit>" line opens the next block,
+    // After a block's last line, an opening line opens the next block,
     // whatever is left of the gap between: no block's line follows its jump
     // or its Return.
     const bool afterLastLine = !opens && !stretch.nextInComment && mProgram.places.size() > 1
@@ -208,7 +208,7 @@ void Scanner::ListDamage(const Stretch &stretch)
         bounds.longest = damage.usual + (m.withLf > 0 ? m.lone : m.lone - 1) + (lineCut ? m.extraCrs : 0);
         if (stretch.opening == Opening::Medit && m.endsInLoneCrAfterCrLf && stretch.inComment
             && InClosedComment(stretch.to)) {
-            // The comment's lone CR before its "<medit>" line stays its
+            // The comment's lone CR before its opening line stays its
             // text, as the robot reads it.
             damage.keepsCr = true;
             bounds.fewest = bounds.fewestKept = bounds.most = m.units - 1;

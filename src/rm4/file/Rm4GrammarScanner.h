@@ -51,7 +51,7 @@ private:
     void TakeJoinedByte(qsizetype from, qsizetype to);
     const Measured &PassStretch(const Stretch &stretch);
     Opening OpeningAfter(const Stretch &stretch) const;
-    // A "<medit>" line after the stretch, where it opens a section: whether
+    // An opening line after the stretch, where it opens a section: whether
     // a place was taken.
     bool TakeSectionOpening(const Stretch &stretch, const Region &region, bool afterALine);
     bool TagLineOpensABlock(const Stretch &stretch);
@@ -98,13 +98,13 @@ private:
 
     // The lines that open sections (Rm4GrammarOpenings.cpp).
     bool TagLineFollows(qsizetype medit) const;
-    // Whether the "<medit>" line at `medit` opens nothing: only empty lines
+    // Whether the opening line at `medit` opens nothing: only empty lines
     // and stray lines stand between it and the opening line of a block
     // whose tag line follows, whole or nearly. The editor never writes a
     // section without its tag line; a stray opening line takes no jump from
     // the block after it.
     bool IsStrayOpening(qsizetype medit) const;
-    // Whether the "<medit>" line at `medit`, after the line ends from
+    // Whether the opening line at `medit`, after the line ends from
     // `from` that end the line at `lineBefore`, opens a POSE's servo
     // enables.
     bool PoseEnablesFollow(qsizetype lineBefore, qsizetype from, qsizetype medit) const;
@@ -149,7 +149,7 @@ private:
     // that line is yet to come.
     qsizetype mOwnLinesEnd = 0;
     bool mAwaitTagLine = true;
-    // The last "<medit>" line found stray in a gap: the gap after it takes
+    // The last opening line found stray in a gap: the gap after it takes
     // it among its stray lines.
     qsizetype mStrayOpening = -1;
 };

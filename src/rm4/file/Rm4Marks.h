@@ -38,6 +38,8 @@ inline constexpr QByteArrayView BlueArrow{"\" bluearrow=\""};
 inline constexpr QByteArrayView RedArrow{"\" redarrow=\""};
 // The close of a value and of its element: a tag, a jump, most lines.
 inline constexpr QByteArrayView ValueClose{"\"/>"};
+// The tag line's attribute marks in the order the editor writes them.
+inline constexpr QByteArrayView TagAttributes[] = {Type, Xpos, Ypos, BlueArrow, RedArrow};
 
 // A jump: its address between this and ValueClose.
 inline constexpr QByteArrayView JumpAddress{"<jump adr=\""};

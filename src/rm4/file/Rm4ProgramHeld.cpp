@@ -7,7 +7,8 @@ bool HoldsProgram(const QByteArray &file, const Program &program)
     if (program.places.size() > 1)
         return true;
     // The header alone, as the editor writes a program whose last block was
-    // deleted: one "<medit>" ... "</medit>" section and empty lines after it.
+    // deleted: one section, its opening and closing lines, and empty lines
+    // after it.
     QByteArrayView header = QByteArrayView(file).sliced(program.marks);
     while (!header.isEmpty() && IsLineEnd(header.back()))
         header.chop(1);
