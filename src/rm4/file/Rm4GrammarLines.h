@@ -1,15 +1,18 @@
 #pragma once
 
 #include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4Marks.h"
 
 #include <QList>
+
+#include <algorithm>
 
 // What a line of the file is to the grammar: a line the writer writes whole,
 // a line of a block or the header, a block's tag line or nearly one, the
 // line that opens a section or nearly, or a few bytes a card left.
 namespace Rm4Grammar {
 
-inline constexpr QByteArrayView kMemWrite{"mem_w"};
+inline constexpr QByteArrayView kMemWrite = Rm4Marks::ElementNameOf(Rm4Marks::MemoryWrite);
 // A card leaves a few bytes in place of a gap's line ends; every line the
 // editor writes is a whole tag or longer.
 inline constexpr qsizetype kStrayBytesAtMost = 4;
@@ -19,6 +22,11 @@ inline QByteArrayView WithoutLeadingBlanks(QByteArrayView line)
     while (!line.isEmpty() && IsBlank(line.front()))
         line = line.sliced(1);
     return line;
+}
+
+inline bool HoldsMoreThanBlanks(QByteArrayView text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return !IsBlank(c); });
 }
 
 // The values of the comments in the text, in file order.

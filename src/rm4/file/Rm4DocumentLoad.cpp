@@ -1,0 +1,565 @@
+#include "rm4/file/Rm4Document.h"
+
+#include "common/ShiftJis.h"
+#include "rm4/file/Rm4DocumentText.h"
+#include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4JumpAddressMend.h"
+#include "rm4/file/Rm4LoadRecord.h"
+#include "rm4/file/Rm4MarkRepair.h"
+#include "rm4/file/Rm4Reading.h"
+#include "rm4/file/Rm4SectionMeaning.h"
+#include "rm4/file/Rm4Sections.h"
+#include "rm4/model/BlockExits.h"
+#include "rm4/model/BlockTextReading.h"
+#include "rm4/model/JumpAddress.h"
+#include "rm4/model/MEditClass.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The load: a file read into the document's blocks, and what a save will
+// write otherwise than the file holds.
+
+namespace {
+
+using Rm4DocumentText::Regenerate;
+using Rm4DocumentText::TakeText;
+
+// Every section is counted, twice, and one may be a comment of many
+// thousand lines: sixteen bytes at a time where the processor can, each
+// match adding one to its byte of a running sum, summed before a byte can
+// overflow.
+qsizetype LineFeeds(QByteArrayView text)
+{
+    const char *const data = text.data();
+    qsizetype at = 0;
+    qsizetype count = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (at + 16 <= text.size()) {
+        __m128i sums = zero;
+        for (int round = 0; round < 255 && at + 16 <= text.size(); ++round, at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, lf));
+        }
+        const __m128i total = _mm_sad_epu8(sums, zero);
+        count += _mm_cvtsi128_si32(total) + _mm_cvtsi128_si32(_mm_srli_si128(total, 8));
+    }
+#endif
+    return count + std::count(data + at, data + text.size(), '\n');
+}
+
+// A block as read becomes a block of the document. The end marker has no
+// type; as the last section it becomes the EOF block, and so does a section
+// the grammar ends the program (or its tail) at, whatever a card left after
+// its line up to the next section: the save ends there. A last block of a
+// type the model keeps as read stays as it is rather than being replaced by
+// the end marker, which would drop it from the file. A section without a
+// block that is not the end marker is written back as read rather than as
+// nothing.
+void FinishLoadedBlock(MEditClass &block, bool last, bool endMarker)
+{
+    if (endMarker) {
+        const qint32 id = block.mID;
+        const qsizetype pos = block.mPos;
+        block = MEditClass();
+        block.mID = id;
+        block.mPos = pos;
+        block.mType = kBlockEof;
+        Regenerate(block);
+        return;
+    }
+    if (last && (block.mType < 0 || block.mType > 10) && !block.IsKeptAsRead()
+        && block.mBlockSJIS.startsWith(Rm4Grammar::EndMarker)) {
+        block.mType = kBlockEof;
+        Regenerate(block);
+        return;
+    }
+    if (block.mType < 0 && !block.IsKeptAsRead())
+        block.KeepAsRead();
+    // Reading the block regenerated it; a section already in the written
+    // form keeps the text and the bytes it was read as. One that holds
+    // another block's lines keeps them: its writer would drop them. Where
+    // those lines stood in its jump lines, which are written anew, nothing
+    // is left to keep, and the save must read back the same.
+    QString text = Rm4Sections::WithCrLf(block.mBlockUTFx);
+    if (text != block.mBlockUTF && !block.IsKeptAsRead() && Rm4Grammar::HoldsAnotherBlock(block.mBlockSJIS)) {
+        block.KeepLinesAsRead();
+        if (Rm4Grammar::HoldsAnotherBlock(block.mBlockUTFx.toUtf8())) {
+            text = Rm4Sections::WithCrLf(block.mBlockUTFx);
+        } else {
+            block.WriteFromFields();
+            block.mBlockUTFx = block.MakeBlockData();
+        }
+    }
+    if (text == block.mBlockUTF)
+        TakeText(block, block.mBlockUTF, block.mBlockSJIS);
+    else
+        TakeText(block, text);
+}
+
+} // namespace
+
+void Rm4Document::Load(const QByteArray &sjisText)
+{
+    LoadFrom(sjisText, nullptr, nullptr);
+}
+
+void Rm4Document::Load(const QByteArray &sjisText, QList<qsizetype> *sectionStarts)
+{
+    LoadFrom(sjisText, sectionStarts, nullptr);
+}
+
+void Rm4Document::Load(const QByteArray &sjisText, const Rm4Grammar::Program &scanned)
+{
+    LoadFrom(sjisText, nullptr, &scanned);
+}
+
+void Rm4Document::LoadFrom(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts,
+                           const Rm4Grammar::Program *scanned)
+{
+    ReadOnce(fileBytes, sectionStarts, scanned);
+    // A block kept as read keeps bytes of the damaged file, which its save
+    // may set beside others so that they read as another block: the save is
+    // read again until it reads as itself, so that a save of the save
+    // writes the same bytes and needs no repair.
+    constexpr int kReadsOfTheSave = 3;
+    for (int round = 0; round < kReadsOfTheSave && !mLoadNotes.IsEmpty() && KeepsBytesAsRead(); ++round) {
+        Rm4Document again;
+        QList<qsizetype> savedStarts;
+        again.ReadOnce(NowSJIS(), &savedStarts);
+        if (again.mLoadNotes.IsEmpty())
+            break;
+        // A block of the first reading stands in the save where its
+        // position says; one the second reading read from there is it.
+        QHash<qsizetype, qsizetype> blockAt;
+        for (qsizetype i = 1; i < mBlock.size(); ++i)
+            blockAt.insert(mBlock.at(i)->mPos, i);
+        QHash<int, int> firstID;
+        QList<qsizetype> fileStarts(again.mBlock.size(), -1);
+        for (qsizetype j = 0; j < again.mBlock.size(); ++j) {
+            const qsizetype i = j == 0 ? 0 : blockAt.value(savedStarts.value(j, -1), -1);
+            if (i < 0)
+                continue;
+            if (j > 0)
+                firstID.insert(again.mBlock.at(j)->mID, mBlock.at(i)->mID);
+            if (sectionStarts)
+                fileStarts[j] = sectionStarts->value(i, -1);
+        }
+        mLoadNotes = Rm4LoadRecord::ReadAgain(mLoadNotes, firstID, again.mLoadNotes, again.mBlock);
+        mBlock = std::move(again.mBlock);
+        mDataSJIS = std::move(again.mDataSJIS);
+        mLoadedPos = std::move(again.mLoadedPos);
+        if (sectionStarts)
+            *sectionStarts = std::move(fileStarts);
+    }
+}
+
+bool Rm4Document::KeepsBytesAsRead() const
+{
+    return (!mBlock.isEmpty() && HeaderHoldsMoreThanItsLines(mBlock.first()->mBlockSJIS))
+           || std::any_of(mBlock.cbegin(), mBlock.cend(), [](const Block &block) { return block->IsKeptAsRead(); });
+}
+
+bool Rm4Document::HeaderHoldsMoreThanItsLines(QByteArrayView header)
+{
+    // The header is always written as read; only lines of a block a damage
+    // left to it may read otherwise once saved.
+    for (QByteArrayView rest = header; !rest.isEmpty();) {
+        const qsizetype end = rest.indexOf('\n');
+        QByteArrayView line = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        while (!line.isEmpty() && (Rm4Grammar::IsBlank(line.front()) || Rm4Grammar::IsLineEnd(line.front())))
+            line = line.sliced(1);
+        while (!line.isEmpty() && (Rm4Grammar::IsBlank(line.back()) || Rm4Grammar::IsLineEnd(line.back())))
+            line.chop(1);
+        if (!line.isEmpty() && line != Rm4Grammar::Medit && line != Rm4Grammar::MeditEnd
+            && line != Rm4Grammar::FormatLine)
+            return true;
+    }
+    return false;
+}
+
+void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts,
+                           const Rm4Grammar::Program *scanned)
+{
+    // An end marker one byte off still ends the program; read as whole, it
+    // is told as written anew.
+    const std::optional<Rm4LineSpan> damagedEndMarker = DamagedEndMarker(fileBytes);
+    QByteArray mended;
+    if (damagedEndMarker) {
+        mended = fileBytes;
+        mended.replace(damagedEndMarker->at, damagedEndMarker->length, Rm4Grammar::EndMarker.toByteArray());
+    }
+    const QByteArray &sjisText = damagedEndMarker ? mended : fileBytes;
+
+    // The sections come from the grammar alone. Each block is first read as
+    // its bytes show it, every damage as it usually stands; the jumps the
+    // blocks hold then tell where each place stood when the editor wrote
+    // the file, and what a damage stood for where they tell otherwise.
+    // A scan handed in is of the bytes as they stand; mended, they are
+    // other bytes.
+    const Rm4Grammar::Program program =
+        scanned && !damagedEndMarker ? *scanned : Rm4Grammar::Read(sjisText);
+    const QList<qsizetype> usual = Rm4Grammar::UsualBytes(program);
+    const Rm4Grammar::Text asUsual = Rm4Grammar::Render(sjisText, program, usual);
+    QList<BlockReadNotes> readNotes;
+    ReadBlocks(asUsual, program, readNotes);
+    const Rm4Reading::Reading reading =
+        Rm4Reading::Read(program, JumpAddresses(), [&] { return SavedBytes(asUsual); }, &usual);
+    // Rendered anew only where the jumps told otherwise; a text is never
+    // copied, for its sections are views into it.
+    const Rm4Grammar::Text retold =
+        reading.bytes == usual ? Rm4Grammar::Text() : Rm4Grammar::Render(sjisText, program, reading.bytes);
+    const Rm4Grammar::Text &text = reading.bytes == usual ? asUsual : retold;
+    if (reading.bytes != usual)
+        ReadBlocks(text, program, readNotes, &asUsual);
+    MapJumpsToSections(reading.at, &readNotes);
+    const bool namedAsTheFileStands = NamedAsTheFileStands(program);
+    QHash<const MEditClass *, qsizetype> startOf;
+    if (sectionStarts) {
+        startOf.reserve(mBlock.size());
+        for (qsizetype k = 0; k < mBlock.size() && k < program.places.size(); ++k)
+            startOf.insert(mBlock.at(k).get(), k == 0 ? 0 : program.places.at(k).at);
+    }
+
+    // Every decision that makes the save differ from the file is noted as
+    // it is made.
+    Rm4LoadRecord record(sjisText, program, reading.bytes, text);
+    // A file that ends short of its end marker was cut off: inside its last
+    // line or inside a block a save would write with more lines, after the
+    // last block's lines, or inside the end marker's own line.
+    // Two empty lines may have held three line ends, or been written so by
+    // another writer (the motion editor's export writes one after its loop
+    // jump): a file cut off ends right after its last line, or short of
+    // lines of its last block.
+    const qsizetype last = program.places.size() - 1;
+    const bool cut = program.endMarkerCut
+                     || (program.endMarker < 0 && last > 0
+                         && (program.lastLineEnd == sjisText.size() || program.closingLineEnds <= 1
+                             || (program.closingLineEnds < Rm4Grammar::kGapLineEnds
+                                 && !ReadWhole(text.sections.at(last), *mBlock.at(last)))));
+    if (cut) {
+        // Cut inside the opening line of a block after a gap, the file holds
+        // no line of that block: the last block before it is whole.
+        const bool inAnOpening = !program.endMarkerCut && CutInsideAnOpeningLine(sjisText);
+        const bool inside = !program.endMarkerCut && !inAnOpening
+                            && (program.lastLineEnd == sjisText.size()
+                                || !ReadWhole(text.sections.at(last), *mBlock.at(last)));
+        qsizetype whole = program.endMarkerCut ? last - 1 : inside ? last - 1 : last;
+        // A section that holds no block is no block read whole.
+        while (whole > 0 && mBlock.at(whole)->mType == kBlockHeader)
+            --whole;
+        record.NoteCut(inside ? mBlock.at(last).get() : nullptr, whole > 0 ? mBlock.at(whole).get() : nullptr,
+                       program.endMarkerCut, inAnOpening);
+    }
+    record.NoteSections(mBlock, readNotes);
+    if (damagedEndMarker && mBlock.last()->mType == kBlockEof)
+        record.NoteEndMarkerWrittenAnew(*mBlock.last());
+    if (program.endMarker > 0) {
+        const auto [left, kept] = EndAtTheEndMarker(program.endMarker);
+        record.NoteAfterEndMarker(left, kept);
+    }
+    if (cut && !program.endMarkerCut && CloseTheCutProgram())
+        record.NoteExitsCutOff(*mBlock.at(mBlock.size() - 2));
+    // Laying the blocks out keeps their order.
+    QList<QList<qint32>> addresses;
+    addresses.reserve(mBlock.size());
+    for (const Block &block : std::as_const(mBlock))
+        addresses.append(block->mJump);
+    LayOutBlocks();
+    record.NoteJumps(mBlock, addresses);
+    mLoadNotes = record.Notes(mBlock);
+    // Where every jump named its block as the file stands, addresses
+    // written anew follow the save's own layout.
+    if (!mLoadNotes.IsEmpty() && !mLoadNotes.cut && program.marks == 0 && namedAsTheFileStands) {
+        const QByteArray saved = NowSJIS();
+        // A section without a block is no other writer's.
+        mLoadNotes.layoutOnly =
+            std::all_of(mBlock.cbegin() + 1, mBlock.cend(),
+                        [](const Block &block) {
+                            return (block->mType >= kBlockPose && block->mType <= kBlockWait) || block->mType == kBlockEof;
+                        })
+            && SameLinesButLayout(fileBytes, saved);
+    }
+    if (sectionStarts) {
+        sectionStarts->clear();
+        sectionStarts->reserve(mBlock.size());
+        for (const Block &block : std::as_const(mBlock))
+            sectionStarts->append(startOf.value(block.get(), -1));
+    }
+    mEverSaved = false;
+    mSaved.clear();
+}
+
+bool Rm4Document::CutInsideAnOpeningLine(QByteArrayView file)
+{
+    // A line end may have followed it; a "<" alone may as well begin the
+    // end marker.
+    qsizetype end = file.size();
+    while (end > 0 && Rm4Grammar::IsLineEnd(file[end - 1]))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && !Rm4Grammar::IsLineEnd(file[start - 1]))
+        --start;
+    const QByteArrayView lastLine = file.sliced(start, end - start);
+    return lastLine.size() >= 2 && Rm4Grammar::Medit.startsWith(lastLine) && file.first(start).endsWith(Rm4Grammar::Gap);
+}
+
+bool Rm4Document::NamedAsTheFileStands(const Rm4Grammar::Program &program) const
+{
+    // Loaded, a jump's ID is its target's section.
+    for (qsizetype i = 1; i < mBlock.size(); ++i) {
+        const MEditClass &block = *mBlock.at(i);
+        for (qsizetype j = 0; j < block.mJump.size() && j < block.mJumpID.size(); ++j) {
+            const qint32 id = block.mJumpID.at(j);
+            if (id <= 0 || id >= program.places.size()
+                || program.places.at(id).at != JumpAddress::Position(block.mJump.at(j)))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Rm4Document::CloseTheCutProgram()
+{
+    MEditClass &last = *mBlock.last();
+    const bool writtenAnew = last.mType >= kBlockPose && last.mType <= kBlockWait && !last.IsKeptAsRead();
+    bool cutOff = false;
+    if (mBlock.size() > 1 && writtenAnew && last.mJump.isEmpty()
+        && ShownNext(last).mKind == ShownExit::Kind::FallThrough) {
+        // Its exits would fall to a block the file never held.
+        const qsizetype exits = last.mType == kBlockComp ? 2 : 1;
+        last.mJump = QList<qint32>(exits, 0);
+        last.mJumpID = QList<qint32>(exits, -1);
+        Regenerate(last);
+        cutOff = true;
+    }
+    auto end = std::make_shared<MEditClass>();
+    end->mType = kBlockEof;
+    end->mID = NextFreeID();
+    Regenerate(*end);
+    mBlock << end;
+    mLoadedPos << mDataSJIS.size();
+    return cutOff;
+}
+
+bool Rm4Document::ReadWhole(QByteArrayView section, const MEditClass &block)
+{
+    // Another writer may write a line otherwise (its hexadecimal digits in
+    // upper case, say); a block cut off lacks lines.
+    const bool writtenAnew = block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead();
+    // Lines holding more than blanks.
+    const auto lines = [](QByteArrayView text) {
+        qsizetype count = 0;
+        bool held = false;
+        for (const char c : text) {
+            if (c == '\r' || c == '\n') {
+                count += held ? 1 : 0;
+                held = false;
+            } else if (c != ' ' && c != '\t') {
+                held = true;
+            }
+        }
+        return count + (held ? 1 : 0);
+    };
+    return !writtenAnew || lines(section) >= lines(block.mBlockSJISx);
+}
+
+void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
+                             QList<BlockReadNotes> &notes, const Rm4Grammar::Text *earlier)
+{
+    mDataSJIS = text.text;
+    const QList<Block> before = earlier ? mBlock : QList<Block>();
+    const QList<BlockReadNotes> notesBefore = earlier ? notes : QList<BlockReadNotes>();
+    mBlock.clear();
+    mBlock.reserve(text.sections.size());
+    notes.clear();
+    notes.resize(text.sections.size());
+    // The header's format line one byte off is written whole.
+    const QByteArray headerMended = RepairedMarks(text.sections.at(0)).bytes;
+    auto header = std::make_shared<MEditClass>(
+        headerMended.isNull() ? text.sections.at(0).toByteArray() : headerMended, 0, mDataSJIS, 0);
+    header->mPos = 0;
+    mBlock << header;
+    const qsizetype last = text.sections.size() - 1;
+    for (qsizetype k = 1; k <= last; ++k) {
+        const QByteArrayView piece = text.sections.at(k);
+        if (earlier && earlier->sections.at(k) == piece) {
+            // The same bytes make the same block.
+            Block block = before.at(k);
+            block->mPos = text.at.at(k);
+            mBlock << block;
+            notes[k] = notesBefore.at(k);
+            continue;
+        }
+        // A mark one byte off still frames its value. A block written anew
+        // from a damaged section is read again where what it writes still
+        // holds such a mark, so that its save needs no repair.
+        QByteArray bytes = RepairedMarks(piece).bytes;
+        if (bytes.isNull())
+            bytes = piece.toByteArray();
+        Block block;
+        for (int round = 0; round < 3; ++round) {
+            BlockReadNotes readNotes;
+            block = std::make_shared<MEditClass>(bytes, int(k), mDataSJIS, text.at.at(k), &readNotes);
+            FinishLoadedBlock(*block, k == last, program.places.at(k).endMarker);
+            notes[k] = readNotes;
+            if (block->mBlockSJISx == bytes)
+                break;
+            QByteArray again = RepairedMarks(block->mBlockSJISx, true).bytes;
+            if (again.isNull())
+                break;
+            bytes = std::move(again);
+        }
+        mBlock << block;
+        Rm4LoadRecord::WeighSaved(block->mBlockSJISx, piece, notes[k]);
+    }
+    mLoadedPos.clear();
+    mLoadedPos.reserve(mBlock.size());
+    for (const Block &block : std::as_const(mBlock))
+        mLoadedPos << block->mPos;
+}
+
+QList<qsizetype> Rm4Document::SavedBytes(const Rm4Grammar::Text &text) const
+{
+    QList<qsizetype> saved(mBlock.size(), -1);
+    for (qsizetype k = 1; k < mBlock.size(); ++k) {
+        const MEditClass &block = *mBlock.at(k);
+        // It stands for what a card did to a line of the block (a quote or
+        // an address lost, a byte put into its tag line, a line lost or
+        // doubled). A section that holds more (two blocks a damaged gap
+        // joined, what is left of a block whose tag was lost) says nothing
+        // of where the rest stood.
+        const QByteArrayView section = text.sections.at(k);
+        if (block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead()
+            && std::abs(LineFeeds(section) - LineFeeds(block.mBlockSJISx)) <= 1
+            && Rm4Grammar::BlockTagLines(section) <= 1)
+            saved[k] = block.mBlockSJISx.size() + Rm4Grammar::Gap.size();
+    }
+    return saved;
+}
+
+QList<std::pair<qint64, int>> Rm4Document::JumpAddresses() const
+{
+    QList<qint64> addresses;
+    for (qsizetype i = 1; i < mBlock.size(); ++i) {
+        for (const qint32 address : std::as_const(mBlock.at(i)->mJump))
+            addresses.append(JumpAddress::Position(address));
+    }
+    return Rm4Reading::CountAddresses(std::move(addresses));
+}
+
+std::pair<qsizetype, qsizetype> Rm4Document::EndAtTheEndMarker(qsizetype marker)
+{
+    const Block end = mBlock.at(marker);
+    // Nothing stands behind the end marker the program ends at.
+    if (end->mType != kBlockEof || marker + 1 == mBlock.size())
+        return {0, 0};
+    // The tail behind it runs to its own end marker, if it has one.
+    qsizetype tailEnd = marker + 1;
+    while (tailEnd < mBlock.size() && mBlock.at(tailEnd)->mType != kBlockEof)
+        ++tailEnd;
+    const qsizetype kept = std::min(tailEnd + 1, mBlock.size());
+    // Loaded, a block's ID is its section's number.
+    bool named = false;
+    for (qsizetype i = 1; i < marker && !named; ++i) {
+        const QList<int> &targets = mBlock.at(i)->mJumpID;
+        named = std::any_of(targets.cbegin(), targets.cend(),
+                            [marker, kept](int id) { return id > marker && id < kept; });
+    }
+    const qsizetype loadedAt = mLoadedPos.at(marker);
+    const qsizetype after = mBlock.size() - marker - 1;
+    const qsizetype keptBlocks = named ? tailEnd - marker - 1 : 0;
+    mBlock.resize(named ? kept : marker + 1);
+    mLoadedPos.resize(mBlock.size());
+    mBlock.removeAt(marker);
+    mLoadedPos.removeAt(marker);
+    // A tail that ends with its own end marker keeps that one.
+    if (mBlock.last()->mType != kBlockEof) {
+        mBlock << end;
+        mLoadedPos << loadedAt;
+    }
+    // Each block is numbered as its section is in the file a save writes.
+    QHash<int, int> renumbered;
+    for (int i = 1; i < mBlock.size(); ++i)
+        renumbered.insert(std::exchange(mBlock.at(i)->mID, i), i);
+    for (int i = 1; i < mBlock.size(); ++i) {
+        for (int &id : mBlock.at(i)->mJumpID)
+            id = renumbered.value(id, -1);
+    }
+    return {after - (named ? kept - marker - 1 : 0), keptBlocks};
+}
+
+void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets, QList<BlockReadNotes> *notes)
+{
+    // A jump names the place standing at its address in the editor's
+    // text, as the reading placed them, and no block where none stands
+    // there: never a section beside it. Where the reading counts a section
+    // no bytes of that text (a tag line a card left in a gap), the place
+    // after it stands at the same address, and it is the one the editor
+    // wrote there.
+    QHash<qint64, int> sectionAt;
+    sectionAt.reserve(offsets.size());
+    for (int k = 0; k < offsets.size(); ++k)
+        sectionAt.insert(offsets.at(k), k);
+    for (int k = 1; k < mBlock.size(); ++k) {
+        MEditClass &block = *mBlock.at(k);
+        block.mJumpID.clear();
+        block.mJumpID.reserve(block.mJump.size());
+        for (const qint32 address : std::as_const(block.mJump))
+            block.mJumpID.append(sectionAt.value(JumpAddress::Position(address), -1));
+        if (notes && k < notes->size())
+            MendDamagedJumps(k, sectionAt, (*notes)[k]);
+    }
+}
+
+void Rm4Document::MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, BlockReadNotes &notes)
+{
+    MEditClass &block = *mBlock.at(k);
+    for (BlockReadNotes::DamagedJump &jump : notes.damagedJumps) {
+        if (jump.index >= block.mJumpID.size())
+            continue;
+        const int landed = block.mJumpID.at(jump.index);
+        if (landed > 0 && landed != k)
+            continue;
+        // The one block the readings of one damaged byte lead to; never the
+        // jump's own, which no damage may make it lead to. A block kept as
+        // read keeps the byte lost or put in, which moved every block after
+        // it by a byte; one written anew does not.
+        const qsizetype moved = Rm4JumpAddressMend::kWrittenSize - jump.text.trimmed().size();
+        int found = -1;
+        qint64 foundAt = -1;
+        bool one = true;
+        for (const qint64 address : Rm4JumpAddressMend::OneByteReadings(jump.text)) {
+            const int at = sectionAt.value(address, -1);
+            const int movedBy = sectionAt.value(address - moved, -1);
+            const int section = (at > 0 && at != k) ? at : movedBy > k ? movedBy : -1;
+            if (section < 0)
+                continue;
+            one = one && (found < 0 || found == section);
+            found = section;
+            foundAt = address;
+        }
+        if (found > 0 && one) {
+            block.mJumpID[jump.index] = found;
+            if (!IsWholeNumber(jump.text, true))
+                jump.readAs = foundAt;
+        }
+        else if (landed == k)
+            block.mJumpID[jump.index] = -1;
+        else
+            continue;
+        if (!notes.unreadableJumps.contains(jump.index))
+            notes.unreadableJumps.append(jump.index);
+    }
+}
