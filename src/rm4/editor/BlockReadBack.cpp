@@ -4,7 +4,7 @@
 #include "rm4/file/Rm4Document.h"
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4Marks.h"
-#include "rm4/file/Rm4Sections.h"
+#include "rm4/file/WithCrLf.h"
 #include "rm4/model/MEditClass.h"
 
 #include <array>
@@ -29,7 +29,7 @@ auto &TextOf(Block &block, BlockText text)
 // holds it reads back as the table's own, and a line end as CR LF.
 QByteArray InFile(const QString &text)
 {
-    return ToSJIS(Rm4Sections::WithCrLf(text));
+    return ToSJIS(WithCrLf(text));
 }
 
 struct Reading
@@ -56,7 +56,7 @@ std::optional<Reading> ReadBack(const MEditClass &block)
     // A program of a header and this block alone, laid out as a save lays
     // out every section: its text, then two empty lines.
     QByteArray file = Rm4Grammar::EmptyProgram();
-    file += ToSJIS(Rm4Sections::WithCrLf(block.MakeBlockData()));
+    file += ToSJIS(WithCrLf(block.MakeBlockData()));
     file += Rm4Grammar::Gap;
     Rm4Document opened;
     opened.Load(file);

@@ -11,7 +11,6 @@
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4ProgramSize.h"
-#include "rm4/file/Rm4Sections.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,7 +84,7 @@ bool ReadRM4File(const QString &path, QByteArray &text, QString *reason,
     QByteArray bytes;
     if (!DocumentFiles::Current().ReadWhole(path, bytes, reason))
         return false;
-    if (Rm4Sections::HoldsNothing(bytes)) {
+    if (Rm4Grammar::HoldsNothing(bytes)) {
         text = NewRM4Text();
         return true;
     }

@@ -1,9 +1,9 @@
 #include "rm4/file/Rm4Document.h"
 
-#include "common/ShiftJis.h"
-#include "rm4/model/BlockExits.h"
 #include "common/DocumentFiles.h"
+#include "common/ShiftJis.h"
 #include "rm4/file/JumpDigits.h"
+#include "rm4/file/Rm4BackupName.h"
 #include "rm4/file/Rm4DocumentText.h"
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4JumpAddressMend.h"
@@ -11,7 +11,8 @@
 #include "rm4/file/Rm4MarkRepair.h"
 #include "rm4/file/Rm4Reading.h"
 #include "rm4/file/Rm4SectionMeaning.h"
-#include "rm4/file/Rm4Sections.h"
+#include "rm4/file/WithCrLf.h"
+#include "rm4/model/BlockExits.h"
 #include "rm4/model/BlockTextReading.h"
 #include "rm4/model/JumpAddress.h"
 #include "rm4/model/MEditClass.h"
@@ -43,7 +44,7 @@ QString HeaderText(const Rm4Document::Block &header)
 {
     if (!header)
         return QString();
-    QString text = Rm4Sections::WithCrLf(header->mBlockUTF);
+    QString text = WithCrLf(header->mBlockUTF);
     if (!text.isEmpty() && !text.endsWith(u'\n'))
         text += QLatin1String("\r\n");
     return text;
@@ -392,7 +393,7 @@ bool Rm4Document::SaveTo(const QString &path, bool withBackup)
     DocumentFiles &files = DocumentFiles::Current();
     if (withBackup) {
         const QFileInfo info(path);
-        const QString backupName = Rm4Sections::BackupName(info.fileName());
+        const QString backupName = Rm4BackupName(info.fileName());
         QByteArray previous;
         // Without its backup the file is not replaced: the backup is the
         // user's only way back from a save.

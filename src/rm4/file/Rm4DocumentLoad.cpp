@@ -8,7 +8,7 @@
 #include "rm4/file/Rm4MarkRepair.h"
 #include "rm4/file/Rm4Reading.h"
 #include "rm4/file/Rm4SectionMeaning.h"
-#include "rm4/file/Rm4Sections.h"
+#include "rm4/file/WithCrLf.h"
 #include "rm4/model/BlockExits.h"
 #include "rm4/model/BlockTextReading.h"
 #include "rm4/model/JumpAddress.h"
@@ -91,11 +91,11 @@ void FinishLoadedBlock(MEditClass &block, bool last, bool endMarker)
     // another block's lines keeps them: its writer would drop them. Where
     // those lines stood in its jump lines, which are written anew, nothing
     // is left to keep, and the save must read back the same.
-    QString text = Rm4Sections::WithCrLf(block.mBlockUTFx);
+    QString text = WithCrLf(block.mBlockUTFx);
     if (text != block.mBlockUTF && !block.IsKeptAsRead() && Rm4Grammar::HoldsAnotherBlock(block.mBlockSJIS)) {
         block.KeepLinesAsRead();
         if (Rm4Grammar::HoldsAnotherBlock(block.mBlockUTFx.toUtf8())) {
-            text = Rm4Sections::WithCrLf(block.mBlockUTFx);
+            text = WithCrLf(block.mBlockUTFx);
         } else {
             block.WriteFromFields();
             block.mBlockUTFx = block.MakeBlockData();

@@ -2,7 +2,7 @@
 
 #include "common/ShiftJis.h"
 #include "rm4/file/JumpDigits.h"
-#include "rm4/file/Rm4Sections.h"
+#include "rm4/file/WithCrLf.h"
 #include "rm4/model/MEditClass.h"
 
 #include <utility>
@@ -35,7 +35,7 @@ void TakeText(MEditClass &block, QString text, QByteArray readBytes)
 
 void Regenerate(MEditClass &block)
 {
-    TakeText(block, Rm4Sections::WithCrLf(block.MakeBlockData()));
+    TakeText(block, WithCrLf(block.MakeBlockData()));
 }
 
 } // namespace Rm4DocumentText

@@ -161,6 +161,9 @@ bool HoldsAnotherBlock(QByteArrayView section);
 // end marker; or a header alone, the empty program.
 bool HoldsProgram(const QByteArray &file);
 
+// A file of no bytes but byte-order marks: it opens as a new program.
+bool HoldsNothing(const QByteArray &file);
+
 // What a stretch of bytes may stand for in the editor's text: the line
 // ends it may be written with, and the bytes it may have held (every count
 // between is possible); "kept" where no byte of it was one a card inserted.

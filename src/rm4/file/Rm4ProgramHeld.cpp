@@ -2,6 +2,11 @@
 
 namespace Rm4Grammar {
 
+bool HoldsNothing(const QByteArray &file)
+{
+    return LeadingMarks(file) == file.size();
+}
+
 bool HoldsProgram(const QByteArray &file, const Program &program)
 {
     if (program.places.size() > 1)

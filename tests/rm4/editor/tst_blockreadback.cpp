@@ -2,7 +2,7 @@
 #include "common/ShiftJis.h"
 #include "rm4/editor/BlockReadBack.h"
 #include "rm4/file/Rm4Document.h"
-#include "rm4/file/Rm4Sections.h"
+#include "rm4/file/WithCrLf.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QRandomGenerator>
@@ -25,7 +25,7 @@ const QStringList kPieces{
 
 QByteArray SectionOf(const MEditClass &block)
 {
-    return ToSJIS(Rm4Sections::WithCrLf(block.MakeBlockData()));
+    return ToSJIS(WithCrLf(block.MakeBlockData()));
 }
 
 // The block as a program holding it alone is read back, or nothing when its

@@ -13,7 +13,7 @@
 #include "rm4/editor/RM4Editor.h"
 #include "rm4/file/Rm4Document.h"
 #include "rm4/editor/Rm4Documents.h"
-#include "rm4/file/Rm4Sections.h"
+#include "rm4/file/WithCrLf.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QApplication>
@@ -787,7 +787,7 @@ void TestRm4EditorPanel::aCommentThatWouldNotReadBackIsRefused()
     Rm4Document reopened;
     reopened.Load(saved);
     QCOMPARE(reopened.mBlock.size(), editor->mDoc.mBlock.size());
-    QCOMPARE(reopened.mBlock.last()->mComment, Rm4Sections::WithCrLf(comment));
+    QCOMPARE(reopened.mBlock.last()->mComment, WithCrLf(comment));
     QCOMPARE(reopened.mBlock.last()->mReturn, false);
 }
 

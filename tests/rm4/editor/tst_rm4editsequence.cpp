@@ -6,7 +6,7 @@
 #include "rm4/editor/BlockListView.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/RM4Editor.h"
-#include "rm4/file/Rm4Sections.h"
+#include "rm4/file/WithCrLf.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QRandomGenerator>
@@ -166,7 +166,7 @@ QString Problem(RM4Editor *editor)
             return QStringLiteral("block %1 is not at its position").arg(i);
         // The text pane shows the held text: the block as written, with
         // every character, also one Shift-JIS cannot hold.
-        if (Rm4Document::BlockText(block) != Rm4Sections::WithCrLf(block.MakeBlockData()))
+        if (Rm4Document::BlockText(block) != WithCrLf(block.MakeBlockData()))
             return QStringLiteral("block %1 holds another text than its fields give").arg(i);
         for (int j = 0; j < block.mJumpID.size() && j < block.mJump.size(); ++j) {
             if (positionOfID.contains(block.mJumpID.at(j))

@@ -7,7 +7,7 @@
 #include "rm4/editor/BlockPropertyPanel.h"
 #include "rm4/editor/BlockRow.h"
 #include "rm4/editor/RM4Editor.h"
-#include "rm4/file/Rm4Sections.h"
+#include "rm4/file/WithCrLf.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QComboBox>
@@ -195,7 +195,7 @@ void TestRm4Structure::VerifySavedJumps(RM4Editor *editor)
     for (int i = 1; i < blocks.size(); ++i) {
         const MEditClass &block = *blocks.at(i);
         // Saved as its fields now are: a jump added by the operation is there.
-        QCOMPARE(block.mBlockSJISx, ToSJIS(Rm4Sections::WithCrLf(block.MakeBlockData())));
+        QCOMPARE(block.mBlockSJISx, ToSJIS(WithCrLf(block.MakeBlockData())));
         QCOMPARE(bytes.mid(block.mPos, block.mBlockSJISx.size()), block.mBlockSJISx);
         for (int j = 0; j < block.mJumpID.size(); ++j) {
             for (int k = 1; k < blocks.size(); ++k) {

@@ -1,6 +1,6 @@
 #include "common/ShiftJis.h"
 #include "rm4/file/JumpDigits.h"
-#include "rm4/file/Rm4Sections.h"
+#include "rm4/file/WithCrLf.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QtTest>
@@ -31,7 +31,7 @@ Block Read(const QString &text)
 // The text as the document holds it.
 QString TextOf(const MEditClass &block)
 {
-    return Rm4Sections::WithCrLf(block.MakeBlockData());
+    return WithCrLf(block.MakeBlockData());
 }
 
 // Where the digits of the last `count` jump elements start, from the end.

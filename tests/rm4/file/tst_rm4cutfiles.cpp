@@ -1,7 +1,7 @@
 #include "CutPrograms.h"
 #include "Rm4TestFiles.h"
 #include "rm4/file/Rm4Document.h"
-#include "rm4/file/Rm4Sections.h"
+#include "rm4/file/Rm4Grammar.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QByteArray>
@@ -53,9 +53,9 @@ void TestRm4CutFiles::aCutProgramSavesWhole()
 
 void TestRm4CutFiles::aFileOfMarksAloneHoldsNothing()
 {
-    QVERIFY(Rm4Sections::HoldsNothing(QByteArray()));
-    QVERIFY(Rm4Sections::HoldsNothing("\xEF\xBB\xBF\xEF\xBB\xBF"));
-    QVERIFY(!Rm4Sections::HoldsNothing("\xEF\xBB\xBF\r\n"));
+    QVERIFY(Rm4Grammar::HoldsNothing(QByteArray()));
+    QVERIFY(Rm4Grammar::HoldsNothing("\xEF\xBB\xBF\xEF\xBB\xBF"));
+    QVERIFY(!Rm4Grammar::HoldsNothing("\xEF\xBB\xBF\r\n"));
 }
 
 QTEST_APPLESS_MAIN(TestRm4CutFiles)

@@ -6,7 +6,6 @@
 #include "common/DocumentFiles.h"
 #include "rm4/file/Rm4Document.h"
 #include "rm4/file/Rm4Grammar.h"
-#include "rm4/file/Rm4Sections.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "Rm4SaveChecks.h"
 #include "Rm4TestFiles.h"
 #include "rm4/file/Rm4Document.h"
-#include "rm4/file/Rm4Sections.h"
+#include "rm4/file/WithCrLf.h"
 
 #include <QByteArray>
 #include <QtTest>
@@ -143,13 +143,13 @@ QByteArray ReplacedLast(const QByteArray &text, const QByteArray &from, const QB
 void TestRm4LineEnds::lineEndsBecomeCrLf()
 {
     // CRs before an LF are one line end; CRs alone are one each.
-    QCOMPARE(Rm4Sections::WithCrLf(QStringLiteral("a\rb\nc\r\nd\n\re\r\r\nf\r\r")),
+    QCOMPARE(WithCrLf(QStringLiteral("a\rb\nc\r\nd\n\re\r\r\nf\r\r")),
              QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\ne\r\nf\r\n\r\n"));
     // A CR just before a "<medit>" stays: a line end there would make the
     // line a section's first.
-    QCOMPARE(Rm4Sections::WithCrLf(QStringLiteral("beta\r\n\r<medit>\r\ngamma\n")),
+    QCOMPARE(WithCrLf(QStringLiteral("beta\r\n\r<medit>\r\ngamma\n")),
              QStringLiteral("beta\r\n\r<medit>\r\ngamma\r\n"));
-    QCOMPARE(Rm4Sections::WithCrLf(QStringLiteral("beta\n\n<medit>\n")), QStringLiteral("beta\r\n\r\n<medit>\r\n"));
+    QCOMPARE(WithCrLf(QStringLiteral("beta\n\n<medit>\n")), QStringLiteral("beta\r\n\r\n<medit>\r\n"));
 }
 
 void TestRm4LineEnds::loneCrsKeepEveryJump_data()

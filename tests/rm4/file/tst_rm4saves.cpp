@@ -2,8 +2,8 @@
 #include "Rm4Mutations.h"
 #include "Rm4SaveChecks.h"
 #include "Rm4TestFiles.h"
+#include "rm4/file/Rm4BackupName.h"
 #include "rm4/file/Rm4Document.h"
-#include "rm4/file/Rm4Sections.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -161,7 +161,7 @@ void TestRm4Saves::backupName()
 {
     QFETCH(QString, file);
     QFETCH(QString, backup);
-    QCOMPARE(Rm4Sections::BackupName(file), backup);
+    QCOMPARE(Rm4BackupName(file), backup);
 }
 
 QTEST_APPLESS_MAIN(TestRm4Saves)

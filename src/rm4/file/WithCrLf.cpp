@@ -1,31 +1,12 @@
-#include "rm4/file/Rm4Sections.h"
+#include "rm4/file/WithCrLf.h"
 
 #include "rm4/file/Rm4Grammar.h"
-
-#include <algorithm>
-
-namespace Rm4Sections {
 
 namespace {
 
 const QString kMedit = QString::fromLatin1(Rm4Grammar::Medit);
 
 } // namespace
-
-bool HoldsNothing(const QByteArray &text)
-{
-    return Rm4Grammar::LeadingMarks(text) == text.size();
-}
-
-QString BackupName(const QString &fileName)
-{
-    const qsizetype at = fileName.indexOf(QStringLiteral(".RM4"), 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return {};
-    QString backup = fileName;
-    backup.replace(at, 4, QStringLiteral("x.RM4"));
-    return backup;
-}
 
 QString WithCrLf(const QString &text)
 {
@@ -64,5 +45,3 @@ QString WithCrLf(const QString &text)
     }
     return out;
 }
-
-} // namespace Rm4Sections
