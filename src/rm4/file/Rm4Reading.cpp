@@ -527,8 +527,12 @@ Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addres
         return reading;
     // Where every jump names a place as the file stands, no reading leads
     // more, and none moves less.
+    std::size_t near = 0;
     const bool everyOneStands = std::all_of(addresses.cbegin(), addresses.cend(), [&](const auto &address) {
-        return address.first <= 0 || std::binary_search(problem.usual.cbegin(), problem.usual.cend(), address.first);
+        if (address.first <= 0)
+            return true;
+        near = LowerBoundFrom(problem.usual, near, address.first);
+        return near < problem.usual.size() && problem.usual[near] == address.first;
     });
     if (everyOneStands)
         return reading;
