@@ -1,5 +1,6 @@
 #include "rm4/file/Rm4Reading.h"
 
+#include "rm4/file/Rm4ReadingShares.h"
 #include "rm4/file/Rm4ReadingWays.h"
 
 #include <algorithm>
@@ -74,6 +75,9 @@ struct Problem
     std::vector<Window> windows;
     // Per damage: the place it stands before.
     std::vector<qsizetype> before;
+    // Whether `usual` ascends: a damage across a place's start may leave a
+    // place before the one it follows.
+    bool inOrder = true;
 };
 
 Problem ProblemOf(const Program &program)
@@ -120,6 +124,7 @@ Problem ProblemOf(const Program &program)
     // A program may have counted the marks before it in its offsets.
     if (places > 1 && program.marks > 0)
         problem.windows[1].TakeRewritten(program.marks);
+    problem.inOrder = std::is_sorted(problem.usual.cbegin(), problem.usual.cend());
     return problem;
 }
 
@@ -158,6 +163,17 @@ std::size_t LowerBoundFrom(const std::vector<qint64> &values, std::size_t hint, 
     }
     return std::size_t(std::lower_bound(values.cbegin() + qsizetype(lo), values.cbegin() + qsizetype(hi), value)
                        - values.cbegin());
+}
+
+// The first place whose usual offset is not below `value`, sought from the
+// place `hint` where the places are in order; where they are not, a search
+// from a hint may find another place than one over them all.
+std::size_t UsualAtLeast(const Problem &problem, std::size_t hint, qint64 value)
+{
+    if (!problem.inOrder)
+        return std::size_t(std::lower_bound(problem.usual.cbegin(), problem.usual.cend(), value)
+                           - problem.usual.cbegin());
+    return LowerBoundFrom(problem.usual, hint, value);
 }
 
 class Solver
@@ -221,7 +237,7 @@ private:
     bool NearlyNamesAnother(qsizetype k, qint64 address) const
     {
         const auto near =
-            mProblem.usual.cbegin() + qsizetype(LowerBoundFrom(mProblem.usual, std::size_t(k), address - kNearMiss));
+            mProblem.usual.cbegin() + qsizetype(UsualAtLeast(mProblem, std::size_t(k), address - kNearMiss));
         for (auto place = near; place != mProblem.usual.cend() && *place <= address + kNearMiss; ++place) {
             if (*place != address && place - mProblem.usual.cbegin() != k)
                 return true;
@@ -445,54 +461,6 @@ std::pair<std::vector<qint64>, std::vector<bool>> Solver::Solve()
     return {shift, unshown};
 }
 
-// Where a count the jumps tell is likeliest, as the header says.
-int Rank(const Damage &damage, bool growing)
-{
-    using P = Damage::Setting;
-    switch (damage.place) {
-    case P::InComment: return growing ? 0 : 1;
-    case P::BeforeSection: return growing ? 1 : 2;
-    case P::InSection: return growing ? 2 : 0;
-    }
-    return 2;
-}
-
-// Gives the damages first..last - 1 `more` bytes beyond their usual ones
-// (fewer when negative): whole line ends before single bytes, an inserted
-// byte last.
-void ShareOut(const Program &program, qsizetype first, qsizetype last, qint64 more, QList<qsizetype> &bytes)
-{
-    if (more == 0 || first == last)
-        return;
-    const bool growing = more > 0;
-    qint64 left = growing ? more : -more;
-    for (const bool inserted : {false, true}) {
-        const auto room = [&](qsizetype d) -> qint64 {
-            const Damage &damage = program.damages.at(d);
-            if (growing)
-                return inserted ? 0 : damage.longest - bytes.at(d);
-            return bytes.at(d) - (inserted ? damage.shortest : std::max(damage.shortestKept, damage.shortest));
-        };
-        for (const bool whole : {true, false}) {
-            // The likeliest first; of alike, the one nearest the next place
-            // first.
-            for (int rank = 0; rank < 3; ++rank) {
-                for (qsizetype d = last - 1; d >= first; --d) {
-                    if (left == 0 || (whole && left < 2))
-                        break;
-                    if (Rank(program.damages.at(d), growing) != rank)
-                        continue;
-                    qint64 given = std::max<qint64>(std::min(room(d), left), 0);
-                    if (whole)
-                        given &= ~qint64(1);
-                    bytes[d] += growing ? given : -given;
-                    left -= given;
-                }
-            }
-        }
-    }
-}
-
 } // namespace
 
 QList<std::pair<qint64, int>> CountAddresses(QList<qint64> addresses)
@@ -531,7 +499,7 @@ Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addres
     const bool everyOneStands = std::all_of(addresses.cbegin(), addresses.cend(), [&](const auto &address) {
         if (address.first <= 0)
             return true;
-        near = LowerBoundFrom(problem.usual, near, address.first);
+        near = UsualAtLeast(problem, near, address.first);
         return near < problem.usual.size() && problem.usual[near] == address.first;
     });
     if (everyOneStands)
@@ -570,7 +538,7 @@ Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addres
                 shown += delta;
             }
         }
-        ShareOut(program, first[std::size_t(from + 1)], first[std::size_t(k + 1)], shown, reading.bytes);
+        Rm4ReadingShares::ShareOut(program, first[std::size_t(from + 1)], first[std::size_t(k + 1)], shown, reading.bytes);
         qint64 rewritten = 0;
         for (qsizetype j = from + 1; j <= k; ++j)
             rewritten += unshownAt[std::size_t(j)];
