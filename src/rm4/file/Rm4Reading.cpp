@@ -1,10 +1,11 @@
 #include "rm4/file/Rm4Reading.h"
 
+#include "rm4/file/Rm4ReadingShares.h"
+#include "rm4/file/Rm4ReadingWays.h"
+
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <queue>
-#include <tuple>
 #include <vector>
 
 namespace Rm4Reading {
@@ -25,98 +26,16 @@ constexpr qint64 kShortestSection = 13;
 // random may leave many ways tie, and the time stays linear in the file.
 constexpr std::size_t kPiecesAtMost = 64;
 
-// A reading's worth, compared as the objective in the header says. A place
-// many jumps name is one place: an address counts once, the jumps that hold
-// it only where all else is equal.
-struct Score
-{
-    qint64 led = 0;
-    qint64 lost = 0;
-    qint64 standing = 0;
-    qint64 jumps = 0;
-    qint64 unshown = 0;
-    qint64 lostToOne = 0;
-
-    auto Ranks() const { return std::tuple(led, -lost, -unshown, -lostToOne, jumps, standing); }
-    friend bool operator<(const Score &a, const Score &b) { return a.Ranks() < b.Ranks(); }
-    friend bool operator==(const Score &a, const Score &b) { return a.Ranks() == b.Ranks(); }
-    friend Score operator+(const Score &a, const Score &b)
-    {
-        return {a.led + b.led,         a.lost + b.lost,       a.standing + b.standing,
-                a.jumps + b.jumps,     a.unshown + b.unshown, a.lostToOne + b.lostToOne};
-    }
-    friend Score operator-(const Score &a, const Score &b)
-    {
-        return {a.led - b.led,         a.lost - b.lost,       a.standing - b.standing,
-                a.jumps - b.jumps,     a.unshown - b.unshown, a.lostToOne - b.lostToOne};
-    }
-};
+using Rm4ReadingWays::At;
+using Rm4ReadingWays::Best;
+using Rm4ReadingWays::Envelope;
+using Rm4ReadingWays::Overlapping;
+using Rm4ReadingWays::Piece;
+using Rm4ReadingWays::Score;
+using Rm4ReadingWays::Step;
 
 // What an unshown shift costs.
 constexpr Score kUnshownShift{-1, 0, 0, 0, 1};
-
-// The shifts lo..hi at a place, each reached with `score`.
-struct Piece
-{
-    qint64 lo = 0;
-    qint64 hi = 0;
-    Score score;
-};
-
-// Every shift a place may stand at, each with the best score of a way to
-// it: pieces in order of shift.
-struct Step
-{
-    std::vector<Piece> pieces;
-
-    std::optional<Score> At(qint64 shift) const
-    {
-        const auto found = std::upper_bound(pieces.cbegin(), pieces.cend(), shift,
-                                            [](qint64 s, const Piece &p) { return s < p.lo; });
-        if (found != pieces.cbegin() && std::prev(found)->hi >= shift)
-            return std::prev(found)->score;
-        return std::nullopt;
-    }
-
-    Score Best() const
-    {
-        Score best = pieces.front().score;
-        for (const Piece &piece : pieces)
-            best = std::max(best, piece.score);
-        return best;
-    }
-};
-
-// The highest score over every shift the pieces cover, each shift once.
-std::vector<Piece> Envelope(std::vector<Piece> pieces)
-{
-    std::sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) { return a.lo < b.lo; });
-    std::vector<Piece> out;
-    const auto lower = [](const Piece &a, const Piece &b) { return a.score < b.score; };
-    std::priority_queue<Piece, std::vector<Piece>, decltype(lower)> open(lower);
-    std::size_t next = 0;
-    qint64 at = pieces.empty() ? 0 : pieces.front().lo;
-    while (next < pieces.size() || !open.empty()) {
-        if (open.empty())
-            at = std::max(at, pieces[next].lo);
-        while (next < pieces.size() && pieces[next].lo <= at)
-            open.push(pieces[next++]);
-        while (!open.empty() && open.top().hi < at)
-            open.pop();
-        if (open.empty())
-            continue;
-        const Piece top = open.top();
-        qint64 end = top.hi;
-        if (next < pieces.size() && pieces[next].lo <= end)
-            end = pieces[next].lo - 1;
-        if (!out.empty() && out.back().score == top.score && out.back().hi + 1 == at)
-            out.back().hi = end;
-        else
-            out.push_back({at, end, top.score});
-        at = end + 1;
-    }
-    return out;
-}
 
 // The shifts between place k - 1 and place k the damages between them may
 // make, as counts beyond their usual bytes; and, where the section before
@@ -156,6 +75,9 @@ struct Problem
     std::vector<Window> windows;
     // Per damage: the place it stands before.
     std::vector<qsizetype> before;
+    // Whether `usual` ascends: a damage across a place's start may leave a
+    // place before the one it follows.
+    bool inOrder = true;
 };
 
 Problem ProblemOf(const Program &program)
@@ -202,6 +124,7 @@ Problem ProblemOf(const Program &program)
     // A program may have counted the marks before it in its offsets.
     if (places > 1 && program.marks > 0)
         problem.windows[1].TakeRewritten(program.marks);
+    problem.inOrder = std::is_sorted(problem.usual.cbegin(), problem.usual.cend());
     return problem;
 }
 
@@ -216,6 +139,41 @@ void AddRewritten(Problem &problem, const QList<qsizetype> &savedBytes)
         if (savedBytes.at(k) >= 0 && std::abs(rewritten) <= kUnshownReach && rewritten != 0)
             problem.windows[std::size_t(k + 1)].TakeRewritten(rewritten);
     }
+}
+
+// The first of the ascending values not below `value`, sought outwards from
+// `hint`: what a place asks after lies near what the place before it did.
+std::size_t LowerBoundFrom(const std::vector<qint64> &values, std::size_t hint, qint64 value)
+{
+    const std::size_t count = values.size();
+    std::size_t lo = std::min(hint, count);
+    std::size_t hi = lo;
+    std::size_t stride = 1;
+    if (lo < count && values[lo] < value) {
+        for (lo = hi = lo + 1; hi < count && values[hi] < value; stride *= 2) {
+            lo = hi + 1;
+            hi = std::min(count, hi + stride);
+        }
+    } else {
+        while (lo > 0 && values[lo - 1] >= value) {
+            hi = lo - 1;
+            lo = lo > stride ? lo - stride : 0;
+            stride *= 2;
+        }
+    }
+    return std::size_t(std::lower_bound(values.cbegin() + qsizetype(lo), values.cbegin() + qsizetype(hi), value)
+                       - values.cbegin());
+}
+
+// The first place whose usual offset is not below `value`, sought from the
+// place `hint` where the places are in order; where they are not, a search
+// from a hint may find another place than one over them all.
+std::size_t UsualAtLeast(const Problem &problem, std::size_t hint, qint64 value)
+{
+    if (!problem.inOrder)
+        return std::size_t(std::lower_bound(problem.usual.cbegin(), problem.usual.cend(), value)
+                           - problem.usual.cbegin());
+    return LowerBoundFrom(problem.usual, hint, value);
 }
 
 class Solver
@@ -238,24 +196,27 @@ public:
             mShownLo[k] = mShownLo[k - 1] + window.lo + std::min<qint64>(window.rewritten, 0);
             mShownHi[k] = mShownHi[k - 1] + window.hi + std::max<qint64>(window.rewritten, 0);
         }
+        // The jumps that land on each place as the file stands.
+        mStanding.resize(mProblem.usual.size());
+        std::size_t usualHint = 0;
+        std::size_t asItStandsHint = 0;
+        for (std::size_t k = 0; k < mProblem.usual.size(); ++k)
+            mStanding[k] = {WeightAt(mProblem.usual[k], usualHint), WeightAt(mProblem.asItStands[k], asItStandsHint)};
     }
 
     // The shift each place stands at, and whether the shift before it is
     // unshown.
-    std::pair<std::vector<qint64>, std::vector<bool>> Solve() const;
+    std::pair<std::vector<qint64>, std::vector<bool>> Solve();
 
-    // How many jumps hold the address.
-    qint64 WeightAt(qint64 address) const
+    // How many jumps hold the address; `hint`, where the last address
+    // asked after stood, is moved to where this one does.
+    qint64 WeightAt(qint64 address, std::size_t &hint) const
     {
-        const auto found = std::lower_bound(mAddress.cbegin(), mAddress.cend(), address);
-        return found != mAddress.cend() && *found == address ? mWeight[std::size_t(found - mAddress.cbegin())] : 0;
+        hint = LowerBoundFrom(mAddress, hint, address);
+        return hint < mAddress.size() && mAddress[hint] == address ? mWeight[hint] : 0;
     }
 
 private:
-    Score VoteAt(qsizetype k, qint64 shift) const
-    {
-        return VoteAt(k, shift, WeightAt(mProblem.usual[std::size_t(k)] + shift));
-    }
     Score VoteAt(qsizetype k, qint64 shift, qint64 weight) const
     {
         if (weight > 0 && !Shown(k, shift) && NearlyNamesAnother(k, mProblem.usual[std::size_t(k)] + shift))
@@ -275,7 +236,8 @@ private:
     // that place moved, which an unshown shift never leads elsewhere.
     bool NearlyNamesAnother(qsizetype k, qint64 address) const
     {
-        const auto near = std::lower_bound(mProblem.usual.cbegin(), mProblem.usual.cend(), address - kNearMiss);
+        const auto near =
+            mProblem.usual.cbegin() + qsizetype(UsualAtLeast(mProblem, std::size_t(k), address - kNearMiss));
         for (auto place = near; place != mProblem.usual.cend() && *place <= address + kNearMiss; ++place) {
             if (*place != address && place - mProblem.usual.cbegin() != k)
                 return true;
@@ -288,19 +250,24 @@ private:
     qint64 Lost(qsizetype k, qint64 shift, qint64 weight) const
     {
         const qint64 at = mProblem.usual[std::size_t(k)] + shift;
+        const auto [usual, asItStands] = mStanding[std::size_t(k)];
         qint64 given = 0;
-        for (const qint64 standing : {mProblem.usual[std::size_t(k)], mProblem.asItStands[std::size_t(k)]}) {
-            if (weight < 2 && at != standing)
-                given = std::max(given, WeightAt(standing));
-        }
+        if (weight < 2 && at != mProblem.usual[std::size_t(k)])
+            given = usual;
+        if (weight < 2 && at != mProblem.asItStands[std::size_t(k)])
+            given = std::max(given, asItStands);
         return given;
     }
     // How many jumps land on place k as the file stands.
     qint64 StandingWeight(qsizetype k) const
     {
-        return std::max(WeightAt(mProblem.usual[std::size_t(k)]), WeightAt(mProblem.asItStands[std::size_t(k)]));
+        return std::max(mStanding[std::size_t(k)].first, mStanding[std::size_t(k)].second);
     }
-    Step Next(qsizetype k, const Step &previous) const;
+    // Step k, from step k - 1.
+    void Next(qsizetype k);
+    Step StepAt(qsizetype k) const { return mSteps[std::size_t(k)]; }
+    // Room for `pieces` more pieces that stay where they are.
+    std::vector<Piece> &Room(std::size_t pieces);
     // How far an unshown shift before place k may move it back: the place
     // stays after the one before in the editor's text.
     qint64 UnshownDown(qsizetype k) const
@@ -314,36 +281,53 @@ private:
     std::vector<qint64> mWeight;
     std::vector<qint64> mShownLo;
     std::vector<qint64> mShownHi;
+    // Per place: the jumps that land on it, its damages read as usual and
+    // as their bytes stand.
+    std::vector<std::pair<qint64, qint64>> mStanding;
+    // Where the last place's jumps began.
+    std::size_t mFirstJump = 0;
+    // Every step's pieces, in stores that never move them: a vector grown
+    // anew would copy them all, time and again.
+    std::vector<std::vector<Piece>> mStores;
+    std::vector<Step> mSteps;
+    // Room each step uses anew.
+    std::vector<Piece> mReached;
+    std::vector<Piece> mWidened;
+    std::vector<Piece> mOpen;
+    std::vector<Piece> mKept;
 };
 
-Step Solver::Next(qsizetype k, const Step &previous) const
+void Solver::Next(qsizetype k)
 {
+    const Step previous = StepAt(k - 1);
     const Window &window = mProblem.windows[std::size_t(k)];
     // A way that leads fewer than the best way with an unshown shift more
     // never leads more than it.
-    const qint64 least = previous.Best().led + kUnshownShift.led;
+    const qint64 least = Best(previous).led + kUnshownShift.led;
     const qint64 down = UnshownDown(k);
-    std::vector<Piece> reached;
-    reached.reserve(previous.pieces.size() * 3);
-    for (const Piece &piece : previous.pieces) {
+    mReached.clear();
+    for (const Piece &piece : previous) {
         if (piece.score.led < least)
             continue;
-        reached.push_back({piece.lo + window.lo, piece.hi + window.hi, piece.score});
+        mReached.push_back({piece.lo + window.lo, piece.hi + window.hi, piece.score});
         if (window.rewritten != 0)
-            reached.push_back(
+            mReached.push_back(
                 {piece.lo + window.lo + window.rewritten, piece.hi + window.hi + window.rewritten, piece.score});
-        // An unshown shift, where jumps past it may agree on one.
-        reached.push_back({piece.lo - down, piece.hi + kUnshownReach, piece.score + kUnshownShift});
+        // An unshown shift, where jumps past it may agree on one; below
+        // the least, no shift it covers is kept.
+        if (piece.score.led + kUnshownShift.led >= least)
+            mReached.push_back({piece.lo - down, piece.hi + kUnshownReach, piece.score + kUnshownShift});
     }
-    std::vector<Piece> widened = Envelope(std::move(reached));
+    Envelope(mReached, mWidened, mOpen);
+    std::vector<Piece> &widened = mWidened;
     std::erase_if(widened, [least](const Piece &piece) { return piece.score.led < least; });
     // Pieces that land about as many are kept, the best first, so jumps at
     // random cannot make the ways many.
     if (widened.size() > kPiecesAtMost) {
-        std::vector<Piece> kept = widened;
-        std::nth_element(kept.begin(), kept.begin() + kPiecesAtMost - 1, kept.end(),
+        mKept = widened;
+        std::nth_element(mKept.begin(), mKept.begin() + kPiecesAtMost - 1, mKept.end(),
                          [](const Piece &a, const Piece &b) { return b.score < a.score; });
-        const Score fewest = kept[kPiecesAtMost - 1].score;
+        const Score fewest = mKept[kPiecesAtMost - 1].score;
         std::erase_if(widened, [&fewest](const Piece &piece) { return piece.score < fewest; });
     }
 
@@ -352,11 +336,12 @@ Step Solver::Next(qsizetype k, const Step &previous) const
     const qint64 usual = mProblem.usual[std::size_t(k)];
     const qint64 standing = StandingWeight(k);
     const Score idle{0, standing >= 2 ? 1 : 0, 0, 0, 0, standing == 1 ? 1 : 0};
-    const auto first = std::lower_bound(mAddress.cbegin(), mAddress.cend(), usual + widened.front().lo);
-    const auto last = std::upper_bound(first, mAddress.cend(), usual + widened.back().hi);
-    Step step;
-    std::vector<Piece> &out = step.pieces;
-    out.reserve(widened.size() + std::size_t(last - first) * 2);
+    mFirstJump = LowerBoundFrom(mAddress, mFirstJump, usual + widened.front().lo);
+    const auto first = mAddress.cbegin() + qsizetype(mFirstJump);
+    const std::size_t end = LowerBoundFrom(mAddress, mFirstJump, usual + widened.back().hi + 1);
+    const auto last = mAddress.cbegin() + qsizetype(end);
+    std::vector<Piece> &out = Room(widened.size() + std::size_t(last - first) * 2);
+    const std::size_t begin = out.size();
     const auto unvoted = [&out, &idle](qint64 lo, qint64 hi, const Score &score) {
         out.push_back({lo, hi, score + idle});
     };
@@ -391,25 +376,42 @@ Step Solver::Next(qsizetype k, const Step &previous) const
         unvoted(rest.lo, rest.hi, rest.score);
     for (; piece != widened.cend(); ++piece)
         unvoted(piece->lo, piece->hi, piece->score);
-    return step;
+    mSteps.push_back(Step(out).subspan(begin));
 }
 
-std::pair<std::vector<qint64>, std::vector<bool>> Solver::Solve() const
+std::vector<Piece> &Solver::Room(std::size_t pieces)
+{
+    // Stores under 64 KiB: the allocator keeps freed blocks that small for
+    // the next file, where larger ones go back to the system and come back
+    // page by page.
+    constexpr std::size_t kStore = 65000 / sizeof(Piece);
+    if (mStores.empty() || mStores.back().capacity() - mStores.back().size() < pieces) {
+        mStores.emplace_back();
+        mStores.back().reserve(std::max(kStore, pieces));
+    }
+    return mStores.back();
+}
+
+std::pair<std::vector<qint64>, std::vector<bool>> Solver::Solve()
 {
     const qsizetype count = qsizetype(mProblem.usual.size());
-    std::vector<Step> steps(static_cast<std::size_t>(count));
-    steps[0].pieces.push_back({0, 0, {}});
+    mStores.clear();
+    mSteps.clear();
+    mSteps.reserve(std::size_t(count));
+    std::vector<Piece> &start = Room(1);
+    start.push_back({0, 0, {}});
+    mSteps.push_back(Step(start).subspan(start.size() - 1));
     for (qsizetype k = 1; k < count; ++k)
-        steps[std::size_t(k)] = Next(k, steps[std::size_t(k - 1)]);
+        Next(k);
     std::vector<qint64> shift(std::size_t(count), 0);
     std::vector<bool> unshown(std::size_t(count), false);
     // The best way's last place, as little moved as can be; then back, each
     // place as near the one after it as it may be.
-    const Step &lastStep = steps.back();
-    const Score best = lastStep.Best();
+    const Step lastStep = StepAt(count - 1);
+    const Score best = Best(lastStep);
     qint64 at = 0;
     bool found = false;
-    for (const Piece &piece : lastStep.pieces) {
+    for (const Piece &piece : lastStep) {
         if (!(piece.score == best))
             continue;
         const qint64 nearest = std::clamp<qint64>(0, piece.lo, piece.hi);
@@ -417,17 +419,18 @@ std::pair<std::vector<qint64>, std::vector<bool>> Solver::Solve() const
             at = nearest;
         found = true;
     }
+    std::size_t hint = mAddress.size();
     for (qsizetype k = count - 1; k > 0; --k) {
         shift[std::size_t(k)] = at;
-        const Step &step = steps[std::size_t(k)];
-        const Step &previous = steps[std::size_t(k - 1)];
-        const Score before = *step.At(at) - VoteAt(k, at);
+        const Step previous = StepAt(k - 1);
+        const qint64 weight = WeightAt(mProblem.usual[std::size_t(k)] + at, hint);
+        const Score before = *At(StepAt(k), at) - VoteAt(k, at, weight);
         const Window &window = mProblem.windows[std::size_t(k)];
         // A shown shift, as small as can be; a rewritten section's only
         // where the damages alone cannot make it.
         std::optional<qint64> from;
         for (const qint64 rewritten : {qint64(0), window.rewritten}) {
-            for (const Piece &piece : previous.pieces) {
+            for (const Piece &piece : Overlapping(previous, at - rewritten - window.hi, at - rewritten - window.lo)) {
                 const qint64 lo = std::max(piece.lo, at - rewritten - window.hi);
                 const qint64 hi = std::min(piece.hi, at - rewritten - window.lo);
                 if (!(piece.score == before) || lo > hi)
@@ -443,7 +446,7 @@ std::pair<std::vector<qint64>, std::vector<bool>> Solver::Solve() const
             // An unshown shift, as small as can be.
             unshown[std::size_t(k)] = true;
             const qint64 down = UnshownDown(k);
-            for (const Piece &piece : previous.pieces) {
+            for (const Piece &piece : Overlapping(previous, at - kUnshownReach, at + down)) {
                 const qint64 lo = std::max(piece.lo, at - kUnshownReach);
                 const qint64 hi = std::min(piece.hi, at + down);
                 if (!(piece.score + kUnshownShift == before) || lo > hi)
@@ -456,52 +459,6 @@ std::pair<std::vector<qint64>, std::vector<bool>> Solver::Solve() const
         at = from.value_or(0);
     }
     return {shift, unshown};
-}
-
-// Where a count the jumps tell is likeliest, as the header says.
-int Rank(const Damage &damage, bool growing)
-{
-    using P = Damage::Setting;
-    switch (damage.place) {
-    case P::InComment: return growing ? 0 : 1;
-    case P::BeforeSection: return growing ? 1 : 2;
-    case P::InSection: return growing ? 2 : 0;
-    }
-    return 2;
-}
-
-// Gives the damages `more` bytes beyond their usual ones (fewer when
-// negative): whole line ends before single bytes, an inserted byte last.
-void ShareOut(const Program &program, std::vector<qsizetype> damages, qint64 more, QList<qsizetype> &bytes)
-{
-    if (more == 0 || damages.empty())
-        return;
-    const bool growing = more > 0;
-    std::stable_sort(damages.begin(), damages.end(), [&](qsizetype a, qsizetype b) {
-        const int rankA = Rank(program.damages.at(a), growing);
-        const int rankB = Rank(program.damages.at(b), growing);
-        return rankA != rankB ? rankA < rankB : a > b;
-    });
-    qint64 left = growing ? more : -more;
-    for (const bool inserted : {false, true}) {
-        const auto room = [&](qsizetype d) -> qint64 {
-            const Damage &damage = program.damages.at(d);
-            if (growing)
-                return inserted ? 0 : damage.longest - bytes.at(d);
-            return bytes.at(d) - (inserted ? damage.shortest : std::max(damage.shortestKept, damage.shortest));
-        };
-        for (const bool whole : {true, false}) {
-            for (const qsizetype d : damages) {
-                if (left == 0 || (whole && left < 2))
-                    break;
-                qint64 given = std::max<qint64>(std::min(room(d), left), 0);
-                if (whole)
-                    given &= ~qint64(1);
-                bytes[d] += growing ? given : -given;
-                left -= given;
-            }
-        }
-    }
 }
 
 } // namespace
@@ -538,33 +495,38 @@ Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addres
         return reading;
     // Where every jump names a place as the file stands, no reading leads
     // more, and none moves less.
+    std::size_t near = 0;
     const bool everyOneStands = std::all_of(addresses.cbegin(), addresses.cend(), [&](const auto &address) {
-        return address.first <= 0 || std::binary_search(problem.usual.cbegin(), problem.usual.cend(), address.first);
+        if (address.first <= 0)
+            return true;
+        near = UsualAtLeast(problem, near, address.first);
+        return near < problem.usual.size() && problem.usual[near] == address.first;
     });
     if (everyOneStands)
         return reading;
     AddRewritten(problem, savedBytes());
 
-    const Solver solver(problem, addresses);
+    Solver solver(problem, addresses);
     const auto [shift, unshown] = solver.Solve();
     const qsizetype count = program.places.size();
-    std::vector<std::vector<qsizetype>> between(static_cast<std::size_t>(count));
-    for (qsizetype d = 0; d < program.damages.size(); ++d) {
-        const qsizetype place = problem.before[std::size_t(d)];
-        if (place < count)
-            between[std::size_t(place)].push_back(d);
-    }
+    // The damages before place k are first[k]..first[k + 1] - 1: each
+    // stands before the place it precedes, in the file's order.
+    std::vector<qsizetype> first(std::size_t(count) + 1, program.damages.size());
+    for (qsizetype d = program.damages.size() - 1; d >= 0; --d)
+        first[std::size_t(problem.before[std::size_t(d)])] = d;
+    for (qsizetype k = count - 1; k >= 0; --k)
+        first[std::size_t(k)] = std::min(first[std::size_t(k)], first[std::size_t(k + 1)]);
     // Only the places a jump lands on tell the shifts. Between two of them
     // the shift is shared out among every damage between, as the header
     // says; an unshown one stands where the jumps begin to miss, just past
     // the first of them. Past the last, nothing tells otherwise.
     std::vector<qint64> unshownAt(static_cast<std::size_t>(count), 0);
     qsizetype from = 0;
+    std::size_t hint = 0;
     for (qsizetype k = 1; k < count; ++k) {
-        if (solver.WeightAt(problem.usual[std::size_t(k)] + shift[std::size_t(k)]) == 0)
+        if (solver.WeightAt(problem.usual[std::size_t(k)] + shift[std::size_t(k)], hint) == 0)
             continue;
         qint64 shown = 0;
-        std::vector<qsizetype> damages;
         for (qsizetype j = from + 1; j <= k; ++j) {
             const qint64 delta = shift[std::size_t(j)] - shift[std::size_t(j - 1)];
             const Window &window = problem.windows[std::size_t(j)];
@@ -575,9 +537,8 @@ Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addres
             } else if (!unshown[std::size_t(j)]) {
                 shown += delta;
             }
-            damages.insert(damages.end(), between[std::size_t(j)].cbegin(), between[std::size_t(j)].cend());
         }
-        ShareOut(program, damages, shown, reading.bytes);
+        Rm4ReadingShares::ShareOut(program, first[std::size_t(from + 1)], first[std::size_t(k + 1)], shown, reading.bytes);
         qint64 rewritten = 0;
         for (qsizetype j = from + 1; j <= k; ++j)
             rewritten += unshownAt[std::size_t(j)];
@@ -586,7 +547,7 @@ Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addres
     }
     qint64 moved = 0;
     for (qsizetype k = 1; k < count; ++k) {
-        for (const qsizetype d : between[std::size_t(k)])
+        for (qsizetype d = first[std::size_t(k)]; d < first[std::size_t(k + 1)]; ++d)
             moved += reading.bytes.at(d) - program.damages.at(d).usual;
         moved += unshownAt[std::size_t(k)];
         reading.at[k] = problem.usual[std::size_t(k)] + moved;
