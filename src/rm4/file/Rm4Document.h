@@ -123,11 +123,14 @@ private:
     // Whether the header holds a line other than its opening, format line
     // and closing.
     static bool HeaderHoldsMoreThanItsLines(QByteArrayView header);
+    // The bytes each section a reading renders otherwise was first read
+    // from, by section; every other section is rendered as it was.
+    using EarlierSections = QHash<qsizetype, QByteArray>;
     // Reads one block per section of the text, noting what each section
-    // holds damaged; a section whose bytes are those `earlier` read it from
-    // keeps its block and its notes.
+    // holds damaged; a section whose bytes are those it was read from
+    // before (`earlier`) keeps its block and its notes.
     void ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program, QList<BlockReadNotes> &notes,
-                    const Rm4Grammar::Text *earlier = nullptr);
+                    const EarlierSections *earlier = nullptr);
     // Every address the blocks' jumps hold, with how many hold it.
     QList<std::pair<qint64, int>> JumpAddresses() const;
     // Per section of the text: where it is one block a save writes anew,

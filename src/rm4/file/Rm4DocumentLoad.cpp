@@ -211,18 +211,29 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
     const Rm4Grammar::Program program =
         scanned && !damagedEndMarker ? *scanned : Rm4Grammar::Read(sjisText);
     const QList<qsizetype> usual = Rm4Grammar::UsualBytes(program);
-    const Rm4Grammar::Text asUsual = Rm4Grammar::Render(sjisText, program, usual);
+    Rm4Grammar::Text asUsual = Rm4Grammar::Render(sjisText, program, usual);
     QList<BlockReadNotes> readNotes;
     ReadBlocks(asUsual, program, readNotes);
     const Rm4Reading::Reading reading =
         Rm4Reading::Read(program, JumpAddresses(), [&] { return SavedBytes(asUsual); }, &usual);
     // Rendered anew only where the jumps told otherwise; a text is never
-    // copied, for its sections are views into it.
-    const Rm4Grammar::Text retold =
-        reading.bytes == usual ? Rm4Grammar::Text() : Rm4Grammar::Render(sjisText, program, reading.bytes);
+    // copied, for its sections are views into it. The text as usual is kept
+    // only where a section may read otherwise, and the new one is written
+    // into its bytes: a large file's text is not held twice.
+    Rm4Grammar::Text retold;
+    if (reading.bytes != usual) {
+        EarlierSections earlier;
+        const QList<bool> otherwise = Rm4Grammar::SectionsRenderedOtherwise(program, usual, reading.bytes);
+        for (qsizetype k = 0; k < otherwise.size(); ++k) {
+            if (otherwise.at(k))
+                earlier.insert(k, asUsual.sections.at(k).toByteArray());
+        }
+        mDataSJIS.clear();
+        retold = Rm4Grammar::Render(sjisText, program, reading.bytes, std::move(asUsual.text));
+        asUsual = Rm4Grammar::Text();
+        ReadBlocks(retold, program, readNotes, &earlier);
+    }
     const Rm4Grammar::Text &text = reading.bytes == usual ? asUsual : retold;
-    if (reading.bytes != usual)
-        ReadBlocks(text, program, readNotes, &asUsual);
     MapJumpsToSections(reading.at, &readNotes);
     const bool namedAsTheFileStands = NamedAsTheFileStands(program);
     QHash<const MEditClass *, qsizetype> startOf;
@@ -376,7 +387,7 @@ bool Rm4Document::ReadWhole(QByteArrayView section, const MEditClass &block)
 }
 
 void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
-                             QList<BlockReadNotes> &notes, const Rm4Grammar::Text *earlier)
+                             QList<BlockReadNotes> &notes, const EarlierSections *earlier)
 {
     mDataSJIS = text.text;
     const QList<Block> before = earlier ? mBlock : QList<Block>();
@@ -394,7 +405,8 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
     const qsizetype last = text.sections.size() - 1;
     for (qsizetype k = 1; k <= last; ++k) {
         const QByteArrayView piece = text.sections.at(k);
-        if (earlier && earlier->sections.at(k) == piece) {
+        const auto firstRead = earlier ? earlier->constFind(k) : EarlierSections::const_iterator();
+        if (earlier && (firstRead == earlier->cend() || *firstRead == piece)) {
             // The same bytes make the same block.
             Block block = before.at(k);
             block->mPos = text.at.at(k);

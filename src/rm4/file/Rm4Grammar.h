@@ -318,6 +318,15 @@ struct Text
 };
 
 Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes);
+// The same, written into the bytes of a text no longer needed: a large
+// file's text is rendered again without asking for as much memory anew.
+Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes, QByteArray &&reused);
+
+// Per section, whether rendering it with `bytes` rather than `before` may
+// write other bytes: a damage it writes stands for other bytes. Every other
+// section is written the same.
+QList<bool> SectionsRenderedOtherwise(const Program &program, const QList<qsizetype> &before,
+                                      const QList<qsizetype> &bytes);
 
 // The bytes every damage stands for when no jump tells otherwise.
 QList<qsizetype> UsualBytes(const Program &program);

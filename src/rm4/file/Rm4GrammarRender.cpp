@@ -126,7 +126,13 @@ void WriteDamage(TextWriter &writer, QByteArrayView file, const Damage &damage, 
 
 Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes)
 {
+    return Render(file, program, bytes, QByteArray());
+}
+
+Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes, QByteArray &&reused)
+{
     Text out;
+    out.text = std::move(reused);
     const qsizetype count = program.places.size();
     out.at.reserve(count);
     out.sections.reserve(count);
@@ -172,6 +178,30 @@ Text Render(const QByteArray &file, const Program &program, const QList<qsizetyp
         out.sections.append(QByteArrayView(out.text).sliced(out.at.at(k), end - out.at.at(k)));
     }
     return out;
+}
+
+QList<bool> SectionsRenderedOtherwise(const Program &program, const QList<qsizetype> &before,
+                                      const QList<qsizetype> &bytes)
+{
+    // The damages each section writes, walked as Render walks them.
+    const qsizetype count = program.places.size();
+    QList<bool> otherwise(count, false);
+    qsizetype damage = 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        const Place &place = program.places.at(k);
+        const bool last = k + 1 == count;
+        const qsizetype end = std::max(place.at, last ? program.lastLineEnd : program.places.at(k + 1).before);
+        qsizetype copied = place.at;
+        for (; damage < program.damages.size() && program.damages.at(damage).to <= end; ++damage) {
+            const Damage &d = program.damages.at(damage);
+            if (d.from < copied)
+                continue;
+            copied = d.to;
+            if (before.at(damage) != bytes.at(damage))
+                otherwise[k] = true;
+        }
+    }
+    return otherwise;
 }
 
 } // namespace Rm4Grammar

@@ -2,6 +2,8 @@
 
 #include "rm4/file/Rm4GrammarScanner.h"
 
+#include "rm4/file/Rm4GrammarScans.h"
+
 #include <algorithm>
 
 namespace Rm4Grammar {
@@ -74,6 +76,7 @@ bool Scanner::PassLineEnds(qsizetype lineBefore, qsizetype from, qsizetype to)
 
 void Scanner::TakeJoinedByte(qsizetype from, qsizetype to)
 {
+    ForeseeDamages(from);
     Damage joined;
     joined.kind = Damage::Kind::Joined;
     joined.from = FileAt(from);
@@ -184,6 +187,7 @@ void Scanner::CountLineAfterOpening(qsizetype at)
 
 void Scanner::ListDamage(const Stretch &stretch)
 {
+    ForeseeDamages(stretch.from);
     const Measured &m = *stretch.measured;
     Damage damage;
     Bounds bounds = m;
@@ -217,6 +221,16 @@ void Scanner::ListDamage(const Stretch &stretch)
     }
     static_cast<BoundsOf<qint32> &>(damage) = bounds;
     mProgram.damages.append(damage);
+}
+
+void Scanner::ForeseeDamages(qsizetype from)
+{
+    if (mDamagesForeseen)
+        return;
+    mDamagesForeseen = true;
+    const qsizetype stretches = StretchesOtherThanOneCrLf(mText, from);
+    // Gaps and opening lines may list a few more.
+    mProgram.damages.reserve(mProgram.damages.size() + stretches + stretches / 8 + 16);
 }
 
 void Scanner::Finish(qsizetype lastLine)

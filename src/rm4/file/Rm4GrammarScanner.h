@@ -58,6 +58,10 @@ private:
     void TakeBlockOfTagLine(const Stretch &stretch);
     void CountLineAfterOpening(qsizetype at);
     void ListDamage(const Stretch &stretch);
+    // A damaged file lists a damage on nearly every line: once the first
+    // is listed, the list is made as large as the rest of the file needs
+    // rather than grown, and copied, as it fills.
+    void ForeseeDamages(qsizetype from);
     void Finish(qsizetype lastLine);
 
     qsizetype FileAt(qsizetype at) const { return mProgram.marks + at; }
@@ -138,6 +142,7 @@ private:
     QList<EndMarkerCandidate> mCandidates;
     std::array<std::pair<qsizetype, bool>, 2> mJoins{{{-1, false}, {-1, false}}};
     bool mTextMode = false;
+    bool mDamagesForeseen = false;
     // How many lines of a block or the header stand after the last place's
     // opening line (two are enough to tell).
     int mLinesAfterOpening = 0;

@@ -66,6 +66,44 @@ inline qsizetype StartOfLineSixteenAtATime(QByteArrayView text, qsizetype at)
 #endif
 
 // The scans the reading asks.
+// Whether a stretch of line ends other than one CR LF starts at `at`.
+inline bool StartsAStretchOtherThanOneCrLf(QByteArrayView text, qsizetype at)
+{
+    const auto lineEnd = [text](qsizetype i) { return i >= 0 && i < text.size() && IsLineEnd(text[i]); };
+    if (!lineEnd(at) || lineEnd(at - 1))
+        return false;
+    return !(text[at] == '\r' && lineEnd(at + 1) && text[at + 1] == '\n' && !lineEnd(at + 2));
+}
+
+// How many stretches of line ends other than one CR LF start at or after
+// `from`: as many as the damages a scan lists from there on, but for those
+// of gaps and opening lines.
+inline qsizetype StretchesOtherThanOneCrLf(QByteArrayView text, qsizetype from)
+{
+    qsizetype count = 0;
+    qsizetype at = from;
+#if defined(__SSE2__)
+    if (at == 0 && !text.isEmpty())
+        count += StartsAStretchOtherThanOneCrLf(text, at++) ? 1 : 0;
+    const char *const data = text.data();
+    for (; at + 18 <= text.size(); at += 16) {
+        const unsigned ends = LineEndsAmong16(data + at);
+        if (ends == 0)
+            continue;
+        const unsigned before = LineEndsAmong16(data + at - 1);
+        const unsigned twoOn = LineEndsAmong16(data + at + 2);
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at + 1));
+        const unsigned cr = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(here, _mm_set1_epi8('\r'))));
+        const unsigned lf = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(next, _mm_set1_epi8('\n'))));
+        count += std::popcount(ends & ~before & ~(cr & lf & ~twoOn));
+    }
+#endif
+    for (; at < text.size(); ++at)
+        count += StartsAStretchOtherThanOneCrLf(text, at) ? 1 : 0;
+    return count;
+}
+
 #if defined(__SSE2__)
 inline qsizetype EndOfLine(QByteArrayView text, qsizetype from) { return EndOfLineSixteenAtATime(text, from); }
 inline qsizetype StartOfLine(QByteArrayView text, qsizetype at) { return StartOfLineSixteenAtATime(text, at); }
