@@ -7,6 +7,8 @@
 // The scans that find line ends sixteen bytes at a time must find what a
 // byte at a time finds, wherever the line end falls among the sixteen and
 // whatever bytes stand around it; and both must find the first CR or LF.
+// The count of stretches of line ends that are not one CR LF (how many
+// damages a scan may list) likewise.
 class TestRm4Scans : public QObject
 {
     Q_OBJECT
@@ -42,6 +44,16 @@ QByteArray HighBytes()
     return bytes;
 }
 
+// The stretches of line ends other than one CR LF from `from` on, a byte at
+// a time.
+qsizetype StretchesOneByOne(QByteArrayView text, qsizetype from)
+{
+    qsizetype count = 0;
+    for (qsizetype at = from; at < text.size(); ++at)
+        count += Rm4Grammar::StartsAStretchOtherThanOneCrLf(text, at) ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 void TestRm4Scans::sixteenAtATimeFindsWhatAByteAtATimeFinds_data()
@@ -75,6 +87,15 @@ void TestRm4Scans::sixteenAtATimeFindsWhatAByteAtATimeFinds_data()
     QTest::newRow("a CR LF, then a long line") << "\r\n" + QByteArray(3000, 'x');
     QTest::newRow("long lines apart by a lone CR") << QByteArray(301, 'x') + '\r' + QByteArray(299, 'y');
     QTest::newRow("many CR LF") << QByteArray("\r\n").repeated(700);
+    // Line ends of two and three bytes across the sixteen-byte blocks.
+    for (const QByteArray &lineEnd : {QByteArray("\r\n"), QByteArray("\r\r\n"), QByteArray("\n\n"),
+                                      QByteArray("\r\n\r"), QByteArray("\r\n\n")}) {
+        for (int at = 0; at + lineEnd.size() <= 40; ++at)
+            QTest::addRow("%s at %d of 40", lineEnd.toPercentEncoding().constData(), at)
+                << QByteArray(at, 'a') + lineEnd + QByteArray(40 - at - lineEnd.size(), 'a');
+    }
+    QTest::newRow("CR LF and damaged line ends mixed")
+        << QByteArray("ab\r\ncd\r\r\nef\ng\r\n\r\nh\rij\r\n\r\n\r\nk\n\n\r\nl").repeated(9);
     QTest::newRow("many CRs") << QByteArray(500, '\r');
     QTest::newRow("many LFs") << QByteArray(500, '\n');
 }
@@ -94,6 +115,7 @@ void TestRm4Scans::sixteenAtATimeFindsWhatAByteAtATimeFinds()
 #endif
         QCOMPARE(Rm4Grammar::EndOfLine(text, at), end);
         QCOMPARE(Rm4Grammar::StartOfLine(text, at), start);
+        QCOMPARE(Rm4Grammar::StretchesOtherThanOneCrLf(text, at), StretchesOneByOne(text, at));
     }
 }
 
