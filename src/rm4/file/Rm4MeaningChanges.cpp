@@ -2,6 +2,7 @@
 
 #include "common/ShiftJis.h"
 #include "common/TextHelpers.h"
+#include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4Marks.h"
 
 #include <QHash>
@@ -216,26 +217,58 @@ void TagChanges(const Rm4SectionMeaning::Tag &file, const Rm4SectionMeaning::Tag
         clauses << QStringLiteral("its arrows are written anew");
 }
 
+// A comment's text a byte at a time, every run of line ends read as one LF
+// or, with `lineEnds` false, as nothing: two comments compared so need no
+// copy of either, and one may hold a whole file.
+class CommentBytes
+{
+public:
+    CommentBytes(QByteArrayView text, bool lineEnds)
+        : mText(text)
+        , mLineEnds(lineEnds)
+    {
+    }
+    // The next byte, or -1 at the end.
+    int Next()
+    {
+        while (mAt < mText.size()) {
+            if (!Rm4Grammar::IsLineEnd(mText[mAt]))
+                return static_cast<unsigned char>(mText[mAt++]);
+            while (mAt < mText.size() && Rm4Grammar::IsLineEnd(mText[mAt]))
+                ++mAt;
+            if (mLineEnds)
+                return '\n';
+        }
+        return -1;
+    }
+
+private:
+    QByteArrayView mText;
+    bool mLineEnds;
+    qsizetype mAt = 0;
+};
+
+bool SameComment(QByteArrayView a, QByteArrayView b, bool lineEnds)
+{
+    CommentBytes left(a, lineEnds);
+    CommentBytes right(b, lineEnds);
+    for (;;) {
+        const int c = left.Next();
+        if (c != right.Next())
+            return false;
+        if (c < 0)
+            return true;
+    }
+}
+
 void CommentChanges(const std::optional<QByteArray> &file, const std::optional<QByteArray> &saved,
                     QStringList &clauses)
 {
     if (file == saved)
         return;
-    const auto without = [](const std::optional<QByteArray> &text, bool lineEnds) {
-        QByteArray kept;
-        for (const char c : text.value_or(QByteArray())) {
-            if (c == '\r' || c == '\n') {
-                if (lineEnds && !kept.endsWith('\n'))
-                    kept += '\n';
-                continue;
-            }
-            kept += c;
-        }
-        return kept;
-    };
-    if (file && saved && without(file, true) == without(saved, true))
+    if (file && saved && SameComment(*file, *saved, true))
         return;
-    if (file && saved && without(file, false) == without(saved, false))
+    if (file && saved && SameComment(*file, *saved, false))
         clauses << QStringLiteral("its comment's line ends are written anew");
     else if (!saved || saved->isEmpty())
         clauses << QStringLiteral("its comment is left out");
