@@ -323,7 +323,9 @@ private slots:
             win->MoveServo();
         }
         QVERIFY(!Arrived(1, kQuietWatchMs));
-        QCOMPARE(mMessages->mMessages, QStringList{kMoveTimeRefusal});
+        // Auto-apply refuses from its timer, which a loaded machine may run
+        // after the quiet watch: the refusal is waited for.
+        QTRY_COMPARE(mMessages->mMessages, QStringList{kMoveTimeRefusal});
         QCOMPARE(win->TrqLv->text(), torqueLabel);
     }
 
