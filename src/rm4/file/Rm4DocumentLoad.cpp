@@ -267,9 +267,6 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
                             && (program.lastLineEnd == sjisText.size()
                                 || !ReadWhole(text.sections.at(last), *mBlock.at(last)));
         qsizetype whole = program.endMarkerCut ? last - 1 : inside ? last - 1 : last;
-        // A section that holds no block is no block read whole.
-        while (whole > 0 && mBlock.at(whole)->mType == kBlockHeader)
-            --whole;
         record.NoteCut(inside ? mBlock.at(last).get() : nullptr, whole > 0 ? mBlock.at(whole).get() : nullptr,
                        program.endMarkerCut, inAnOpening);
     }

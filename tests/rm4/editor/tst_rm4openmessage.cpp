@@ -235,6 +235,17 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
                                       "read whole is ID14 \u201c\u30d6\u30ed\u30c3\u30af 14\u201d. The end marker is added at "
                                       "the end.")}
         << QStringList() << QByteArray();
+    // A section that lost its tag line is still a block of the program,
+    // shown as one; the cut after it leaves it whole.
+    QByteArray tagless = QByteArray(five).replace(
+        "\t<block name=\"PLAY\" type=\"6\" xpos=\"50\" ypos=\"300\" bluearrow=\"6\" redarrow=\"6\"/>\r\n", "");
+    tagless.truncate(tagless.indexOf("<medit>\r\n\t<block name=\"END\"") + 30);
+    QTest::newRow("a file cut after a block that lost its tag line")
+        << tagless
+        << QStringList{header, QStringLiteral("ID4 \u201cUnknown -1\u201d: its Next leads to no block and is saved as address 0."),
+                       QStringLiteral("The file is cut off inside ID5 \u201cEND\u201d; the last block read whole is ID4 "
+                                      "\u201cUnknown -1\u201d. The end marker is added at the end.")}
+        << QStringList{QStringLiteral("ID3")} << QByteArray();
     const qsizetype pose = crLf.indexOf("0x0000,0x0064", crLf.indexOf("POSE 0")) + 300;
     QTest::newRow("the template cut inside its POSE's image")
         << crLf.left(pose)
