@@ -200,6 +200,14 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
         << QStringList{header, QStringLiteral("The header: its format line, damaged, is written anew; a lone LF inside "
                                               "one of its lines is left out.")}
         << QStringList{rewritten} << five;
+    // A block that holds no image drops a POSE's lines: nothing of them is
+    // read as 0.
+    QTest::newRow("a WAIT holding a POSE's image lines")
+        << QByteArray(five).replace("<wait data=\"50\"/>\r\n", "<wait data=\"50\"/>\r\n<mem_w size=\"2\" "
+                                                              "adr=\"0x0a00\">\r\n\t0x0001,0x0064\r\n</mem_w>\r\n")
+        << QStringList{header, QStringLiteral("ID2 \u201cWAIT\u201d: the positions and powers of its servos, its eye "
+                                              "colours and its mouth colour are left out.")}
+        << QStringList{QStringLiteral("read as")} << five;
     const qsizetype remJump = five.indexOf("\r\n", five.indexOf("<jump adr=", five.indexOf("type=\"9\""))) + 2;
     QTest::newRow("a REM with a second jump line")
         << five.left(remJump) + "<jump adr=\"0x00000999\"/>\r\n" + five.mid(remJump)
