@@ -278,7 +278,23 @@ void MEditClass::ReadCalc(const QString &data)
 
 void MEditClass::ReadOtherFields(const QString &data)
 {
-    const auto fileName = [&data](const QString &start) { return TagValueInLine(data, start, kQuote); };
+    // A name whose closing quote a card replaced by "<" ends where the next
+    // element begins: no file name holds that byte, and a save would write
+    // the element's close into the name.
+    const auto fileName = [&data](const QString &start) {
+        QString name = TagValueInLine(data, start, kQuote);
+        if (name.size() == GetTagValue(data, start, kQuote).size())
+            return name;
+        for (qsizetype at = 0; at < name.size(); ++at) {
+            const bool betweenLetters = at > 0 && at + 1 < name.size() && name.at(at - 1).isLetter()
+                                        && name.at(at + 1).isLetter();
+            if (name.at(at) == u'<' && !betweenLetters) {
+                name.truncate(at);
+                break;
+            }
+        }
+        return name;
+    };
     // Read and Write: the address stands after the file name's closing
     // quote, so a name ending in `adr=` keeps it. A name that lost its quote
     // runs into the address: its value's first `adr="` is the address's.
