@@ -278,17 +278,20 @@ void MEditClass::ReadCalc(const QString &data)
 
 void MEditClass::ReadOtherFields(const QString &data)
 {
-    // A name whose closing quote a card replaced by "<" ends where the next
-    // element begins: no file name holds that byte, and a save would write
-    // the element's close into the name.
+    // A name whose closing quote a card replaced by "<" ends there: no file
+    // name holds that byte, and a save would write what follows it (the
+    // element's close, or Read's and Write's address) into the name. The
+    // quote is lost where none stands on the line, or where the address
+    // follows the "<" at once.
     const auto fileName = [&data](const QString &start) {
         QString name = TagValueInLine(data, start, kQuote);
-        if (name.size() == GetTagValue(data, start, kQuote).size())
-            return name;
+        const bool closed = name.size() == GetTagValue(data, start, kQuote).size();
         for (qsizetype at = 0; at < name.size(); ++at) {
             const bool betweenLetters = at > 0 && at + 1 < name.size() && name.at(at - 1).isLetter()
                                         && name.at(at + 1).isLetter();
-            if (name.at(at) == u'<' && !betweenLetters) {
+            if (name.at(at) != u'<' || betweenLetters)
+                continue;
+            if (!closed || QStringView(name).sliced(at + 1).trimmed().startsWith(QStringView(kAddressAttribute).trimmed().chopped(kQuote.size()))) {
                 name.truncate(at);
                 break;
             }

@@ -596,6 +596,14 @@ private slots:
             << int(kBlockWrite) << "<fwrite filename=\"a ADR=\" adr=\"0x0ff4\"/>" << "a ADR=" << "0x0ff4" << "";
         QTest::newRow("a Write file name that lost its quote runs into the address")
             << int(kBlockWrite) << "<fwrite filename=\"a.LOG adr=\"0x0a00\"/>" << "a.LOG adr=" << "0x0a00" << "";
+        // No file name holds a "<": one in place of the name's closing
+        // quote ends the name; one between two letters is a damaged byte.
+        QTest::newRow("a Read file name whose quote became <")
+            << int(kBlockRead) << "<fread filename=\"a.LOG< adr=\"0x0010\"/>" << "a.LOG" << "0x0010" << "";
+        QTest::newRow("a Call file name whose quote became <")
+            << int(kBlockCall) << "<call filename=\"data.bin</>" << "data.bin" << "" << "";
+        QTest::newRow("a < between letters of a closed file name")
+            << int(kBlockWrite) << "<fwrite filename=\"x<medit>.RM4\" adr=\"0x0010\"/>" << "x<medit>.RM4" << "0x0010" << "";
         // Bytes after a value's quote, or a "<" in it, are not the value's.
         QTest::newRow("bytes after a Read address")
             << int(kBlockRead) << "<fread filename=\"D\" adr=\"0x0ff0\">x\"/>" << "D" << "0x0ff0" << "";
