@@ -78,7 +78,8 @@ void ImageChanges(const Rm4SectionMeaning &file, const Rm4SectionMeaning &saved,
         return;
     // A save that holds no image reads no value of it as anything.
     if (!saved.hasImage) {
-        told.others << QStringLiteral("the positions and powers of its servos, its eye colours and its mouth colour are left out");
+        told.others << QStringLiteral("the positions and powers of its servos, its eye colours and its mouth colour "
+                                      "are left out");
         return;
     }
     // Servo values by what they are read as, positions and powers apart.

@@ -25,6 +25,7 @@ const QString kElementEnd = Latin1(Rm4Marks::ValueClose);
 const QString kTagStart = Latin1(Rm4Marks::BlockName);
 const QString kServoEnable = Latin1(Rm4Marks::ServoEnable);
 const QString kAddressAttribute = Latin1(Rm4Marks::AttributeMarkOf(Rm4Marks::NextAddress));
+const QString kAddressName = Latin1(Rm4Marks::AttributeNameOf(Rm4Marks::NextAddress));
 // A read's element with its first attribute, up to its value's quote: an
 // operand is found whether its size is quoted or not.
 const QString kMemoryRead = Latin1(Rm4Marks::MemoryRead.chopped(Rm4Marks::Quote.size()));
@@ -82,6 +83,28 @@ QString CommentText(const QString &data)
 {
     const Rm4Grammar::CommentValue value = Rm4Grammar::CommentAt(QStringView(data));
     return value.from < 0 ? QString() : data.sliced(value.from, value.end - value.from);
+}
+
+// A file element's name, up to its closing quote. Where a card replaced
+// that quote by "<", the name ends there: no file name holds that byte,
+// and a save would write what follows it (the element's close, or Read's
+// and Write's address) into the name. The quote is lost where none stands
+// on the line, or where the address follows the "<" at once; a "<" between
+// two letters is a damaged byte of the name.
+QString FileNameIn(const QString &data, const QString &start)
+{
+    QString name = TagValueInLine(data, start, kQuote);
+    const bool closed = name.size() == GetTagValue(data, start, kQuote).size();
+    for (qsizetype at = 0; at < name.size(); ++at) {
+        if (name.at(at) != u'<'
+            || (at > 0 && at + 1 < name.size() && name.at(at - 1).isLetter() && name.at(at + 1).isLetter()))
+            continue;
+        if (!closed || QStringView(name).sliced(at + 1).trimmed().startsWith(kAddressName)) {
+            name.truncate(at);
+            break;
+        }
+    }
+    return name;
 }
 
 } // namespace
@@ -278,26 +301,7 @@ void MEditClass::ReadCalc(const QString &data)
 
 void MEditClass::ReadOtherFields(const QString &data)
 {
-    // A name whose closing quote a card replaced by "<" ends there: no file
-    // name holds that byte, and a save would write what follows it (the
-    // element's close, or Read's and Write's address) into the name. The
-    // quote is lost where none stands on the line, or where the address
-    // follows the "<" at once.
-    const auto fileName = [&data](const QString &start) {
-        QString name = TagValueInLine(data, start, kQuote);
-        const bool closed = name.size() == GetTagValue(data, start, kQuote).size();
-        for (qsizetype at = 0; at < name.size(); ++at) {
-            const bool betweenLetters = at > 0 && at + 1 < name.size() && name.at(at - 1).isLetter()
-                                        && name.at(at + 1).isLetter();
-            if (name.at(at) != u'<' || betweenLetters)
-                continue;
-            if (!closed || QStringView(name).sliced(at + 1).trimmed().startsWith(QStringView(kAddressAttribute).trimmed().chopped(kQuote.size()))) {
-                name.truncate(at);
-                break;
-            }
-        }
-        return name;
-    };
+    const auto fileName = [&data](const QString &start) { return FileNameIn(data, start); };
     // Read and Write: the address stands after the file name's closing
     // quote, so a name ending in `adr=` keeps it. A name that lost its quote
     // runs into the address: its value's first `adr="` is the address's.
