@@ -68,6 +68,22 @@ Measured Measure(QByteArrayView stretch, bool insideALine, bool textMode)
             m += Bounds{inserted, 1, 1, inserted, 1, 2};
         }
     }
+    if (!hasCrLf) {
+        // Two lone CRs, or two lone LFs, side by side may be one CR LF a card
+        // changed a byte of: one line end. Read as two, a comment's line
+        // before an opening line would set that line apart as a section.
+        for (qsizetype k = 0; k + 1 < units.size(); ++k) {
+            const Unit &first = units.at(k);
+            const Unit &second = units.at(k + 1);
+            const bool loneCrs = !first.lf && !second.lf;
+            const bool loneLfs = first.lf && first.crs == 0 && second.lf && second.crs == 0;
+            if (loneCrs || loneLfs) {
+                --m.fewest;
+                --m.fewestKept;
+                ++k;
+            }
+        }
+    }
     m.endsInLoneCrAfterCrLf = units.size() >= 2 && !units.last().lf && units.at(units.size() - 2).lf
                               && units.at(units.size() - 2).crs == 1;
     return m;

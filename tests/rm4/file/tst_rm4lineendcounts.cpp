@@ -27,6 +27,8 @@ private slots:
     void aLostEmptyLineStaysLost();
     void aCrInACommentMayBeAByteACardReplaced_data();
     void aCrInACommentMayBeAByteACardReplaced();
+    void aCommentsLineEndWithAByteChangedIsOneLineEnd_data();
+    void aCommentsLineEndWithAByteChangedIsOneLineEnd();
 };
 
 namespace {
@@ -381,6 +383,34 @@ void TestRm4LineEndCounts::aCrInACommentMayBeAByteACardReplaced()
         for (const int id : std::as_const(doc.mBlock.at(i)->mJumpID))
             QVERIFY(id > 0);
     }
+}
+
+void TestRm4LineEndCounts::aCommentsLineEndWithAByteChangedIsOneLineEnd_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("program");
+    // A comment's CR LF with its CR turned into an LF, or its LF into a CR,
+    // is one line end: read as two, the line after it would stand after an
+    // empty line, and a "<medit>" line there would open a section of its
+    // own, taking the comment's rest and its block's jump.
+    const QByteArray program = RemBeforeEnd(QStringLiteral("one\r\n<medit>\r\ntwo"));
+    const qsizetype comment = program.indexOf("one\r\n<medit>\r\ntwo");
+    for (const char *lineAfter : {"<medit>", "two"}) {
+        const qsizetype lineEnd = program.indexOf(QByteArray("\r\n") + lineAfter, comment);
+        QByteArray crCr = program;
+        crCr[lineEnd + 1] = '\r';
+        QByteArray lfLf = program;
+        lfLf[lineEnd] = '\n';
+        QTest::addRow("before \"%s\": CR CR", lineAfter) << crCr << program;
+        QTest::addRow("before \"%s\": LF LF", lineAfter) << lfLf << program;
+    }
+}
+
+void TestRm4LineEndCounts::aCommentsLineEndWithAByteChangedIsOneLineEnd()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, program);
+    VerifyFirstSave(text, FirstSave(program));
 }
 
 QTEST_APPLESS_MAIN(TestRm4LineEndCounts)

@@ -228,7 +228,7 @@ void TestRm4Values::aDamagedPoseLineMovesNoOtherValue_data()
     QTest::newRow("the enables' line end doubled as LF LF")
         << QByteArray(pose).replace("<wait size=\"1\" adr=\"0x0b43\"/>\r\n<medit>\r\n\t<servoenable",
                                     "<wait size=\"1\" adr=\"0x0b43\"/>\n\n<medit>\r\n\t<servoenable")
-        << 0 << QStringLiteral("its lines are written as the editor writes them");
+        << 0 << QStringLiteral("its line ends are written as the editor writes them");
     // The enable is the word's low half, read as the digits before the byte.
     QTest::newRow("a byte put into a servo enable's word")
         << QByteArray(pose).replace("data=\"1966081\"", "data=\"196x6081\"") << -1
