@@ -185,36 +185,26 @@ std::optional<QByteArray> RepairedTagLine(QByteArrayView line)
     return reader.Repaired(whole);
 }
 
-// A jump line: its mark, "0x" and up to eight digits, and its close.
-std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
+// A line of one value between a mark and ValueClose, after an optional TAB,
+// where the mark or the close is one byte off and `isValue` takes what they
+// frame. Of the readings, the first whose value is `fullSize` bytes long,
+// else the first.
+std::optional<QByteArray> RepairedValueLine(QByteArrayView line, QByteArrayView mark, qsizetype shortestValue,
+                                            qsizetype longestValue, bool (*isValue)(QByteArrayView),
+                                            qsizetype fullSize)
 {
-    constexpr QByteArrayView mark = Rm4Marks::JumpAddress, close = Rm4Marks::ValueClose;
-    // A TAB, the mark, "0x", one to eight digits and the close, one byte
-    // more or fewer: most lines are told apart by their length alone.
-    constexpr qsizetype kShortest = (mark.size() - 1) + 3 + (close.size() - 1),
-                        kLongest = 1 + (mark.size() + 1) + 10 + (close.size() + 1);
-    if (line.size() < kShortest || line.size() > kLongest)
+    constexpr QByteArrayView close = Rm4Marks::ValueClose;
+    // Most lines are told apart by their length alone.
+    const qsizetype shortest = (mark.size() - 1) + shortestValue + (close.size() - 1),
+                    longest = 1 + (mark.size() + 1) + longestValue + (close.size() + 1);
+    if (line.size() < shortest || line.size() > longest)
         return std::nullopt;
     const qsizetype tab = line.startsWith('\t') ? 1 : 0;
     const QByteArrayView body = line.sliced(tab);
-    // The address as it stands between a mark and a close, each of which
-    // may be one byte off.
-    const auto address = [](QByteArrayView text) {
-        if (text.size() < 3 || text.size() > 10 || text[0] != '0' || AsciiLower(text[1]) != 'x')
-            return false;
-        for (const char c : text.sliced(2)) {
-            if (!IsHexDigit(c))
-                return false;
-        }
-        return true;
-    };
-    // Of the readings, the one whose address holds every digit the editor
-    // writes: a hexadecimal digit beside the mark or the close is the
-    // address's own rather than a damaged byte of them.
     std::optional<QByteArray> first;
     for (const qsizetype markSize : {mark.size(), mark.size() - 1, mark.size() + 1}) {
         for (const qsizetype closeSize : {close.size(), close.size() - 1, close.size() + 1}) {
-            if (markSize + closeSize + 3 > body.size())
+            if (markSize + closeSize + shortestValue > body.size())
                 continue;
             const QByteArrayView markText = body.first(markSize), closeText = body.last(closeSize);
             const bool markWhole = SameIgnoringCase(markText, mark), closeWhole = closeText == close;
@@ -223,7 +213,7 @@ std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
             if (!markWhole && !closeWhole)
                 continue;
             const QByteArrayView value = body.sliced(markSize, body.size() - markSize - closeSize);
-            if (!address(value))
+            if (value.size() < shortestValue || value.size() > longestValue || !isValue(value))
                 continue;
             if ((!markWhole && !OneEditAway(markText, mark, +1)) || (!closeWhole && !OneEditAway(closeText, close, -1)))
                 continue;
@@ -231,13 +221,35 @@ std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
             repaired += mark;
             repaired += value;
             repaired += close;
-            if (value.size() == Rm4JumpAddressMend::kWrittenSize)
+            if (value.size() == fullSize)
                 return repaired;
             if (!first)
                 first = std::move(repaired);
         }
     }
     return first;
+}
+
+// A jump line: its mark, "0x" and up to eight digits, and its close. Of the
+// readings, the one whose address holds every digit the editor writes: a
+// hexadecimal digit beside the mark or the close is the address's own
+// rather than a damaged byte of them.
+std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
+{
+    const auto address = [](QByteArrayView text) {
+        if (text[0] != '0' || AsciiLower(text[1]) != 'x')
+            return false;
+        return std::all_of(text.begin() + 2, text.end(), IsHexDigit);
+    };
+    return RepairedValueLine(line, Rm4Marks::JumpAddress, 3, Rm4JumpAddressMend::kWrittenSize, address,
+                             Rm4JumpAddressMend::kWrittenSize);
+}
+
+// A WAIT's time line: its mark, the decimal ticks and its close.
+std::optional<QByteArray> RepairedWaitTimeLine(QByteArrayView line)
+{
+    const auto ticks = [](QByteArrayView text) { return std::all_of(text.begin(), text.end(), Rm4Grammar::IsDigit); };
+    return RepairedValueLine(line, Rm4Marks::WaitTime, 1, 10, ticks, -1);
 }
 
 // A POSE's servo-enable line: its start, the servo's number, the data mark,
@@ -474,6 +486,8 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             replace(line, *jump, QStringLiteral("its jump line, damaged, is written anew"));
         else if (const std::optional<QByteArray> enable = WithBlanksAfter(text, RepairedEnableLine))
             replace(line, *enable, QStringLiteral("a servo enable line, damaged, is written anew"));
+        else if (const std::optional<QByteArray> time = WithBlanksAfter(text, RepairedWaitTimeLine))
+            replace(line, *time, QStringLiteral("its time line, damaged, is written anew"));
     }
     if (mended.clauses.isEmpty())
         return {};

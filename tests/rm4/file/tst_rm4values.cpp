@@ -44,8 +44,8 @@ struct MarkBytes
 };
 
 // Every mark of the file that frames a value, where the editor writes it:
-// at the start of a jump or comment line, after a tag's name, and the end
-// marker's "<wait".
+// at the start of a jump, comment or WAIT time line, after a tag's name, the
+// WAIT time's close, and the end marker's "<wait".
 QList<MarkBytes> Marks(const QByteArray &file)
 {
     QList<MarkBytes> marks;
@@ -56,10 +56,15 @@ QList<MarkBytes> Marks(const QByteArray &file)
             lineEnd = file.size();
         const QByteArray line = file.mid(lineStart, lineEnd - lineStart);
         const qsizetype tab = line.startsWith('\t') ? 1 : 0;
-        for (const QByteArray &mark : {QByteArray("<jump adr=\""), QByteArray("<comment data=\"")}) {
+        for (const QByteArray &mark :
+             {QByteArray("<jump adr=\""), QByteArray("<comment data=\""), QByteArray("<wait data=\"")}) {
             if (line.mid(tab).startsWith(mark))
                 marks.append({lineStart + tab, mark.size(), mark});
         }
+        // A WAIT's time is closed by a mark of its own line; a byte put
+        // before its quote is one more byte of the time, not of the mark.
+        if (line.startsWith("<wait data=\""))
+            marks.append({lineStart + line.size() - 2, 2, "<wait data= close after its quote"});
         if (line.contains("<block name=\"")) {
             for (const QByteArray &attribute : {QByteArray("type=\""), QByteArray("xpos=\""), QByteArray("ypos=\""),
                                                QByteArray("bluearrow=\""), QByteArray("redarrow=\"")})
@@ -184,6 +189,12 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
     // quote was lost, not changed into it.
     const QByteArray jumpToAc = QByteArray(jump).replace("0x000000a8", "0x000000ac");
     QTest::newRow("a jump's quote lost after a letter") << QByteArray(jumpToAc).replace("ac\"/>", "ac/>") << jumpToAc;
+    const QByteArray wait = "<medit>\r\n" + QByteArray(tag).replace("type=\"1\"", "type=\"10\"")
+                            + "</medit>\r\n<wait data=\"50\"/>\r\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n";
+    QTest::newRow("a WAIT's time mark lost a byte") << QByteArray(wait).replace("<wait data", "<wai data") << wait;
+    QTest::newRow("a WAIT's time damaged") << QByteArray(wait).replace("\"50\"", "\"5x0\"") << QByteArray();
+    QTest::newRow("a wait line one byte off is no time line")
+        << QByteArray(wait).replace("<wait size", "<wai size") << QByteArray();
     const QByteArray remark = "<medit>\r\n" + QByteArray(tag).replace("type=\"1\"", "type=\"9\"")
                               + "\t<comment data=\"<jump adr=x\r\n\t<jxmp adr=\"0x000000a8\"/>\" />\r\n</medit>\r\n";
     QTest::newRow("a comment's text holding a damaged jump") << remark << QByteArray();
