@@ -185,15 +185,16 @@ std::optional<QByteArray> RepairedTagLine(QByteArrayView line)
     return reader.Repaired(whole);
 }
 
-// A line of one value between a mark and ValueClose, after an optional TAB,
+// A line of one value between a mark and a close, after an optional TAB,
 // where the mark or the close is one byte off and `isValue` takes what they
 // frame. Of the readings, the first whose value is `fullSize` bytes long,
-// else the first.
-std::optional<QByteArray> RepairedValueLine(QByteArrayView line, QByteArrayView mark, qsizetype shortestValue,
-                                            qsizetype longestValue, bool (*isValue)(QByteArrayView),
-                                            qsizetype fullSize)
+// else the first; with `fullSize` -1, the one with the longest value: a
+// value that may begin or end with any byte (a file's name) keeps every
+// byte, as a comment's text does.
+std::optional<QByteArray> RepairedValueLine(QByteArrayView line, QByteArrayView mark, QByteArrayView close,
+                                            qsizetype shortestValue, qsizetype longestValue,
+                                            bool (*isValue)(QByteArrayView), qsizetype fullSize)
 {
-    constexpr QByteArrayView close = Rm4Marks::ValueClose;
     // Most lines are told apart by their length alone.
     const qsizetype shortest = (mark.size() - 1) + shortestValue + (close.size() - 1),
                     longest = 1 + (mark.size() + 1) + longestValue + (close.size() + 1);
@@ -223,7 +224,7 @@ std::optional<QByteArray> RepairedValueLine(QByteArrayView line, QByteArrayView 
             repaired += close;
             if (value.size() == fullSize)
                 return repaired;
-            if (!first)
+            if (!first || (fullSize < 0 && repaired.size() > first->size()))
                 first = std::move(repaired);
         }
     }
@@ -241,15 +242,82 @@ std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
             return false;
         return std::all_of(text.begin() + 2, text.end(), IsHexDigit);
     };
-    return RepairedValueLine(line, Rm4Marks::JumpAddress, 3, Rm4JumpAddressMend::kWrittenSize, address,
-                             Rm4JumpAddressMend::kWrittenSize);
+    return RepairedValueLine(line, Rm4Marks::JumpAddress, Rm4Marks::ValueClose, 3, Rm4JumpAddressMend::kWrittenSize,
+                             address, Rm4JumpAddressMend::kWrittenSize);
 }
 
 // A WAIT's time line: its mark, the decimal ticks and its close.
 std::optional<QByteArray> RepairedWaitTimeLine(QByteArrayView line)
 {
     const auto ticks = [](QByteArrayView text) { return std::all_of(text.begin(), text.end(), Rm4Grammar::IsDigit); };
-    return RepairedValueLine(line, Rm4Marks::WaitTime, 1, 10, ticks, -1);
+    return RepairedValueLine(line, Rm4Marks::WaitTime, Rm4Marks::ValueClose, 1, 10, ticks, 0);
+}
+
+bool IsHexValue(QByteArrayView text)
+{
+    return text.size() >= 3 && text[0] == '0' && AsciiLower(text[1]) == 'x'
+           && std::all_of(text.begin() + 2, text.end(), IsHexDigit);
+}
+
+// A POSE's speed line: its mark, "0x" and up to four digits, and the close
+// of the memory write.
+std::optional<QByteArray> RepairedSpeedLine(QByteArrayView line)
+{
+    return RepairedValueLine(line, Rm4Marks::PoseSpeed, Rm4Marks::MemoryWriteEnd, 3, 6, IsHexValue, 6);
+}
+
+// The line that opens a POSE's image, which holds nothing else. The speed's
+// mark is one byte from it, but the speed's line holds its value too: only
+// the speed's mark whole (that line split from its value) is left as it
+// stands.
+std::optional<QByteArray> RepairedImageOpening(QByteArrayView line)
+{
+    constexpr QByteArrayView mark = Rm4Marks::PoseImage;
+    if (line.size() < mark.size() - 1 || line.size() > mark.size() + 1 || line == mark
+        || !OneEditAway(line, mark, 0) || SameIgnoringCase(line, Rm4Marks::PoseSpeed))
+        return std::nullopt;
+    return mark.toByteArray();
+}
+
+// A name holds no quote; and it begins and ends with no "<", which begins
+// an element: one beside the mark or the close stands in place of a quote.
+bool IsFileName(QByteArrayView text)
+{
+    return !text.contains('"') && !text.contains('\r') && !text.contains('\n') && !text.startsWith('<')
+           && !text.endsWith('<');
+}
+
+// A file element: its mark, the file's name, and the close, which for Read
+// and Write holds the memory address after the name. Only the mark is
+// weighed for those: a name may hold any byte but a quote, and the address
+// tells where the name ends.
+std::optional<QByteArray> RepairedFileLine(QByteArrayView line)
+{
+    // Every element begins with "<" and a letter: a line that begins with
+    // neither, such as an image's words, is none of these.
+    const QByteArrayView body = line.sliced(line.startsWith('\t') ? 1 : 0);
+    if (body.size() < 2 || (body[0] != '<' && !(body[0] >= 'a' && body[0] <= 'z')))
+        return std::nullopt;
+    static constexpr qsizetype kLongestName = 255;
+    for (const QByteArrayView mark : {Rm4Marks::Call, Rm4Marks::Play}) {
+        if (const auto repaired =
+                RepairedValueLine(line, mark, Rm4Marks::ValueClose, 0, kLongestName, IsFileName, -1))
+            return repaired;
+    }
+    const qsizetype address = line.lastIndexOf(Rm4Marks::NextAddress);
+    if (address < 0 || !line.endsWith(Rm4Marks::ValueClose))
+        return std::nullopt;
+    const QByteArrayView close = line.sliced(address);
+    const QByteArrayView addressValue =
+        close.sliced(Rm4Marks::NextAddress.size(),
+                     close.size() - Rm4Marks::NextAddress.size() - Rm4Marks::ValueClose.size());
+    if (!IsHexValue(addressValue))
+        return std::nullopt;
+    for (const QByteArrayView mark : {Rm4Marks::FileRead, Rm4Marks::FileWrite}) {
+        if (const auto repaired = RepairedValueLine(line, mark, close, 0, kLongestName, IsFileName, -1))
+            return repaired;
+    }
+    return std::nullopt;
 }
 
 // A POSE's servo-enable line: its start, the servo's number, the data mark,
@@ -488,6 +556,12 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             replace(line, *enable, QStringLiteral("a servo enable line, damaged, is written anew"));
         else if (const std::optional<QByteArray> time = WithBlanksAfter(text, RepairedWaitTimeLine))
             replace(line, *time, QStringLiteral("its time line, damaged, is written anew"));
+        else if (const std::optional<QByteArray> image = WithBlanksAfter(text, RepairedImageOpening))
+            replace(line, *image, QStringLiteral("the opening line of its image, damaged, is written anew"));
+        else if (const std::optional<QByteArray> speed = WithBlanksAfter(text, RepairedSpeedLine))
+            replace(line, *speed, QStringLiteral("its speed line, damaged, is written anew"));
+        else if (const std::optional<QByteArray> file = WithBlanksAfter(text, RepairedFileLine))
+            replace(line, *file, QStringLiteral("its file element, damaged, is written anew"));
     }
     if (mended.clauses.isEmpty())
         return {};

@@ -200,13 +200,16 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
         << QStringList{header, QStringLiteral("The header: its format line, damaged, is written anew; a lone LF inside "
                                               "one of its lines is left out.")}
         << QStringList{rewritten} << five;
-    // No file name holds a "<": one in place of the name's closing quote
-    // ends the name, and the save is the program undamaged.
+    // A "<" in place of the name's closing quote is the close one byte off:
+    // the save is the program undamaged.
     QTest::newRow("a \"<\" for the closing quote of a PLAY's file name")
         << QByteArray(five).replace("001a.wav\"/>", "001a.wav</>")
-        << QStringList{header, QStringLiteral("ID4 \u201cPLAY\u201d: its file element is read as "
-                                              "\u201cplayfilename=\"voice\u00a5001a.wav\"/\u201d; the text \u201c/>\u201d "
-                                              "before its jump line is left out.")}
+        << QStringList{header, QStringLiteral("ID4 \u201cPLAY\u201d: its file element, damaged, is written anew.")}
+        << QStringList() << five;
+    // One byte lost from the mark before the name loses nothing of it.
+    QTest::newRow("a byte lost from the mark of a PLAY's file name")
+        << QByteArray(five).replace("<play filename=", "<play filenme=")
+        << QStringList{header, QStringLiteral("ID4 \u201cPLAY\u201d: its file element, damaged, is written anew.")}
         << QStringList() << five;
     // A block that holds no image drops a POSE's lines: nothing of them is
     // read as 0.

@@ -44,8 +44,9 @@ struct MarkBytes
 };
 
 // Every mark of the file that frames a value, where the editor writes it:
-// at the start of a jump, comment or WAIT time line, after a tag's name, the
-// WAIT time's close, and the end marker's "<wait".
+// at the start of a jump, comment, WAIT time, file element or POSE speed
+// line, the line that opens a POSE's image, after a tag's name, the WAIT
+// time's close, and the end marker's "<wait".
 QList<MarkBytes> Marks(const QByteArray &file)
 {
     QList<MarkBytes> marks;
@@ -57,7 +58,10 @@ QList<MarkBytes> Marks(const QByteArray &file)
         const QByteArray line = file.mid(lineStart, lineEnd - lineStart);
         const qsizetype tab = line.startsWith('\t') ? 1 : 0;
         for (const QByteArray &mark :
-             {QByteArray("<jump adr=\""), QByteArray("<comment data=\""), QByteArray("<wait data=\"")}) {
+             {QByteArray("<jump adr=\""), QByteArray("<comment data=\""), QByteArray("<wait data=\""),
+              QByteArray("<play filename=\""), QByteArray("<call filename=\""), QByteArray("<fread filename=\""),
+              QByteArray("<fwrite filename=\""), QByteArray("<mem_w size=\"2\" adr=\"0x0a00\">"),
+              QByteArray("<mem_w size=\"2\" adr=\"0x0b00\">")}) {
             if (line.mid(tab).startsWith(mark))
                 marks.append({lineStart + tab, mark.size(), mark});
         }
@@ -135,11 +139,12 @@ void TestRm4Values::aDamagedMarkKeepsWhatItFrames_data()
         for (const MarkBytes &mark : Marks(original)) {
             for (qsizetype i = mark.at; i < mark.at + mark.length; ++i) {
                 const QByteArray where = QByteArray(name) + " " + mark.name + " byte " + QByteArray::number(i - mark.at);
-                // A comment's text may begin with any byte: its quote
-                // changed reads as well as the quote lost and that byte
-                // put in, which keeps every byte of the text.
-                const bool commentQuote = mark.name.startsWith("<comment") && i == mark.at + mark.length - 1;
-                AddOneByteDamages(where, original, i, !commentQuote);
+                // A comment's text, or a file's name, may begin with any
+                // byte: its quote changed reads as well as the quote lost
+                // and that byte put in, which keeps every byte of the text.
+                const bool textQuote = (mark.name.startsWith("<comment") || mark.name.endsWith("filename=\""))
+                                       && i == mark.at + mark.length - 1;
+                AddOneByteDamages(where, original, i, !textQuote);
             }
         }
     }
@@ -195,6 +200,17 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
     QTest::newRow("a WAIT's time damaged") << QByteArray(wait).replace("\"50\"", "\"5x0\"") << QByteArray();
     QTest::newRow("a wait line one byte off is no time line")
         << QByteArray(wait).replace("<wait size", "<wai size") << QByteArray();
+    const QByteArray pose = "<medit>\r\n" + QByteArray(tag).replace("type=\"1\"", "type=\"0\"")
+                            + "</medit>\r\n<mem_w size=\"2\" adr=\"0x0a00\">\r\n\t0x0001,0x0064\r\n</mem_w>\r\n"
+                              "<mem_w size=\"2\" adr=\"0x0b00\">0x0014</mem_w>\r\n";
+    QTest::newRow("a POSE's image opening one byte off") << QByteArray(pose).replace("0x0a00", "0x0a0") << pose;
+    QTest::newRow("a POSE's speed mark one byte off") << QByteArray(pose).replace("0x0b00\">", "0x0b00>") << pose;
+    QTest::newRow("the speed's line split from its value is no image opening")
+        << QByteArray(pose).replace("0x0b00\">0x", "0x0b00\">\r\n0x") << QByteArray();
+    const QByteArray play = "<medit>\r\n" + QByteArray(tag).replace("type=\"1\"", "type=\"6\"")
+                            + "</medit>\r\n<play filename=\"a.wav\"/>\r\n";
+    QTest::newRow("a file name's close one byte off") << QByteArray(play).replace("a.wav\"/>", "a.wav\">") << play;
+    QTest::newRow("a quote inside a file's name") << QByteArray(play).replace("a.wav", "a\".wav") << QByteArray();
     const QByteArray remark = "<medit>\r\n" + QByteArray(tag).replace("type=\"1\"", "type=\"9\"")
                               + "\t<comment data=\"<jump adr=x\r\n\t<jxmp adr=\"0x000000a8\"/>\" />\r\n</medit>\r\n";
     QTest::newRow("a comment's text holding a damaged jump") << remark << QByteArray();
