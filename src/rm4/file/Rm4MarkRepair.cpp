@@ -185,6 +185,47 @@ std::optional<QByteArray> RepairedTagLine(QByteArrayView line)
     return reader.Repaired(whole);
 }
 
+// The marks a line of a block begins with. Some stand one byte apart
+// ("<mem_r" and "<mem_w", "<const" and "<vconst"), and some begin others (a
+// memory write begins a POSE's image): a line that begins with one of them
+// whole is no other's, damaged.
+constexpr QByteArrayView kLineMarks[] = {
+    Rm4Marks::Opening,    Rm4Marks::Closing,     Rm4Marks::BlockName,  Rm4Marks::JumpAddress, Rm4Marks::Return,
+    Rm4Marks::WaitTime,   Rm4Marks::WaitLine,    Rm4Marks::CommentData, Rm4Marks::PoseImage,  Rm4Marks::PoseSpeed,
+    Rm4Marks::MemoryWriteEnd, Rm4Marks::ServoEnable, Rm4Marks::Call,   Rm4Marks::Play,        Rm4Marks::FileRead,
+    Rm4Marks::FileWrite,  Rm4Marks::Varcalc,     Rm4Marks::VarcalcEnd, Rm4Marks::Vconst,      Rm4Marks::Vaddress,
+    Rm4Marks::Flagconst,  Rm4Marks::Calc,        Rm4Marks::CalcEnd,    Rm4Marks::MemoryRead,  Rm4Marks::MemoryWrite,
+    Rm4Marks::Constant};
+
+bool BeginsWithAnotherMark(QByteArrayView body, QByteArrayView mark)
+{
+    return std::any_of(std::begin(kLineMarks), std::end(kLineMarks), [&](QByteArrayView other) {
+        return !mark.startsWith(other) && body.size() >= other.size()
+               && SameIgnoringCase(body.first(other.size()), other);
+    });
+}
+
+// The marks of the lines that hold values and end with the value's close.
+constexpr QByteArrayView kValueLineMarks[] = {
+    Rm4Marks::JumpAddress, Rm4Marks::WaitTime, Rm4Marks::WaitLine,  Rm4Marks::ServoEnable, Rm4Marks::Call,
+    Rm4Marks::Play,        Rm4Marks::FileRead, Rm4Marks::FileWrite, Rm4Marks::Vconst,      Rm4Marks::Vaddress,
+    Rm4Marks::Flagconst,   Rm4Marks::MemoryRead, Rm4Marks::MemoryWrite, Rm4Marks::Constant, Rm4Marks::Format};
+
+// Whether the line begins with the mark of another line of one value, one
+// byte off: a mark near two marks is left as it stands.
+bool NearAnotherMark(QByteArrayView body, QByteArrayView mark)
+{
+    return std::any_of(std::begin(kValueLineMarks), std::end(kValueLineMarks), [&](QByteArrayView other) {
+        if (mark.startsWith(other) || other.startsWith(mark))
+            return false;
+        for (const qsizetype size : {other.size() - 1, other.size(), other.size() + 1}) {
+            if (size <= body.size() && OneEditAway(body.first(size), other, 0))
+                return true;
+        }
+        return false;
+    });
+}
+
 // A line of one value between a mark and a close, after an optional TAB,
 // where the mark or the close is one byte off and `isValue` takes what they
 // frame. Of the readings, the first whose value is `fullSize` bytes long,
@@ -202,6 +243,8 @@ std::optional<QByteArray> RepairedValueLine(QByteArrayView line, QByteArrayView 
         return std::nullopt;
     const qsizetype tab = line.startsWith('\t') ? 1 : 0;
     const QByteArrayView body = line.sliced(tab);
+    if (BeginsWithAnotherMark(body, mark))
+        return std::nullopt;
     std::optional<QByteArray> first;
     for (const qsizetype markSize : {mark.size(), mark.size() - 1, mark.size() + 1}) {
         for (const qsizetype closeSize : {close.size(), close.size() - 1, close.size() + 1}) {
@@ -216,7 +259,11 @@ std::optional<QByteArray> RepairedValueLine(QByteArrayView line, QByteArrayView 
             const QByteArrayView value = body.sliced(markSize, body.size() - markSize - closeSize);
             if (value.size() < shortestValue || value.size() > longestValue || !isValue(value))
                 continue;
-            if ((!markWhole && !OneEditAway(markText, mark, +1)) || (!closeWhole && !OneEditAway(closeText, close, -1)))
+            // Lines of one value closed alike tell each other apart by their
+            // marks alone.
+            if ((!markWhole && (!OneEditAway(markText, mark, +1)
+                                || (close == Rm4Marks::ValueClose && NearAnotherMark(body, mark))))
+                || (!closeWhole && !OneEditAway(closeText, close, -1)))
                 continue;
             QByteArray repaired = line.first(tab).toByteArray();
             repaired += mark;
@@ -269,18 +316,57 @@ std::optional<QByteArray> RepairedSpeedLine(QByteArrayView line)
 // The line that opens a POSE's image, which holds nothing else. The speed's
 // mark is one byte from it, but the speed's line holds its value too: only
 // the speed's mark whole (that line split from its value) is left as it
-// stands.
+// stands; and so is a calculation's memory write, which ends its element.
 std::optional<QByteArray> RepairedImageOpening(QByteArrayView line)
 {
     constexpr QByteArrayView mark = Rm4Marks::PoseImage;
     if (line.size() < mark.size() - 1 || line.size() > mark.size() + 1 || line == mark
-        || !OneEditAway(line, mark, 0) || SameIgnoringCase(line, Rm4Marks::PoseSpeed))
+        || !OneEditAway(line, mark, 0) || BeginsWithAnotherMark(line, mark) || line.endsWith(Rm4Marks::EmptyElementEnd))
         return std::nullopt;
     return mark.toByteArray();
 }
 
 // A name holds no quote; and it begins and ends with no "<", which begins
 // an element: one beside the mark or the close stands in place of a quote.
+bool IsDecimal(QByteArrayView text)
+{
+    const QByteArrayView digits = text.startsWith('-') ? text.sliced(1) : text;
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), Rm4Grammar::IsDigit);
+}
+
+// A Calc's or Comp's operand that is a number.
+std::optional<QByteArray> RepairedConstantLine(QByteArrayView line)
+{
+    return RepairedValueLine(line, Rm4Marks::Constant, Rm4Marks::ValueClose, 1, 11, IsDecimal, 0);
+}
+
+// A memory read or write of a calculation: its size, then the address.
+std::optional<QByteArray> RepairedMemoryLine(QByteArrayView line)
+{
+    const auto sizeAndAddress = [](QByteArrayView text) {
+        const qsizetype address = text.indexOf(Rm4Marks::NextAddress);
+        return address > 0 && std::all_of(text.begin(), text.begin() + address, Rm4Grammar::IsDigit)
+               && IsHexValue(text.sliced(address + Rm4Marks::NextAddress.size()));
+    };
+    constexpr qsizetype shortest = 1 + Rm4Marks::NextAddress.size() + 3,
+                       longest = 2 + Rm4Marks::NextAddress.size() + Rm4JumpAddressMend::kWrittenSize;
+    for (const QByteArrayView mark : {Rm4Marks::MemoryRead, Rm4Marks::MemoryWrite}) {
+        if (auto repaired = RepairedValueLine(line, mark, Rm4Marks::ValueClose, shortest, longest, sizeAndAddress, 0))
+            return repaired;
+    }
+    return std::nullopt;
+}
+
+// A block's Return, a line of its mark alone.
+std::optional<QByteArray> RepairedReturnLine(QByteArrayView line)
+{
+    constexpr QByteArrayView mark = Rm4Marks::Return;
+    if (line.size() < mark.size() - 1 || line.size() > mark.size() + 1 || !OneEditAway(line, mark, 0)
+        || BeginsWithAnotherMark(line, mark))
+        return std::nullopt;
+    return mark.toByteArray();
+}
+
 bool IsFileName(QByteArrayView text)
 {
     return !text.contains('"') && !text.contains('\r') && !text.contains('\n') && !text.startsWith('<')
@@ -550,18 +636,29 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             at = close < 0 ? section.size() : NextLine(section, LineAt(section, close).to);
             continue;
         }
-        if (const std::optional<QByteArray> jump = WithBlanksAfter(text, RepairedJumpLine))
-            replace(line, *jump, QStringLiteral("its jump line, damaged, is written anew"));
-        else if (const std::optional<QByteArray> enable = WithBlanksAfter(text, RepairedEnableLine))
-            replace(line, *enable, QStringLiteral("a servo enable line, damaged, is written anew"));
-        else if (const std::optional<QByteArray> time = WithBlanksAfter(text, RepairedWaitTimeLine))
-            replace(line, *time, QStringLiteral("its time line, damaged, is written anew"));
-        else if (const std::optional<QByteArray> image = WithBlanksAfter(text, RepairedImageOpening))
-            replace(line, *image, QStringLiteral("the opening line of its image, damaged, is written anew"));
-        else if (const std::optional<QByteArray> speed = WithBlanksAfter(text, RepairedSpeedLine))
-            replace(line, *speed, QStringLiteral("its speed line, damaged, is written anew"));
-        else if (const std::optional<QByteArray> file = WithBlanksAfter(text, RepairedFileLine))
-            replace(line, *file, QStringLiteral("its file element, damaged, is written anew"));
+        // The lines after the tag line that one mark or close frames, each
+        // tried in turn: a line is at most one of them.
+        static const struct
+        {
+            std::optional<QByteArray> (*mend)(QByteArrayView);
+            QString clause;
+        } kLineMends[] = {
+            {RepairedJumpLine, QStringLiteral("its jump line, damaged, is written anew")},
+            {RepairedEnableLine, QStringLiteral("a servo enable line, damaged, is written anew")},
+            {RepairedWaitTimeLine, QStringLiteral("its time line, damaged, is written anew")},
+            {RepairedImageOpening, QStringLiteral("the opening line of its image, damaged, is written anew")},
+            {RepairedSpeedLine, QStringLiteral("its speed line, damaged, is written anew")},
+            {RepairedFileLine, QStringLiteral("its file element, damaged, is written anew")},
+            {RepairedConstantLine, QStringLiteral("its calculation's number, damaged, is written anew")},
+            {RepairedMemoryLine, QStringLiteral("its calculation's variable, damaged, is written anew")},
+            {RepairedReturnLine, QStringLiteral("its Return, damaged, is written anew")},
+        };
+        for (const auto &lineMend : kLineMends) {
+            if (const std::optional<QByteArray> mendedLine = WithBlanksAfter(text, lineMend.mend)) {
+                replace(line, *mendedLine, lineMend.clause);
+                break;
+            }
+        }
     }
     if (mended.clauses.isEmpty())
         return {};

@@ -44,9 +44,10 @@ struct MarkBytes
 };
 
 // Every mark of the file that frames a value, where the editor writes it:
-// at the start of a jump, comment, WAIT time, file element or POSE speed
-// line, the line that opens a POSE's image, after a tag's name, the WAIT
-// time's close, and the end marker's "<wait".
+// at the start of a jump, comment, WAIT time, file element, POSE speed or
+// calculation line, the lines that open a POSE's image and that hold a
+// Return, after a tag's name, the WAIT time's close, and the end marker's
+// "<wait".
 QList<MarkBytes> Marks(const QByteArray &file)
 {
     QList<MarkBytes> marks;
@@ -65,6 +66,14 @@ QList<MarkBytes> Marks(const QByteArray &file)
             if (line.mid(tab).startsWith(mark))
                 marks.append({lineStart + tab, mark.size(), mark});
         }
+        // A calculation's number and its memory reads and writes.
+        for (const QByteArray &mark : {QByteArray("<const data=\""), QByteArray("<mem_r size=\""),
+                                       QByteArray("<mem_w size=\"")}) {
+            if (line.mid(tab).startsWith(mark) && line.endsWith("\"/>"))
+                marks.append({lineStart + tab, mark.size(), mark});
+        }
+        if (line == "<return/>")
+            marks.append({lineStart, line.size(), line});
         // A WAIT's time is closed by a mark of its own line; a byte put
         // before its quote is one more byte of the time, not of the mark.
         if (line.startsWith("<wait data=\""))
@@ -144,6 +153,14 @@ void TestRm4Values::aDamagedMarkKeepsWhatItFrames_data()
                 // and that byte put in, which keeps every byte of the text.
                 const bool textQuote = (mark.name.startsWith("<comment") || mark.name.endsWith("filename=\""))
                                        && i == mark.at + mark.length - 1;
+                // Marks one byte apart ("<mem_r" and "<mem_w", "<const" and
+                // "<vconst"): damaged where they part, a line is either's,
+                // and left as it stands.
+                const bool whereMarksPart = (mark.name.startsWith("<mem_") && mark.name.endsWith("size=\"")
+                                             && i - mark.at == 5)
+                                            || (mark.name.startsWith("<const") && i - mark.at == 1);
+                if (whereMarksPart)
+                    continue;
                 AddOneByteDamages(where, original, i, !textQuote);
             }
         }
@@ -207,6 +224,14 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
     QTest::newRow("a POSE's speed mark one byte off") << QByteArray(pose).replace("0x0b00\">", "0x0b00>") << pose;
     QTest::newRow("the speed's line split from its value is no image opening")
         << QByteArray(pose).replace("0x0b00\">0x", "0x0b00\">\r\n0x") << QByteArray();
+    const QByteArray calc = "<medit>\r\n" + tag + "\t<varcalc size=\"2\" data=\"2\" adr=\"0x0f00\">\r\n"
+                            "\t\t<vconst data=\"5\"/>\r\n\t</varcalc>\r\n</medit>\r\n<calc>\r\n"
+                            "\t<mem_r size=\"2\" adr=\"0x0f00\"/>\r\n\t<const data=\"5\"/>\r\n</calc>\r\n";
+    QTest::newRow("a calculation's number one byte off") << QByteArray(calc).replace("<const data", "<cnst data")
+                                                         << calc;
+    QTest::newRow("a memory read is no memory write one byte off") << calc << QByteArray();
+    QTest::newRow("a varcalc's number one byte off is no calculation's number")
+        << QByteArray(calc).replace("<vconst", "vconst") << QByteArray();
     const QByteArray play = "<medit>\r\n" + QByteArray(tag).replace("type=\"1\"", "type=\"6\"")
                             + "</medit>\r\n<play filename=\"a.wav\"/>\r\n";
     QTest::newRow("a file name's close one byte off") << QByteArray(play).replace("a.wav\"/>", "a.wav\">") << play;
