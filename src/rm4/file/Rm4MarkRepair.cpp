@@ -1,7 +1,8 @@
 #include "rm4/file/Rm4MarkRepair.h"
 
 #include "rm4/file/Rm4Grammar.h"
-#include "rm4/file/Rm4JumpAddressMend.h"
+#include "rm4/file/Rm4LineMends.h"
+#include "rm4/file/Rm4MarkEdits.h"
 #include "rm4/file/Rm4Marks.h"
 
 #include <algorithm>
@@ -16,73 +17,11 @@ using Rm4Grammar::AsciiLower;
 using Rm4Grammar::IsHexDigit;
 using Rm4Grammar::IsLineEnd;
 using Rm4Grammar::SameIgnoringCase;
-
-bool IsValueByte(char c)
-{
-    return (c >= '0' && c <= '9') || c == '-';
-}
-
-// How `text` stands to `mark` when one byte of it was lost, changed or put
-// in: the byte at which they part, or nullopt when more than that parts
-// them. `valueSide` is the end of the mark a value touches (+1 its last
-// byte, -1 its first, 0 neither): a digit changed or put in there may as well
-// be the value's own, so it is not taken for damage of the mark.
-std::optional<qsizetype> OneEditAway(QByteArrayView text, QByteArrayView mark, int valueSide)
-{
-    const qsizetype n = mark.size();
-    const auto atValue = [&](qsizetype i, qsizetype size) {
-        return (valueSide > 0 && i == size - 1) || (valueSide < 0 && i == 0);
-    };
-    if (text.size() == n) {
-        qsizetype parted = -1;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (AsciiLower(text[i]) != AsciiLower(mark[i])) {
-                if (parted >= 0)
-                    return std::nullopt;
-                parted = i;
-            }
-        }
-        if (parted < 0 || (atValue(parted, n) && IsValueByte(text[parted])))
-            return std::nullopt;
-        return parted;
-    }
-    // One byte more or fewer: the longer, that byte taken out, is the shorter.
-    const bool putIn = text.size() == n + 1;
-    if (!putIn && text.size() != n - 1)
-        return std::nullopt;
-    const QByteArrayView longer = putIn ? text : mark, shorter = putIn ? mark : text;
-    qsizetype head = 0;
-    while (head < shorter.size() && AsciiLower(longer[head]) == AsciiLower(shorter[head]))
-        ++head;
-    for (qsizetype i = head; i < shorter.size(); ++i) {
-        if (AsciiLower(longer[i + 1]) != AsciiLower(shorter[i]))
-            return std::nullopt;
-    }
-    if (putIn && atValue(head, longer.size()) && IsValueByte(longer[head]))
-        return std::nullopt;
-    return head;
-}
-
-// Whether at most `most` bytes lost, put in or changed make `text` the
-// mark, case aside.
-bool EditsAtMost(QByteArrayView text, QByteArrayView mark, qsizetype most)
-{
-    constexpr qsizetype kLongest = 32;
-    if (std::abs(text.size() - mark.size()) > most || mark.size() > kLongest)
-        return false;
-    std::array<qsizetype, kLongest + 1> row{}, next{};
-    for (qsizetype j = 0; j <= mark.size(); ++j)
-        row[j] = j;
-    for (qsizetype i = 1; i <= text.size(); ++i) {
-        next[0] = i;
-        for (qsizetype j = 1; j <= mark.size(); ++j) {
-            const qsizetype changed = row[j - 1] + (AsciiLower(text[i - 1]) == AsciiLower(mark[j - 1]) ? 0 : 1);
-            next[j] = std::min({changed, row[j] + 1, next[j - 1] + 1});
-        }
-        row = next;
-    }
-    return row[mark.size()] <= most;
-}
+using Rm4MarkEdits::EditsAtMost;
+using Rm4MarkEdits::IsValueByte;
+using Rm4MarkEdits::OneEditAway;
+using Rm4MarkEdits::WithBlanksAfter;
+using namespace Rm4LineMends;
 
 // A tag line read from its end, with the one mark it may have to write anew.
 struct TagReader
@@ -183,227 +122,6 @@ std::optional<QByteArray> RepairedTagLine(QByteArrayView line)
         return ReadTagFrom(reader, before, 0);
     });
     return reader.Repaired(whole);
-}
-
-// The marks a line of a block begins with. Some stand one byte apart
-// ("<mem_r" and "<mem_w", "<const" and "<vconst"), and some begin others (a
-// memory write begins a POSE's image): a line that begins with one of them
-// whole is no other's, damaged.
-constexpr QByteArrayView kLineMarks[] = {
-    Rm4Marks::Opening,    Rm4Marks::Closing,     Rm4Marks::BlockName,  Rm4Marks::JumpAddress, Rm4Marks::Return,
-    Rm4Marks::WaitTime,   Rm4Marks::WaitLine,    Rm4Marks::CommentData, Rm4Marks::PoseImage,  Rm4Marks::PoseSpeed,
-    Rm4Marks::MemoryWriteEnd, Rm4Marks::ServoEnable, Rm4Marks::Call,   Rm4Marks::Play,        Rm4Marks::FileRead,
-    Rm4Marks::FileWrite,  Rm4Marks::Varcalc,     Rm4Marks::VarcalcEnd, Rm4Marks::Vconst,      Rm4Marks::Vaddress,
-    Rm4Marks::Flagconst,  Rm4Marks::Calc,        Rm4Marks::CalcEnd,    Rm4Marks::MemoryRead,  Rm4Marks::MemoryWrite,
-    Rm4Marks::Constant};
-
-bool BeginsWithAnotherMark(QByteArrayView body, QByteArrayView mark)
-{
-    return std::any_of(std::begin(kLineMarks), std::end(kLineMarks), [&](QByteArrayView other) {
-        return !mark.startsWith(other) && body.size() >= other.size()
-               && SameIgnoringCase(body.first(other.size()), other);
-    });
-}
-
-// The marks of the lines that hold values and end with the value's close.
-constexpr QByteArrayView kValueLineMarks[] = {
-    Rm4Marks::JumpAddress, Rm4Marks::WaitTime, Rm4Marks::WaitLine,  Rm4Marks::ServoEnable, Rm4Marks::Call,
-    Rm4Marks::Play,        Rm4Marks::FileRead, Rm4Marks::FileWrite, Rm4Marks::Vconst,      Rm4Marks::Vaddress,
-    Rm4Marks::Flagconst,   Rm4Marks::MemoryRead, Rm4Marks::MemoryWrite, Rm4Marks::Constant, Rm4Marks::Format};
-
-// Whether the line begins with the mark of another line of one value, one
-// byte off: a mark near two marks is left as it stands.
-bool NearAnotherMark(QByteArrayView body, QByteArrayView mark)
-{
-    return std::any_of(std::begin(kValueLineMarks), std::end(kValueLineMarks), [&](QByteArrayView other) {
-        if (mark.startsWith(other) || other.startsWith(mark))
-            return false;
-        for (const qsizetype size : {other.size() - 1, other.size(), other.size() + 1}) {
-            if (size <= body.size() && OneEditAway(body.first(size), other, 0))
-                return true;
-        }
-        return false;
-    });
-}
-
-// A line of one value between a mark and a close, after an optional TAB,
-// where the mark or the close is one byte off and `isValue` takes what they
-// frame. Of the readings, the first whose value is `fullSize` bytes long,
-// else the first; with `fullSize` -1, the one with the longest value: a
-// value that may begin or end with any byte (a file's name) keeps every
-// byte, as a comment's text does.
-std::optional<QByteArray> RepairedValueLine(QByteArrayView line, QByteArrayView mark, QByteArrayView close,
-                                            qsizetype shortestValue, qsizetype longestValue,
-                                            bool (*isValue)(QByteArrayView), qsizetype fullSize)
-{
-    // Most lines are told apart by their length alone.
-    const qsizetype shortest = (mark.size() - 1) + shortestValue + (close.size() - 1),
-                    longest = 1 + (mark.size() + 1) + longestValue + (close.size() + 1);
-    if (line.size() < shortest || line.size() > longest)
-        return std::nullopt;
-    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
-    const QByteArrayView body = line.sliced(tab);
-    if (BeginsWithAnotherMark(body, mark))
-        return std::nullopt;
-    std::optional<QByteArray> first;
-    for (const qsizetype markSize : {mark.size(), mark.size() - 1, mark.size() + 1}) {
-        for (const qsizetype closeSize : {close.size(), close.size() - 1, close.size() + 1}) {
-            if (markSize + closeSize + shortestValue > body.size())
-                continue;
-            const QByteArrayView markText = body.first(markSize), closeText = body.last(closeSize);
-            const bool markWhole = SameIgnoringCase(markText, mark), closeWhole = closeText == close;
-            if (markWhole == closeWhole && markWhole)
-                return std::nullopt;
-            if (!markWhole && !closeWhole)
-                continue;
-            const QByteArrayView value = body.sliced(markSize, body.size() - markSize - closeSize);
-            if (value.size() < shortestValue || value.size() > longestValue || !isValue(value))
-                continue;
-            // Lines of one value closed alike tell each other apart by their
-            // marks alone.
-            if ((!markWhole && (!OneEditAway(markText, mark, +1)
-                                || (close == Rm4Marks::ValueClose && NearAnotherMark(body, mark))))
-                || (!closeWhole && !OneEditAway(closeText, close, -1)))
-                continue;
-            QByteArray repaired = line.first(tab).toByteArray();
-            repaired += mark;
-            repaired += value;
-            repaired += close;
-            if (value.size() == fullSize)
-                return repaired;
-            if (!first || (fullSize < 0 && repaired.size() > first->size()))
-                first = std::move(repaired);
-        }
-    }
-    return first;
-}
-
-// A jump line: its mark, "0x" and up to eight digits, and its close. Of the
-// readings, the one whose address holds every digit the editor writes: a
-// hexadecimal digit beside the mark or the close is the address's own
-// rather than a damaged byte of them.
-std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
-{
-    const auto address = [](QByteArrayView text) {
-        if (text[0] != '0' || AsciiLower(text[1]) != 'x')
-            return false;
-        return std::all_of(text.begin() + 2, text.end(), IsHexDigit);
-    };
-    return RepairedValueLine(line, Rm4Marks::JumpAddress, Rm4Marks::ValueClose, 3, Rm4JumpAddressMend::kWrittenSize,
-                             address, Rm4JumpAddressMend::kWrittenSize);
-}
-
-// A WAIT's time line: its mark, the decimal ticks and its close.
-std::optional<QByteArray> RepairedWaitTimeLine(QByteArrayView line)
-{
-    const auto ticks = [](QByteArrayView text) { return std::all_of(text.begin(), text.end(), Rm4Grammar::IsDigit); };
-    return RepairedValueLine(line, Rm4Marks::WaitTime, Rm4Marks::ValueClose, 1, 10, ticks, 0);
-}
-
-bool IsHexValue(QByteArrayView text)
-{
-    return text.size() >= 3 && text[0] == '0' && AsciiLower(text[1]) == 'x'
-           && std::all_of(text.begin() + 2, text.end(), IsHexDigit);
-}
-
-// A POSE's speed line: its mark, "0x" and up to four digits, and the close
-// of the memory write.
-std::optional<QByteArray> RepairedSpeedLine(QByteArrayView line)
-{
-    return RepairedValueLine(line, Rm4Marks::PoseSpeed, Rm4Marks::MemoryWriteEnd, 3, 6, IsHexValue, 6);
-}
-
-// The line that opens a POSE's image, which holds nothing else. The speed's
-// mark is one byte from it, but the speed's line holds its value too: only
-// the speed's mark whole (that line split from its value) is left as it
-// stands; and so is a calculation's memory write, which ends its element.
-std::optional<QByteArray> RepairedImageOpening(QByteArrayView line)
-{
-    constexpr QByteArrayView mark = Rm4Marks::PoseImage;
-    if (line.size() < mark.size() - 1 || line.size() > mark.size() + 1 || line == mark
-        || !OneEditAway(line, mark, 0) || BeginsWithAnotherMark(line, mark) || line.endsWith(Rm4Marks::EmptyElementEnd))
-        return std::nullopt;
-    return mark.toByteArray();
-}
-
-// A name holds no quote; and it begins and ends with no "<", which begins
-// an element: one beside the mark or the close stands in place of a quote.
-bool IsDecimal(QByteArrayView text)
-{
-    const QByteArrayView digits = text.startsWith('-') ? text.sliced(1) : text;
-    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), Rm4Grammar::IsDigit);
-}
-
-// A Calc's or Comp's operand that is a number.
-std::optional<QByteArray> RepairedConstantLine(QByteArrayView line)
-{
-    return RepairedValueLine(line, Rm4Marks::Constant, Rm4Marks::ValueClose, 1, 11, IsDecimal, 0);
-}
-
-// A memory read or write of a calculation: its size, then the address.
-std::optional<QByteArray> RepairedMemoryLine(QByteArrayView line)
-{
-    const auto sizeAndAddress = [](QByteArrayView text) {
-        const qsizetype address = text.indexOf(Rm4Marks::NextAddress);
-        return address > 0 && std::all_of(text.begin(), text.begin() + address, Rm4Grammar::IsDigit)
-               && IsHexValue(text.sliced(address + Rm4Marks::NextAddress.size()));
-    };
-    constexpr qsizetype shortest = 1 + Rm4Marks::NextAddress.size() + 3,
-                       longest = 2 + Rm4Marks::NextAddress.size() + Rm4JumpAddressMend::kWrittenSize;
-    for (const QByteArrayView mark : {Rm4Marks::MemoryRead, Rm4Marks::MemoryWrite}) {
-        if (auto repaired = RepairedValueLine(line, mark, Rm4Marks::ValueClose, shortest, longest, sizeAndAddress, 0))
-            return repaired;
-    }
-    return std::nullopt;
-}
-
-// A block's Return, a line of its mark alone.
-std::optional<QByteArray> RepairedReturnLine(QByteArrayView line)
-{
-    constexpr QByteArrayView mark = Rm4Marks::Return;
-    if (line.size() < mark.size() - 1 || line.size() > mark.size() + 1 || !OneEditAway(line, mark, 0)
-        || BeginsWithAnotherMark(line, mark))
-        return std::nullopt;
-    return mark.toByteArray();
-}
-
-bool IsFileName(QByteArrayView text)
-{
-    return !text.contains('"') && !text.contains('\r') && !text.contains('\n') && !text.startsWith('<')
-           && !text.endsWith('<');
-}
-
-// A file element: its mark, the file's name, and the close, which for Read
-// and Write holds the memory address after the name. Only the mark is
-// weighed for those: a name may hold any byte but a quote, and the address
-// tells where the name ends.
-std::optional<QByteArray> RepairedFileLine(QByteArrayView line)
-{
-    // Every element begins with "<" and a letter: a line that begins with
-    // neither, such as an image's words, is none of these.
-    const QByteArrayView body = line.sliced(line.startsWith('\t') ? 1 : 0);
-    if (body.size() < 2 || (body[0] != '<' && !(body[0] >= 'a' && body[0] <= 'z')))
-        return std::nullopt;
-    static constexpr qsizetype kLongestName = 255;
-    for (const QByteArrayView mark : {Rm4Marks::Call, Rm4Marks::Play}) {
-        if (const auto repaired =
-                RepairedValueLine(line, mark, Rm4Marks::ValueClose, 0, kLongestName, IsFileName, -1))
-            return repaired;
-    }
-    const qsizetype address = line.lastIndexOf(Rm4Marks::NextAddress);
-    if (address < 0 || !line.endsWith(Rm4Marks::ValueClose))
-        return std::nullopt;
-    const QByteArrayView close = line.sliced(address);
-    const QByteArrayView addressValue =
-        close.sliced(Rm4Marks::NextAddress.size(),
-                     close.size() - Rm4Marks::NextAddress.size() - Rm4Marks::ValueClose.size());
-    if (!IsHexValue(addressValue))
-        return std::nullopt;
-    for (const QByteArrayView mark : {Rm4Marks::FileRead, Rm4Marks::FileWrite}) {
-        if (const auto repaired = RepairedValueLine(line, mark, close, 0, kLongestName, IsFileName, -1))
-            return repaired;
-    }
-    return std::nullopt;
 }
 
 // A POSE's servo-enable line: its start, the servo's number, the data mark,
@@ -550,17 +268,16 @@ bool OnlyHeaderLines(QByteArrayView section, const Line &formatLine)
     return true;
 }
 
-// Blanks after a line's last element are its layout, not a byte of a mark:
-// the line is mended without them and keeps them.
-std::optional<QByteArray> WithBlanksAfter(QByteArrayView line, std::optional<QByteArray> (*mend)(QByteArrayView))
+// The letters a to z among the bytes, case aside, as a set.
+quint32 Letters(QByteArrayView bytes)
 {
-    qsizetype end = line.size();
-    while (end > 0 && Rm4Grammar::IsBlank(line[end - 1]))
-        --end;
-    std::optional<QByteArray> mended = mend(line.first(end));
-    if (mended)
-        *mended += line.sliced(end);
-    return mended;
+    quint32 letters = 0;
+    for (const char c : bytes) {
+        const char lower = AsciiLower(c);
+        if (lower >= 'a' && lower <= 'z')
+            letters |= quint32(1) << (lower - 'a');
+    }
+    return letters;
 }
 
 // A line that is a tag line, its start whole or the marks after its name.
@@ -637,25 +354,38 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             continue;
         }
         // The lines after the tag line that one mark or close frames, each
-        // tried in turn: a line is at most one of them.
+        // tried in turn: a line is at most one of them. Its mark, whole or
+        // one byte off, keeps its second or third letter among the line's
+        // first bytes: a line whose first bytes hold none of a mend's
+        // letters is not tried by it, as nearly every line is not.
         static const struct
         {
             std::optional<QByteArray> (*mend)(QByteArrayView);
+            quint32 letters;
             QString clause;
         } kLineMends[] = {
-            {RepairedJumpLine, QStringLiteral("its jump line, damaged, is written anew")},
-            {RepairedEnableLine, QStringLiteral("a servo enable line, damaged, is written anew")},
-            {RepairedWaitTimeLine, QStringLiteral("its time line, damaged, is written anew")},
-            {RepairedImageOpening, QStringLiteral("the opening line of its image, damaged, is written anew")},
-            {RepairedSpeedLine, QStringLiteral("its speed line, damaged, is written anew")},
-            {RepairedFileLine, QStringLiteral("its file element, damaged, is written anew")},
-            {RepairedConstantLine, QStringLiteral("its calculation's number, damaged, is written anew")},
-            {RepairedMemoryLine, QStringLiteral("its calculation's variable, damaged, is written anew")},
-            {RepairedReturnLine, QStringLiteral("its Return, damaged, is written anew")},
+            {RepairedJumpLine, Letters("ju"), QStringLiteral("its jump line, damaged, is written anew")},
+            {RepairedEnableLine, Letters("se"), QStringLiteral("a servo enable line, damaged, is written anew")},
+            {RepairedWaitTimeLine, Letters("wa"), QStringLiteral("its time line, damaged, is written anew")},
+            {RepairedImageOpening, Letters("me"),
+             QStringLiteral("the opening line of its image, damaged, is written anew")},
+            {RepairedSpeedLine, Letters("me"), QStringLiteral("its speed line, damaged, is written anew")},
+            {RepairedFileLine, Letters("caplfrw"), QStringLiteral("its file element, damaged, is written anew")},
+            {RepairedConstantLine, Letters("co"), QStringLiteral("its calculation's number, damaged, is written anew")},
+            {RepairedMemoryLine, Letters("me"), QStringLiteral("its calculation's variable, damaged, is written anew")},
+            {RepairedReturnLine, Letters("re"), QStringLiteral("its Return, damaged, is written anew")},
         };
+        const quint32 lineLetters = Letters(text.first(std::min<qsizetype>(text.size(), 4)));
+        // Blanks after the line's last element are its layout: weighed
+        // without them, kept after the line mended.
+        qsizetype end = text.size();
+        while (end > 0 && Rm4Grammar::IsBlank(text[end - 1]))
+            --end;
         for (const auto &lineMend : kLineMends) {
-            if (const std::optional<QByteArray> mendedLine = WithBlanksAfter(text, lineMend.mend)) {
-                replace(line, *mendedLine, lineMend.clause);
+            if ((lineLetters & lineMend.letters) == 0)
+                continue;
+            if (std::optional<QByteArray> mendedLine = lineMend.mend(text.first(end))) {
+                replace(line, *mendedLine + text.sliced(end).toByteArray(), lineMend.clause);
                 break;
             }
         }

@@ -1,0 +1,265 @@
+// Lines of a block whose mark or close is one byte off, written anew.
+
+#include "rm4/file/Rm4LineMends.h"
+
+#include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4JumpAddressMend.h"
+#include "rm4/file/Rm4MarkEdits.h"
+#include "rm4/file/Rm4Marks.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Rm4LineMends {
+
+namespace {
+
+using Rm4Grammar::AsciiLower;
+using Rm4Grammar::IsHexDigit;
+using Rm4Grammar::SameIgnoringCase;
+using Rm4MarkEdits::OneEditAway;
+
+// The marks a line of a block begins with. Some stand one byte apart
+// ("<mem_r" and "<mem_w", "<const" and "<vconst"), and some begin others (a
+// memory write begins a POSE's image): a line that begins with one of them
+// whole is no other's, damaged.
+constexpr QByteArrayView kLineMarks[] = {
+    Rm4Marks::Opening,    Rm4Marks::Closing,     Rm4Marks::BlockName,  Rm4Marks::JumpAddress, Rm4Marks::Return,
+    Rm4Marks::WaitTime,   Rm4Marks::WaitLine,    Rm4Marks::CommentData, Rm4Marks::PoseImage,  Rm4Marks::PoseSpeed,
+    Rm4Marks::MemoryWriteEnd, Rm4Marks::ServoEnable, Rm4Marks::Call,   Rm4Marks::Play,        Rm4Marks::FileRead,
+    Rm4Marks::FileWrite,  Rm4Marks::Varcalc,     Rm4Marks::VarcalcEnd, Rm4Marks::Vconst,      Rm4Marks::Vaddress,
+    Rm4Marks::Flagconst,  Rm4Marks::Calc,        Rm4Marks::CalcEnd,    Rm4Marks::MemoryRead,  Rm4Marks::MemoryWrite,
+    Rm4Marks::Constant};
+
+bool BeginsWithAnotherMark(QByteArrayView body, QByteArrayView mark)
+{
+    return std::any_of(std::begin(kLineMarks), std::end(kLineMarks), [&](QByteArrayView other) {
+        return !mark.startsWith(other) && body.size() >= other.size()
+               && SameIgnoringCase(body.first(other.size()), other);
+    });
+}
+
+// Whether the line may begin with the mark, whole or one byte off: one of
+// the mark's first two letters then stands among the line's first three
+// bytes. Nearly every line of a program is told so at once to be none.
+inline bool MayBeginWith(QByteArrayView body, QByteArrayView mark)
+{
+    const qsizetype head = std::min<qsizetype>(body.size(), 3);
+    for (qsizetype i = 0; i < head; ++i) {
+        if (AsciiLower(body[i]) == mark[1] || AsciiLower(body[i]) == mark[2])
+            return true;
+    }
+    return false;
+}
+
+// The marks of the lines that hold values and end with the value's close.
+constexpr QByteArrayView kValueLineMarks[] = {
+    Rm4Marks::JumpAddress, Rm4Marks::WaitTime, Rm4Marks::WaitLine,  Rm4Marks::ServoEnable, Rm4Marks::Call,
+    Rm4Marks::Play,        Rm4Marks::FileRead, Rm4Marks::FileWrite, Rm4Marks::Vconst,      Rm4Marks::Vaddress,
+    Rm4Marks::Flagconst,   Rm4Marks::MemoryRead, Rm4Marks::MemoryWrite, Rm4Marks::Constant, Rm4Marks::Format};
+
+// Whether the line begins with the mark of another line of one value, one
+// byte off: a mark near two marks is left as it stands.
+bool NearAnotherMark(QByteArrayView body, QByteArrayView mark)
+{
+    return std::any_of(std::begin(kValueLineMarks), std::end(kValueLineMarks), [&](QByteArrayView other) {
+        if (mark.startsWith(other) || other.startsWith(mark))
+            return false;
+        for (const qsizetype size : {other.size() - 1, other.size(), other.size() + 1}) {
+            if (size <= body.size() && OneEditAway(body.first(size), other, 0))
+                return true;
+        }
+        return false;
+    });
+}
+
+// A line of one value between a mark and a close, after an optional TAB,
+// where the mark or the close is one byte off and `isValue` takes what they
+// frame. Of the readings, the first whose value is `fullSize` bytes long,
+// else the first; with `fullSize` -1, the one with the longest value: a
+// value that may begin or end with any byte (a file's name) keeps every
+// byte, as a comment's text does.
+std::optional<QByteArray> RepairedValueLine(QByteArrayView line, QByteArrayView mark, QByteArrayView close,
+                                            qsizetype shortestValue, qsizetype longestValue,
+                                            bool (*isValue)(QByteArrayView), qsizetype fullSize)
+{
+    // Most lines are told apart by their length alone.
+    const qsizetype shortest = (mark.size() - 1) + shortestValue + (close.size() - 1),
+                    longest = 1 + (mark.size() + 1) + longestValue + (close.size() + 1);
+    if (line.size() < shortest || line.size() > longest)
+        return std::nullopt;
+    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
+    const QByteArrayView body = line.sliced(tab);
+    if (!MayBeginWith(body, mark))
+        return std::nullopt;
+    // One of the mark and the close stands whole; the other is one byte off.
+    const bool markWhole = body.size() >= mark.size() && SameIgnoringCase(body.first(mark.size()), mark);
+    const bool closeWhole = body.endsWith(close);
+    if (markWhole == closeWhole)
+        return std::nullopt;
+    // A line that begins with another mark whole is that mark's line.
+    if (BeginsWithAnotherMark(body, mark))
+        return std::nullopt;
+    const qsizetype markSizes[] = {mark.size(), mark.size() - 1, mark.size() + 1};
+    const qsizetype closeSizes[] = {close.size(), close.size() - 1, close.size() + 1};
+    std::optional<QByteArray> first;
+    for (qsizetype k = 0; k < 3; ++k) {
+        const qsizetype markSize = markWhole ? mark.size() : markSizes[k];
+        const qsizetype closeSize = closeWhole ? close.size() : closeSizes[k];
+        if (markSize + closeSize + shortestValue > body.size())
+            continue;
+        const QByteArrayView markText = body.first(markSize), closeText = body.last(closeSize);
+        const QByteArrayView value = body.sliced(markSize, body.size() - markSize - closeSize);
+        if (value.size() < shortestValue || value.size() > longestValue
+            || (!markWhole && !OneEditAway(markText, mark, +1))
+            || (!closeWhole && !OneEditAway(closeText, close, -1)) || !isValue(value))
+            continue;
+        // Lines of one value closed alike tell each other apart by their
+        // marks alone.
+        if (!markWhole && close == Rm4Marks::ValueClose && NearAnotherMark(body, mark))
+            continue;
+        QByteArray repaired = line.first(tab).toByteArray();
+        repaired += mark;
+        repaired += value;
+        repaired += close;
+        if (value.size() == fullSize)
+            return repaired;
+        if (!first || (fullSize < 0 && repaired.size() > first->size()))
+            first = std::move(repaired);
+    }
+    return first;
+}
+
+bool IsHexValue(QByteArrayView text)
+{
+    return text.size() >= 3 && text[0] == '0' && AsciiLower(text[1]) == 'x'
+           && std::all_of(text.begin() + 2, text.end(), IsHexDigit);
+}
+
+// A name holds no quote; and it begins and ends with no "<", which begins
+// an element: one beside the mark or the close stands in place of a quote.
+bool IsDecimal(QByteArrayView text)
+{
+    const QByteArrayView digits = text.startsWith('-') ? text.sliced(1) : text;
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), Rm4Grammar::IsDigit);
+}
+
+bool IsFileName(QByteArrayView text)
+{
+    return !text.contains('"') && !text.contains('\r') && !text.contains('\n') && !text.startsWith('<')
+           && !text.endsWith('<');
+}
+
+} // namespace
+
+// A jump line: its mark, "0x" and up to eight digits, and its close. Of the
+// readings, the one whose address holds every digit the editor writes: a
+// hexadecimal digit beside the mark or the close is the address's own
+// rather than a damaged byte of them.
+std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
+{
+    const auto address = [](QByteArrayView text) {
+        if (text[0] != '0' || AsciiLower(text[1]) != 'x')
+            return false;
+        return std::all_of(text.begin() + 2, text.end(), IsHexDigit);
+    };
+    return RepairedValueLine(line, Rm4Marks::JumpAddress, Rm4Marks::ValueClose, 3, Rm4JumpAddressMend::kWrittenSize,
+                             address, Rm4JumpAddressMend::kWrittenSize);
+}
+
+// A WAIT's time line: its mark, the decimal ticks and its close.
+std::optional<QByteArray> RepairedWaitTimeLine(QByteArrayView line)
+{
+    const auto ticks = [](QByteArrayView text) { return std::all_of(text.begin(), text.end(), Rm4Grammar::IsDigit); };
+    return RepairedValueLine(line, Rm4Marks::WaitTime, Rm4Marks::ValueClose, 1, 10, ticks, 0);
+}
+
+// A POSE's speed line: its mark, "0x" and up to four digits, and the close
+// of the memory write.
+std::optional<QByteArray> RepairedSpeedLine(QByteArrayView line)
+{
+    return RepairedValueLine(line, Rm4Marks::PoseSpeed, Rm4Marks::MemoryWriteEnd, 3, 6, IsHexValue, 6);
+}
+
+// The line that opens a POSE's image, which holds nothing else. The speed's
+// mark is one byte from it, but the speed's line holds its value too: only
+// the speed's mark whole (that line split from its value) is left as it
+// stands; and so is a calculation's memory write, which ends its element.
+std::optional<QByteArray> RepairedImageOpening(QByteArrayView line)
+{
+    constexpr QByteArrayView mark = Rm4Marks::PoseImage;
+    if (!MayBeginWith(line, mark) || line.size() < mark.size() - 1 || line.size() > mark.size() + 1 || line == mark
+        || !OneEditAway(line, mark, 0) || BeginsWithAnotherMark(line, mark) || line.endsWith(Rm4Marks::EmptyElementEnd))
+        return std::nullopt;
+    return mark.toByteArray();
+}
+
+// A Calc's or Comp's operand that is a number.
+std::optional<QByteArray> RepairedConstantLine(QByteArrayView line)
+{
+    return RepairedValueLine(line, Rm4Marks::Constant, Rm4Marks::ValueClose, 1, 11, IsDecimal, 0);
+}
+
+// A memory read or write of a calculation: its size, then the address.
+std::optional<QByteArray> RepairedMemoryLine(QByteArrayView line)
+{
+    const auto sizeAndAddress = [](QByteArrayView text) {
+        const qsizetype address = text.indexOf(Rm4Marks::NextAddress);
+        return address > 0 && std::all_of(text.begin(), text.begin() + address, Rm4Grammar::IsDigit)
+               && IsHexValue(text.sliced(address + Rm4Marks::NextAddress.size()));
+    };
+    constexpr qsizetype shortest = 1 + Rm4Marks::NextAddress.size() + 3,
+                       longest = 2 + Rm4Marks::NextAddress.size() + Rm4JumpAddressMend::kWrittenSize;
+    for (const QByteArrayView mark : {Rm4Marks::MemoryRead, Rm4Marks::MemoryWrite}) {
+        if (auto repaired = RepairedValueLine(line, mark, Rm4Marks::ValueClose, shortest, longest, sizeAndAddress, 0))
+            return repaired;
+    }
+    return std::nullopt;
+}
+
+// A block's Return, a line of its mark alone.
+std::optional<QByteArray> RepairedReturnLine(QByteArrayView line)
+{
+    constexpr QByteArrayView mark = Rm4Marks::Return;
+    if (!MayBeginWith(line, mark) || line.size() < mark.size() - 1 || line.size() > mark.size() + 1 || !OneEditAway(line, mark, 0)
+        || BeginsWithAnotherMark(line, mark))
+        return std::nullopt;
+    return mark.toByteArray();
+}
+
+// A file element: its mark, the file's name, and the close, which for Read
+// and Write holds the memory address after the name. Only the mark is
+// weighed for those: a name may hold any byte but a quote, and the address
+// tells where the name ends.
+std::optional<QByteArray> RepairedFileLine(QByteArrayView line)
+{
+    // Every element begins with "<" and a letter: a line that begins with
+    // neither, such as an image's words, is none of these.
+    const QByteArrayView body = line.sliced(line.startsWith('\t') ? 1 : 0);
+    if (body.size() < 2 || (body[0] != '<' && !(body[0] >= 'a' && body[0] <= 'z')))
+        return std::nullopt;
+    static constexpr qsizetype kLongestName = 255;
+    for (const QByteArrayView mark : {Rm4Marks::Call, Rm4Marks::Play}) {
+        if (const auto repaired =
+                RepairedValueLine(line, mark, Rm4Marks::ValueClose, 0, kLongestName, IsFileName, -1))
+            return repaired;
+    }
+    if (!MayBeginWith(body, Rm4Marks::FileRead) && !MayBeginWith(body, Rm4Marks::FileWrite))
+        return std::nullopt;
+    const qsizetype address = line.lastIndexOf(Rm4Marks::NextAddress);
+    if (address < 0 || !line.endsWith(Rm4Marks::ValueClose))
+        return std::nullopt;
+    const QByteArrayView close = line.sliced(address);
+    const QByteArrayView addressValue =
+        close.sliced(Rm4Marks::NextAddress.size(),
+                     close.size() - Rm4Marks::NextAddress.size() - Rm4Marks::ValueClose.size());
+    if (!IsHexValue(addressValue))
+        return std::nullopt;
+    for (const QByteArrayView mark : {Rm4Marks::FileRead, Rm4Marks::FileWrite}) {
+        if (const auto repaired = RepairedValueLine(line, mark, close, 0, kLongestName, IsFileName, -1))
+            return repaired;
+    }
+    return std::nullopt;
+}
+
+} // namespace Rm4LineMends

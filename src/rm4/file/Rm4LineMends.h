@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+// The lines of a block after its tag line that frame a value, or stand
+// alone, where their mark or close is one byte off and the rest reads as the
+// editor writes it: each written anew whole, its value kept. Each takes the
+// line without its line end and blanks after it, and gives nullopt for a
+// line that is whole, or is not its kind, or reads two ways.
+namespace Rm4LineMends {
+
+std::optional<QByteArray> RepairedJumpLine(QByteArrayView line);
+std::optional<QByteArray> RepairedWaitTimeLine(QByteArrayView line);
+std::optional<QByteArray> RepairedSpeedLine(QByteArrayView line);
+std::optional<QByteArray> RepairedImageOpening(QByteArrayView line);
+std::optional<QByteArray> RepairedConstantLine(QByteArrayView line);
+std::optional<QByteArray> RepairedMemoryLine(QByteArrayView line);
+std::optional<QByteArray> RepairedReturnLine(QByteArrayView line);
+std::optional<QByteArray> RepairedFileLine(QByteArrayView line);
+
+} // namespace Rm4LineMends
