@@ -250,6 +250,9 @@ std::optional<QByteArray> RepairedFileLine(QByteArrayView line)
     if (address < 0 || !line.endsWith(Rm4Marks::ValueClose))
         return std::nullopt;
     const QByteArrayView close = line.sliced(address);
+    // The address mark's quote may be the close's own: no address stands.
+    if (close.size() < Rm4Marks::NextAddress.size() + Rm4Marks::ValueClose.size())
+        return std::nullopt;
     const QByteArrayView addressValue =
         close.sliced(Rm4Marks::NextAddress.size(),
                      close.size() - Rm4Marks::NextAddress.size() - Rm4Marks::ValueClose.size());

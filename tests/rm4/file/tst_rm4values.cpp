@@ -236,6 +236,9 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
                             + "</medit>\r\n<play filename=\"a.wav\"/>\r\n";
     QTest::newRow("a file name's close one byte off") << QByteArray(play).replace("a.wav\"/>", "a.wav\">") << play;
     QTest::newRow("a quote inside a file's name") << QByteArray(play).replace("a.wav", "a\".wav") << QByteArray();
+    // The address mark's closing quote is the close's opening one.
+    QTest::newRow("a Write whose address mark runs into its close")
+        << QByteArray(play).replace("<play filename=\"a.wav\"/>", "<fwrit filename=\"a\" adr=\"/>") << QByteArray();
     const QByteArray remark = "<medit>\r\n" + QByteArray(tag).replace("type=\"1\"", "type=\"9\"")
                               + "\t<comment data=\"<jump adr=x\r\n\t<jxmp adr=\"0x000000a8\"/>\" />\r\n</medit>\r\n";
     QTest::newRow("a comment's text holding a damaged jump") << remark << QByteArray();
