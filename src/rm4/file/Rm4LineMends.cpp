@@ -158,13 +158,8 @@ bool IsFileName(QByteArrayView text)
 // rather than a damaged byte of them.
 std::optional<QByteArray> RepairedJumpLine(QByteArrayView line)
 {
-    const auto address = [](QByteArrayView text) {
-        if (text[0] != '0' || AsciiLower(text[1]) != 'x')
-            return false;
-        return std::all_of(text.begin() + 2, text.end(), IsHexDigit);
-    };
     return RepairedValueLine(line, Rm4Marks::JumpAddress, Rm4Marks::ValueClose, 3, Rm4JumpAddressMend::kWrittenSize,
-                             address, Rm4JumpAddressMend::kWrittenSize);
+                             IsHexValue, Rm4JumpAddressMend::kWrittenSize);
 }
 
 // A WAIT's time line: its mark, the decimal ticks and its close.
