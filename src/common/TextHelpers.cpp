@@ -1,20 +1,61 @@
 #include "TextHelpers.h"
 
+#include <algorithm>
 #include <limits>
+
+namespace {
+
+constexpr char16_t FoldAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+bool IsAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Whether the text at `at` reads as the ASCII needle, letter case ignored.
+// Qt folds a few characters outside ASCII onto ASCII letters (the Kelvin sign
+// onto "k"), so from the first such character on, Qt's own comparison decides.
+bool ReadsAsAsciiAt(QStringView text, qsizetype at, QStringView needle)
+{
+    for (qsizetype i = 0; i < needle.size(); ++i) {
+        const char16_t t = text[at + i].unicode();
+        if (t >= 0x80)
+            return text.mid(at + i, needle.size() - i).compare(needle.mid(i), Qt::CaseInsensitive) == 0;
+        if (FoldAscii(t) != FoldAscii(needle[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 qsizetype FindIgnoringCase(QStringView text, QStringView needle, qsizetype from)
 {
     if (needle.isEmpty())
         return from <= text.size() ? from : -1;
+    // Every marker is ASCII: compare it here rather than through Qt's general
+    // case folding, which a program's load calls hundreds of thousands of times.
+    if (!IsAscii(needle))
+        return text.indexOf(needle, from, Qt::CaseInsensitive);
+    from = std::max(from, qsizetype(0));
+    const qsizetype last = text.size() - needle.size();
+    const char16_t first = FoldAscii(needle.front().unicode());
+    if (first >= u'a' && first <= u'z') {
+        for (qsizetype at = from; at <= last; ++at) {
+            const char16_t t = text[at].unicode();
+            if ((t >= 0x80 || FoldAscii(t) == first) && ReadsAsAsciiAt(text, at, needle))
+                return at;
+        }
+        return -1;
+    }
     // Markers mostly open with "<", '"' or a blank, which have no other case:
     // find that character fast, then compare the rest.
-    const char16_t first = needle.front().unicode();
-    if (first >= 0x80 || QChar(first).isLetter())
-        return text.indexOf(needle, from, Qt::CaseInsensitive);
-    const QStringView rest = needle.mid(1);
-    for (qsizetype at = text.indexOf(QChar(first), from); at >= 0 && at + needle.size() <= text.size();
+    for (qsizetype at = text.indexOf(QChar(first), from); at >= 0 && at <= last;
          at = text.indexOf(QChar(first), at + 1)) {
-        if (text.mid(at + 1, rest.size()).compare(rest, Qt::CaseInsensitive) == 0)
+        if (ReadsAsAsciiAt(text, at + 1, needle.mid(1)))
             return at;
     }
     return -1;

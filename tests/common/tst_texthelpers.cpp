@@ -157,6 +157,28 @@ private slots:
         QCOMPARE(ValInt64(text), value64);
     }
 
+    // The marker search folds ASCII itself; it must find what Qt's own
+    // case-insensitive search finds, characters that Qt folds onto ASCII
+    // letters (the Kelvin sign, the long s), Japanese text and lone halves of
+    // surrogate pairs included.
+    void findIgnoringCaseAgreesWithQtsSearch()
+    {
+        const QString alphabet = QString::fromUtf8("<aAkKsS\"/ =\u212A\u017F\u6B69\uFF4B") + QChar(0xD83D)
+                                 + QChar(0xDE00);
+        const QStringList needles = {"<a", "ak", "AK=", "\"/", "s s", "<ks\"", "k", "\u6B69a", "a\u212A"};
+        QRandomGenerator random(20261216);
+        for (int round = 0; round < 4000; ++round) {
+            QString text;
+            for (int length = random.bounded(12); length > 0; --length)
+                text += alphabet[random.bounded(alphabet.size())];
+            for (const QString &needle : needles) {
+                const qsizetype from = random.bounded(3);
+                QCOMPARE(FindIgnoringCase(text, needle, from),
+                         QStringView(text).indexOf(needle, from, Qt::CaseInsensitive));
+            }
+        }
+    }
+
     // A word written by FormatInt64 must read back through ValInt.
     void writtenWordsReadBack()
     {
