@@ -93,14 +93,19 @@ bool JoinsAWholeLine(QByteArrayView text, qsizetype at)
     // A line that opens a place stays one; a byte before it is no part of it.
     if (after == Medit || after == EndMarker)
         return false;
-    if (JoinsAMark(text, at, at + 1, {CommentStart, MeditEnd, ServoEnableStart, kMemWrite}))
-        return false;
-    // A block's tag is read only on the line after its opening line, so
-    // joined there it makes no mark another reading would weigh.
-    if (JoinsAMark(text, at, at + 1, {TagStart}) && !FollowsAMeditLine(text, from))
+    if (JoinsAMark(text, at, at + 1, {CommentStart, ServoEnableStart, kMemWrite}))
         return false;
     LineBuffer buffer;
-    return IsWholeLine(JoinedLines(before, after, buffer));
+    const QByteArrayView joined = JoinedLines(before, after, buffer);
+    // A block's tag is read only on the line after its opening line, so
+    // joined there it makes no mark another reading would weigh. A closing
+    // line's text made inside a whole tag line is its name's, standing
+    // mid-line where no reading looks for a closing line.
+    if (JoinsAMark(text, at, at + 1, {TagStart}) && !FollowsAMeditLine(text, from))
+        return false;
+    if (JoinsAMark(text, at, at + 1, {MeditEnd}) && !(IsWholeTagLine(joined) && FollowsAMeditLine(text, from)))
+        return false;
+    return IsWholeLine(joined);
 }
 
 qsizetype LogicalLineEnd(QByteArrayView text, qsizetype from)

@@ -1,6 +1,7 @@
 #include "rm4/file/Rm4MarkRepair.h"
 
 #include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4GrammarLines.h"
 #include "rm4/file/Rm4LineMends.h"
 #include "rm4/file/Rm4MarkEdits.h"
 #include "rm4/file/Rm4Marks.h"
@@ -287,6 +288,29 @@ bool IsTagLineAtAll(QByteArrayView line)
            || (line.indexOf(Rm4Marks::Type) >= 0 && line.indexOf(Rm4Marks::Xpos) >= 0);
 }
 
+// A tag line a card split inside its start ("<block name=" and the name's
+// opening quote), a line end in place of one of its bytes or put in among
+// them: a piece of the start alone on its line, the rest of the tag on the
+// next. Joined, it reads whole or with its start written anew; a save writes
+// it as one line, whatever mark the name spells.
+std::optional<QByteArray> TagLineSplitInItsStart(QByteArrayView section, const Line &line, qsizetype next)
+{
+    static constexpr QByteArrayView kStart = Rm4Marks::BlockName;
+    const QByteArrayView text = section.sliced(line.from, line.to - line.from);
+    const QByteArrayView start = text.startsWith('\t') ? text.sliced(1) : text;
+    if (start.isEmpty() || !kStart.startsWith(start) || next >= section.size())
+        return std::nullopt;
+    const Line after = LineAt(section, next);
+    if (after.to == after.from)
+        return std::nullopt;
+    const QByteArray joined = text.toByteArray() + section.sliced(after.from, after.to - after.from).toByteArray();
+    if (std::optional<QByteArray> mended = WithBlanksAfter(joined, RepairedTagLine))
+        return mended;
+    if (Rm4Grammar::IsWholeTagLine(joined))
+        return joined;
+    return std::nullopt;
+}
+
 bool IsRemark(QByteArrayView tagLine)
 {
     // A REM's type code, closed by its quote.
@@ -326,12 +350,20 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
                 replace(line, *format, QStringLiteral("its format line, damaged, is written anew"));
                 continue;
             }
-            if (!IsTagLineAtAll(text))
-                continue;
+            Line tagLine = line;
+            std::optional<QByteArray> tag;
+            if (IsTagLineAtAll(text)) {
+                tag = WithBlanksAfter(text, RepairedTagLine);
+            } else {
+                tag = TagLineSplitInItsStart(section, line, at);
+                if (!tag)
+                    continue;
+                tagLine.to = LineAt(section, at).to;
+                at = NextLine(section, tagLine.to);
+            }
             tagSeen = true;
-            const std::optional<QByteArray> tag = WithBlanksAfter(text, RepairedTagLine);
             if (tag)
-                replace(line, *tag, QStringLiteral("its tag line, damaged, is written anew"));
+                replace(tagLine, *tag, QStringLiteral("its tag line, damaged, is written anew"));
             if (tagLineOnly)
                 break;
             if (!IsRemark(tag ? QByteArrayView(*tag) : text) || at >= section.size())

@@ -32,6 +32,8 @@ private slots:
     void aCommentThatLooksWholeKeepsItsText();
     void aDamagedBlockChangesNoOtherBlock_data();
     void aDamagedBlockChangesNoOtherBlock();
+    void aLineEndPutIntoATagLineKeepsItsBlock_data();
+    void aLineEndPutIntoATagLineKeepsItsBlock();
 };
 
 namespace {
@@ -480,3 +482,44 @@ void TestRm4Values::aDamagedBlockChangesNoOtherBlock()
 
 QTEST_GUILESS_MAIN(TestRm4Values)
 #include "tst_rm4values.moc"
+
+// Blocks named with the text of the file's marks ("</medit>", "<jump adr=",
+// "<return/>" …). A lone CR or LF put anywhere into a tag line's start or
+// name is left out; one in place of a byte of the start is that byte: the
+// block keeps its type, its name and every jump, whatever mark the name
+// spells once the line end is gone.
+void TestRm4Values::aLineEndPutIntoATagLineKeepsItsBlock_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QString>("told");
+    const QByteArray program = Fixture(QStringLiteral("drawn/blocks-named-with-marks.rm4.bin"));
+    const QByteArray start = "\t<block name=\"";
+    for (qsizetype tag = program.indexOf(start); tag >= 0; tag = program.indexOf(start, tag + 1)) {
+        const QByteArray name = program.mid(tag + start.size(), program.indexOf('"', tag + start.size()) - tag - start.size());
+        for (const char byte : {'\r', '\n'}) {
+            const char *lineEnd = byte == '\r' ? "CR" : "LF";
+            for (qsizetype at = 1; at <= start.size() + name.size(); ++at) {
+                QTest::addRow("%s put in at %lld of the tag line of \"%s\"", lineEnd, qlonglong(at), name.constData())
+                    << program << WithInserted(program, tag + at, byte)
+                    << QStringLiteral("a lone %1 inside one of its lines is left out").arg(QLatin1String(lineEnd));
+            }
+            for (qsizetype at = 1; at < start.size(); ++at) {
+                QTest::addRow("%s in place of byte %lld of the tag line of \"%s\"", lineEnd, qlonglong(at), name.constData())
+                    << program << WithReplaced(program, tag + at, byte)
+                    << QStringLiteral("its tag line, damaged, is written anew");
+            }
+        }
+    }
+}
+
+void TestRm4Values::aLineEndPutIntoATagLineKeepsItsBlock()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    QFETCH(QString, told);
+    Rm4Document document;
+    document.Load(damaged);
+    VerifyOriginalSavedAndTold(document, original);
+    QVERIFY2(document.LoadNotes().Text().contains(told), qPrintable(document.LoadNotes().Text()));
+}
