@@ -150,6 +150,15 @@ bool IsFileName(QByteArrayView text)
            && !text.endsWith('<');
 }
 
+// A line that is one mark alone, one byte off.
+std::optional<QByteArray> RepairedMarkLine(QByteArrayView line, QByteArrayView mark)
+{
+    if (!MayBeginWith(line, mark) || line.size() < mark.size() - 1 || line.size() > mark.size() + 1 || !OneEditAway(line, mark, 0)
+        || BeginsWithAnotherMark(line, mark))
+        return std::nullopt;
+    return mark.toByteArray();
+}
+
 } // namespace
 
 // A jump line: its mark, "0x" and up to eight digits, and its close. Of the
@@ -215,11 +224,15 @@ std::optional<QByteArray> RepairedMemoryLine(QByteArrayView line)
 // A block's Return, a line of its mark alone.
 std::optional<QByteArray> RepairedReturnLine(QByteArrayView line)
 {
-    constexpr QByteArrayView mark = Rm4Marks::Return;
-    if (!MayBeginWith(line, mark) || line.size() < mark.size() - 1 || line.size() > mark.size() + 1 || !OneEditAway(line, mark, 0)
-        || BeginsWithAnotherMark(line, mark))
-        return std::nullopt;
-    return mark.toByteArray();
+    return RepairedMarkLine(line, Rm4Marks::Return);
+}
+
+// A block's wait for the servos, a line of its mark alone. The end marker
+// is the same line, but it stands in no block's section, whose lines alone
+// are mended so.
+std::optional<QByteArray> RepairedWaitLine(QByteArrayView line)
+{
+    return RepairedMarkLine(line, Rm4Marks::WaitLine);
 }
 
 // A file element: its mark, the file's name, and the close, which for Read

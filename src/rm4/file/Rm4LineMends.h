@@ -19,6 +19,7 @@ std::optional<QByteArray> RepairedImageOpening(QByteArrayView line);
 std::optional<QByteArray> RepairedConstantLine(QByteArrayView line);
 std::optional<QByteArray> RepairedMemoryLine(QByteArrayView line);
 std::optional<QByteArray> RepairedReturnLine(QByteArrayView line);
+std::optional<QByteArray> RepairedWaitLine(QByteArrayView line);
 std::optional<QByteArray> RepairedFileLine(QByteArrayView line);
 
 } // namespace Rm4LineMends

@@ -236,7 +236,11 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         const QByteArrayView fileSection = lostDigits.isNull()
                                                ? QByteArrayView(mFile).sliced(from, std::max<qsizetype>(0, end - from))
                                                : QByteArrayView(lostDigits);
-        const Rm4MendedMarks mended = RepairedMarks(fileSection);
+        // A line a lone CR or LF splits in the file is mended as the reading
+        // joins it, across that byte.
+        Rm4MendedMarks mended = RepairedMarks(fileSection);
+        if (mended.clauses.isEmpty())
+            mended = RepairedMarks(rendered);
         const QByteArrayView mendedSection = mended.bytes.isNull() ? fileSection : QByteArrayView(mended.bytes);
         // Where only line ends differ, outside a comment whose text they
         // are, no field means otherwise: a damaged file may hold thousands

@@ -399,6 +399,7 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             {RepairedJumpLine, Letters("ju"), QStringLiteral("its jump line, damaged, is written anew")},
             {RepairedEnableLine, Letters("se"), QStringLiteral("a servo enable line, damaged, is written anew")},
             {RepairedWaitTimeLine, Letters("wa"), QStringLiteral("its time line, damaged, is written anew")},
+            {RepairedWaitLine, Letters("wa"), QStringLiteral("its wait for the servos, damaged, is written anew")},
             {RepairedImageOpening, Letters("me"),
              QStringLiteral("the opening line of its image, damaged, is written anew")},
             {RepairedSpeedLine, Letters("me"), QStringLiteral("its speed line, damaged, is written anew")},

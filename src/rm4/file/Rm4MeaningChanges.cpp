@@ -532,8 +532,10 @@ QStringList MeaningChanges(const Rm4SectionMeaning &file, const Rm4SectionMeanin
         if (!shown.isEmpty() && !damaged.contains(shown) && count(saved, name) >= count(file, name))
             damaged << shown;
     }
-    for (const QString &element : std::as_const(damaged))
-        clauses << QStringLiteral("%1, damaged, is written anew").arg(element);
+    for (const QString &element : std::as_const(damaged)) {
+        const bool plural = element == ElementShown("servoenable") || element == ElementShown("mem_w");
+        clauses << QStringLiteral("%1, damaged, %2 written anew").arg(element, plural ? u"are" : u"is");
+    }
     ValueBytesLeftOut(file, saved, clauses);
     CommentChanges(file.comment, saved.comment, clauses);
     if (file.comment && saved.comment && !file.commentClosedAsWritten && saved.commentClosedAsWritten)

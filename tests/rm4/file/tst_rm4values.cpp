@@ -53,6 +53,7 @@ struct MarkBytes
 QList<MarkBytes> Marks(const QByteArray &file)
 {
     QList<MarkBytes> marks;
+    const qsizetype endMarker = file.lastIndexOf("\r\n\r\n<wait size=\"1\" adr=\"0x0b43\"/>") + 4;
     qsizetype lineStart = 0;
     while (lineStart < file.size()) {
         qsizetype lineEnd = file.indexOf("\r\n", lineStart);
@@ -74,7 +75,9 @@ QList<MarkBytes> Marks(const QByteArray &file)
             if (line.mid(tab).startsWith(mark) && line.endsWith("\"/>"))
                 marks.append({lineStart + tab, mark.size(), mark});
         }
-        if (line == "<return/>")
+        // A block's wait for the servos, a line of its mark alone; the end
+        // marker, the same line after the last block, is weighed below.
+        if (line == "<return/>" || (line == "<wait size=\"1\" adr=\"0x0b43\"/>" && lineStart != endMarker))
             marks.append({lineStart, line.size(), line});
         // A WAIT's time is closed by a mark of its own line; a byte put
         // before its quote is one more byte of the time, not of the mark.
@@ -87,7 +90,6 @@ QList<MarkBytes> Marks(const QByteArray &file)
         }
         lineStart = lineEnd + 2;
     }
-    const qsizetype endMarker = file.lastIndexOf("\r\n\r\n<wait size=\"1\" adr=\"0x0b43\"/>") + 4;
     marks.append({endMarker, 5, "<wait"});
     return marks;
 }
@@ -217,8 +219,8 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
                             + "</medit>\r\n<wait data=\"50\"/>\r\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n";
     QTest::newRow("a WAIT's time mark lost a byte") << QByteArray(wait).replace("<wait data", "<wai data") << wait;
     QTest::newRow("a WAIT's time damaged") << QByteArray(wait).replace("\"50\"", "\"5x0\"") << QByteArray();
-    QTest::newRow("a wait line one byte off is no time line")
-        << QByteArray(wait).replace("<wait size", "<wai size") << QByteArray();
+    QTest::newRow("a wait line one byte off is written whole, no time line")
+        << QByteArray(wait).replace("<wait size", "<wai size") << wait;
     const QByteArray pose = "<medit>\r\n" + QByteArray(tag).replace("type=\"1\"", "type=\"0\"")
                             + "</medit>\r\n<mem_w size=\"2\" adr=\"0x0a00\">\r\n\t0x0001,0x0064\r\n</mem_w>\r\n"
                               "<mem_w size=\"2\" adr=\"0x0b00\">0x0014</mem_w>\r\n";
