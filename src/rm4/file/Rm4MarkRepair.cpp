@@ -131,10 +131,10 @@ std::optional<QByteArray> RepairedEnableLine(QByteArrayView line)
 {
     static constexpr QByteArrayView kStart = Rm4Marks::ServoEnable, kData = Rm4Marks::NextData,
                                     kClose = Rm4Marks::ValueClose;
-    // A TAB, the start, one or two digits, the mark, one to ten digits and
-    // the close, one byte more or fewer.
+    // A TAB, the start, one or two digits, the mark, one to ten digits (the
+    // enable word is signed) and the close, one byte more or fewer.
     constexpr qsizetype kShortest = kStart.size() + 1 + kData.size() + 1 + kClose.size() - 1,
-                        kLongest = 1 + kStart.size() + 2 + kData.size() + 10 + kClose.size() + 1;
+                        kLongest = 1 + kStart.size() + 2 + kData.size() + 1 + 10 + kClose.size() + 1;
     if (line.size() < kShortest || line.size() > kLongest)
         return std::nullopt;
     const qsizetype tab = line.startsWith('\t') ? 1 : 0;
@@ -147,8 +147,9 @@ std::optional<QByteArray> RepairedEnableLine(QByteArrayView line)
     TagReader reader;
     reader.line = line;
     const bool whole = reader.Mark(line.size(), kClose, -1, [&](qsizetype beforeClose) {
-        const qsizetype value = digitsBefore(beforeClose);
-        return value < beforeClose && reader.Mark(value, kData, +1, [&](qsizetype beforeData) {
+        const qsizetype digits = digitsBefore(beforeClose);
+        const qsizetype value = digits > tab && line[digits - 1] == '-' ? digits - 1 : digits;
+        return digits < beforeClose && reader.Mark(value, kData, +1, [&](qsizetype beforeData) {
                    const qsizetype servo = digitsBefore(beforeData);
                    if (servo == beforeData)
                        return false;

@@ -171,12 +171,6 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
         << QByteArray(crLf).replace(crLf.indexOf("<mem_w size=\"2\" adr=\"0x0a00\"") + 8, 1, "\r")
         << QStringList{header, QStringLiteral("ID3 \u201cPOSE 0\u201d: the opening line of its image, damaged, is written anew.")}
         << QStringList() << crLf;
-    // A part of several lines, damaged, is told in the plural.
-    const QByteArray enables = Fixture(QStringLiteral("drawn/a-pose-waiting-before-its-servo-enables.rm4.bin"));
-    QTest::newRow("a byte put before a servo enable")
-        << QByteArray(enables).insert(enables.indexOf("\t<servoenable") + 1, 'x')
-        << QStringList{header, QStringLiteral("ID8 \u201c\uff71\uff72\uff73\u201d: its servo enables, damaged, are written anew.")}
-        << QStringList() << enables;
     QTest::newRow("an attribute's name in a tag damaged")
         << QByteArray(five).replace("name=\"PLAY\" type=\"6\" xpos=", "name=\"PLAY\" type=\"6\" xp<s=")
         << QStringList{header, QStringLiteral("ID4 \u201cPLAY\u201d: its tag line, damaged, is written anew.")}

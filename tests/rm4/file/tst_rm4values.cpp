@@ -169,15 +169,27 @@ void TestRm4Values::aDamagedMarkKeepsWhatItFrames_data()
             }
         }
     }
-    // A servo enable's marks: its start, its data mark and its close.
-    const QByteArray pose = PoseProgram();
-    const QByteArray enable = "\t<servoenable size=\"2\" data=\"1966081\"/>\r\n";
-    const qsizetype line = pose.indexOf(enable);
-    QVERIFY(line > 0);
-    for (const QByteArray &mark : {QByteArray("<servoenable size=\""), QByteArray("\" data=\""), QByteArray("\"/>")}) {
-        const qsizetype at = line + enable.indexOf(mark);
-        for (qsizetype i = at; i < at + mark.size(); ++i)
-            AddOneByteDamages("servo enable " + mark + " byte " + QByteArray::number(i - at), pose, i);
+    // A servo enable's marks: its start, its data mark and its close; its
+    // word negative where the servo's position is.
+    Rm4Document withNegative;
+    withNegative.Load(PoseProgram());
+    for (const auto &block : std::as_const(withNegative.mBlock)) {
+        if (block->mType == kBlockPose) {
+            block->mServo[5] = -1200;
+            block->mEnable[5] = QStringLiteral("0");
+        }
+    }
+    withNegative.ApplyBlockPos();
+    const QByteArray pose = withNegative.NowSJIS();
+    for (const QByteArray &enable : {QByteArray("\t<servoenable size=\"2\" data=\"1966081\"/>\r\n"),
+                                    QByteArray("\t<servoenable size=\"4\" data=\"-78643200\"/>\r\n")}) {
+        const qsizetype line = pose.indexOf(enable);
+        QVERIFY(line > 0);
+        for (const QByteArray &mark : {QByteArray("<servoenable size=\""), QByteArray("\" data=\""), QByteArray("\"/>")}) {
+            const qsizetype at = line + enable.indexOf(mark);
+            for (qsizetype i = at; i < at + mark.size(); ++i)
+                AddOneByteDamages(enable.mid(1, 22) + mark + " byte " + QByteArray::number(i - at), pose, i);
+        }
     }
 }
 
