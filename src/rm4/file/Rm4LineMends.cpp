@@ -150,6 +150,51 @@ bool IsFileName(QByteArrayView text)
            && !text.endsWith('<');
 }
 
+bool IsSize(QByteArrayView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), Rm4Grammar::IsDigit);
+}
+
+// A line whose mark and close stand whole, framing a value, then the mark
+// of the address the line ends with, one byte off: ` adr="` damaged in the
+// middle of the line. `isBefore` takes what stands before that mark; a
+// file's name, which may end with any byte, keeps every byte it may hold.
+std::optional<QByteArray> RepairedAddressMark(QByteArrayView line, QByteArrayView mark, QByteArrayView close,
+                                              bool (*isBefore)(QByteArrayView), int valueSide, bool longestBefore)
+{
+    constexpr QByteArrayView kAddressMark = Rm4Marks::NextAddress;
+    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
+    const QByteArrayView body = line.sliced(tab);
+    if (body.size() < mark.size() + close.size() || !SameIgnoringCase(body.first(mark.size()), mark)
+        || !body.endsWith(close))
+        return std::nullopt;
+    const QByteArrayView value = body.sliced(mark.size(), body.size() - mark.size() - close.size());
+    if (value.contains(kAddressMark))
+        return std::nullopt;
+    // The address: "0x" and its digits, at the end.
+    qsizetype address = value.size();
+    while (address > 0 && IsHexDigit(value[address - 1]))
+        --address;
+    if (address == value.size() || address < 2 || AsciiLower(value[address - 1]) != 'x' || value[address - 2] != '0')
+        return std::nullopt;
+    address -= 2;
+    const qsizetype sizes[] = {longestBefore ? kAddressMark.size() - 1 : kAddressMark.size(),
+                               longestBefore ? kAddressMark.size() : kAddressMark.size() - 1, kAddressMark.size() + 1};
+    for (const qsizetype size : sizes) {
+        if (size > address || !OneEditAway(value.sliced(address - size, size), kAddressMark, valueSide)
+            || !isBefore(value.first(address - size)))
+            continue;
+        QByteArray repaired = line.first(tab).toByteArray();
+        repaired += mark;
+        repaired += value.first(address - size);
+        repaired += kAddressMark;
+        repaired += value.sliced(address);
+        repaired += close;
+        return repaired;
+    }
+    return std::nullopt;
+}
+
 // A line that is one mark alone, one byte off.
 std::optional<QByteArray> RepairedMarkLine(QByteArrayView line, QByteArrayView mark)
 {
@@ -217,6 +262,10 @@ std::optional<QByteArray> RepairedMemoryLine(QByteArrayView line)
     for (const QByteArrayView mark : {Rm4Marks::MemoryRead, Rm4Marks::MemoryWrite}) {
         if (auto repaired = RepairedValueLine(line, mark, Rm4Marks::ValueClose, shortest, longest, sizeAndAddress, 0))
             return repaired;
+        if (line.size() <= 1 + mark.size() + longest + Rm4Marks::ValueClose.size()) {
+            if (auto repaired = RepairedAddressMark(line, mark, Rm4Marks::ValueClose, IsSize, -1, false))
+                return repaired;
+        }
     }
     return std::nullopt;
 }
@@ -255,8 +304,15 @@ std::optional<QByteArray> RepairedFileLine(QByteArrayView line)
     if (!MayBeginWith(body, Rm4Marks::FileRead) && !MayBeginWith(body, Rm4Marks::FileWrite))
         return std::nullopt;
     const qsizetype address = line.lastIndexOf(Rm4Marks::NextAddress);
-    if (address < 0 || !line.endsWith(Rm4Marks::ValueClose))
+    if (!line.endsWith(Rm4Marks::ValueClose))
         return std::nullopt;
+    if (address < 0) {
+        for (const QByteArrayView mark : {Rm4Marks::FileRead, Rm4Marks::FileWrite}) {
+            if (const auto repaired = RepairedAddressMark(line, mark, Rm4Marks::ValueClose, IsFileName, 0, true))
+                return repaired;
+        }
+        return std::nullopt;
+    }
     const QByteArrayView close = line.sliced(address);
     // The address mark's quote may be the close's own: no address stands.
     if (close.size() < Rm4Marks::NextAddress.size() + Rm4Marks::ValueClose.size())

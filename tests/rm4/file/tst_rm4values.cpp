@@ -168,6 +168,27 @@ void TestRm4Values::aDamagedMarkKeepsWhatItFrames_data()
                 AddOneByteDamages(where, original, i, !textQuote);
             }
         }
+        // The address mark in the middle of a memory line or a file
+        // element. A byte put before its quote, or its quote changed in a
+        // file's name, is one of the value before it.
+        for (qsizetype line = original.indexOf("\r\n"); line >= 0; line = original.indexOf("\r\n", line + 1)) {
+            const qsizetype from = line + 2;
+            const QByteArray text = original.mid(from, original.indexOf("\r\n", from) - from);
+            const QByteArray body = text.startsWith('\t') ? text.mid(1) : text;
+            const bool fileLine = body.startsWith("<fread ") || body.startsWith("<fwrite ");
+            if (!fileLine && !((body.startsWith("<mem_r ") || body.startsWith("<mem_w ")) && body.endsWith("\"/>")))
+                continue;
+            const qsizetype at = from + text.indexOf("\" adr=\"");
+            for (qsizetype i = at; i < at + 7; ++i) {
+                const QByteArray where = QByteArray(name) + " " + body.left(7) + " address mark byte " + QByteArray::number(i - at);
+                if (i == at)
+                    QTest::newRow(where + " lost") << original << QByteArray(original).remove(i, 1);
+                else
+                    AddOneByteDamages(where, original, i);
+                if (i == at && !fileLine)
+                    QTest::newRow(where + " changed") << original << QByteArray(original).replace(i, 1, "x");
+            }
+        }
     }
     // A servo enable's marks: its start, its data mark and its close; its
     // word negative where the servo's position is.
