@@ -289,27 +289,34 @@ bool IsTagLineAtAll(QByteArrayView line)
            || (line.indexOf(Rm4Marks::Type) >= 0 && line.indexOf(Rm4Marks::Xpos) >= 0);
 }
 
-// A tag line a card split inside its start ("<block name=" and the name's
-// opening quote), a line end in place of one of its bytes or put in among
-// them: a piece of the start alone on its line, the rest of the tag on the
-// next. Joined, it reads whole or with its start written anew; a save writes
-// it as one line, whatever mark the name spells.
-std::optional<QByteArray> TagLineSplitInItsStart(QByteArrayView section, const Line &line, qsizetype next)
+// A line a card split inside its mark (a tag's start with the name's
+// opening quote, a comment's opening), a line end in place of one of its
+// bytes or put in among them: a piece of the mark alone on its line, the
+// rest of the line on the next. Joined, it is mended as the one line a save
+// writes, whatever the text after the mark spells.
+std::optional<QByteArray> LineSplitInItsMark(QByteArrayView section, const Line &line, qsizetype next,
+                                             QByteArrayView mark, std::optional<QByteArray> (*mend)(QByteArrayView),
+                                             bool (*isWhole)(QByteArrayView))
 {
-    static constexpr QByteArrayView kStart = Rm4Marks::BlockName;
     const QByteArrayView text = section.sliced(line.from, line.to - line.from);
     const QByteArrayView start = text.startsWith('\t') ? text.sliced(1) : text;
-    if (start.isEmpty() || !kStart.startsWith(start) || next >= section.size())
+    if (start.isEmpty() || start.size() >= mark.size() || !mark.startsWith(start) || next >= section.size())
         return std::nullopt;
     const Line after = LineAt(section, next);
     if (after.to == after.from)
         return std::nullopt;
     const QByteArray joined = text.toByteArray() + section.sliced(after.from, after.to - after.from).toByteArray();
-    if (std::optional<QByteArray> mended = WithBlanksAfter(joined, RepairedTagLine))
+    if (std::optional<QByteArray> mended = WithBlanksAfter(joined, mend))
         return mended;
-    if (Rm4Grammar::IsWholeTagLine(joined))
+    if (isWhole(joined))
         return joined;
     return std::nullopt;
+}
+
+bool StartsWithCommentData(QByteArrayView line)
+{
+    const QByteArrayView body = line.startsWith('\t') ? line.sliced(1) : line;
+    return body.startsWith(Rm4Marks::CommentData);
 }
 
 bool IsRemark(QByteArrayView tagLine)
@@ -356,7 +363,8 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             if (IsTagLineAtAll(text)) {
                 tag = WithBlanksAfter(text, RepairedTagLine);
             } else {
-                tag = TagLineSplitInItsStart(section, line, at);
+                tag = LineSplitInItsMark(section, line, at, Rm4Marks::BlockName, RepairedTagLine,
+                                         Rm4Grammar::IsWholeTagLine);
                 if (!tag)
                     continue;
                 tagLine.to = LineAt(section, at).to;
@@ -371,9 +379,16 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
                 continue;
             // A remark's comment follows its tag line; its text, up to the
             // close, holds no mark of ours.
-            const Line commentLine = LineAt(section, at);
+            Line commentLine = LineAt(section, at);
             const QByteArrayView comment = section.sliced(commentLine.from, commentLine.to - commentLine.from);
-            const std::optional<QByteArray> commentMended = RepairedCommentLine(comment);
+            std::optional<QByteArray> commentMended = RepairedCommentLine(comment);
+            if (!commentMended) {
+                const qsizetype next = NextLine(section, commentLine.to);
+                commentMended = LineSplitInItsMark(section, commentLine, next, Rm4Marks::CommentData,
+                                                   RepairedCommentLine, StartsWithCommentData);
+                if (commentMended)
+                    commentLine.to = LineAt(section, next).to;
+            }
             if (commentMended)
                 replace(commentLine, *commentMended, QStringLiteral("its comment's opening, damaged, is written anew"));
             const QByteArrayView value = commentMended ? QByteArrayView(*commentMended) : comment;

@@ -34,6 +34,8 @@ private slots:
     void aDamagedBlockChangesNoOtherBlock();
     void aLineEndPutIntoATagLineKeepsItsBlock_data();
     void aLineEndPutIntoATagLineKeepsItsBlock();
+    void aLineEndPutIntoACommentsOpeningKeepsTheComment_data();
+    void aLineEndPutIntoACommentsOpeningKeepsTheComment();
 };
 
 namespace {
@@ -557,4 +559,40 @@ void TestRm4Values::aLineEndPutIntoATagLineKeepsItsBlock()
     document.Load(damaged);
     VerifyOriginalSavedAndTold(document, original);
     QVERIFY2(document.LoadNotes().Text().contains(told), qPrintable(document.LoadNotes().Text()));
+}
+
+// A lone CR or LF put into a comment's opening, or in place of one of its
+// bytes: the opening is written anew and the comment keeps its text, which
+// may hold the text of any mark.
+void TestRm4Values::aLineEndPutIntoACommentsOpeningKeepsTheComment_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    const QByteArray opening = "\t<comment data=\"";
+    for (const char *fixture : {"five-blocks.RM4", "drawn/blocks-named-with-marks.rm4.bin",
+                                "drawn/a-pose-before-a-comment.rm4.bin"}) {
+        const QByteArray program = Fixture(QString::fromLatin1(fixture));
+        const qsizetype at = program.indexOf(opening);
+        if (at < 0)
+            continue;
+        for (const char byte : {'\r', '\n'}) {
+            const char *lineEnd = byte == '\r' ? "CR" : "LF";
+            // Up to the quote, which the text may hold as its first byte.
+            for (qsizetype i = 2; i + 1 < opening.size(); ++i) {
+                QTest::addRow("%s: %s put in at %lld", fixture, lineEnd, qlonglong(i))
+                    << program << WithInserted(program, at + i, byte);
+                QTest::addRow("%s: %s in place of byte %lld", fixture, lineEnd, qlonglong(i))
+                    << program << WithReplaced(program, at + i, byte);
+            }
+        }
+    }
+}
+
+void TestRm4Values::aLineEndPutIntoACommentsOpeningKeepsTheComment()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    Rm4Document document;
+    document.Load(damaged);
+    VerifyOriginalSavedAndTold(document, original);
 }
