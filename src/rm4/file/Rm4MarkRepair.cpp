@@ -270,6 +270,54 @@ bool OnlyHeaderLines(QByteArrayView section, const Line &formatLine)
     return true;
 }
 
+// Whether every line of the section but `weighed` is one the header holds:
+// blank, its opening or closing line, or its format line, whole or one byte
+// off; and its format line stands, which no other section holds (a piece of
+// a comment's text may hold opening lines alone).
+bool HeaderLinesBut(QByteArrayView section, const Line &weighed)
+{
+    // The header holds three lines: a section of more is none.
+    constexpr int kHeaderLines = 3;
+    int lines = 0;
+    bool formatLine = false;
+    for (qsizetype at = 0; at < section.size();) {
+        const Line line = LineAt(section, at);
+        at = NextLine(section, line.to);
+        const QByteArrayView text = section.sliced(line.from, line.to - line.from);
+        if (Rm4Grammar::HoldsMoreThanBlanks(text) && ++lines > kHeaderLines)
+            return false;
+        if (line.from == weighed.from)
+            continue;
+        const QByteArrayView body = text.startsWith('\t') ? text.sliced(1) : text;
+        if (body == Rm4Marks::Format || RepairedFormatLine(text))
+            formatLine = true;
+        else if (Rm4Grammar::HoldsMoreThanBlanks(text) && text != Rm4Marks::Opening && text != Rm4Marks::Closing)
+            return false;
+    }
+    return formatLine;
+}
+
+// The header's opening or closing line one byte off, in a section that
+// holds the header's lines alone; the mark it stands for, or nullopt. The
+// two marks are one byte apart, so where the line stands tells which, even
+// where it reads as the other whole: the opening is the header's first line.
+std::optional<QByteArrayView> RepairedHeaderMark(QByteArrayView section, const Line &line)
+{
+    const QByteArrayView text = section.sliced(line.from, line.to - line.from);
+    // Most lines are neither, told by their length; a section's lines are
+    // weighed in turn, so nothing here walks the section before that.
+    if (text.size() < Rm4Marks::Opening.size() - 1 || text.size() > Rm4Marks::Closing.size() + 1)
+        return std::nullopt;
+    const QByteArrayView before = section.first(line.from);
+    const bool afterALine = std::any_of(before.begin(), before.end(),
+                                        [](char c) { return !Rm4Grammar::IsBlank(c) && !IsLineEnd(c); });
+    const QByteArrayView mark = afterALine ? Rm4Marks::Closing : Rm4Marks::Opening;
+    if (text == mark || std::abs(text.size() - mark.size()) > 1 || !OneEditAway(text, mark, 0)
+        || !HeaderLinesBut(section, line))
+        return std::nullopt;
+    return mark;
+}
+
 // The letters a to z among the bytes, case aside, as a set.
 quint32 Letters(QByteArrayView bytes)
 {
@@ -356,6 +404,12 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
                 OnlyHeaderLines(section, line) ? WithBlanksAfter(text, RepairedFormatLine) : std::nullopt;
             if (format) {
                 replace(line, *format, QStringLiteral("its format line, damaged, is written anew"));
+                continue;
+            }
+            if (const std::optional<QByteArrayView> headerMark = RepairedHeaderMark(section, line)) {
+                replace(line, headerMark->toByteArray(),
+                        *headerMark == Rm4Marks::Opening ? QStringLiteral("its opening line, damaged, is written anew")
+                                                         : QStringLiteral("its closing line, damaged, is written anew"));
                 continue;
             }
             Line tagLine = line;

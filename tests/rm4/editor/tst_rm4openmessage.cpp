@@ -110,6 +110,14 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
     QTest::newRow("the header's format line lost its '>'")
         << QByteArray(five).replace("<format data=\"1\"/>", "<format data=\"1\"/") << QStringList{header, formatMended}
         << QStringList{rewritten} << five;
+    QTest::newRow("the header's closing line lost its '/'")
+        << QByteArray(five).replace(five.indexOf("</medit>"), 8, "<medit>")
+        << QStringList{header, QStringLiteral("The header: its closing line, damaged, is written anew.")}
+        << QStringList{rewritten} << five;
+    QTest::newRow("the header's opening line with a byte put in")
+        << QByteArray(five).insert(3, 'x')
+        << QStringList{header, QStringLiteral("The header: its opening line, damaged, is written anew.")}
+        << QStringList{rewritten} << five;
     QTest::newRow("the header's format line with a CR for its '>'")
         << QByteArray(five).replace("<format data=\"1\"/>", "<format data=\"1\"/\r")
         << QStringList{header, QStringLiteral("The header: its format line, damaged, is written anew; its line ends are written as the "

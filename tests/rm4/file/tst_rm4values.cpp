@@ -81,6 +81,9 @@ QList<MarkBytes> Marks(const QByteArray &file)
         // marker, the same line after the last block, is weighed below.
         if (line == "<return/>" || (line == "<wait size=\"1\" adr=\"0x0b43\"/>" && lineStart != endMarker))
             marks.append({lineStart, line.size(), line});
+        // The header's opening and closing lines, the first of each.
+        if ((line == "<medit>" && lineStart == 0) || (line == "</medit>" && lineStart == file.indexOf("</medit>")))
+            marks.append({lineStart, line.size(), "header " + line});
         // A WAIT's time is closed by a mark of its own line; a byte put
         // before its quote is one more byte of the time, not of the mark.
         if (line.startsWith("<wait data=\""))
@@ -254,6 +257,14 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
                             + "</medit>\r\n<wait data=\"50\"/>\r\n<wait size=\"1\" adr=\"0x0b43\"/>\r\n";
     QTest::newRow("a WAIT's time mark lost a byte") << QByteArray(wait).replace("<wait data", "<wai data") << wait;
     QTest::newRow("a WAIT's time damaged") << QByteArray(wait).replace("\"50\"", "\"5x0\"") << QByteArray();
+    const QByteArray header = "<medit>\r\n\t<format data=\"1\"/>\r\n</medit>\r\n";
+    QTest::newRow("the header's closing line one byte off")
+        << QByteArray(header).replace("</medit>", "</medt>") << header;
+    QTest::newRow("the header's closing line read as an opening line")
+        << QByteArray(header).replace("</medit>", "<medit>") << header;
+    // A piece of a comment's text may hold opening lines alone; it holds no
+    // format line, so it is no header.
+    QTest::newRow("opening lines of a comment's text") << QByteArray("<medit>\r\n<medit>\r\n") << QByteArray();
     QTest::newRow("a wait line one byte off is written whole, no time line")
         << QByteArray(wait).replace("<wait size", "<wai size") << wait;
     const QByteArray pose = "<medit>\r\n" + QByteArray(tag).replace("type=\"1\"", "type=\"0\"")
