@@ -5,6 +5,7 @@
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4JumpAddressMend.h"
 #include "rm4/file/Rm4LoadRecord.h"
+#include "rm4/file/Rm4EndMarkerMend.h"
 #include "rm4/file/Rm4MarkRepair.h"
 #include "rm4/file/Rm4Reading.h"
 #include "rm4/file/Rm4SectionMeaning.h"

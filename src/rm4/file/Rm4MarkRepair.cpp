@@ -2,14 +2,15 @@
 
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4GrammarLines.h"
+#include "rm4/file/Rm4HeaderMends.h"
 #include "rm4/file/Rm4LineMends.h"
 #include "rm4/file/Rm4MarkEdits.h"
 #include "rm4/file/Rm4Marks.h"
+#include "rm4/file/Rm4SectionLines.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -23,6 +24,12 @@ using Rm4MarkEdits::IsValueByte;
 using Rm4MarkEdits::OneEditAway;
 using Rm4MarkEdits::WithBlanksAfter;
 using namespace Rm4LineMends;
+using Rm4HeaderMends::OnlyHeaderLines;
+using Rm4HeaderMends::RepairedFormatLine;
+using Rm4HeaderMends::RepairedHeaderMark;
+using Rm4SectionLines::Line;
+using Rm4SectionLines::LineAt;
+using Rm4SectionLines::NextLine;
 
 // A tag line read from its end, with the one mark it may have to write anew.
 struct TagReader
@@ -167,27 +174,6 @@ std::optional<QByteArray> RepairedEnableLine(QByteArrayView line)
     return reader.Repaired(whole);
 }
 
-// The header's format line one byte off; another format number is no
-// damage of it.
-std::optional<QByteArray> RepairedFormatLine(QByteArrayView line)
-{
-    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
-    const QByteArrayView body = line.sliced(tab), mark = Rm4Marks::Format;
-    if (body == mark || !OneEditAway(body, mark, 0))
-        return std::nullopt;
-    static constexpr QByteArrayView kData = Rm4Marks::AttributeMarkOf(Rm4Marks::Format);
-    const qsizetype value = body.indexOf(kData);
-    if (value >= 0) {
-        qsizetype end = value + kData.size();
-        while (end < body.size() && Rm4Grammar::IsDigit(body[end]))
-            ++end;
-        const QByteArrayView number = body.sliced(value + kData.size(), end - value - kData.size());
-        if (!number.isEmpty() && number != Rm4Marks::LastValueOf(Rm4Marks::Format))
-            return std::nullopt;
-    }
-    return line.first(tab).toByteArray() + mark.toByteArray();
-}
-
 std::optional<QByteArray> RepairedCommentLine(QByteArrayView line)
 {
     const qsizetype tab = line.startsWith('\t') ? 1 : 0;
@@ -219,105 +205,6 @@ std::optional<QByteArray> RepairedCommentLine(QByteArrayView line)
     }
     return std::nullopt;
 }
-
-struct Line
-{
-    qsizetype from = 0;
-    qsizetype to = 0;
-};
-
-// Every section is read so, most of them undamaged: its line ends are
-// found with memchr, not byte by byte.
-Line LineAt(QByteArrayView text, qsizetype from)
-{
-    const char *const start = text.data() + from;
-    const qsizetype left = text.size() - from;
-    const void *const lf = std::memchr(start, '\n', std::size_t(left));
-    const qsizetype untilLf = lf ? static_cast<const char *>(lf) - start : left;
-    const void *const cr = std::memchr(start, '\r', std::size_t(untilLf));
-    return {from, from + (cr ? static_cast<const char *>(cr) - start : untilLf)};
-}
-
-qsizetype NextLine(QByteArrayView text, qsizetype to)
-{
-    if (to < text.size() && text[to] == '\r')
-        ++to;
-    if (to < text.size() && text[to] == '\n')
-        ++to;
-    return to;
-}
-
-// Whether the section holds the header's lines alone: its opening and
-// closing lines and, at `formatLine`, its format line. A section that holds
-// more (a block's tag line the opening it lost left to the header) keeps its
-// format line as it stands, for the reading of the lines after it turns on
-// it.
-bool OnlyHeaderLines(QByteArrayView section, const Line &formatLine)
-{
-    for (qsizetype at = 0; at < section.size();) {
-        const Line line = LineAt(section, at);
-        at = NextLine(section, line.to);
-        if (line.from == formatLine.from)
-            continue;
-        QByteArrayView text = section.sliced(line.from, line.to - line.from);
-        while (!text.isEmpty() && Rm4Grammar::IsBlank(text.front()))
-            text = text.sliced(1);
-        while (!text.isEmpty() && Rm4Grammar::IsBlank(text.back()))
-            text.chop(1);
-        if (!text.isEmpty() && text != Rm4Marks::Opening && text != Rm4Marks::Closing)
-            return false;
-    }
-    return true;
-}
-
-// Whether every line of the section but `weighed` is one the header holds:
-// blank, its opening or closing line, or its format line, whole or one byte
-// off; and its format line stands, which no other section holds (a piece of
-// a comment's text may hold opening lines alone).
-bool HeaderLinesBut(QByteArrayView section, const Line &weighed)
-{
-    // The header holds three lines: a section of more is none.
-    constexpr int kHeaderLines = 3;
-    int lines = 0;
-    bool formatLine = false;
-    for (qsizetype at = 0; at < section.size();) {
-        const Line line = LineAt(section, at);
-        at = NextLine(section, line.to);
-        const QByteArrayView text = section.sliced(line.from, line.to - line.from);
-        if (Rm4Grammar::HoldsMoreThanBlanks(text) && ++lines > kHeaderLines)
-            return false;
-        if (line.from == weighed.from)
-            continue;
-        const QByteArrayView body = text.startsWith('\t') ? text.sliced(1) : text;
-        if (body == Rm4Marks::Format || RepairedFormatLine(text))
-            formatLine = true;
-        else if (Rm4Grammar::HoldsMoreThanBlanks(text) && text != Rm4Marks::Opening && text != Rm4Marks::Closing)
-            return false;
-    }
-    return formatLine;
-}
-
-// The header's opening or closing line one byte off, in a section that
-// holds the header's lines alone; the mark it stands for, or nullopt. The
-// two marks are one byte apart, so where the line stands tells which, even
-// where it reads as the other whole: the opening is the header's first line.
-std::optional<QByteArrayView> RepairedHeaderMark(QByteArrayView section, const Line &line)
-{
-    const QByteArrayView text = section.sliced(line.from, line.to - line.from);
-    // Most lines are neither, told by their length; a section's lines are
-    // weighed in turn, so nothing here walks the section before that.
-    if (text.size() < Rm4Marks::Opening.size() - 1 || text.size() > Rm4Marks::Closing.size() + 1)
-        return std::nullopt;
-    const QByteArrayView before = section.first(line.from);
-    const bool afterALine = std::any_of(before.begin(), before.end(),
-                                        [](char c) { return !Rm4Grammar::IsBlank(c) && !IsLineEnd(c); });
-    const QByteArrayView mark = afterALine ? Rm4Marks::Closing : Rm4Marks::Opening;
-    if (text == mark || std::abs(text.size() - mark.size()) > 1 || !OneEditAway(text, mark, 0)
-        || !HeaderLinesBut(section, line))
-        return std::nullopt;
-    return mark;
-}
-
 // The letters a to z among the bytes, case aside, as a set.
 quint32 Letters(QByteArrayView bytes)
 {
@@ -497,68 +384,4 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
         return {};
     repaired += section.sliced(copied);
     return mended;
-}
-
-namespace {
-
-// Where the last line of the text (up to `end`) begins after a run of two or
-// more line ends, damaged or not, read across runs of one (a lone byte a
-// card put into the line); -1 where it would be longer than `longest`.
-qsizetype LastLineAfterAGap(QByteArrayView file, qsizetype end, qsizetype longest)
-{
-    for (qsizetype at = end;;) {
-        qsizetype runEnd = at;
-        while (runEnd > 0 && !IsLineEnd(file[runEnd - 1]))
-            --runEnd;
-        if (runEnd == 0 || end - runEnd > longest)
-            return -1;
-        qsizetype runStart = runEnd;
-        qsizetype lineEnds = 0;
-        while (runStart > 0 && IsLineEnd(file[runStart - 1])) {
-            --runStart;
-            // A CR LF is one line end, a lone CR or LF one too.
-            if (file[runStart] == '\n' || runStart + 1 == runEnd || file[runStart + 1] != '\n')
-                ++lineEnds;
-        }
-        if (lineEnds >= 2)
-            return runEnd;
-        at = runStart;
-    }
-}
-
-} // namespace
-
-std::optional<Rm4LineSpan> DamagedEndMarker(QByteArrayView file)
-{
-    qsizetype end = file.size();
-    while (end > 0 && IsLineEnd(file[end - 1]))
-        --end;
-    // Its line runs from the last gap; a lone CR or LF a card put in it, or
-    // in place of one of its bytes, is one byte of it. A gap whose line ends
-    // are damaged too is a run of two or more.
-    const QByteArrayView marker = Rm4Marks::EndMarker;
-    const qsizetype gap = file.first(end).lastIndexOf(Rm4Marks::Gap);
-    qsizetype start = gap < 0 ? -1 : gap + Rm4Marks::Gap.size();
-    if (start < 0 || file.sliced(start, end - start).contains(Rm4Marks::LineEnd))
-        start = LastLineAfterAGap(file, end, marker.size() + 1);
-    if (start < 0)
-        return std::nullopt;
-    const QByteArrayView line = file.sliced(start, end - start);
-    if (line.contains(Rm4Marks::LineEnd) || line == marker || marker.startsWith(line))
-        return std::nullopt;
-    if (OneEditAway(line, marker, 0))
-        return Rm4LineSpan{start, end - start};
-    // A lone CR or LF in the line, or left from the gap before it, is left
-    // out of any line a save writes: the line without them must not be
-    // taken for the end marker only once it is saved. A byte before a whole
-    // marker is a stray byte the reading leaves out as it is.
-    QByteArray joined;
-    for (const char c : line) {
-        if (!IsLineEnd(c))
-            joined += c;
-    }
-    if (joined.size() == line.size() || joined == marker || marker.startsWith(joined)
-        || (joined.size() == marker.size() + 1 && joined.endsWith(marker)) || !OneEditAway(joined, marker, 0))
-        return std::nullopt;
-    return Rm4LineSpan{start, end - start};
 }

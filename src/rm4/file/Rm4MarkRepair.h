@@ -31,14 +31,3 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly = false);
 // A jump line whose mark or close is one byte off, its address whole,
 // written anew; nullopt for any other line.
 std::optional<QByteArray> RepairedJumpMark(QByteArrayView line);
-
-// The file's last line, after a gap, where it is the end marker with one
-// byte lost, changed or put in (a line the end marker begins with is a file
-// cut off inside it, not this): where that line stands in the file and its
-// length; nullopt for none.
-struct Rm4LineSpan
-{
-    qsizetype at = 0;
-    qsizetype length = 0;
-};
-std::optional<Rm4LineSpan> DamagedEndMarker(QByteArrayView file);

@@ -1,0 +1,111 @@
+#include "rm4/file/Rm4HeaderMends.h"
+
+#include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4GrammarLines.h"
+#include "rm4/file/Rm4MarkEdits.h"
+#include "rm4/file/Rm4Marks.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Rm4HeaderMends {
+
+using Rm4MarkEdits::OneEditAway;
+using Rm4SectionLines::LineAt;
+using Rm4SectionLines::NextLine;
+
+namespace {
+
+// Whether every line of the section but `weighed` is one the header holds:
+// blank, its opening or closing line, or its format line, whole or one byte
+// off; and its format line stands, which no other section holds (a piece of
+// a comment's text may hold opening lines alone).
+bool HeaderLinesBut(QByteArrayView section, const Rm4SectionLines::Line &weighed)
+{
+    // The header holds three lines: a section of more is none.
+    constexpr int kHeaderLines = 3;
+    int lines = 0;
+    bool formatLine = false;
+    for (qsizetype at = 0; at < section.size();) {
+        const Rm4SectionLines::Line line = LineAt(section, at);
+        at = NextLine(section, line.to);
+        const QByteArrayView text = section.sliced(line.from, line.to - line.from);
+        if (Rm4Grammar::HoldsMoreThanBlanks(text) && ++lines > kHeaderLines)
+            return false;
+        if (line.from == weighed.from)
+            continue;
+        const QByteArrayView body = text.startsWith('\t') ? text.sliced(1) : text;
+        if (body == Rm4Marks::Format || RepairedFormatLine(text))
+            formatLine = true;
+        else if (Rm4Grammar::HoldsMoreThanBlanks(text) && text != Rm4Marks::Opening && text != Rm4Marks::Closing)
+            return false;
+    }
+    return formatLine;
+}
+
+} // namespace
+
+std::optional<QByteArray> RepairedFormatLine(QByteArrayView line)
+{
+    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
+    const QByteArrayView body = line.sliced(tab), mark = Rm4Marks::Format;
+    if (body == mark || !OneEditAway(body, mark, 0))
+        return std::nullopt;
+    static constexpr QByteArrayView kData = Rm4Marks::AttributeMarkOf(Rm4Marks::Format);
+    const qsizetype value = body.indexOf(kData);
+    if (value >= 0) {
+        qsizetype end = value + kData.size();
+        while (end < body.size() && Rm4Grammar::IsDigit(body[end]))
+            ++end;
+        const QByteArrayView number = body.sliced(value + kData.size(), end - value - kData.size());
+        if (!number.isEmpty() && number != Rm4Marks::LastValueOf(Rm4Marks::Format))
+            return std::nullopt;
+    }
+    return line.first(tab).toByteArray() + mark.toByteArray();
+}
+
+// Whether the section holds the header's lines alone: its opening and
+// closing lines and, at `formatLine`, its format line. A section that holds
+// more (a block's tag line the opening it lost left to the header) keeps its
+// format line as it stands, for the reading of the lines after it turns on
+// it.
+bool OnlyHeaderLines(QByteArrayView section, const Rm4SectionLines::Line &formatLine)
+{
+    for (qsizetype at = 0; at < section.size();) {
+        const Rm4SectionLines::Line line = LineAt(section, at);
+        at = NextLine(section, line.to);
+        if (line.from == formatLine.from)
+            continue;
+        QByteArrayView text = section.sliced(line.from, line.to - line.from);
+        while (!text.isEmpty() && Rm4Grammar::IsBlank(text.front()))
+            text = text.sliced(1);
+        while (!text.isEmpty() && Rm4Grammar::IsBlank(text.back()))
+            text.chop(1);
+        if (!text.isEmpty() && text != Rm4Marks::Opening && text != Rm4Marks::Closing)
+            return false;
+    }
+    return true;
+}
+
+// The header's opening or closing line one byte off, in a section that
+// holds the header's lines alone; the mark it stands for, or nullopt. The
+// two marks are one byte apart, so where the line stands tells which, even
+// where it reads as the other whole: the opening is the header's first line.
+std::optional<QByteArrayView> RepairedHeaderMark(QByteArrayView section, const Rm4SectionLines::Line &line)
+{
+    const QByteArrayView text = section.sliced(line.from, line.to - line.from);
+    // Most lines are neither, told by their length; a section's lines are
+    // weighed in turn, so nothing here walks the section before that.
+    if (text.size() < Rm4Marks::Opening.size() - 1 || text.size() > Rm4Marks::Closing.size() + 1)
+        return std::nullopt;
+    const QByteArrayView before = section.first(line.from);
+    const bool afterALine = std::any_of(before.begin(), before.end(),
+                                        [](char c) { return !Rm4Grammar::IsBlank(c) && !Rm4Grammar::IsLineEnd(c); });
+    const QByteArrayView mark = afterALine ? Rm4Marks::Closing : Rm4Marks::Opening;
+    if (text == mark || std::abs(text.size() - mark.size()) > 1 || !OneEditAway(text, mark, 0)
+        || !HeaderLinesBut(section, line))
+        return std::nullopt;
+    return mark;
+}
+
+} // namespace Rm4HeaderMends
