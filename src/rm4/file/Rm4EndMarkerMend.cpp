@@ -47,7 +47,12 @@ std::optional<Rm4LineSpan> DamagedEndMarker(QByteArrayView file)
     // in place of one of its bytes, is one byte of it. A gap whose line ends
     // are damaged too is a run of two or more.
     const QByteArrayView marker = Rm4Marks::EndMarker;
-    const qsizetype gap = file.first(end).lastIndexOf(Rm4Marks::Gap);
+    // The gap that counts ends at the file's last CR LF: one further back
+    // leaves a CR LF in the line after it. Sought from that line end, not
+    // across the whole file, which may hold no gap at all.
+    const qsizetype lastLineEnd = file.first(end).lastIndexOf(Rm4Marks::LineEnd);
+    const qsizetype gapAt = lastLineEnd - (Rm4Marks::Gap.size() - Rm4Marks::LineEnd.size());
+    const qsizetype gap = gapAt >= 0 && file.sliced(gapAt).startsWith(Rm4Marks::Gap) ? gapAt : -1;
     qsizetype start = gap < 0 ? -1 : gap + Rm4Marks::Gap.size();
     if (start < 0 || file.sliced(start, end - start).contains(Rm4Marks::LineEnd))
         start = LastLineAfterAGap(file, end, marker.size() + 1);

@@ -6,6 +6,7 @@
 #include "rm4/file/Rm4GrammarMatch.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Rm4Grammar {
 
@@ -21,14 +22,29 @@ char16_t At(QStringView text, qsizetype at)
     return text[at].unicode();
 }
 
+// Marks are sought across whole comments of thousands of lines: memchr
+// itself, not through Qt's general search, whose call costs more than the
+// few bytes between two brackets.
 qsizetype IndexOf(QByteArrayView text, char c, qsizetype from)
 {
-    return text.indexOf(c, from);
+    from = std::max<qsizetype>(from, 0);
+    if (from >= text.size())
+        return -1;
+    const void *const found = std::memchr(text.data() + from, c, std::size_t(text.size() - from));
+    return found ? static_cast<const char *>(found) - text.data() : -1;
 }
 
 qsizetype IndexOf(QStringView text, char c, qsizetype from)
 {
-    return text.indexOf(QLatin1Char(c), from);
+    // Brackets stand a few characters apart in most text: those are looked
+    // at here, and Qt's vectored search takes over for a longer stretch.
+    constexpr qsizetype kNear = 16;
+    const qsizetype nearEnd = std::min(text.size(), std::max<qsizetype>(from, 0) + kNear);
+    for (qsizetype at = std::max<qsizetype>(from, 0); at < nearEnd; ++at) {
+        if (text[at].unicode() == char16_t(uchar(c)))
+            return at;
+    }
+    return nearEnd >= text.size() ? -1 : text.indexOf(QLatin1Char(c), nearEnd);
 }
 
 // The first place at or after `from` where the mark stands, or -1. Every

@@ -319,8 +319,11 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             if (!IsRemark(tag ? QByteArrayView(*tag) : text) || at >= section.size())
                 continue;
             // A remark's comment follows its tag line; its text, up to the
-            // close, holds no mark of ours.
+            // close, holds no mark of ours. A damaged line end (CR CR LF)
+            // leaves empty lines between them.
             Line commentLine = LineAt(section, at);
+            while (commentLine.from == commentLine.to && commentLine.to < section.size())
+                commentLine = LineAt(section, NextLine(section, commentLine.to));
             const QByteArrayView comment = section.sliced(commentLine.from, commentLine.to - commentLine.from);
             std::optional<QByteArray> commentMended = RepairedCommentLine(comment);
             if (!commentMended) {

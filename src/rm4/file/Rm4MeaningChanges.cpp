@@ -58,7 +58,10 @@ qint64 SignedWord(const std::optional<QByteArray> &word)
 // A text of the file for a clause: short, in the user's characters.
 QString Quoted(const QByteArray &text)
 {
-    QString shown = FromSJIS(text);
+    // Thirty characters are shown: a comment may hold a whole file, and
+    // 64 bytes hold at least 32 characters.
+    constexpr qsizetype kBytesShown = 64;
+    QString shown = FromSJIS(text.size() > kBytesShown ? text.first(kBytesShown) : text);
     shown.replace(u'\r', u' ').replace(u'\n', u' ');
     if (shown.size() > 30)
         shown = shown.first(30) + QStringLiteral("\u2026");
@@ -223,47 +226,30 @@ void TagChanges(const Rm4SectionMeaning::Tag &file, const Rm4SectionMeaning::Tag
         clauses << QStringLiteral("its arrows are written anew");
 }
 
-// A comment's text a byte at a time, every run of line ends read as one LF
-// or, with `lineEnds` false, as nothing: two comments compared so need no
-// copy of either, and one may hold a whole file.
-class CommentBytes
-{
-public:
-    CommentBytes(QByteArrayView text, bool lineEnds)
-        : mText(text)
-        , mLineEnds(lineEnds)
-    {
-    }
-    // The next byte, or -1 at the end.
-    int Next()
-    {
-        while (mAt < mText.size()) {
-            if (!Rm4Grammar::IsLineEnd(mText[mAt]))
-                return static_cast<unsigned char>(mText[mAt++]);
-            while (mAt < mText.size() && Rm4Grammar::IsLineEnd(mText[mAt]))
-                ++mAt;
-            if (mLineEnds)
-                return '\n';
-        }
-        return -1;
-    }
-
-private:
-    QByteArrayView mText;
-    bool mLineEnds;
-    qsizetype mAt = 0;
-};
-
+// Whether two comments' texts are the same, every run of line ends read
+// as one LF or, with `lineEnds` false, as nothing. Compared in place: one
+// may hold a whole file.
 bool SameComment(QByteArrayView a, QByteArrayView b, bool lineEnds)
 {
-    CommentBytes left(a, lineEnds);
-    CommentBytes right(b, lineEnds);
+    using Rm4Grammar::IsLineEnd;
+    qsizetype i = 0, j = 0;
+    const auto skipRun = [](QByteArrayView text, qsizetype &at) {
+        while (at < text.size() && IsLineEnd(text[at]))
+            ++at;
+    };
     for (;;) {
-        const int c = left.Next();
-        if (c != right.Next())
+        while (i < a.size() && j < b.size() && a[i] == b[j] && !IsLineEnd(a[i])) {
+            ++i;
+            ++j;
+        }
+        const bool runInA = i < a.size() && IsLineEnd(a[i]);
+        const bool runInB = j < b.size() && IsLineEnd(b[j]);
+        if (!runInA && !runInB)
+            return i == a.size() && j == b.size();
+        if (lineEnds && runInA != runInB)
             return false;
-        if (c < 0)
-            return true;
+        skipRun(a, i);
+        skipRun(b, j);
     }
 }
 

@@ -140,9 +140,9 @@ CommentSpan FindComment(QByteArrayView text)
     // A close whose quote or blank was lost still ends the value: the
     // editor writes the comment's close right before its part's closing line.
     if (span.end >= 0 && !text.sliced(span.end).startsWith(Rm4Marks::CommentClose)) {
-        for (qsizetype at = span.from; at + 1 < span.end; ++at) {
-            if (text.sliced(at).startsWith(Rm4Marks::EmptyElementEnd) && at > span.from
-                && (text[at - 1] == '"' || text[at - 1] == ' ' || IsLineEnd(text[at - 1]))) {
+        for (qsizetype at = text.indexOf(Rm4Marks::EmptyElementEnd, span.from); at >= 0 && at + 1 < span.end;
+             at = text.indexOf(Rm4Marks::EmptyElementEnd, at + 1)) {
+            if (at > span.from && (text[at - 1] == '"' || text[at - 1] == ' ' || IsLineEnd(text[at - 1]))) {
                 span.end = text[at - 1] == '"' || text[at - 1] == ' ' ? at - 1 : at;
                 while (span.end > span.from && (text[span.end - 1] == '"' || IsBlank(text[span.end - 1])))
                     --span.end;

@@ -292,6 +292,15 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
     const QByteArray remark = "<medit>\r\n" + QByteArray(tag).replace("type=\"1\"", "type=\"9\"")
                               + "\t<comment data=\"<jump adr=x\r\n\t<jxmp adr=\"0x000000a8\"/>\" />\r\n</medit>\r\n";
     QTest::newRow("a comment's text holding a damaged jump") << remark << QByteArray();
+    // A damaged line end (CR CR LF) between a remark's tag line and its
+    // comment leaves an empty line there: the comment is still the next
+    // line, and its text is still no block's lines.
+    const QByteArray remarkAfterCrCrLf = "<medit>\r\n"
+                                         + QByteArray(tag).replace("type=\"1\"", "type=\"9\"").replace("/>\r\n", "/>\r\r\n")
+                                         + "\t<comment data=\"x\r\n<jxmp adr=\"0x000000a8\"/>\r\n\" />\r\n</medit>\r\n";
+    QTest::newRow("a comment's text after a damaged line end") << remarkAfterCrCrLf << QByteArray();
+    QTest::newRow("a comment's opening one byte off after a damaged line end")
+        << QByteArray(remarkAfterCrCrLf).replace("<comment", "<commxnt") << remarkAfterCrCrLf;
 }
 
 void TestRm4Values::aDamagedValueIsNoDamagedMark()
