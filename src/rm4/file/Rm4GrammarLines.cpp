@@ -136,7 +136,7 @@ qsizetype TagMarks(QByteArrayView line)
     qsizetype found = StartsWithIgnoringCase(tag, TagStart) ? 1 : 0;
     qsizetype at = 0;
     for (const QByteArrayView mark : Rm4Marks::TagAttributes) {
-        const qsizetype next = tag.indexOf(mark, at);
+        const qsizetype next = IndexOfBytes(tag, mark, at);
         if (next >= 0) {
             ++found;
             at = next + mark.size();
@@ -149,7 +149,7 @@ bool IsTagLineOrNearly(QByteArrayView line)
 {
     // Five marks take at least 36 bytes, and with at most one broken the
     // blue or the red arrow's stands: most lines are told apart cheaply.
-    return line.size() >= 36 && BeginsAsATag(line) && line.contains("arrow=\"") && TagMarks(line) >= 5;
+    return line.size() >= 36 && BeginsAsATag(line) && IndexOfBytes(line, "arrow=\"") >= 0 && TagMarks(line) >= 5;
 }
 
 bool IsOpeningLineOrNearly(QByteArrayView line)
@@ -196,7 +196,7 @@ bool IsTagLine(QByteArrayView line)
         return false;
     qsizetype at = TagStart.size();
     for (const QByteArrayView attribute : Rm4Marks::TagAttributes) {
-        at = tag.indexOf(attribute, at);
+        at = IndexOfBytes(tag, attribute, at);
         if (at < 0)
             return false;
         at += attribute.size();

@@ -5,6 +5,9 @@
 #include <QByteArrayView>
 #include <QStringView>
 
+#include <algorithm>
+#include <cstring>
+
 // The one reading of a mark in any letter case, for the file's bytes and for
 // a block's text alike.
 namespace Rm4Grammar {
@@ -35,6 +38,24 @@ bool MarkAt(View text, qsizetype at, QByteArrayView mark)
             return false;
     }
     return true;
+}
+
+// Where `needle` (not empty) first stands at or after `from`, byte for
+// byte, or -1. Asked of nearly every line of a damaged file for a tag's
+// marks: memchr finds the candidates, as a mark's first byte is rare in a
+// program's other lines, where Qt's general search pays for every byte.
+inline qsizetype IndexOfBytes(QByteArrayView text, QByteArrayView needle, qsizetype from = 0)
+{
+    const qsizetype last = text.size() - needle.size();
+    for (qsizetype at = std::max<qsizetype>(from, 0); at <= last; ++at) {
+        const void *const found = std::memchr(text.data() + at, needle.front(), std::size_t(last - at + 1));
+        if (!found)
+            return -1;
+        at = static_cast<const char *>(found) - text.data();
+        if (std::memcmp(text.data() + at + 1, needle.data() + 1, std::size_t(needle.size() - 1)) == 0)
+            return at;
+    }
+    return -1;
 }
 
 inline bool StartsWithIgnoringCase(QByteArrayView text, QByteArrayView start)

@@ -2,6 +2,7 @@
 
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4GrammarLines.h"
+#include "rm4/file/Rm4GrammarMatch.h"
 #include "rm4/file/Rm4HeaderMends.h"
 #include "rm4/file/Rm4LineMends.h"
 #include "rm4/file/Rm4MarkEdits.h"
@@ -220,8 +221,9 @@ quint32 Letters(QByteArrayView bytes)
 // A line that is a tag line, its start whole or the marks after its name.
 bool IsTagLineAtAll(QByteArrayView line)
 {
-    return line.indexOf(Rm4Marks::BlockName) >= 0
-           || (line.indexOf(Rm4Marks::Type) >= 0 && line.indexOf(Rm4Marks::Xpos) >= 0);
+    using Rm4Grammar::IndexOfBytes;
+    return IndexOfBytes(line, Rm4Marks::BlockName) >= 0
+           || (IndexOfBytes(line, Rm4Marks::Type) >= 0 && IndexOfBytes(line, Rm4Marks::Xpos) >= 0);
 }
 
 // A line a card split inside its mark (a tag's start with the name's

@@ -1,4 +1,8 @@
+#include "rm4/file/Rm4GrammarMatch.h"
 #include "rm4/file/Rm4GrammarScans.h"
+#include "rm4/file/Rm4Marks.h"
+
+#include <QRandomGenerator>
 
 #include <QtTest>
 
@@ -15,6 +19,7 @@ class TestRm4Scans : public QObject
 private slots:
     void sixteenAtATimeFindsWhatAByteAtATimeFinds_data();
     void sixteenAtATimeFindsWhatAByteAtATimeFinds();
+    void markSearchFindsWhatQtFinds();
 };
 
 namespace {
@@ -116,6 +121,31 @@ void TestRm4Scans::sixteenAtATimeFindsWhatAByteAtATimeFinds()
         QCOMPARE(Rm4Grammar::EndOfLine(text, at), end);
         QCOMPARE(Rm4Grammar::StartOfLine(text, at), start);
         QCOMPARE(Rm4Grammar::StretchesOtherThanOneCrLf(text, at), StretchesOneByOne(text, at));
+    }
+}
+
+// The exact search of a tag's marks finds what Qt's general search finds,
+// from every byte on, in texts dense with the marks' bytes and pieces.
+void TestRm4Scans::markSearchFindsWhatQtFinds()
+{
+    const QList<QByteArrayView> needles = {Rm4Marks::Type, Rm4Marks::Xpos, Rm4Marks::BlueArrow, "arrow=\"", "\"", "ty"};
+    const QByteArray alphabet = "\"type=xpos arw\r\n<>\x81";
+    QRandomGenerator random(20261216);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray text;
+        const int length = int(random.bounded(40));
+        for (int i = 0; i < length; ++i) {
+            // Whole marks among single bytes, so that they stand at every
+            // place and overlap the text's end.
+            if (random.bounded(8) == 0)
+                text += needles.at(random.bounded(needles.size()));
+            else
+                text += alphabet.at(random.bounded(alphabet.size()));
+        }
+        for (const QByteArrayView needle : needles) {
+            for (qsizetype from = 0; from <= text.size() + 1; ++from)
+                QCOMPARE(Rm4Grammar::IndexOfBytes(text, needle, from), QByteArrayView(text).indexOf(needle, from));
+        }
     }
 }
 
