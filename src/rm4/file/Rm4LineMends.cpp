@@ -7,6 +7,8 @@
 #include "rm4/file/Rm4MarkEdits.h"
 #include "rm4/file/Rm4Marks.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <iterator>
 
@@ -327,6 +329,80 @@ std::optional<QByteArray> RepairedFileLine(QByteArrayView line)
             return repaired;
     }
     return std::nullopt;
+}
+
+namespace {
+
+constexpr QByteArrayView kOperations[] = {Rm4Marks::Add, Rm4Marks::Subtract, Rm4Marks::Multiply, Rm4Marks::Divide,
+                                          Rm4Marks::Modulo, Rm4Marks::And, Rm4Marks::Or, Rm4Marks::Xor};
+// What a Comp does before it compares: subtract, or AND for a bit test.
+constexpr QByteArrayView kCompOperations[] = {Rm4Marks::Subtract, Rm4Marks::And};
+
+QByteArrayView WithoutBlanks(QByteArrayView line)
+{
+    while (!line.isEmpty() && Rm4Grammar::IsBlank(line.front()))
+        line = line.sliced(1);
+    while (!line.isEmpty() && Rm4Grammar::IsBlank(line.back()))
+        line.chop(1);
+    return line;
+}
+
+template <std::size_t N>
+bool IsOneOf(QByteArrayView line, const QByteArrayView (&marks)[N])
+{
+    const QByteArrayView body = WithoutBlanks(line);
+    return std::any_of(std::begin(marks), std::end(marks),
+                       [&](QByteArrayView mark) { return SameIgnoringCase(body, mark); });
+}
+
+} // namespace
+
+std::optional<QByteArray> RepairedOperatorLine(QByteArrayView line, QByteArrayView before, QByteArrayView after)
+{
+    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
+    const QByteArrayView body = line.sliced(tab);
+    // From "<eq/>" to "<and/>", a byte more or fewer.
+    if (body.size() < 4 || line.size() > kLongestOperatorLine)
+        return std::nullopt;
+    QVarLengthArray<QByteArrayView, 8> near;
+    bool whole = false;
+    // A line that begins with a whole mark holds that mark: the reading
+    // tells the bytes after it as left out.
+    const auto weigh = [&](QByteArrayView mark) {
+        if (body.size() >= mark.size() && SameIgnoringCase(body.first(mark.size()), mark))
+            whole = true;
+        else if (OneEditAway(body, mark, 0))
+            near.append(mark);
+    };
+    std::for_each(std::begin(kOperations), std::end(kOperations), weigh);
+    std::for_each(std::begin(Rm4Marks::Comparisons), std::end(Rm4Marks::Comparisons), weigh);
+    if (whole || near.isEmpty())
+        return std::nullopt;
+    if (near.size() > 1) {
+        const auto keep = [&](const auto &marks) {
+            near.erase(std::remove_if(near.begin(), near.end(),
+                                      [&](QByteArrayView mark) {
+                                          return std::none_of(std::begin(marks), std::end(marks),
+                                                              [&](QByteArrayView kept) { return kept == mark; });
+                                      }),
+                       near.end());
+        };
+        // The editor writes AND before "not equal" alone.
+        static constexpr QByteArrayView kAnd[] = {Rm4Marks::And};
+        static constexpr QByteArrayView kSubtract[] = {Rm4Marks::Subtract};
+        static constexpr QByteArrayView kNotEqual[] = {Rm4Marks::NotEqual};
+        if (IsOneOf(after, kNotEqual))
+            keep(kCompOperations);
+        else if (IsOneOf(after, Rm4Marks::Comparisons))
+            keep(kSubtract);
+        else if (IsOneOf(before, kAnd))
+            keep(kNotEqual);
+        else if (IsOneOf(before, kSubtract))
+            keep(Rm4Marks::Comparisons);
+    }
+    if (near.size() != 1)
+        return std::nullopt;
+    return line.first(tab).toByteArray() + near.front().toByteArray();
 }
 
 } // namespace Rm4LineMends

@@ -22,4 +22,14 @@ std::optional<QByteArray> RepairedReturnLine(QByteArrayView line);
 std::optional<QByteArray> RepairedWaitLine(QByteArrayView line);
 std::optional<QByteArray> RepairedFileLine(QByteArrayView line);
 
+// A Calc's operator line, or a Comp's operation or comparison line, one
+// byte off. Several of their marks stand one byte apart ("<ge/>" and
+// "<gt/>"; "<and/>" with a byte lost, and "<ne/>"): a Comp's operation
+// stands before its comparison, and its comparison after its operation, so
+// the lines before and after it narrow them; a line still near two marks
+// is left as it stands.
+// The longest such line: a TAB, "<and/>" and a byte put in.
+inline constexpr qsizetype kLongestOperatorLine = 8;
+std::optional<QByteArray> RepairedOperatorLine(QByteArrayView line, QByteArrayView before, QByteArrayView after);
+
 } // namespace Rm4LineMends

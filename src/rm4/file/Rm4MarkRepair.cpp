@@ -284,6 +284,7 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             mended.clauses << clause;
     };
     bool tagSeen = false;
+    QByteArrayView lineBefore;
     for (qsizetype at = 0; at < section.size();) {
         const Line line = LineAt(section, at);
         const QByteArrayView text = section.sliced(line.from, line.to - line.from);
@@ -376,14 +377,28 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
         qsizetype end = text.size();
         while (end > 0 && Rm4Grammar::IsBlank(text[end - 1]))
             --end;
+        bool lineMended = false;
         for (const auto &lineMend : kLineMends) {
             if ((lineLetters & lineMend.letters) == 0)
                 continue;
             if (std::optional<QByteArray> mendedLine = lineMend.mend(text.first(end))) {
                 replace(line, *mendedLine + text.sliced(end).toByteArray(), lineMend.clause);
+                lineMended = true;
                 break;
             }
         }
+        if (!lineMended && end > 0 && end <= kLongestOperatorLine) {
+            // An operator line is weighed with the lines on either side.
+            Line next = LineAt(section, at);
+            while (next.from == next.to && next.to < section.size())
+                next = LineAt(section, NextLine(section, next.to));
+            const QByteArrayView after = section.sliced(next.from, next.to - next.from);
+            if (std::optional<QByteArray> mendedLine = RepairedOperatorLine(text.first(end), lineBefore, after))
+                replace(line, *mendedLine + text.sliced(end).toByteArray(),
+                        QStringLiteral("its operator line, damaged, is written anew"));
+        }
+        if (end > 0)
+            lineBefore = text;
     }
     if (mended.clauses.isEmpty())
         return {};

@@ -36,6 +36,8 @@ private slots:
     void aLineEndPutIntoATagLineKeepsItsBlock();
     void aLineEndPutIntoACommentsOpeningKeepsTheComment_data();
     void aLineEndPutIntoACommentsOpeningKeepsTheComment();
+    void anOperatorLineOneByteOffKeepsItsOperator_data();
+    void anOperatorLineOneByteOffKeepsItsOperator();
 };
 
 namespace {
@@ -144,6 +146,21 @@ QByteArray PoseBeforeAComment()
                            {kBlockWait, QStringLiteral("B"), {6}},
                            {kBlockWait, QStringLiteral("C"), {7}},
                            {kBlockEnd, QStringLiteral("END"), {}}});
+}
+
+// Every block type, its first Comp testing bits (AND, then "not equal")
+// and its second comparing "greater or equal".
+QByteArray CompsOfTwoKinds()
+{
+    Rm4Document document;
+    document.Load(Fixture(QStringLiteral("with-every-block-type.RM4")));
+    int comps = 0;
+    for (const auto &block : std::as_const(document.mBlock)) {
+        if (block->mType == kBlockComp)
+            block->mCalcOpeNum = ++comps == 1 ? 7 : 2;
+    }
+    document.ApplyBlockPos();
+    return document.NowSJIS();
 }
 
 } // namespace
@@ -615,4 +632,50 @@ void TestRm4Values::aLineEndPutIntoACommentsOpeningKeepsTheComment()
     Rm4Document document;
     document.Load(damaged);
     VerifyOriginalSavedAndTold(document, original);
+}
+
+// An operator line one byte off keeps its operator where one operator reads
+// there: the lines around it tell a Comp's operation from its comparison,
+// and the editor writes AND before "not equal" alone. A line near two
+// operators still is left as it stands.
+void TestRm4Values::anOperatorLineOneByteOffKeepsItsOperator_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<bool>("mended");
+    const QByteArray comps = CompsOfTwoKinds();
+    QVERIFY(comps.contains("\t<and/>\r\n\t<ne/>\r\n") && comps.contains("\t<sub/>\r\n\t<ge/>\r\n"));
+    const auto damaged = [](const QByteArray &original, const QByteArray &line, const QByteArray &to) {
+        QByteArray text = original;
+        const qsizetype at = text.indexOf("\t" + line + "\r\n");
+        return text.replace(at + 1, line.size(), to);
+    };
+    QTest::newRow("AND lost its A") << comps << damaged(comps, "<and/>", "<nd/>") << true;
+    QTest::newRow("AND lost its N, near ADD") << comps << damaged(comps, "<and/>", "<ad/>") << true;
+    QTest::newRow("not equal after AND lost its N") << comps << damaged(comps, "<ne/>", "<e/>") << true;
+    QTest::newRow("subtract, a byte changed") << comps << damaged(comps, "<sub/>", "<sxb/>") << true;
+    QTest::newRow("greater or equal, its G changed: near three") << comps << damaged(comps, "<ge/>", "<xe/>")
+                                                                << false;
+    const QByteArray orCalc = Fixture(QStringLiteral("drawn/sections-of-about-one-length.rm4.bin"));
+    QTest::newRow("OR lost its O") << orCalc << damaged(orCalc, "<or/>", "<r/>") << true;
+    QTest::newRow("OR, a byte put in: near XOR") << orCalc << damaged(orCalc, "<or/>", "<>or/>") << false;
+    const QByteArray modCalc = Fixture(QStringLiteral("drawn/a-pose-waiting-before-its-servo-enables.rm4.bin"));
+    QTest::newRow("modulo, a byte changed") << modCalc << damaged(modCalc, "<mod/>", "<mxd/>") << true;
+}
+
+void TestRm4Values::anOperatorLineOneByteOffKeepsItsOperator()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    QFETCH(bool, mended);
+    Rm4Document document;
+    document.Load(damaged);
+    const QString told = document.LoadNotes().Text();
+    if (!mended) {
+        QVERIFY(document.NowSJIS() != original);
+        QVERIFY2(!told.contains(QStringLiteral("operator line")), qPrintable(told));
+        return;
+    }
+    VerifyOriginalSavedAndTold(document, original);
+    QVERIFY2(told.contains(QStringLiteral("its operator line, damaged, is written anew")), qPrintable(told));
 }
