@@ -286,6 +286,30 @@ std::optional<QByteArray> RepairedWaitLine(QByteArrayView line)
     return RepairedMarkLine(line, Rm4Marks::WaitLine);
 }
 
+// A closing line alone, after the TAB it may stand after.
+std::optional<QByteArray> RepairedCloseLine(QByteArrayView line, QByteArrayView mark)
+{
+    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
+    // A digit before the close may be the last of a value a lone line end
+    // split from it (a speed's "0x00" CR "32</mem_w>"): no damage of it.
+    if (line.size() > tab && line[tab] != mark.front() && IsHexDigit(line[tab]))
+        return std::nullopt;
+    const std::optional<QByteArray> mended = RepairedMarkLine(line.sliced(tab), mark);
+    return mended ? std::optional<QByteArray>(line.first(tab).toByteArray() + *mended) : std::nullopt;
+}
+
+std::optional<QByteArray> RepairedCalcClose(QByteArrayView line)
+{
+    if (std::optional<QByteArray> mended = RepairedCloseLine(line, Rm4Marks::CalcEnd))
+        return mended;
+    return RepairedCloseLine(line, Rm4Marks::VarcalcEnd);
+}
+
+std::optional<QByteArray> RepairedImageClose(QByteArrayView line)
+{
+    return RepairedCloseLine(line, Rm4Marks::MemoryWriteEnd);
+}
+
 // A file element: its mark, the file's name, and the close, which for Read
 // and Write holds the memory address after the name. Only the mark is
 // weighed for those: a name may hold any byte but a quote, and the address

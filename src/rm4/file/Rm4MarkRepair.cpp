@@ -370,8 +370,12 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             {RepairedConstantLine, Letters("co"), QStringLiteral("its calculation's number, damaged, is written anew")},
             {RepairedMemoryLine, Letters("me"), QStringLiteral("its calculation's variable, damaged, is written anew")},
             {RepairedReturnLine, Letters("re"), QStringLiteral("its Return, damaged, is written anew")},
+            {RepairedCalcClose, Letters("acv"), QStringLiteral("its calculation's closing line, damaged, is written anew")},
+            {RepairedImageClose, Letters("me"), QStringLiteral("its image's closing line, damaged, is written anew")},
         };
-        const quint32 lineLetters = Letters(text.first(std::min<qsizetype>(text.size(), 4)));
+        // Past the TAB a line of the editor's part begins with.
+        const QByteArrayView head = text.sliced(text.startsWith('\t') ? 1 : 0);
+        const quint32 lineLetters = Letters(head.first(std::min<qsizetype>(head.size(), 4)));
         // Blanks after the line's last element are its layout: weighed
         // without them, kept after the line mended.
         qsizetype end = text.size();

@@ -293,17 +293,30 @@ std::optional<QByteArray> EnableAttribute(const QByteArray &element, QByteArrayV
     return end < 0 ? std::nullopt : std::optional<QByteArray>(element.mid(start, end - start));
 }
 
+// The servos the enable elements are for, in the order they stand.
+QList<std::optional<qint64>> ServoOrder(const QList<QByteArray> &enables)
+{
+    QList<std::optional<qint64>> servos;
+    for (const QByteArray &element : enables) {
+        const std::optional<QByteArray> size = EnableAttribute(element, Rm4Marks::AttributeMarkOf(Rm4Marks::ServoEnable));
+        servos << (size ? CleanNumber(*size) : std::nullopt);
+    }
+    return servos;
+}
+
 // Each servo's enable word as its element holds it, by servo; nullopt where
 // an element does not say which servo it is for.
+
 std::optional<QMap<qint64, QByteArray>> EnablesByServo(const QList<QByteArray> &enables)
 {
     QMap<qint64, QByteArray> byServo;
-    for (const QByteArray &element : enables) {
-        const std::optional<QByteArray> size = EnableAttribute(element, Rm4Marks::AttributeMarkOf(Rm4Marks::ServoEnable));
-        const std::optional<qint64> servo = size ? CleanNumber(*size) : std::nullopt;
+    const QList<std::optional<qint64>> servos = ServoOrder(enables);
+    for (qsizetype k = 0; k < enables.size(); ++k) {
+        const std::optional<qint64> servo = servos.at(k);
         if (!servo || byServo.contains(*servo + 1))
             return std::nullopt;
-        byServo.insert(*servo + 1, EnableAttribute(element, Rm4Marks::AttributeMarkOf(Rm4Marks::NextData)).value_or(QByteArray()));
+        byServo.insert(*servo + 1,
+                       EnableAttribute(enables.at(k), Rm4Marks::AttributeMarkOf(Rm4Marks::NextData)).value_or(QByteArray()));
     }
     return byServo;
 }
@@ -353,6 +366,10 @@ void EnableChanges(const QList<QByteArray> &file, const QList<QByteArray> &saved
         if (!before->contains(it.key()))
             clauses << QStringLiteral("servo %1's enable is written as %2").arg(it.key()).arg(low(it.value()).value_or(0));
     }
+    // The robot sets the servos in the order the elements stand; the editor
+    // writes them by servo.
+    if (before->keys() == after->keys() && ServoOrder(file) != ServoOrder(saved))
+        clauses << QStringLiteral("its servo enables are written in the editor's order");
 }
 
 // A "<" or ">" put into a number that the save leaves out, the number kept:

@@ -38,6 +38,9 @@ private slots:
     void aLineEndPutIntoACommentsOpeningKeepsTheComment();
     void anOperatorLineOneByteOffKeepsItsOperator_data();
     void anOperatorLineOneByteOffKeepsItsOperator();
+    void aClosingLineOneByteOffIsToldAsItself_data();
+    void aClosingLineOneByteOffIsToldAsItself();
+    void enablesSavedInTheEditorsOrderAreTold();
 };
 
 namespace {
@@ -146,6 +149,16 @@ QByteArray PoseBeforeAComment()
                            {kBlockWait, QStringLiteral("B"), {6}},
                            {kBlockWait, QStringLiteral("C"), {7}},
                            {kBlockEnd, QStringLiteral("END"), {}}});
+}
+
+// The damaged file's save writes the original again, and its message holds
+// the clause.
+void VerifySavedAsOriginalAndToldAs(const QByteArray &original, const QByteArray &damaged, const QString &told)
+{
+    Rm4Document document;
+    document.Load(damaged);
+    VerifyOriginalSavedAndTold(document, original);
+    QVERIFY2(document.LoadNotes().Text().contains(told), qPrintable(document.LoadNotes().Text()));
 }
 
 // Every block type, its first Comp testing bits (AND, then "not equal")
@@ -592,10 +605,7 @@ void TestRm4Values::aLineEndPutIntoATagLineKeepsItsBlock()
     QFETCH(QByteArray, original);
     QFETCH(QByteArray, damaged);
     QFETCH(QString, told);
-    Rm4Document document;
-    document.Load(damaged);
-    VerifyOriginalSavedAndTold(document, original);
-    QVERIFY2(document.LoadNotes().Text().contains(told), qPrintable(document.LoadNotes().Text()));
+    VerifySavedAsOriginalAndToldAs(original, damaged, told);
 }
 
 // A lone CR or LF put into a comment's opening, or in place of one of its
@@ -668,14 +678,73 @@ void TestRm4Values::anOperatorLineOneByteOffKeepsItsOperator()
     QFETCH(QByteArray, original);
     QFETCH(QByteArray, damaged);
     QFETCH(bool, mended);
-    Rm4Document document;
-    document.Load(damaged);
-    const QString told = document.LoadNotes().Text();
-    if (!mended) {
-        QVERIFY(document.NowSJIS() != original);
-        QVERIFY2(!told.contains(QStringLiteral("operator line")), qPrintable(told));
+    if (mended) {
+        VerifySavedAsOriginalAndToldAs(original, damaged, QStringLiteral("its operator line, damaged, is written anew"));
         return;
     }
-    VerifyOriginalSavedAndTold(document, original);
-    QVERIFY2(told.contains(QStringLiteral("its operator line, damaged, is written anew")), qPrintable(told));
+    Rm4Document document;
+    document.Load(damaged);
+    QVERIFY(document.NowSJIS() != original);
+    QVERIFY2(!document.LoadNotes().Text().contains(QStringLiteral("operator line")),
+             qPrintable(document.LoadNotes().Text()));
+}
+
+// A calculation's closing line (the robot's, and the editor's copy) or a
+// POSE image's, one byte off: the save writes it whole, and the message
+// says so, where it said only that the lines are written as the editor
+// writes them.
+void TestRm4Values::aClosingLineOneByteOffIsToldAsItself_data()
+{
+    const QByteArray original = OriginalAndDamagedColumns(QStringLiteral("with-every-block-type.RM4"));
+    QTest::addColumn<QString>("told");
+    const QString calc = QStringLiteral("its calculation's closing line, damaged, is written anew");
+    const QString image = QStringLiteral("its image's closing line, damaged, is written anew");
+    for (const auto &[line, clause] : {std::pair{QByteArray("\r\n</calc>\r\n"), calc},
+                                       std::pair{QByteArray("\r\n\t</varcalc>\r\n"), calc},
+                                       std::pair{QByteArray("\r\n</mem_w>\r\n"), image}}) {
+        const QByteArray mark = line.trimmed();
+        const qsizetype at = original.indexOf(line) + line.indexOf(mark);
+        QVERIFY(at > 0);
+        for (qsizetype i = at; i < at + mark.size(); ++i) {
+            const QByteArray where = mark + " byte " + QByteArray::number(i - at);
+            // "</calc>" without its "/" is the calculation's opening line
+            // whole: the line reads two ways, and is left as it stands.
+            if (mark != "</calc>" || i != at + 1)
+                QTest::newRow(where + " lost") << original << QByteArray(original).remove(i, 1) << clause;
+            QTest::newRow(where + " changed") << original << QByteArray(original).replace(i, 1, "x") << clause;
+            QTest::newRow(where + " put before") << original << QByteArray(original).insert(i, 'x') << clause;
+        }
+    }
+}
+
+void TestRm4Values::aClosingLineOneByteOffIsToldAsItself()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    QFETCH(QString, told);
+    VerifySavedAsOriginalAndToldAs(original, damaged, told);
+}
+
+// A servo number that lost a digit ("13" read as "3") stands out of the
+// editor's order among the servo enables; the save writes them by servo,
+// and the robot sets the servos in the order they stand, so it is told.
+void TestRm4Values::enablesSavedInTheEditorsOrderAreTold()
+{
+    Rm4Document document;
+    document.Load(Fixture(QStringLiteral("template.RM4")));
+    for (const auto &block : std::as_const(document.mBlock)) {
+        if (block->mType == kBlockPose) {
+            block->mEnable[7] = QStringLiteral("1");
+            block->mEnable[14] = QStringLiteral("1");
+        }
+    }
+    document.ApplyBlockPos();
+    const QByteArray program = document.NowSJIS();
+    QVERIFY(program.indexOf("size=\"6\"") < program.indexOf("size=\"13\""));
+    Rm4Document damaged;
+    damaged.Load(QByteArray(program).replace("size=\"13\"", "size=\"3\""));
+    const QByteArray saved = damaged.NowSJIS();
+    QVERIFY(saved.indexOf("size=\"3\"") < saved.indexOf("size=\"6\""));
+    QVERIFY2(damaged.LoadNotes().Text().contains(QStringLiteral("its servo enables are written in the editor's order")),
+             qPrintable(damaged.LoadNotes().Text()));
 }
