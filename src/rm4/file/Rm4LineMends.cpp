@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 namespace Rm4LineMends {
@@ -200,7 +201,7 @@ std::optional<QByteArray> RepairedAddressMark(QByteArrayView line, QByteArrayVie
 // A line that is one mark alone, one byte off.
 std::optional<QByteArray> RepairedMarkLine(QByteArrayView line, QByteArrayView mark)
 {
-    if (!MayBeginWith(line, mark) || line.size() < mark.size() - 1 || line.size() > mark.size() + 1 || !OneEditAway(line, mark, 0)
+    if (line.size() < mark.size() - 1 || line.size() > mark.size() + 1 || !MayBeginWith(line, mark) || !OneEditAway(line, mark, 0)
         || BeginsWithAnotherMark(line, mark))
         return std::nullopt;
     return mark.toByteArray();
@@ -290,11 +291,17 @@ std::optional<QByteArray> RepairedWaitLine(QByteArrayView line)
 std::optional<QByteArray> RepairedCloseLine(QByteArrayView line, QByteArrayView mark)
 {
     const qsizetype tab = line.startsWith('\t') ? 1 : 0;
+    // Lines of one byte more or fewer are few, but a section's own closing
+    // line and a calculation's opening line are each that near a close,
+    // and stand in most sections, whole.
+    const QByteArrayView body = line.sliced(tab);
+    if (std::abs(body.size() - mark.size()) > 1 || body == Rm4Marks::Closing || body == Rm4Marks::Calc)
+        return std::nullopt;
     // A digit before the close may be the last of a value a lone line end
     // split from it (a speed's "0x00" CR "32</mem_w>"): no damage of it.
     if (line.size() > tab && line[tab] != mark.front() && IsHexDigit(line[tab]))
         return std::nullopt;
-    const std::optional<QByteArray> mended = RepairedMarkLine(line.sliced(tab), mark);
+    const std::optional<QByteArray> mended = RepairedMarkLine(body, mark);
     return mended ? std::optional<QByteArray>(line.first(tab).toByteArray() + *mended) : std::nullopt;
 }
 
@@ -386,21 +393,27 @@ std::optional<QByteArray> RepairedOperatorLine(QByteArrayView line, QByteArrayVi
     const qsizetype tab = line.startsWith('\t') ? 1 : 0;
     const QByteArrayView body = line.sliced(tab);
     // From "<eq/>" to "<and/>", a byte more or fewer.
-    if (body.size() < 4 || line.size() > kLongestOperatorLine)
+    if (body.size() < 4 || body.size() > 7 || line.size() > kLongestOperatorLine)
+        return std::nullopt;
+    // Nearly every short line is one of these, whole, as the editor writes
+    // it: told apart before any is weighed.
+    const auto whole = [&](QByteArrayView mark) { return body == mark; };
+    if (whole(Rm4Marks::Calc) || whole(Rm4Marks::CalcEnd) || std::any_of(std::begin(kOperations), std::end(kOperations), whole)
+        || std::any_of(std::begin(Rm4Marks::Comparisons), std::end(Rm4Marks::Comparisons), whole))
         return std::nullopt;
     QVarLengthArray<QByteArrayView, 8> near;
-    bool whole = false;
+    bool beginsWithOne = false;
     // A line that begins with a whole mark holds that mark: the reading
     // tells the bytes after it as left out.
     const auto weigh = [&](QByteArrayView mark) {
         if (body.size() >= mark.size() && SameIgnoringCase(body.first(mark.size()), mark))
-            whole = true;
+            beginsWithOne = true;
         else if (OneEditAway(body, mark, 0))
             near.append(mark);
     };
     std::for_each(std::begin(kOperations), std::end(kOperations), weigh);
     std::for_each(std::begin(Rm4Marks::Comparisons), std::end(Rm4Marks::Comparisons), weigh);
-    if (whole || near.isEmpty())
+    if (beginsWithOne || near.isEmpty())
         return std::nullopt;
     if (near.size() > 1) {
         const auto keep = [&](const auto &marks) {
