@@ -201,8 +201,8 @@ std::optional<QByteArray> RepairedAddressMark(QByteArrayView line, QByteArrayVie
 // A line that is one mark alone, one byte off.
 std::optional<QByteArray> RepairedMarkLine(QByteArrayView line, QByteArrayView mark)
 {
-    if (line.size() < mark.size() - 1 || line.size() > mark.size() + 1 || !MayBeginWith(line, mark) || !OneEditAway(line, mark, 0)
-        || BeginsWithAnotherMark(line, mark))
+    if (line.size() < mark.size() - 1 || line.size() > mark.size() + 1 || !MayBeginWith(line, mark)
+        || !OneEditAway(line, mark, 0) || BeginsWithAnotherMark(line, mark))
         return std::nullopt;
     return mark.toByteArray();
 }
@@ -398,7 +398,8 @@ std::optional<QByteArray> RepairedOperatorLine(QByteArrayView line, QByteArrayVi
     // Nearly every short line is one of these, whole, as the editor writes
     // it: told apart before any is weighed.
     const auto whole = [&](QByteArrayView mark) { return body == mark; };
-    if (whole(Rm4Marks::Calc) || whole(Rm4Marks::CalcEnd) || std::any_of(std::begin(kOperations), std::end(kOperations), whole)
+    if (whole(Rm4Marks::Calc) || whole(Rm4Marks::CalcEnd)
+        || std::any_of(std::begin(kOperations), std::end(kOperations), whole)
         || std::any_of(std::begin(Rm4Marks::Comparisons), std::end(Rm4Marks::Comparisons), whole))
         return std::nullopt;
     QVarLengthArray<QByteArrayView, 8> near;

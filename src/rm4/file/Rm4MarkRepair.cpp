@@ -370,7 +370,8 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             {RepairedConstantLine, Letters("co"), QStringLiteral("its calculation's number, damaged, is written anew")},
             {RepairedMemoryLine, Letters("me"), QStringLiteral("its calculation's variable, damaged, is written anew")},
             {RepairedReturnLine, Letters("re"), QStringLiteral("its Return, damaged, is written anew")},
-            {RepairedCalcClose, Letters("acv"), QStringLiteral("its calculation's closing line, damaged, is written anew")},
+            {RepairedCalcClose, Letters("acv"),
+             QStringLiteral("its calculation's closing line, damaged, is written anew")},
             {RepairedImageClose, Letters("me"), QStringLiteral("its image's closing line, damaged, is written anew")},
         };
         // Past the TAB a line of the editor's part begins with.

@@ -298,7 +298,8 @@ QList<std::optional<qint64>> ServoOrder(const QList<QByteArray> &enables)
 {
     QList<std::optional<qint64>> servos;
     for (const QByteArray &element : enables) {
-        const std::optional<QByteArray> size = EnableAttribute(element, Rm4Marks::AttributeMarkOf(Rm4Marks::ServoEnable));
+        const std::optional<QByteArray> size =
+            EnableAttribute(element, Rm4Marks::AttributeMarkOf(Rm4Marks::ServoEnable));
         servos << (size ? CleanNumber(*size) : std::nullopt);
     }
     return servos;
@@ -315,8 +316,8 @@ std::optional<QMap<qint64, QByteArray>> EnablesByServo(const QList<QByteArray> &
         const std::optional<qint64> servo = servos.at(k);
         if (!servo || byServo.contains(*servo + 1))
             return std::nullopt;
-        byServo.insert(*servo + 1,
-                       EnableAttribute(enables.at(k), Rm4Marks::AttributeMarkOf(Rm4Marks::NextData)).value_or(QByteArray()));
+        const QByteArrayView data = Rm4Marks::AttributeMarkOf(Rm4Marks::NextData);
+        byServo.insert(*servo + 1, EnableAttribute(enables.at(k), data).value_or(QByteArray()));
     }
     return byServo;
 }

@@ -325,9 +325,9 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
     // A damaged line end (CR CR LF) between a remark's tag line and its
     // comment leaves an empty line there: the comment is still the next
     // line, and its text is still no block's lines.
-    const QByteArray remarkAfterCrCrLf = "<medit>\r\n"
-                                         + QByteArray(tag).replace("type=\"1\"", "type=\"9\"").replace("/>\r\n", "/>\r\r\n")
-                                         + "\t<comment data=\"x\r\n<jxmp adr=\"0x000000a8\"/>\r\n\" />\r\n</medit>\r\n";
+    const QByteArray remarkTag = QByteArray(tag).replace("type=\"1\"", "type=\"9\"").replace("/>\r\n", "/>\r\r\n");
+    const QByteArray remarkAfterCrCrLf =
+        "<medit>\r\n" + remarkTag + "\t<comment data=\"x\r\n<jxmp adr=\"0x000000a8\"/>\r\n\" />\r\n</medit>\r\n";
     QTest::newRow("a comment's text after a damaged line end") << remarkAfterCrCrLf << QByteArray();
     QTest::newRow("a comment's opening one byte off after a damaged line end")
         << QByteArray(remarkAfterCrCrLf).replace("<comment", "<commxnt") << remarkAfterCrCrLf;
@@ -679,7 +679,8 @@ void TestRm4Values::anOperatorLineOneByteOffKeepsItsOperator()
     QFETCH(QByteArray, damaged);
     QFETCH(bool, mended);
     if (mended) {
-        VerifySavedAsOriginalAndToldAs(original, damaged, QStringLiteral("its operator line, damaged, is written anew"));
+        VerifySavedAsOriginalAndToldAs(original, damaged,
+                                       QStringLiteral("its operator line, damaged, is written anew"));
         return;
     }
     Rm4Document document;
