@@ -353,6 +353,7 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
         // one byte off, keeps its second or third letter among the line's
         // first bytes: a line whose first bytes hold none of a mend's
         // letters is not tried by it, as nearly every line is not.
+        static const QString kSpeedLineClause = QStringLiteral("its speed line, damaged, is written anew");
         static const struct
         {
             std::optional<QByteArray> (*mend)(QByteArrayView);
@@ -365,7 +366,7 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             {RepairedWaitLine, Letters("wa"), QStringLiteral("its wait for the servos, damaged, is written anew")},
             {RepairedImageOpening, Letters("me"),
              QStringLiteral("the opening line of its image, damaged, is written anew")},
-            {RepairedSpeedLine, Letters("me"), QStringLiteral("its speed line, damaged, is written anew")},
+            {RepairedSpeedLine, Letters("me"), kSpeedLineClause},
             {RepairedFileLine, Letters("caplfrw"), QStringLiteral("its file element, damaged, is written anew")},
             {RepairedConstantLine, Letters("co"), QStringLiteral("its calculation's number, damaged, is written anew")},
             {RepairedMemoryLine, Letters("me"), QStringLiteral("its calculation's variable, damaged, is written anew")},
@@ -387,7 +388,13 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             if ((lineLetters & lineMend.letters) == 0)
                 continue;
             if (std::optional<QByteArray> mendedLine = lineMend.mend(text.first(end))) {
-                replace(line, *mendedLine + text.sliced(end).toByteArray(), lineMend.clause);
+                // The speed's close, a lone line end splitting it from its
+                // value, is a piece of the speed line.
+                const bool speedsClose =
+                    lineMend.mend == RepairedImageClose
+                    && Rm4Grammar::WithoutLeadingBlanks(lineBefore).startsWith(Rm4Marks::PoseSpeed);
+                replace(line, *mendedLine + text.sliced(end).toByteArray(),
+                        speedsClose ? kSpeedLineClause : lineMend.clause);
                 lineMended = true;
                 break;
             }

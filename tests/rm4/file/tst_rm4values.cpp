@@ -716,6 +716,17 @@ void TestRm4Values::aClosingLineOneByteOffIsToldAsItself_data()
             QTest::newRow(where + " put before") << original << QByteArray(original).insert(i, 'x') << clause;
         }
     }
+    // A lone line end in place of the "<" of a speed's close, which stands on
+    // the speed's line, here right before the POSE's servo enables: the
+    // piece is the speed line's.
+    const QByteArray pose = Fixture(QStringLiteral("drawn/a-pose-before-a-comment.rm4.bin"));
+    const qsizetype speedClose = pose.indexOf("</mem_w>\r\n<medit>", pose.indexOf("adr=\"0x0b00\">"));
+    QVERIFY(speedClose > 0 && pose.mid(speedClose - 6, 6).startsWith("0x"));
+    for (const char lineEnd : {'\r', '\n'}) {
+        QTest::addRow("the speed's close split by %s", lineEnd == '\r' ? "CR" : "LF")
+            << pose << WithReplaced(pose, speedClose, lineEnd)
+            << QStringLiteral("its speed line, damaged, is written anew");
+    }
 }
 
 void TestRm4Values::aClosingLineOneByteOffIsToldAsItself()
