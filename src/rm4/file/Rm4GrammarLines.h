@@ -24,6 +24,14 @@ inline QByteArrayView WithoutLeadingBlanks(QByteArrayView line)
     return line;
 }
 
+inline QByteArrayView WithoutBlanks(QByteArrayView line)
+{
+    line = WithoutLeadingBlanks(line);
+    while (!line.isEmpty() && IsBlank(line.back()))
+        line.chop(1);
+    return line;
+}
+
 inline bool HoldsMoreThanBlanks(QByteArrayView text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) { return !IsBlank(c); });

@@ -76,11 +76,7 @@ bool OnlyHeaderLines(QByteArrayView section, const Rm4SectionLines::Line &format
         at = NextLine(section, line.to);
         if (line.from == formatLine.from)
             continue;
-        QByteArrayView text = section.sliced(line.from, line.to - line.from);
-        while (!text.isEmpty() && Rm4Grammar::IsBlank(text.front()))
-            text = text.sliced(1);
-        while (!text.isEmpty() && Rm4Grammar::IsBlank(text.back()))
-            text.chop(1);
+        const QByteArrayView text = Rm4Grammar::WithoutBlanks(section.sliced(line.from, line.to - line.from));
         if (!text.isEmpty() && text != Rm4Marks::Opening && text != Rm4Marks::Closing)
             return false;
     }

@@ -3,6 +3,7 @@
 #include "rm4/file/Rm4LineMends.h"
 
 #include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4GrammarLines.h"
 #include "rm4/file/Rm4JumpAddressMend.h"
 #include "rm4/file/Rm4MarkEdits.h"
 #include "rm4/file/Rm4Marks.h"
@@ -369,19 +370,10 @@ constexpr QByteArrayView kOperations[] = {Rm4Marks::Add, Rm4Marks::Subtract, Rm4
 // What a Comp does before it compares: subtract, or AND for a bit test.
 constexpr QByteArrayView kCompOperations[] = {Rm4Marks::Subtract, Rm4Marks::And};
 
-QByteArrayView WithoutBlanks(QByteArrayView line)
-{
-    while (!line.isEmpty() && Rm4Grammar::IsBlank(line.front()))
-        line = line.sliced(1);
-    while (!line.isEmpty() && Rm4Grammar::IsBlank(line.back()))
-        line.chop(1);
-    return line;
-}
-
 template <std::size_t N>
 bool IsOneOf(QByteArrayView line, const QByteArrayView (&marks)[N])
 {
-    const QByteArrayView body = WithoutBlanks(line);
+    const QByteArrayView body = Rm4Grammar::WithoutBlanks(line);
     return std::any_of(std::begin(marks), std::end(marks),
                        [&](QByteArrayView mark) { return SameIgnoringCase(body, mark); });
 }
