@@ -185,6 +185,17 @@ bool InAJumpOrTagLine(View text, qsizetype at)
     return false;
 }
 
+// Where a never-closed value ends that ends as the editor closes a comment,
+// blank and "/>", but without the quote: a card lost that one byte, and the
+// close is no part of the text. Blanks before it are the text's own.
+template <typename View>
+qsizetype WithoutQuotelessClose(View text, qsizetype end, qsizetype from)
+{
+    const bool closes = end - from >= 3 && At(text, end - 1) == u'>' && At(text, end - 2) == u'/'
+                        && (At(text, end - 3) == u' ' || At(text, end - 3) == u'\t');
+    return closes ? end - 3 : end;
+}
+
 template <typename View>
 CommentValue CommentIn(View text, qsizetype from)
 {
@@ -235,7 +246,7 @@ CommentValue CommentIn(View text, qsizetype from)
         --value.end;
     if (IsLineEndAt(text, value.end - 1) && At(text, value.end - 1) == u'\r')
         --value.end;
-    value.end = std::max(value.end, value.from);
+    value.end = WithoutQuotelessClose(text, std::max(value.end, value.from), value.from);
     return value;
 }
 

@@ -5,6 +5,7 @@
 #include "common/MemoryMap.h"
 #include "rm4/file/Rm4Document.h"
 #include "rm4/file/Rm4MarkRepair.h"
+#include "rm4/file/Rm4Marks.h"
 
 #include <QByteArray>
 #include <QtTest>
@@ -41,6 +42,8 @@ private slots:
     void aClosingLineOneByteOffIsToldAsItself_data();
     void aClosingLineOneByteOffIsToldAsItself();
     void enablesSavedInTheEditorsOrderAreTold();
+    void aCommentsCloseWithoutItsQuoteIsNoText_data();
+    void aCommentsCloseWithoutItsQuoteIsNoText();
 };
 
 namespace {
@@ -565,6 +568,45 @@ void TestRm4Values::aDamagedBlockChangesNoOtherBlock()
         QCOMPARE(block.mJumpID, undamaged.mBlock.at(i)->mJumpID);
     }
     VerifySaveSettles(text);
+}
+
+// A comment's close that lost its quote (`text />`) still closes it: the
+// blank and "/>" are the close's, not the text's. Where a byte stands in
+// the quote's place, the text keeps it (a lost quote after it reads the
+// same), and no jump moves.
+void TestRm4Values::aCommentsCloseWithoutItsQuoteIsNoText_data()
+{
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QByteArray>("inQuotesPlace");
+    for (const QString &comment : {QStringLiteral("/// Comment ///"), QStringLiteral("p\r\n\r\nq\r\n\r\nr"),
+                                   QStringLiteral("ends in a blank "), QStringLiteral("<b />")}) {
+        QTest::addRow("\"%s\", its quote lost", qPrintable(comment)) << comment << QByteArray();
+        QTest::addRow("\"%s\", x in its quote's place", qPrintable(comment)) << comment << QByteArray("x");
+    }
+}
+
+void TestRm4Values::aCommentsCloseWithoutItsQuoteIsNoText()
+{
+    QFETCH(QString, comment);
+    QFETCH(QByteArray, inQuotesPlace);
+    const QByteArray program = PlannedProgram({{kBlockStart, QStringLiteral("START"), {2}},
+                                               {kBlockRem, QStringLiteral("R"), {3}, comment},
+                                               {kBlockWait, QStringLiteral("A"), {4}},
+                                               {kBlockEnd, QStringLiteral("END"), {}}});
+    const qsizetype close = program.indexOf(Rm4Marks::CommentClose);
+    QVERIFY(close > 0);
+    const QByteArray damaged = program.left(close) + inQuotesPlace + program.mid(close + 1);
+    if (inQuotesPlace.isEmpty()) {
+        VerifySavedAsOriginalAndToldAs(program, damaged, QStringLiteral("its comment's close is written anew"));
+        return;
+    }
+    Rm4Document undamaged;
+    undamaged.Load(program);
+    Rm4Document doc;
+    doc.Load(damaged);
+    QCOMPARE(doc.mBlock.at(2)->mComment, comment + QString::fromLatin1(inQuotesPlace));
+    QCOMPARE(ExitsBut(doc, QString()), ExitsBut(undamaged, QString()));
+    VerifySaveSettles(damaged);
 }
 
 QTEST_GUILESS_MAIN(TestRm4Values)
