@@ -377,6 +377,39 @@ private slots:
         QVERIFY(messages.mMessages.isEmpty());
     }
 
+    // An end marker one byte off ends the program as the whole marker would:
+    // the open checks the bytes as the load reads them and hands its scan
+    // on, and the document is the one a load of the file alone gives.
+    void endMarkerOneByteOffOpensAsTheLoadReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QFile fixture(QStringLiteral(KESTROVA_FIXTURES "/rm4/minimal.RM4"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray program = fixture.readAll();
+        const QByteArray marker = "<wait size=\"1\" adr=\"0x0b43\"/>";
+        const QByteArray header = program.left(program.indexOf("<medit>", 1));
+        QTest::newRow("a digit lost") << QByteArray(program).replace(marker, "<wait size=\"1\" adr=\"0x0b4\"/>");
+        QTest::newRow("a letter changed") << QByteArray(program).replace(marker, "<wait sixe=\"1\" adr=\"0x0b43\"/>");
+        QTest::newRow("a header alone") << header + "<wait size=\"1\" adr=\"0x0b4\"/>\r\n\r\n\r\n";
+    }
+    void endMarkerOneByteOffOpensAsTheLoadReadsIt()
+    {
+        QFETCH(QByteArray, text);
+        Rm4Document loaded;
+        loaded.Load(text);
+        QVERIFY(!loaded.LoadNotes().IsEmpty());
+        RecordingUserMessages messages;
+        const QString path = Path("card/MARKER.RM4");
+        WriteFile(path, text);
+        RM4Editor *editor = OpenRM4File(path);
+        QVERIFY(editor);
+        QCOMPARE(messages.mMessages, QStringList{loaded.LoadNotes().Text()});
+        QVERIFY(editor->_FileSave_Action());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), loaded.NowSJIS());
+    }
+
     void revertToAFileNoLongerAProgramKeepsTheDocument()
     {
         RecordingUserMessages messages;

@@ -9,6 +9,7 @@
 #include "common/DocumentFiles.h"
 #include "rm4/editor/NewRm4Template.h"
 #include "rm4/editor/RM4Editor.h"
+#include "rm4/file/Rm4EndMarkerMend.h"
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4ProgramSize.h"
 
@@ -88,7 +89,10 @@ bool ReadRM4File(const QString &path, QByteArray &text, QString *reason,
         text = NewRM4Text();
         return true;
     }
-    Rm4Grammar::Program program = Rm4Grammar::Read(bytes);
+    // Scanned as the load reads them, so that the load takes this scan: a
+    // file whose end marker is one byte off is not scanned twice, and holds
+    // a program where the whole marker would.
+    Rm4Grammar::Program program = Rm4Grammar::Read(WithEndMarkerMended(bytes));
     if (!Rm4Grammar::HoldsProgram(bytes, program)) {
         if (reason)
             *reason = QStringLiteral("It holds no RM4 program.");

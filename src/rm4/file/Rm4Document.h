@@ -33,9 +33,9 @@ public:
     // the file (-1 for a block the load added): where each block's repairs
     // stand.
     void Load(const QByteArray &sjisText, QList<qsizetype> *sectionStarts);
-    // The same, with the grammar's reading of these very bytes, which an
-    // open made to check that they hold a program: they are not scanned
-    // again.
+    // The same, with the grammar's reading of the bytes the load reads
+    // (WithEndMarkerMended), which an open made to check that they hold a
+    // program: they are not scanned again.
     void Load(const QByteArray &sjisText, const Rm4Grammar::Program &scanned);
 
     // Lays the blocks out in array order after their fields were changed

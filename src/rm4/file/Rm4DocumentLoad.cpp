@@ -195,22 +195,15 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
 {
     // An end marker one byte off still ends the program; read as whole, it
     // is told as written anew.
-    const std::optional<Rm4LineSpan> damagedEndMarker = DamagedEndMarker(fileBytes);
-    QByteArray mended;
-    if (damagedEndMarker) {
-        mended = fileBytes;
-        mended.replace(damagedEndMarker->at, damagedEndMarker->length, Rm4Grammar::EndMarker.toByteArray());
-    }
-    const QByteArray &sjisText = damagedEndMarker ? mended : fileBytes;
+    std::optional<Rm4LineSpan> damagedEndMarker;
+    const QByteArray sjisText = WithEndMarkerMended(fileBytes, &damagedEndMarker);
 
     // The sections come from the grammar alone. Each block is first read as
     // its bytes show it, every damage as it usually stands; the jumps the
     // blocks hold then tell where each place stood when the editor wrote
     // the file, and what a damage stood for where they tell otherwise.
-    // A scan handed in is of the bytes as they stand; mended, they are
-    // other bytes.
-    const Rm4Grammar::Program program =
-        scanned && !damagedEndMarker ? *scanned : Rm4Grammar::Read(sjisText);
+    // A scan handed in is of these bytes, the end marker mended.
+    const Rm4Grammar::Program program = scanned ? *scanned : Rm4Grammar::Read(sjisText);
     const QList<qsizetype> usual = Rm4Grammar::UsualBytes(program);
     Rm4Grammar::Text asUsual = Rm4Grammar::Render(sjisText, program, usual);
     QList<BlockReadNotes> readNotes;

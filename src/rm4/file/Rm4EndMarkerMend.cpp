@@ -77,3 +77,15 @@ std::optional<Rm4LineSpan> DamagedEndMarker(QByteArrayView file)
         return std::nullopt;
     return Rm4LineSpan{start, end - start};
 }
+
+QByteArray WithEndMarkerMended(const QByteArray &file, std::optional<Rm4LineSpan> *damaged)
+{
+    const std::optional<Rm4LineSpan> line = DamagedEndMarker(file);
+    if (damaged)
+        *damaged = line;
+    if (!line)
+        return file;
+    QByteArray mended = file;
+    mended.replace(line->at, line->length, Rm4Marks::EndMarker.toByteArray());
+    return mended;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 #include <optional>
@@ -14,3 +15,7 @@ struct Rm4LineSpan
     qsizetype length = 0;
 };
 std::optional<Rm4LineSpan> DamagedEndMarker(QByteArrayView file);
+
+// The bytes a load reads: the file with such a line written as the end
+// marker, the file itself where there is none. Where it was, in `damaged`.
+QByteArray WithEndMarkerMended(const QByteArray &file, std::optional<Rm4LineSpan> *damaged = nullptr);

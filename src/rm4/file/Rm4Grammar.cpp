@@ -3,6 +3,7 @@
 
 #include "rm4/file/Rm4Grammar.h"
 
+#include "rm4/file/Rm4EndMarkerMend.h"
 #include "rm4/file/Rm4GrammarScanner.h"
 
 namespace Rm4Grammar {
@@ -41,7 +42,7 @@ Program Read(const QByteArray &file)
 
 bool HoldsProgram(const QByteArray &file)
 {
-    return HoldsProgram(file, Read(file));
+    return HoldsProgram(file, Read(WithEndMarkerMended(file)));
 }
 
 } // namespace Rm4Grammar

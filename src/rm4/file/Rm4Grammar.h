@@ -290,8 +290,9 @@ struct Program
 
 Program Read(const QByteArray &file);
 
-// HoldsProgram of a file already read as `program`: an open checks the
-// program it then loads, and the bytes are scanned once.
+// HoldsProgram of a file already read as `program`, the scan of the bytes a
+// load reads (WithEndMarkerMended): an open checks the program it then
+// loads, and the bytes are scanned once.
 bool HoldsProgram(const QByteArray &file, const Program &program);
 
 // The file as a save would read it, each damage standing for `bytes[d]`:

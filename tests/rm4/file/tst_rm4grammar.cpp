@@ -1,3 +1,4 @@
+#include "rm4/file/Rm4EndMarkerMend.h"
 #include "rm4/file/Rm4Grammar.h"
 
 #include <QtTest>
@@ -423,6 +424,11 @@ void TestRm4Grammar::holdsAProgram_data()
     QTest::newRow("a header alone") << kHeader + kGap << true;
     QTest::newRow("a header in LF alone") << QByteArray("<medit>\n\t<format data=\"1\"/>\n</medit>\n") << true;
     QTest::newRow("a header and the end marker") << kHeader + kGap + kEndMarker << true;
+    // A load reads the end marker one byte off as the marker: it opens alike.
+    QTest::newRow("a header and the end marker, a digit lost")
+        << kHeader + kGap + QByteArray(kEndMarker).replace("0x0b43", "0x0b4") << true;
+    QTest::newRow("a header and the end marker, a letter changed")
+        << kHeader + kGap + QByteArray(kEndMarker).replace("size", "sixe") << true;
     QTest::newRow("text of another kind") << QByteArray("hello\r\nworld\r\n") << false;
     QTest::newRow("two headers after one line end") << kHeader + kHeader << false;
     QTest::newRow("a byte-order mark before a header alone") << "\xEF\xBB\xBF" + kHeader + kGap << true;
@@ -435,8 +441,9 @@ void TestRm4Grammar::holdsAProgram()
     QFETCH(QByteArray, text);
     QFETCH(bool, holds);
     QCOMPARE(Rm4Grammar::HoldsProgram(text), holds);
-    // An open hands its scan on to the load, and must decide alike.
-    QCOMPARE(Rm4Grammar::HoldsProgram(text, Rm4Grammar::Read(text)), holds);
+    // An open hands its scan of the bytes the load reads on to the load,
+    // and must decide alike.
+    QCOMPARE(Rm4Grammar::HoldsProgram(text, Rm4Grammar::Read(WithEndMarkerMended(text))), holds);
 }
 
 QTEST_APPLESS_MAIN(TestRm4Grammar)
