@@ -2,6 +2,7 @@
 
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4GrammarLines.h"
+#include "rm4/file/Rm4MarkEdits.h"
 #include "rm4/file/Rm4Marks.h"
 
 #include <algorithm>
@@ -157,6 +158,17 @@ CommentSpan FindComment(QByteArrayView text)
         ++after;
     if (text.sliced(after).startsWith(Rm4Marks::EmptyElementEnd))
         span.close = after + Rm4Marks::EmptyElementEnd.size();
+    // The rest of the line one byte from the close is the close, damaged
+    // (`" /`, `"x/>`): it is written anew whole, and no byte of it is text
+    // of its own. Bytes after a whole close are not the close's.
+    if (text.sliced(span.end).startsWith(Rm4Marks::CommentClose))
+        return span;
+    qsizetype lineEnd = span.end;
+    while (lineEnd < text.size() && !IsLineEnd(text[lineEnd]))
+        ++lineEnd;
+    if (span.close < lineEnd && Rm4MarkEdits::OneEditAway(text.sliced(span.end, lineEnd - span.end),
+                                                           Rm4Marks::CommentClose, 0))
+        span.close = lineEnd;
     return span;
 }
 

@@ -44,6 +44,8 @@ private slots:
     void enablesSavedInTheEditorsOrderAreTold();
     void aCommentsCloseWithoutItsQuoteIsNoText_data();
     void aCommentsCloseWithoutItsQuoteIsNoText();
+    void aCommentsCloseOneByteOffIsToldAsItsClose_data();
+    void aCommentsCloseOneByteOffIsToldAsItsClose();
 };
 
 namespace {
@@ -607,6 +609,32 @@ void TestRm4Values::aCommentsCloseWithoutItsQuoteIsNoText()
     QCOMPARE(doc.mBlock.at(2)->mComment, comment + QString::fromLatin1(inQuotesPlace));
     QCOMPARE(ExitsBut(doc, QString()), ExitsBut(undamaged, QString()));
     VerifySaveSettles(damaged);
+}
+
+// A comment's close one byte off (`" /`, `"x/>`, `"< />`) is written anew
+// whole: its bytes are told as the close, not as text left out.
+void TestRm4Values::aCommentsCloseOneByteOffIsToldAsItsClose_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+    const QByteArray program = PoseBeforeAComment();
+    const qsizetype close = program.indexOf(Rm4Marks::CommentClose);
+    for (qsizetype at = 1; at < Rm4Marks::CommentClose.size(); ++at) {
+        QTest::addRow("byte %lld lost", qlonglong(at)) << QByteArray(program).remove(close + at, 1);
+        for (const char byte : {'x', '<'}) {
+            QTest::addRow("'%c' in place of byte %lld", byte, qlonglong(at)) << WithReplaced(program, close + at, byte);
+            QTest::addRow("'%c' put in before byte %lld", byte, qlonglong(at))
+                << WithInserted(program, close + at, byte);
+        }
+    }
+}
+
+void TestRm4Values::aCommentsCloseOneByteOffIsToldAsItsClose()
+{
+    QFETCH(QByteArray, damaged);
+    VerifySavedAsOriginalAndToldAs(PoseBeforeAComment(), damaged, QStringLiteral("its comment's close is written anew"));
+    Rm4Document doc;
+    doc.Load(damaged);
+    QVERIFY2(!doc.LoadNotes().Text().contains(QStringLiteral("left out")), qPrintable(doc.LoadNotes().Text()));
 }
 
 QTEST_GUILESS_MAIN(TestRm4Values)
