@@ -2,6 +2,7 @@
 
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4GrammarLines.h"
+#include "rm4/file/Rm4GrammarScans.h"
 #include "rm4/file/Rm4MarkEdits.h"
 #include "rm4/file/Rm4Marks.h"
 
@@ -163,9 +164,7 @@ CommentSpan FindComment(QByteArrayView text)
     // of its own. Bytes after a whole close are not the close's.
     if (text.sliced(span.end).startsWith(Rm4Marks::CommentClose))
         return span;
-    qsizetype lineEnd = span.end;
-    while (lineEnd < text.size() && !IsLineEnd(text[lineEnd]))
-        ++lineEnd;
+    const qsizetype lineEnd = Rm4Grammar::EndOfLine(text, span.end);
     if (span.close < lineEnd && Rm4MarkEdits::OneEditAway(text.sliced(span.end, lineEnd - span.end),
                                                            Rm4Marks::CommentClose, 0))
         span.close = lineEnd;
