@@ -250,6 +250,25 @@ std::optional<QByteArray> LineSplitInItsMark(QByteArrayView section, const Line 
     return std::nullopt;
 }
 
+// A tag line a card split with a line end, put in place of one of its
+// bytes or among them: the line alone reads as no tag line, the rest of it
+// stands on the next. Joined, it is mended as the one line a save writes,
+// so a byte lost to the line end costs only what it stood in. (The reading
+// may have written a lone CR or LF as CR LF already.)
+std::optional<QByteArray> TagLineSplitByALineEnd(QByteArrayView section, const Line &line, qsizetype next)
+{
+    if (next >= section.size())
+        return std::nullopt;
+    const Line after = LineAt(section, next);
+    // A line the writer writes whole is a line of its own: bytes a card
+    // left after the tag's close stand before it.
+    if (after.to == after.from || Rm4Grammar::IsWholeLine(section.sliced(after.from, after.to - after.from)))
+        return std::nullopt;
+    const QByteArray joined = section.sliced(line.from, line.to - line.from).toByteArray()
+                              + section.sliced(after.from, after.to - after.from).toByteArray();
+    return WithBlanksAfter(joined, RepairedTagLine);
+}
+
 bool StartsWithCommentData(QByteArrayView line)
 {
     const QByteArrayView body = line.startsWith('\t') ? line.sliced(1) : line;
@@ -306,6 +325,13 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             std::optional<QByteArray> tag;
             if (IsTagLineAtAll(text)) {
                 tag = WithBlanksAfter(text, RepairedTagLine);
+                if (!tag && !Rm4Grammar::IsWholeTagLine(text)) {
+                    tag = TagLineSplitByALineEnd(section, line, at);
+                    if (tag) {
+                        tagLine.to = LineAt(section, at).to;
+                        at = NextLine(section, tagLine.to);
+                    }
+                }
             } else {
                 tag = LineSplitInItsMark(section, line, at, Rm4Marks::BlockName, RepairedTagLine,
                                          Rm4Grammar::IsWholeTagLine);

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QtTest>
 
+#include <cctype>
+
 // A damaged mark or value changes only what it frames. A mark that frames
 // a value, one byte of it lost, changed or put in, still frames that
 // value: the save writes the program the file held before the damage, and
@@ -642,9 +644,10 @@ QTEST_GUILESS_MAIN(TestRm4Values)
 
 // Blocks named with the text of the file's marks ("</medit>", "<jump adr=",
 // "<return/>" …). A lone CR or LF put anywhere into a tag line's start or
-// name is left out; one in place of a byte of the start is that byte: the
-// block keeps its type, its name and every jump, whatever mark the name
-// spells once the line end is gone.
+// name is left out; one in place of a byte of the start or of the marks
+// after the name is that byte: the block keeps its type, its name, its
+// place, its arrows and every jump, whatever mark the name spells once the
+// line end is gone.
 void TestRm4Values::aLineEndPutIntoATagLineKeepsItsBlock_data()
 {
     QTest::addColumn<QByteArray>("original");
@@ -662,6 +665,17 @@ void TestRm4Values::aLineEndPutIntoATagLineKeepsItsBlock_data()
                     << QStringLiteral("a lone %1 inside one of its lines is left out").arg(QLatin1String(lineEnd));
             }
             for (qsizetype at = 1; at < start.size(); ++at) {
+                QTest::addRow("%s in place of byte %lld of the tag line of \"%s\"", lineEnd, qlonglong(at), name.constData())
+                    << program << WithReplaced(program, tag + at, byte)
+                    << QStringLiteral("its tag line, damaged, is written anew");
+            }
+            // Past the name, in place of a byte of an attribute's mark or of
+            // the close: the rest of the line, alone on the next, is still
+            // the tag's (a digit in their place is the value's, lost alone).
+            const qsizetype lineEndAt = program.indexOf('\r', tag);
+            for (qsizetype at = start.size() + name.size(); tag + at + 1 < lineEndAt; ++at) {
+                if (std::isdigit(static_cast<unsigned char>(program.at(tag + at))))
+                    continue;
                 QTest::addRow("%s in place of byte %lld of the tag line of \"%s\"", lineEnd, qlonglong(at), name.constData())
                     << program << WithReplaced(program, tag + at, byte)
                     << QStringLiteral("its tag line, damaged, is written anew");
