@@ -302,8 +302,17 @@ void ReadItem(QByteArrayView item, Reading &reading, Rm4SectionMeaning &meaning,
                                          kFileRead.toByteArray(),    kFileWrite.toByteArray()};
     if (kTold.contains(name) && !(whole && NameStandsWhole(item, name)))
         meaning.damagedElements << name;
-    const QByteArrayView after = AfterElement(item);
+    QByteArrayView after = AfterElement(item);
     bool textAfterIsData = false;
+    // An element read up to its last ">". A value's quote after its first
+    // ">" is still its own: a card put that ">" into it or in place of a
+    // quote.
+    const auto readToItsLastClose = [&item, &after]() {
+        const qsizetype close = item.lastIndexOf('>');
+        if (close >= 0 && after.contains(Rm4Marks::Quote))
+            after = item.sliced(close + 1);
+        return Plain(item.first(std::max<qsizetype>(0, close)));
+    };
     meaning.endsWithOpening = name == kOpening;
     if (name == kOpening || name == kClosing || name == kMemoryWriteEnd || name == kVarcalcEnd) {
     } else if (name == kCalc) {
@@ -326,13 +335,13 @@ void ReadItem(QByteArrayView item, Reading &reading, Rm4SectionMeaning &meaning,
     } else if (name == kReturn) {
         ++meaning.returns;
     } else if (name == kCall || name == kPlay || name == kFileRead || name == kFileWrite) {
-        meaning.files << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
+        meaning.files << readToItsLastClose();
     } else if (name == kServoEnable) {
-        meaning.enables << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
+        meaning.enables << readToItsLastClose();
     } else if (name == kVarcalc || name == kVconst || name == kVaddress || name == kFlagconst || name == kFormat) {
-        meaning.editorLines << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
+        meaning.editorLines << readToItsLastClose();
     } else if (reading.inCalc) {
-        meaning.calc << Plain(item.first(std::max<qsizetype>(0, item.lastIndexOf('>'))));
+        meaning.calc << readToItsLastClose();
     } else {
         meaning.other << Plain(item);
         meaning.otherBefore << QByteArray();
