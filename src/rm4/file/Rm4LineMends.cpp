@@ -318,6 +318,15 @@ std::optional<QByteArray> RepairedImageClose(QByteArrayView line)
     return RepairedCloseLine(line, Rm4Marks::MemoryWriteEnd);
 }
 
+std::optional<QByteArray> RepairedSectionClose(QByteArrayView line)
+{
+    // Without its "/" it is the line that opens a section, whole: that line
+    // reads two ways, and is left as it stands.
+    if (line.sliced(line.startsWith('\t') ? 1 : 0) == Rm4Marks::Opening)
+        return std::nullopt;
+    return RepairedCloseLine(line, Rm4Marks::Closing);
+}
+
 // A file element: its mark, the file's name, and the close, which for Read
 // and Write holds the memory address after the name. Only the mark is
 // weighed for those: a name may hold any byte but a quote, and the address

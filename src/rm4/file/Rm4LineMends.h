@@ -20,10 +20,11 @@ std::optional<QByteArray> RepairedConstantLine(QByteArrayView line);
 std::optional<QByteArray> RepairedMemoryLine(QByteArrayView line);
 std::optional<QByteArray> RepairedReturnLine(QByteArrayView line);
 std::optional<QByteArray> RepairedWaitLine(QByteArrayView line);
-// The closing line of a calculation (in the editor's part or the robot's)
-// or of a POSE's image.
+// The closing line of a calculation (in the editor's part or the robot's),
+// of a POSE's image, or of the editor's part of a block.
 std::optional<QByteArray> RepairedCalcClose(QByteArrayView line);
 std::optional<QByteArray> RepairedImageClose(QByteArrayView line);
+std::optional<QByteArray> RepairedSectionClose(QByteArrayView line);
 std::optional<QByteArray> RepairedFileLine(QByteArrayView line);
 
 // A Calc's operator line, or a Comp's operation or comparison line, one

@@ -269,6 +269,23 @@ std::optional<QByteArray> TagLineSplitByALineEnd(QByteArrayView section, const L
     return WithBlanksAfter(joined, RepairedTagLine);
 }
 
+// The section's closing line a lone CR or LF splits into two pieces, each
+// a part of the mark: the two lines as one, to be written anew whole.
+std::optional<Line> ClosingLineSplitByALoneLineEnd(QByteArrayView section, const Line &line, qsizetype next)
+{
+    if (next != line.to + 1 || next >= section.size())
+        return std::nullopt;
+    const QByteArrayView text = section.sliced(line.from, line.to - line.from);
+    const QByteArrayView piece = text.sliced(text.startsWith('\t') ? 1 : 0);
+    const Line after = LineAt(section, next);
+    const QByteArrayView rest = section.sliced(after.from, after.to - after.from);
+    const QByteArrayView mark = Rm4Marks::Closing;
+    if (piece.isEmpty() || rest.isEmpty() || piece.size() + rest.size() != mark.size() || !mark.startsWith(piece)
+        || !mark.endsWith(rest))
+        return std::nullopt;
+    return Line{line.from, after.to};
+}
+
 bool StartsWithCommentData(QByteArrayView line)
 {
     const QByteArrayView body = line.startsWith('\t') ? line.sliced(1) : line;
@@ -380,6 +397,7 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
         // first bytes: a line whose first bytes hold none of a mend's
         // letters is not tried by it, as nearly every line is not.
         static const QString kSpeedLineClause = QStringLiteral("its speed line, damaged, is written anew");
+        static const QString kSectionCloseClause = QStringLiteral("its closing line, damaged, is written anew");
         static const struct
         {
             std::optional<QByteArray> (*mend)(QByteArrayView);
@@ -400,7 +418,14 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             {RepairedCalcClose, Letters("acv"),
              QStringLiteral("its calculation's closing line, damaged, is written anew")},
             {RepairedImageClose, Letters("me"), QStringLiteral("its image's closing line, damaged, is written anew")},
+            {RepairedSectionClose, Letters("me"), kSectionCloseClause},
         };
+        if (const std::optional<Line> close = ClosingLineSplitByALoneLineEnd(section, line, at)) {
+            const qsizetype tab = text.startsWith('\t') ? 1 : 0;
+            replace(*close, text.first(tab).toByteArray() + Rm4Marks::Closing.toByteArray(), kSectionCloseClause);
+            at = NextLine(section, close->to);
+            continue;
+        }
         // Past the TAB a line of the editor's part begins with.
         const QByteArrayView head = text.sliced(text.startsWith('\t') ? 1 : 0);
         const quint32 lineLetters = Letters(head.first(std::min<qsizetype>(head.size(), 4)));

@@ -800,6 +800,28 @@ void TestRm4Values::aClosingLineOneByteOffIsToldAsItself_data()
             QTest::newRow(where + " put before") << original << QByteArray(original).insert(i, 'x') << clause;
         }
     }
+    // A block's closing line: without its "/" it is the line that opens a
+    // section, whole, and is left as it stands. A lone line end put into it
+    // splits it into two pieces of the one line.
+    const QString section = QStringLiteral("its closing line, damaged, is written anew");
+    const QByteArray mark = "</medit>";
+    const qsizetype at = original.indexOf("/>\r\n" + mark + "\r\n", original.indexOf("<block name=")) + 4;
+    QVERIFY(at > 4);
+    for (qsizetype i = at; i < at + mark.size(); ++i) {
+        const QByteArray where = mark + " byte " + QByteArray::number(i - at);
+        if (i != at + 1)
+            QTest::newRow(where + " lost") << original << QByteArray(original).remove(i, 1) << section;
+        QTest::newRow(where + " changed") << original << QByteArray(original).replace(i, 1, "x") << section;
+        QTest::newRow(where + " put before") << original << QByteArray(original).insert(i, 'x') << section;
+        if (i > at) {
+            for (const char lineEnd : {'\r', '\n'}) {
+                QTest::newRow(where + (lineEnd == '\r' ? " after a lone CR" : " after a lone LF"))
+                    << original << WithInserted(original, i, lineEnd) << section;
+            }
+        }
+    }
+    QTest::newRow("</medit> with a letter for its CR")
+        << original << QByteArray(original).replace(at + mark.size(), 1, "x") << section;
     // A lone line end in place of the "<" of a speed's close, which stands on
     // the speed's line, here right before the POSE's servo enables: the
     // piece is the speed line's.
@@ -819,6 +841,10 @@ void TestRm4Values::aClosingLineOneByteOffIsToldAsItself()
     QFETCH(QByteArray, damaged);
     QFETCH(QString, told);
     VerifySavedAsOriginalAndToldAs(original, damaged, told);
+    // Its bytes are the line written anew, none of them text left out.
+    Rm4Document document;
+    document.Load(damaged);
+    QVERIFY2(!document.LoadNotes().Text().contains(QStringLiteral("left out")), qPrintable(document.LoadNotes().Text()));
 }
 
 // A servo number that lost a digit ("13" read as "3") stands out of the
