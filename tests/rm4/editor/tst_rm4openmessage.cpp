@@ -151,8 +151,8 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
     // A ">" in place of a quote ends no element early: the attributes after
     // it are still the element's, which the save writes anew, not text left
     // out.
-    const QString calcWrittenAnew =
-        QStringLiteral("ID2 \u201c\u30d6\u30ed\u30c3\u30af 2\u201d: its calculation is written anew from what its lines give.");
+    const QString calcWrittenAnew = QStringLiteral("ID2 \u201c\u30d6\u30ed\u30c3\u30af 2\u201d: its calculation is "
+                                                   "written anew from what its lines give.");
     QTest::newRow("a '>' in place of a quote of a calculation's opening")
         << QByteArray(every).replace("data=\"327682\" adr=", "data=\"327682> adr=")
         << QStringList{header, calcWrittenAnew} << QStringList{QStringLiteral("left out")} << every;
@@ -162,8 +162,9 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
     // A ">" a card put after an element's close is still told as left out.
     QTest::newRow("a '>' put after a calculation's number")
         << QByteArray(every).replace("<vconst data=\"65541\"/>", "<vconst data=\"65541\"/>>")
-        << QStringList{header, QStringLiteral("ID2 \u201c\u30d6\u30ed\u30c3\u30af 2\u201d: its calculation is written anew "
-                                              "from what its lines give; the text \u201c>\u201d is left out.")}
+        << QStringList{header, QStringLiteral("ID2 \u201c\u30d6\u30ed\u30c3\u30af 2\u201d: its calculation is "
+                                              "written anew from what its lines give; the text \u201c>\u201d is left "
+                                              "out.")}
         << QStringList() << every;
     const qsizetype time = five.indexOf("<wait data=");
     QTest::newRow("a WAIT whose time line was lost")

@@ -676,7 +676,8 @@ void TestRm4Values::aLineEndPutIntoATagLineKeepsItsBlock_data()
             for (qsizetype at = start.size() + name.size(); tag + at + 1 < lineEndAt; ++at) {
                 if (std::isdigit(static_cast<unsigned char>(program.at(tag + at))))
                     continue;
-                QTest::addRow("%s in place of byte %lld of the tag line of \"%s\"", lineEnd, qlonglong(at), name.constData())
+                QTest::addRow("%s in place of byte %lld of the tag line of \"%s\"", lineEnd, qlonglong(at),
+                              name.constData())
                     << program << WithReplaced(program, tag + at, byte)
                     << QStringLiteral("its tag line, damaged, is written anew");
             }
@@ -844,7 +845,8 @@ void TestRm4Values::aClosingLineOneByteOffIsToldAsItself()
     // Its bytes are the line written anew, none of them text left out.
     Rm4Document document;
     document.Load(damaged);
-    QVERIFY2(!document.LoadNotes().Text().contains(QStringLiteral("left out")), qPrintable(document.LoadNotes().Text()));
+    const QString message = document.LoadNotes().Text();
+    QVERIFY2(!message.contains(QStringLiteral("left out")), qPrintable(message));
 }
 
 // A servo number that lost a digit ("13" read as "3") stands out of the
