@@ -95,10 +95,13 @@ bool IsWholeLine(QByteArrayView line)
         return true;
     if (!element.startsWith('<') || !element.endsWith('>') || element.size() < 3)
         return false;
-    // <a ...> or <a>value</a>, no other bracket.
+    // <a ...> or <a>value</a>, no other bracket. An empty element holds
+    // no value: text after its "/>" is none of it.
     const qsizetype close = element.indexOf('>');
     if (close == element.size() - 1)
         return element.indexOf('<', 1) < 0;
+    if (element[close - 1] == '/')
+        return false;
     const QByteArrayView value = element.sliced(close + 1, element.size() - close - 1);
     const qsizetype end = value.indexOf('<');
     return end >= 0 && value.sliced(end).startsWith("</") && value.indexOf('>') == value.size() - 1

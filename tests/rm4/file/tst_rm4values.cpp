@@ -48,6 +48,8 @@ private slots:
     void aCommentsCloseWithoutItsQuoteIsNoText();
     void aCommentsCloseOneByteOffIsToldAsItsClose_data();
     void aCommentsCloseOneByteOffIsToldAsItsClose();
+    void aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt_data();
+    void aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt();
 };
 
 namespace {
@@ -637,6 +639,35 @@ void TestRm4Values::aCommentsCloseOneByteOffIsToldAsItsClose()
     Rm4Document doc;
     doc.Load(damaged);
     QVERIFY2(!doc.LoadNotes().Text().contains(QStringLiteral("left out")), qPrintable(doc.LoadNotes().Text()));
+}
+
+// A letter in place of the CR after the header's format line or a block's
+// tag line, the LF left alone: the closing line after it is no value of
+// that empty element, but the line it always was.
+void TestRm4Values::aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QString>("told");
+    const QByteArray program = Fixture(QStringLiteral("five-blocks.RM4"));
+    const QByteArray close = "/>\r\n</medit>";
+    const qsizetype format = program.indexOf(close);
+    const qsizetype tag = program.indexOf(close, program.indexOf("<block name="));
+    QVERIFY(format > 0 && tag > format);
+    QTest::newRow("after the header's format line")
+        << program << QByteArray(program).replace(format + 2, 1, "x")
+        << QStringLiteral("its format line, damaged, is written anew");
+    QTest::newRow("after a block's tag line")
+        << program << QByteArray(program).replace(tag + 2, 1, "x")
+        << QStringLiteral("its tag line, damaged, is written anew");
+}
+
+void TestRm4Values::aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    QFETCH(QString, told);
+    VerifySavedAsOriginalAndToldAs(original, damaged, told);
 }
 
 QTEST_GUILESS_MAIN(TestRm4Values)
