@@ -170,6 +170,15 @@ void VerifySavedAsOriginalAndToldAs(const QByteArray &original, const QByteArray
     QVERIFY2(document.LoadNotes().Text().contains(told), qPrintable(document.LoadNotes().Text()));
 }
 
+// The same for the row's "original", "damaged" and "told".
+void VerifyRowSavedAsOriginalAndTold()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    QFETCH(QString, told);
+    VerifySavedAsOriginalAndToldAs(original, damaged, told);
+}
+
 // Every block type, its first Comp testing bits (AND, then "not equal")
 // and its second comparing "greater or equal".
 QByteArray CompsOfTwoKinds()
@@ -664,10 +673,7 @@ void TestRm4Values::aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt_data()
 
 void TestRm4Values::aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt()
 {
-    QFETCH(QByteArray, original);
-    QFETCH(QByteArray, damaged);
-    QFETCH(QString, told);
-    VerifySavedAsOriginalAndToldAs(original, damaged, told);
+    VerifyRowSavedAsOriginalAndTold();
 }
 
 QTEST_GUILESS_MAIN(TestRm4Values)
@@ -718,10 +724,7 @@ void TestRm4Values::aLineEndPutIntoATagLineKeepsItsBlock_data()
 
 void TestRm4Values::aLineEndPutIntoATagLineKeepsItsBlock()
 {
-    QFETCH(QByteArray, original);
-    QFETCH(QByteArray, damaged);
-    QFETCH(QString, told);
-    VerifySavedAsOriginalAndToldAs(original, damaged, told);
+    VerifyRowSavedAsOriginalAndTold();
 }
 
 // A lone CR or LF put into a comment's opening, or in place of one of its
@@ -869,11 +872,9 @@ void TestRm4Values::aClosingLineOneByteOffIsToldAsItself_data()
 
 void TestRm4Values::aClosingLineOneByteOffIsToldAsItself()
 {
-    QFETCH(QByteArray, original);
-    QFETCH(QByteArray, damaged);
-    QFETCH(QString, told);
-    VerifySavedAsOriginalAndToldAs(original, damaged, told);
+    VerifyRowSavedAsOriginalAndTold();
     // Its bytes are the line written anew, none of them text left out.
+    QFETCH(QByteArray, damaged);
     Rm4Document document;
     document.Load(damaged);
     const QString message = document.LoadNotes().Text();
