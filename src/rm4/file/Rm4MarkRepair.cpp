@@ -81,6 +81,32 @@ struct TagReader
 constexpr std::array<QByteArrayView, 5> kAttributes{Rm4Marks::RedArrow, Rm4Marks::BlueArrow, Rm4Marks::Ypos,
                                                     Rm4Marks::Xpos, Rm4Marks::Type};
 
+// How long a tag's start one byte off stands in `head` after its TAB: read
+// where its quote stands, or its "=" where the quote was lost; one byte off,
+// or, every other mark whole, two bytes lost. A start that reads both ways
+// is read where its quote stands, as a comment's opening is: a byte put
+// before the quote is no byte of the name.
+std::optional<qsizetype> DamagedTagStartSize(QByteArrayView head, qsizetype tab)
+{
+    const QByteArrayView start = Rm4Marks::BlockName;
+    for (qsizetype most = 1; most <= 2; ++most) {
+        for (const bool quoted : {true, false}) {
+            for (qsizetype size = start.size() - most; size <= start.size() + most && tab + size <= head.size();
+                 ++size) {
+                const QByteArrayView text = head.sliced(tab, size);
+                const bool read = quoted ? text.endsWith('"') && EditsAtMost(text, start, most)
+                                         : text.endsWith('=') && EditsAtMost(text, start.chopped(1), most - 1);
+                // Two bytes off, only two lost: bytes put in may be another
+                // line's; and a name holding a quote says the start stood
+                // elsewhere.
+                if (read && !(most == 2 && (size != start.size() - 2 || head.sliced(tab + size).contains('"'))))
+                    return size;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // Reads the tag line from its end: "/>", then each attribute's digits and
 // mark, then the tag's start with its name.
 bool ReadTagFrom(TagReader &reader, qsizetype end, std::size_t attribute)
@@ -94,26 +120,13 @@ bool ReadTagFrom(TagReader &reader, qsizetype end, std::size_t attribute)
             return true;
         if (reader.repairAt >= 0)
             return false;
-        // The start is read where its quote stands, or its "=" where the
-        // quote was lost: one byte off, or, every other mark whole, two
-        // bytes lost.
-        for (qsizetype most = 1; most <= 2; ++most) {
-            for (qsizetype size = start.size() - most; size <= start.size() + most && tab + size <= head.size(); ++size) {
-                const QByteArrayView text = head.sliced(tab, size);
-                const bool read = text.endsWith('"') ? EditsAtMost(text, start, most)
-                                                     : text.endsWith('=') && EditsAtMost(text, start.chopped(1), most - 1);
-                // Two bytes off, only two lost: bytes put in may be another
-                // line's; and a name holding a quote says the start stood
-                // elsewhere.
-                if (!read || (most == 2 && (size != start.size() - 2 || head.sliced(tab + size).contains('"'))))
-                    continue;
-                reader.repairAt = tab;
-                reader.repairLength = size;
-                reader.repairMark = start;
-                return true;
-            }
-        }
-        return false;
+        const std::optional<qsizetype> size = DamagedTagStartSize(head, tab);
+        if (!size)
+            return false;
+        reader.repairAt = tab;
+        reader.repairLength = *size;
+        reader.repairMark = start;
+        return true;
     }
     qsizetype digits = end;
     while (digits > 0 && IsValueByte(reader.line[digits - 1]))

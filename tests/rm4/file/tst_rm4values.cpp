@@ -50,6 +50,8 @@ private slots:
     void aCommentsCloseOneByteOffIsToldAsItsClose();
     void aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt_data();
     void aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt();
+    void aBytePutBeforeANamesQuoteIsNoneOfTheName_data();
+    void aBytePutBeforeANamesQuoteIsNoneOfTheName();
 };
 
 namespace {
@@ -672,6 +674,29 @@ void TestRm4Values::aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt_data()
 }
 
 void TestRm4Values::aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt()
+{
+    VerifyRowSavedAsOriginalAndTold();
+}
+
+// A byte put before the quote that opens a block's name: the tag's start
+// reads with its quote standing, and the name keeps no byte of it.
+void TestRm4Values::aBytePutBeforeANamesQuoteIsNoneOfTheName_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QString>("told");
+    const QByteArray program = Fixture(QStringLiteral("drawn/blocks-named-with-marks.rm4.bin"));
+    const QByteArray start = "<block name=";
+    for (qsizetype tag = program.indexOf(start); tag >= 0; tag = program.indexOf(start, tag + 1)) {
+        for (const char byte : {'<', '>', 'x'}) {
+            QTest::addRow("'%c' before the quote of the tag at %lld", byte, qlonglong(tag))
+                << program << WithInserted(program, tag + start.size(), byte)
+                << QStringLiteral("its tag line, damaged, is written anew");
+        }
+    }
+}
+
+void TestRm4Values::aBytePutBeforeANamesQuoteIsNoneOfTheName()
 {
     VerifyRowSavedAsOriginalAndTold();
 }
