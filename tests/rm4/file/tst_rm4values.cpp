@@ -657,10 +657,8 @@ void TestRm4Values::aCommentsCloseOneByteOffIsToldAsItsClose()
 // that empty element, but the line it always was.
 void TestRm4Values::aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt_data()
 {
-    QTest::addColumn<QByteArray>("original");
-    QTest::addColumn<QByteArray>("damaged");
+    const QByteArray program = OriginalAndDamagedColumns(QStringLiteral("five-blocks.RM4"));
     QTest::addColumn<QString>("told");
-    const QByteArray program = Fixture(QStringLiteral("five-blocks.RM4"));
     const QByteArray close = "/>\r\n</medit>";
     const qsizetype format = program.indexOf(close);
     const qsizetype tag = program.indexOf(close, program.indexOf("<block name="));
@@ -682,10 +680,8 @@ void TestRm4Values::aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt()
 // reads with its quote standing, and the name keeps no byte of it.
 void TestRm4Values::aBytePutBeforeANamesQuoteIsNoneOfTheName_data()
 {
-    QTest::addColumn<QByteArray>("original");
-    QTest::addColumn<QByteArray>("damaged");
+    const QByteArray program = OriginalAndDamagedColumns(QStringLiteral("drawn/blocks-named-with-marks.rm4.bin"));
     QTest::addColumn<QString>("told");
-    const QByteArray program = Fixture(QStringLiteral("drawn/blocks-named-with-marks.rm4.bin"));
     const QByteArray start = "<block name=";
     for (qsizetype tag = program.indexOf(start); tag >= 0; tag = program.indexOf(start, tag + 1)) {
         for (const char byte : {'<', '>', 'x'}) {
@@ -712,10 +708,8 @@ QTEST_GUILESS_MAIN(TestRm4Values)
 // line end is gone.
 void TestRm4Values::aLineEndPutIntoATagLineKeepsItsBlock_data()
 {
-    QTest::addColumn<QByteArray>("original");
-    QTest::addColumn<QByteArray>("damaged");
+    const QByteArray program = OriginalAndDamagedColumns(QStringLiteral("drawn/blocks-named-with-marks.rm4.bin"));
     QTest::addColumn<QString>("told");
-    const QByteArray program = Fixture(QStringLiteral("drawn/blocks-named-with-marks.rm4.bin"));
     const QByteArray start = "\t<block name=\"";
     for (qsizetype tag = program.indexOf(start); tag >= 0; tag = program.indexOf(start, tag + 1)) {
         const QByteArray name = program.mid(tag + start.size(), program.indexOf('"', tag + start.size()) - tag - start.size());
