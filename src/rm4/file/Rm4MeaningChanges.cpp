@@ -430,12 +430,28 @@ QString ElementShown(const QByteArray &name)
     return shown.value(name);
 }
 
-void OtherChanges(const Rm4SectionMeaning &file, const Rm4SectionMeaning &saved, QStringList &clauses)
+// Whether an element is one of the lines only the editor reads of a
+// calculation, which a save writes anew from the calculation's own lines.
+bool InTheCalculationsEditorPart(const QByteArray &name)
+{
+    using Rm4Marks::ElementNameOf;
+    static const QByteArrayView kNames[] = {
+        ElementNameOf(Rm4Marks::Varcalc), ElementNameOf(Rm4Marks::Vconst), ElementNameOf(Rm4Marks::Vaddress),
+        ElementNameOf(Rm4Marks::Flagconst), ElementNameOf(Rm4Marks::VarcalcEnd)};
+    return std::find(std::begin(kNames), std::end(kNames), QByteArrayView(name)) != std::end(kNames);
+}
+
+// `calculationWrittenAnew`: told so already, which tells the text that stood
+// among the lines of the calculation only the editor reads.
+void OtherChanges(const Rm4SectionMeaning &file, const Rm4SectionMeaning &saved, bool calculationWrittenAnew,
+                  QStringList &clauses)
 {
     QList<QByteArray> kept = saved.other;
     for (qsizetype k = 0; k < file.other.size(); ++k) {
         const QByteArray &text = file.other.at(k);
         if (text.isEmpty() || kept.removeOne(text))
+            continue;
+        if (calculationWrittenAnew && InTheCalculationsEditorPart(file.otherBefore.value(k)))
             continue;
         // Text after the block's last element is what a card left in the
         // gap after it, however many lines it spans.
@@ -514,7 +530,8 @@ QStringList MeaningChanges(const Rm4SectionMeaning &file, const Rm4SectionMeanin
     if (file.files != saved.files)
         clauses << (saved.files.isEmpty() ? QStringLiteral("its file element is left out")
                                           : QStringLiteral("its file element is read as %1").arg(Quoted(saved.files.join(' '))));
-    if (file.calc != saved.calc || file.editorLines != saved.editorLines)
+    const bool calculationWrittenAnew = file.calc != saved.calc || file.editorLines != saved.editorLines;
+    if (calculationWrittenAnew)
         clauses << QStringLiteral("its calculation is written anew from what its lines give");
     EnableChanges(file.enables, saved.enables, clauses);
     // A damaged element the save writes is written anew; one it leaves out
@@ -544,7 +561,7 @@ QStringList MeaningChanges(const Rm4SectionMeaning &file, const Rm4SectionMeanin
     CommentChanges(file.comment, saved.comment, clauses);
     if (file.comment && saved.comment && !file.commentClosedAsWritten && saved.commentClosedAsWritten)
         clauses << QStringLiteral("its comment's close is written anew");
-    OtherChanges(file, saved, clauses);
+    OtherChanges(file, saved, calculationWrittenAnew, clauses);
     if (file.endsWithOpening && !saved.endsWithOpening && !clauses.contains(StrayBytesLeftOut()))
         clauses << StrayBytesLeftOut();
     return clauses;

@@ -159,13 +159,15 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
     QTest::newRow("a '>' in place of a quote of a calculation's number")
         << QByteArray(every).replace("<vconst data=\"65541\"/>", "<vconst data=>65541\"/>")
         << QStringList{header, calcWrittenAnew} << QStringList{QStringLiteral("left out")} << every;
-    // A ">" a card put after an element's close is still told as left out.
+    // A "<" in a line only the editor reads of a calculation splits it, but
+    // the save writes that part anew from the calculation: nothing of it is
+    // left out.
+    QTest::newRow("a '<' in place of a letter of a calculation's opening")
+        << QByteArray(every).replace("<varcalc size=\"2\" data=\"327682\"", "<varcal< size=\"2\" data=\"327682\"")
+        << QStringList{header, calcWrittenAnew} << QStringList{QStringLiteral("left out")} << QByteArray();
     QTest::newRow("a '>' put after a calculation's number")
         << QByteArray(every).replace("<vconst data=\"65541\"/>", "<vconst data=\"65541\"/>>")
-        << QStringList{header, QStringLiteral("ID2 \u201c\u30d6\u30ed\u30c3\u30af 2\u201d: its calculation is "
-                                              "written anew from what its lines give; the text \u201c>\u201d is left "
-                                              "out.")}
-        << QStringList() << every;
+        << QStringList{header, calcWrittenAnew} << QStringList{QStringLiteral("left out")} << every;
     const qsizetype time = five.indexOf("<wait data=");
     QTest::newRow("a WAIT whose time line was lost")
         << five.left(time) + five.mid(five.indexOf("\r\n", time) + 2)
