@@ -355,7 +355,8 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             std::optional<QByteArray> tag;
             if (IsTagLineAtAll(text)) {
                 tag = WithBlanksAfter(text, RepairedTagLine);
-                if (!tag && !Rm4Grammar::IsWholeTagLine(text)) {
+                // A line that ends in the tag's close is no piece of one.
+                if (!tag && !Rm4Grammar::WithoutBlanks(text).endsWith(Rm4Marks::ValueClose)) {
                     tag = TagLineSplitByALineEnd(section, line, at);
                     if (tag) {
                         tagLine.to = LineAt(section, at).to;
@@ -433,6 +434,11 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             {RepairedImageClose, Letters("me"), QStringLiteral("its image's closing line, damaged, is written anew")},
             {RepairedSectionClose, Letters("me"), kSectionCloseClause},
         };
+        // Every block's part closes with this line, nearly always whole.
+        if (text == Rm4Marks::Closing) {
+            lineBefore = text;
+            continue;
+        }
         if (const std::optional<Line> close = ClosingLineSplitByALoneLineEnd(section, line, at)) {
             const qsizetype tab = text.startsWith('\t') ? 1 : 0;
             replace(*close, text.first(tab).toByteArray() + Rm4Marks::Closing.toByteArray(), kSectionCloseClause);
