@@ -334,9 +334,10 @@ std::optional<QByteArray> RepairedSectionClose(QByteArrayView line)
 std::optional<QByteArray> RepairedFileLine(QByteArrayView line)
 {
     // Every element begins with "<" and a letter: a line that begins with
-    // neither, such as an image's words, is none of these.
+    // neither, such as an image's words, is none of these. A ">" there is a
+    // "<" a card changed.
     const QByteArrayView body = line.sliced(line.startsWith('\t') ? 1 : 0);
-    if (body.size() < 2 || (body[0] != '<' && !(body[0] >= 'a' && body[0] <= 'z')))
+    if (body.size() < 2 || (body[0] != '<' && body[0] != '>' && !(body[0] >= 'a' && body[0] <= 'z')))
         return std::nullopt;
     static constexpr qsizetype kLongestName = 255;
     for (const QByteArrayView mark : {Rm4Marks::Call, Rm4Marks::Play}) {

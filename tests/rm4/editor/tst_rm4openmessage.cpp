@@ -244,6 +244,11 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
         << QByteArray(five).replace("001a.wav\"/>", "001a.wav</>")
         << QStringList{header, QStringLiteral("ID4 \u201cPLAY\u201d: its file element, damaged, is written anew.")}
         << QStringList() << five;
+    // Its "<" turned into a ">": the element still frames its file's name.
+    QTest::newRow("a '>' for the '<' of a PLAY's file element")
+        << QByteArray(five).replace("<play filename=", ">play filename=")
+        << QStringList{header, QStringLiteral("ID4 \u201cPLAY\u201d: its file element, damaged, is written anew.")}
+        << QStringList() << five;
     // One byte lost from the mark before the name loses nothing of it.
     QTest::newRow("a byte lost from the mark of a PLAY's file name")
         << QByteArray(five).replace("<play filename=", "<play filenme=")
