@@ -52,8 +52,17 @@ qsizetype IndexOf(QStringView text, char c, qsizetype from)
 template <typename View>
 qsizetype FindMark(View text, QByteArrayView mark, qsizetype from)
 {
-    for (qsizetype at = IndexOf(text, mark.front(), std::max<qsizetype>(from, 0)); at >= 0;
-         at = IndexOf(text, mark.front(), at + 1)) {
+    from = std::max<qsizetype>(from, 0);
+    // A closing mark is sought by its slash: a comment of a great many
+    // opening lines holds a bracket on every line, and no slash.
+    if (mark.size() > 1 && mark[1] == '/') {
+        for (qsizetype at = IndexOf(text, '/', from + 1); at >= 0; at = IndexOf(text, '/', at + 1)) {
+            if (MarkAt(text, at - 1, mark))
+                return at - 1;
+        }
+        return -1;
+    }
+    for (qsizetype at = IndexOf(text, mark.front(), from); at >= 0; at = IndexOf(text, mark.front(), at + 1)) {
         if (MarkAt(text, at, mark))
             return at;
     }
@@ -126,9 +135,12 @@ bool ClosesATagLine(View text, qsizetype at)
 template <typename View>
 qsizetype TagLineFrom(View text, qsizetype from, qsizetype limit)
 {
-    for (qsizetype at = FindMark(text, TagStart, from); at >= 0 && at < limit; at = FindMark(text, TagStart, at + 1)) {
-        if (IsLineEndAt(text, at - 2) && IsTagLineAt(text, at - 1))
-            return at - 1;
+    // Sought by the TAB that begins a tag line: a comment never closed may
+    // run over thousands of opening lines, each holding a bracket.
+    for (qsizetype tab = IndexOf(text, '\t', std::max<qsizetype>(from - 1, 0)); tab >= 0 && tab + 1 < limit;
+         tab = IndexOf(text, '\t', tab + 1)) {
+        if (IsLineEndAt(text, tab - 1) && IsTagLineAt(text, tab))
+            return tab;
     }
     return -1;
 }

@@ -53,6 +53,10 @@ bool Scanner::TagLineFollows(qsizetype medit) const
     const QByteArrayView line = WithoutLeadingBlanks(mText.sliced(next, end - next));
     if (line.size() >= TagStart.size())
         return StartsWithIgnoringCase(line, TagStart);
+    // Read across a byte, the line still begins with its own bytes: most
+    // short lines (an opening line after another) begin otherwise.
+    if (!StartsWithIgnoringCase(TagStart, line))
+        return false;
     LineBuffer joined;
     if (StartsWithIgnoringCase(WithoutLeadingBlanks(LogicalLineAt(mText, next, joined)), TagStart))
         return true;

@@ -21,6 +21,9 @@ public:
     TextWriter(QByteArray &out, qsizetype expected)
         : mOut(out)
     {
+        // Reserved as it is expected, not grown to the next power of two: a
+        // block that large would come from the system anew on every load.
+        mOut.reserve(std::max<qsizetype>(expected, 16));
         mOut.resize(std::max<qsizetype>(expected, 16));
     }
     void append(QByteArrayView bytes)

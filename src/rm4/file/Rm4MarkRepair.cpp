@@ -401,7 +401,7 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
                 continue;
             // A comment may run to thousands of lines: its close is sought
             // at once, and its lines are not weighed.
-            const qsizetype close = section.indexOf(Rm4Marks::CommentClose, at);
+            const qsizetype close = Rm4Grammar::IndexOfBytes(section, Rm4Marks::CommentClose, at);
             at = close < 0 ? section.size() : NextLine(section, LineAt(section, close).to);
             continue;
         }

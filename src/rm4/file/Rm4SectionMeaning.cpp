@@ -2,6 +2,7 @@
 
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4GrammarLines.h"
+#include "rm4/file/Rm4GrammarMatch.h"
 #include "rm4/file/Rm4GrammarScans.h"
 #include "rm4/file/Rm4MarkEdits.h"
 #include "rm4/file/Rm4Marks.h"
@@ -12,6 +13,7 @@
 namespace {
 
 using Rm4Grammar::HoldsMoreThanBlanks;
+using Rm4Grammar::IndexOfBytes;
 using Rm4Grammar::IsBlank;
 using Rm4Grammar::IsDigit;
 using Rm4Grammar::IsHexDigit;
@@ -122,7 +124,7 @@ CommentSpan FindComment(QByteArrayView text)
         // A mark one byte off still frames its value: the element's name
         // before its value's attribute within one edit of the editor's.
         static constexpr QByteArrayView kData = AttributeMarkOf(Rm4Marks::CommentData);
-        for (qsizetype at = text.indexOf(kData); at >= 0; at = text.indexOf(kData, at + 1)) {
+        for (qsizetype at = IndexOfBytes(text, kData); at >= 0; at = IndexOfBytes(text, kData, at + 1)) {
             const qsizetype start = std::max<qsizetype>(0, at - 10);
             qsizetype open = at;
             while (open > start && text[open - 1] != '<' && !IsLineEnd(text[open - 1]))
@@ -142,8 +144,8 @@ CommentSpan FindComment(QByteArrayView text)
     // A close whose quote or blank was lost still ends the value: the
     // editor writes the comment's close right before its part's closing line.
     if (span.end >= 0 && !text.sliced(span.end).startsWith(Rm4Marks::CommentClose)) {
-        for (qsizetype at = text.indexOf(Rm4Marks::EmptyElementEnd, span.from); at >= 0 && at + 1 < span.end;
-             at = text.indexOf(Rm4Marks::EmptyElementEnd, at + 1)) {
+        for (qsizetype at = IndexOfBytes(text, Rm4Marks::EmptyElementEnd, span.from); at >= 0 && at + 1 < span.end;
+             at = IndexOfBytes(text, Rm4Marks::EmptyElementEnd, at + 1)) {
             if (at > span.from && (text[at - 1] == '"' || text[at - 1] == ' ' || IsLineEnd(text[at - 1]))) {
                 span.end = text[at - 1] == '"' || text[at - 1] == ' ' ? at - 1 : at;
                 while (span.end > span.from && (text[span.end - 1] == '"' || IsBlank(text[span.end - 1])))
@@ -226,13 +228,13 @@ QByteArray KnownElement(const QByteArray &name)
 bool PlaceImageWords(QByteArrayView section, Rm4SectionMeaning &meaning)
 {
     static constexpr QByteArrayView kImage = Rm4Marks::LastAttributeOf(Rm4Marks::PoseImage);
-    const qsizetype open = section.indexOf(kImage);
+    const qsizetype open = IndexOfBytes(section, kImage);
     if (open < 0)
         return false;
     // It runs to its closing element: a "<" among its words is a damaged
     // byte of a word.
     const qsizetype from = open + kImage.size();
-    const qsizetype close = section.indexOf(Rm4Marks::ClosingElementStart, from);
+    const qsizetype close = IndexOfBytes(section, Rm4Marks::ClosingElementStart, from);
     const PoseImageWords placed(QString::fromLatin1(section.sliced(from, (close < 0 ? section.size() : close) - from)));
     meaning.image.clear();
     for (int place = 1; place <= placed.Count(); ++place)
@@ -407,7 +409,7 @@ std::optional<qint64> CleanNumber(QByteArrayView text)
 // Its bounds in the section, or -1 where no line holds a tag.
 std::pair<qsizetype, qsizetype> ReadTag(QByteArrayView section, qsizetype before, Rm4SectionMeaning &meaning)
 {
-    const qsizetype at = section.first(before).indexOf(Rm4Marks::ElementStartOf(Rm4Marks::BlockName));
+    const qsizetype at = IndexOfBytes(section.first(before), Rm4Marks::ElementStartOf(Rm4Marks::BlockName));
     if (at < 0)
         return {-1, -1};
     qsizetype end = at;
@@ -505,7 +507,7 @@ Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
         if (ElementName(QByteArrayView(stream).sliced(at + 1)) == kMemoryWrite
             && Plain(QByteArrayView(stream).sliced(at + 1, (next < 0 ? stream.size() : next) - at - 1))
                    .contains(kImageAddress)) {
-            const qsizetype close = stream.indexOf(Rm4Marks::ClosingElementStart, at + 1);
+            const qsizetype close = IndexOfBytes(stream, Rm4Marks::ClosingElementStart, at + 1);
             next = close < 0 ? next : close;
         }
         const QByteArrayView item = QByteArrayView(stream).sliced(at + 1, (next < 0 ? stream.size() : next) - at - 1);
