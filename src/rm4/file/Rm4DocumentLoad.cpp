@@ -409,7 +409,8 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
         // from a damaged section is read again where what it writes still
         // holds such a mark, so that its save needs no repair.
         QByteArray bytes = RepairedMarks(piece).bytes;
-        if (bytes.isNull())
+        const bool marksWhole = bytes.isNull();
+        if (marksWhole)
             bytes = piece.toByteArray();
         Block block;
         for (int round = 0; round < 3; ++round) {
@@ -425,6 +426,7 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
             bytes = std::move(again);
         }
         mBlock << block;
+        notes[k].marksWhole = marksWhole;
         Rm4LoadRecord::WeighSaved(block->mBlockSJISx, piece, notes[k]);
     }
     mLoadedPos.clear();

@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -80,14 +81,37 @@ bool SameButLineEnds(QByteArrayView a, QByteArrayView b)
             ++at;
         return at;
     };
-    qsizetype i = skip(a, 0), j = skip(b, 0);
-    while (i < a.size() && j < b.size()) {
-        if (a[i] != b[j])
+    // Every block of a file whose line ends were all damaged is weighed so:
+    // the bytes are compared eight at a time up to where they part.
+    const auto sameRun = [](const char *x, const char *y, qsizetype size) {
+        qsizetype n = 0;
+        for (; n + 8 <= size; n += 8) {
+            quint64 u = 0;
+            quint64 v = 0;
+            std::memcpy(&u, x + n, 8);
+            std::memcpy(&v, y + n, 8);
+            if (u != v)
+                break;
+        }
+        while (n < size && x[n] == y[n])
+            ++n;
+        return n;
+    };
+    qsizetype i = 0;
+    qsizetype j = 0;
+    for (;;) {
+        const qsizetype same = sameRun(a.data() + i, b.data() + j, std::min(a.size() - i, b.size() - j));
+        i += same;
+        j += same;
+        const qsizetype nextI = skip(a, i);
+        const qsizetype nextJ = skip(b, j);
+        if (nextI == a.size() || nextJ == b.size())
+            return nextI == a.size() && nextJ == b.size();
+        if (nextI == i && nextJ == j)
             return false;
-        i = skip(a, i + 1);
-        j = skip(b, j + 1);
+        i = nextI;
+        j = nextJ;
     }
-    return i == a.size() && j == b.size();
 }
 
 QByteArrayView WithoutEmptyLinesAtTheEnd(QByteArrayView text)
@@ -207,9 +231,13 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         inItsLines = here.linesSavedOtherwise;
     }
     bool writtenAnew = false;
+    // The marks of the section as read were weighed as the block was read.
+    const auto renderedMended = [&] {
+        return section > 0 && weighed && notes.marksWhole ? Rm4MendedMarks() : RepairedMarks(rendered);
+    };
     // A block kept as read whose only change is a mark written anew.
     const Rm4MendedMarks mendedOnly = inItsLines && (section == 0 || block.IsKeptAsRead() || block.KeepsLinesAsRead())
-                                          ? RepairedMarks(rendered)
+                                          ? renderedMended()
                                           : Rm4MendedMarks();
     if (!mendedOnly.clauses.isEmpty() && WithoutEmptyLinesAtTheEnd(mendedOnly.bytes) == WithoutEmptyLinesAtTheEnd(written)) {
         for (const QString &clause : mendedOnly.clauses)
@@ -240,7 +268,7 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         // joins it, across that byte.
         Rm4MendedMarks mended = RepairedMarks(fileSection);
         if (mended.clauses.isEmpty())
-            mended = RepairedMarks(rendered);
+            mended = renderedMended();
         const QByteArrayView mendedSection = mended.bytes.isNull() ? fileSection : QByteArrayView(mended.bytes);
         // Where only line ends differ, outside a comment whose text they
         // are, no field means otherwise: a damaged file may hold thousands

@@ -30,4 +30,7 @@ struct BlockReadNotes
     // made, while both are at hand.
     bool savedOtherwise = false;
     bool linesSavedOtherwise = false;
+    // Whether its section, as read, holds no mark one byte off: weighed as
+    // the block is read, and not again where the load is told.
+    bool marksWhole = false;
 };
