@@ -155,6 +155,11 @@ bool IsTagLineOrNearly(QByteArrayView line)
     return line.size() >= 36 && BeginsAsATag(line) && IndexOfBytes(line, "arrow=\"") >= 0 && TagMarks(line) >= 5;
 }
 
+bool MayBeginATagLine(QByteArrayView line)
+{
+    return WithoutLeadingBlanks(line).size() < TagStart.size() || BeginsAsATag(line);
+}
+
 bool IsOpeningLineOrNearly(QByteArrayView line)
 {
     for (qsizetype at = line.indexOf('<'); at >= 0; at = line.indexOf('<', at + 1)) {

@@ -69,6 +69,11 @@ qsizetype TagMarks(QByteArrayView line);
 // changed, lost or added: at most one of its marks is broken.
 bool IsTagLineOrNearly(QByteArrayView line);
 
+// Whether the line, or the line with more bytes joined after it, may read
+// as a tag line, whole or one byte off: once it is as long as the tag's
+// start, its first bytes decide.
+bool MayBeginATagLine(QByteArrayView line);
+
 // Whether a line is the line that opens a section, or that line with one
 // byte changed, lost or added (a lone CR or LF inside it taken out), or
 // with bytes put before or after its mark, in any letter case.

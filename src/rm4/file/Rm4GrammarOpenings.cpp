@@ -131,6 +131,9 @@ bool Scanner::OpensASection(qsizetype at)
 {
     if (mLinesAfterOpening == 0 || at >= mText.size())
         return false;
+    // Most lines begin as no tag line does, however they are read.
+    if (!MayBeginATagLine(mText.sliced(at, EndOfLine(mText, at) - at)))
+        return false;
     // The line as a save reads it, across a lone byte it holds that reads
     // whole without it; most lines hold none and are read where they stand.
     LineBuffer joined;
