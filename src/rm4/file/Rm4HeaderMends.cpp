@@ -47,9 +47,17 @@ bool HeaderLinesBut(QByteArrayView section, const Rm4SectionLines::Line &weighed
 
 std::optional<QByteArray> RepairedFormatLine(QByteArrayView line)
 {
+    const QByteArrayView mark = Rm4Marks::Format;
+    // Every writer puts the line after a TAB, and the jumps count it: a TAB
+    // lost, or a byte put before it or in its place, is written anew.
+    const QByteArray written = '\t' + mark.toByteArray();
+    if (line == written)
+        return std::nullopt;
+    if (line == mark || (line.size() == written.size() + 1 && line.sliced(1) == written))
+        return written;
     const qsizetype tab = line.startsWith('\t') ? 1 : 0;
-    const QByteArrayView body = line.sliced(tab), mark = Rm4Marks::Format;
-    if (body == mark || !OneEditAway(body, mark, 0))
+    const QByteArrayView body = line.sliced(tab);
+    if (!OneEditAway(body, mark, 0))
         return std::nullopt;
     static constexpr QByteArrayView kData = Rm4Marks::AttributeMarkOf(Rm4Marks::Format);
     const qsizetype value = body.indexOf(kData);
@@ -61,7 +69,7 @@ std::optional<QByteArray> RepairedFormatLine(QByteArrayView line)
         if (!number.isEmpty() && number != Rm4Marks::LastValueOf(Rm4Marks::Format))
             return std::nullopt;
     }
-    return line.first(tab).toByteArray() + mark.toByteArray();
+    return written;
 }
 
 // Whether the section holds the header's lines alone: its opening and

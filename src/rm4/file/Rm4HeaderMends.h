@@ -11,8 +11,9 @@
 // byte off, written anew where the section holds the header alone.
 namespace Rm4HeaderMends {
 
-// The header's format line one byte off, written anew; nullopt for any
-// other line, another format number among them.
+// The header's format line one byte off, or without its TAB, written anew
+// as the editor writes it, after a TAB; nullopt for any other line, another
+// format number among them.
 std::optional<QByteArray> RepairedFormatLine(QByteArrayView line);
 
 // Whether the section holds the header's lines alone: its opening and

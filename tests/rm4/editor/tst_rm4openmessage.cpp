@@ -110,6 +110,17 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
     QTest::newRow("the header's format line lost its '>'")
         << QByteArray(five).replace("<format data=\"1\"/>", "<format data=\"1\"/") << QStringList{header, formatMended}
         << QStringList{rewritten} << five;
+    // Every writer puts the format line after a TAB, and the jumps count
+    // it: the line is written with it, and no jump is moved.
+    QTest::newRow("the header's format line lost its TAB")
+        << QByteArray(five).replace("\t<format", "<format") << QStringList{header, formatMended}
+        << QStringList{rewritten} << five;
+    QTest::newRow("an 'x' put before the TAB of the header's format line")
+        << QByteArray(five).replace("\t<format", "x\t<format") << QStringList{header, formatMended}
+        << QStringList{rewritten} << five;
+    QTest::newRow("a '>' in place of the TAB of the header's format line")
+        << QByteArray(five).replace("\t<format", "><format") << QStringList{header, formatMended}
+        << QStringList{rewritten} << five;
     QTest::newRow("the header's closing line lost its '/'")
         << QByteArray(five).replace(five.indexOf("</medit>"), 8, "<medit>")
         << QStringList{header, QStringLiteral("The header: its closing line, damaged, is written anew.")}
