@@ -112,15 +112,12 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
         << QStringList{rewritten} << five;
     // Every writer puts the format line after a TAB, and the jumps count
     // it: the line is written with it, and no jump is moved.
-    QTest::newRow("the header's format line lost its TAB")
-        << QByteArray(five).replace("\t<format", "<format") << QStringList{header, formatMended}
-        << QStringList{rewritten} << five;
-    QTest::newRow("an 'x' put before the TAB of the header's format line")
-        << QByteArray(five).replace("\t<format", "x\t<format") << QStringList{header, formatMended}
-        << QStringList{rewritten} << five;
-    QTest::newRow("a '>' in place of the TAB of the header's format line")
-        << QByteArray(five).replace("\t<format", "><format") << QStringList{header, formatMended}
-        << QStringList{rewritten} << five;
+    for (const auto &[name, start] : {std::pair{"the header's format line lost its TAB", "<format"},
+                                      {"an 'x' put before the TAB of the header's format line", "x\t<format"},
+                                      {"a '>' in place of the TAB of the header's format line", "><format"}}) {
+        QTest::newRow(name) << QByteArray(five).replace("\t<format", start) << QStringList{header, formatMended}
+                            << QStringList{rewritten} << five;
+    }
     QTest::newRow("the header's closing line lost its '/'")
         << QByteArray(five).replace(five.indexOf("</medit>"), 8, "<medit>")
         << QStringList{header, QStringLiteral("The header: its closing line, damaged, is written anew.")}
