@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <random>
+#include <utility>
 
 // A damaged or cut program says, once, as its file is opened, what its save
 // will write otherwise than the file holds, block by block, in words a user
