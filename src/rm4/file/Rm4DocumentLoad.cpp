@@ -9,6 +9,7 @@
 #include "rm4/file/Rm4MarkRepair.h"
 #include "rm4/file/Rm4Reading.h"
 #include "rm4/file/Rm4SectionMeaning.h"
+#include "rm4/file/Rm4TypeMend.h"
 #include "rm4/file/WithCrLf.h"
 #include "rm4/model/BlockExits.h"
 #include "rm4/model/BlockTextReading.h"
@@ -408,10 +409,18 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
         // A mark one byte off still frames its value. A block written anew
         // from a damaged section is read again where what it writes still
         // holds such a mark, so that its save needs no repair.
-        QByteArray bytes = RepairedMarks(piece).bytes;
-        const bool marksWhole = bytes.isNull();
-        if (marksWhole)
-            bytes = piece.toByteArray();
+        // A type a card damaged is read from the block's lines before any
+        // mark is mended: a byte in place of a digit is no byte put in.
+        const std::optional<QByteArray> typed = Rm4TypeMend::SectionWithItsType(piece);
+        QByteArray bytes = RepairedMarks(typed ? QByteArrayView(*typed) : piece).bytes;
+        const bool marksWhole = !typed && bytes.isNull();
+        if (bytes.isNull()) {
+            bytes = typed ? *typed : piece.toByteArray();
+        } else if (!typed) {
+            // A mark mended may leave the type to be read.
+            if (std::optional<QByteArray> retyped = Rm4TypeMend::SectionWithItsType(bytes))
+                bytes = std::move(*retyped);
+        }
         Block block;
         for (int round = 0; round < 3; ++round) {
             BlockReadNotes readNotes;

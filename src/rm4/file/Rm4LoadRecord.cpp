@@ -1,6 +1,7 @@
 #include "rm4/file/Rm4LoadRecord.h"
 
 #include "rm4/file/Rm4MarkRepair.h"
+#include "rm4/file/Rm4Marks.h"
 #include "rm4/file/Rm4MeaningChanges.h"
 #include "rm4/file/Rm4SectionMeaning.h"
 #include "rm4/model/MEditClass.h"
@@ -323,13 +324,24 @@ QByteArray Rm4LoadRecord::WithLostDigits(qsizetype from, qsizetype end) const
     auto d = std::lower_bound(mProgram.damages.cbegin(), mProgram.damages.cend(), from,
                               [](const Damage &damage, qsizetype at) { return damage.from < at; });
     for (; d != mProgram.damages.cend() && d->to <= end; ++d) {
-        if (!Rm4Grammar::IsLostDigit(mFile, *d, mBytes.at(d - mProgram.damages.cbegin())))
+        if (!Rm4Grammar::IsLostDigit(mFile, *d, mBytes.at(d - mProgram.damages.cbegin())) && !StandsForATypeDigit(*d))
             continue;
         if (bytes.isNull())
             bytes = mFile.sliced(from, end - from);
         bytes[d->from - from] = Rm4Grammar::Text::kLostDigit;
     }
     return bytes;
+}
+
+bool Rm4LoadRecord::StandsForATypeDigit(const Damage &damage) const
+{
+    // A lone CR or LF in place of the one digit of the tag's type: the
+    // reading takes the type from the block's lines, and its tag line
+    // stands whole.
+    const bool lone = damage.kind == Damage::Kind::Joined
+                      || (damage.kind == Damage::Kind::LineEnds && damage.to - damage.from == 1 && !damage.keepsCr);
+    return lone && damage.to < mFile.size() && mFile[damage.to] == '"'
+           && mFile.first(damage.from).endsWith(Rm4Marks::Type);
 }
 
 void Rm4LoadRecord::NoteDamages(qsizetype section, bool writtenAnew)

@@ -68,6 +68,8 @@ private:
     // The file's bytes from `from` to `end`, each lone byte that stood for a
     // word's lost digit written as the text writes it; null where none did.
     QByteArray WithLostDigits(qsizetype from, qsizetype end) const;
+    // Whether a lone CR or LF stands in place of a digit of a tag's type.
+    bool StandsForATypeDigit(const Rm4Grammar::Damage &damage) const;
     // `weighed`: the notes hold the block's bytes weighed against its section.
     void NoteBlock(qsizetype section, const MEditClass &block, const BlockReadNotes &notes, bool weighed);
     // The section a block was read from, -1 for a block the load added.

@@ -192,12 +192,13 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
         << QByteArray(five).replace("<comment data=", "<comxent data=")
         << QStringList{header, QStringLiteral("ID3 \u201cREM\u201d: its comment's opening, damaged, is written anew.")}
         << QStringList() << five;
+    // A digit of its type turned into another byte: the block's lines say
+    // which type it is.
     QTest::newRow("a block's type damaged")
         << QByteArray(five).replace("name=\"WAIT\" type=\"10\"", "name=\"WAIT\" type=\"<0\"")
-        << QStringList{header, QStringLiteral("ID2 \u201cWAIT\u201d: its tag line, damaged, is written anew; the positions "
-                                              "and powers of servos 1 to 24, its eye colours, its mouth colour and its speed "
-                                              "are read as 0; its unused image words are written as 0; its time is left out.")}
-        << QStringList() << QByteArray();
+        << QStringList{header, QStringLiteral("ID2 \u201cWAIT\u201d: its tag line, damaged, is written anew; its type "
+                                              "is read as WAIT.")}
+        << QStringList() << five;
     // A lone line end in place of one of a line's bytes: the line read across
     // it is mended, and told as that line.
     QTest::newRow("a CR in place of a byte of a block's wait line")

@@ -3,6 +3,7 @@
 #include "Rm4SaveChecks.h"
 #include "Rm4TestFiles.h"
 #include "common/MemoryMap.h"
+#include "common/TextHelpers.h"
 #include "rm4/file/Rm4Document.h"
 #include "rm4/file/Rm4MarkRepair.h"
 #include "rm4/file/Rm4Marks.h"
@@ -52,6 +53,8 @@ private slots:
     void aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt();
     void aBytePutBeforeANamesQuoteIsNoneOfTheName_data();
     void aBytePutBeforeANamesQuoteIsNoneOfTheName();
+    void aDamagedTypeIsReadFromTheBlocksLines_data();
+    void aDamagedTypeIsReadFromTheBlocksLines();
 };
 
 namespace {
@@ -693,6 +696,37 @@ void TestRm4Values::aBytePutBeforeANamesQuoteIsNoneOfTheName_data()
 }
 
 void TestRm4Values::aBytePutBeforeANamesQuoteIsNoneOfTheName()
+{
+    VerifyRowSavedAsOriginalAndTold();
+}
+
+// A digit of a block's type lost, or turned into another byte: the lines
+// of every block type say which it is, and the jumps count the digit. A
+// line end in place of a digit of a two-digit type leaves a number, the
+// type the file names.
+void TestRm4Values::aDamagedTypeIsReadFromTheBlocksLines_data()
+{
+    const QByteArray program = OriginalAndDamagedColumns(QStringLiteral("with-every-block-type.RM4"));
+    QTest::addColumn<QString>("told");
+    const QByteArray mark = Rm4Marks::Type.toByteArray();
+    for (qsizetype at = program.indexOf(mark); at >= 0; at = program.indexOf(mark, at + 1)) {
+        const qsizetype from = at + mark.size();
+        const QByteArray value = program.mid(from, program.indexOf('"', from) - from);
+        const QString told = QStringLiteral("its type is read as ") + GetBlockTypeString(value.toInt());
+        for (qsizetype digit = 0; digit < value.size(); ++digit) {
+            const QList<char> bytes =
+                value.size() == 1 ? QList<char>{'<', '>', 'x', '\r', '\n'} : QList<char>{'<', '>', 'x'};
+            for (const char byte : bytes) {
+                QTest::addRow("type %s, digit %lld turned into byte %d", value.constData(), qlonglong(digit), byte)
+                    << program << QByteArray(program).replace(from + digit, 1, QByteArray(1, byte)) << told;
+            }
+        }
+        if (value.size() == 1)
+            QTest::addRow("type %s lost", value.constData()) << program << QByteArray(program).remove(from, 1) << told;
+    }
+}
+
+void TestRm4Values::aDamagedTypeIsReadFromTheBlocksLines()
 {
     VerifyRowSavedAsOriginalAndTold();
 }
