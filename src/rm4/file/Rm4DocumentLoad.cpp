@@ -406,16 +406,17 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
             notes[k] = notesBefore.at(k);
             continue;
         }
-        // A mark one byte off still frames its value. A block written anew
+        // A type a card damaged is read from the block's lines before any
+        // mark is mended: a byte in place of a digit is no byte put in. A
+        // mark one byte off still frames its value. A block written anew
         // from a damaged section is read again where what it writes still
         // holds such a mark, so that its save needs no repair.
-        // A type a card damaged is read from the block's lines before any
-        // mark is mended: a byte in place of a digit is no byte put in.
         const std::optional<QByteArray> typed = Rm4TypeMend::SectionWithItsType(piece);
-        QByteArray bytes = RepairedMarks(typed ? QByteArrayView(*typed) : piece).bytes;
+        const QByteArrayView read = typed ? QByteArrayView(*typed) : piece;
+        QByteArray bytes = RepairedMarks(read).bytes;
         const bool marksWhole = !typed && bytes.isNull();
         if (bytes.isNull()) {
-            bytes = typed ? *typed : piece.toByteArray();
+            bytes = read.toByteArray();
         } else if (!typed) {
             // A mark mended may leave the type to be read.
             if (std::optional<QByteArray> retyped = Rm4TypeMend::SectionWithItsType(bytes))

@@ -238,6 +238,11 @@ struct Damage : BoundsOf<qint32>
 
     // The line ends it is written with when it held `bytes`.
     qsizetype LineEndsFor(qsizetype bytes) const;
+    // One lone CR or LF, which may stand in place of a byte of a line.
+    bool IsLoneByte() const
+    {
+        return kind == Kind::Joined || (kind == Kind::LineEnds && to - from == 1 && !keepsCr);
+    }
 };
 
 // Whether a lone CR or LF, counted as `bytes` of the editor's text, stood in

@@ -55,9 +55,7 @@ QList<qsizetype> UsualBytes(const Program &program)
 bool IsLostDigit(QByteArrayView file, const Damage &damage, qsizetype bytes)
 {
     // One byte the editor wrote that was no line end.
-    const bool lone = damage.kind == Damage::Kind::Joined
-                      || (damage.kind == Damage::Kind::LineEnds && damage.to - damage.from == 1 && !damage.keepsCr);
-    if (!lone || bytes != 1 || damage.to >= file.size())
+    if (!damage.IsLoneByte() || bytes != 1 || damage.to >= file.size())
         return false;
     // After a hexadecimal word's "0x" and digits, or inside an attribute's
     // decimal number (digits, or its closing quote, after).

@@ -338,9 +338,7 @@ bool Rm4LoadRecord::StandsForATypeDigit(const Damage &damage) const
     // A lone CR or LF in place of the one digit of the tag's type: the
     // reading takes the type from the block's lines, and its tag line
     // stands whole.
-    const bool lone = damage.kind == Damage::Kind::Joined
-                      || (damage.kind == Damage::Kind::LineEnds && damage.to - damage.from == 1 && !damage.keepsCr);
-    return lone && damage.to < mFile.size() && mFile[damage.to] == '"'
+    return damage.IsLoneByte() && damage.to < mFile.size() && mFile[damage.to] == '"'
            && mFile.first(damage.from).endsWith(Rm4Marks::Type);
 }
 

@@ -718,7 +718,7 @@ void TestRm4Values::aDamagedTypeIsReadFromTheBlocksLines_data()
                 value.size() == 1 ? QList<char>{'<', '>', 'x', '\r', '\n'} : QList<char>{'<', '>', 'x'};
             for (const char byte : bytes) {
                 QTest::addRow("type %s, digit %lld turned into byte %d", value.constData(), qlonglong(digit), byte)
-                    << program << QByteArray(program).replace(from + digit, 1, QByteArray(1, byte)) << told;
+                    << program << WithReplaced(program, from + digit, byte) << told;
             }
         }
         if (value.size() == 1)
