@@ -13,6 +13,10 @@
 #include <optional>
 #include <utility>
 
+namespace Rm4Reading {
+struct SavedSections;
+}
+
 class MEditClass;
 
 // One RM4 program held as its header section and its blocks. Each block
@@ -133,9 +137,9 @@ private:
                     const EarlierSections *earlier = nullptr);
     // Every address the blocks' jumps hold, with how many hold it.
     QList<std::pair<qint64, int>> JumpAddresses() const;
-    // Per section of the text: where it is one block a save writes anew,
-    // the bytes a save writes for it with the gap after it; else -1.
-    QList<qsizetype> SavedBytes(const Rm4Grammar::Text &text) const;
+    // What a save writes of each section of the text, as the reading of
+    // the jumps weighs it.
+    Rm4Reading::SavedSections SavedSections(const Rm4Grammar::Text &text) const;
     // Makes the end marker, which sections follow, the program's end: they
     // are dropped, unless a jump of a block before it names one of them.
     // Returns how many sections were dropped and how many kept.

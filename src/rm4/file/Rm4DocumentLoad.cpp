@@ -210,7 +210,7 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
     QList<BlockReadNotes> readNotes;
     ReadBlocks(asUsual, program, readNotes);
     const Rm4Reading::Reading reading =
-        Rm4Reading::Read(program, JumpAddresses(), [&] { return SavedBytes(asUsual); }, &usual);
+        Rm4Reading::Read(program, JumpAddresses(), SavedSections(asUsual), &usual);
     // Rendered anew only where the jumps told otherwise; a text is never
     // copied, for its sections are views into it. The text as usual is kept
     // only where a section may read otherwise, and the new one is written
@@ -445,23 +445,26 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
         mLoadedPos << block->mPos;
 }
 
-QList<qsizetype> Rm4Document::SavedBytes(const Rm4Grammar::Text &text) const
+Rm4Reading::SavedSections Rm4Document::SavedSections(const Rm4Grammar::Text &text) const
 {
-    QList<qsizetype> saved(mBlock.size(), -1);
-    for (qsizetype k = 1; k < mBlock.size(); ++k) {
+    const auto length = [this](qsizetype k) -> qsizetype {
+        if (k <= 0 || k >= mBlock.size())
+            return -1;
         const MEditClass &block = *mBlock.at(k);
-        // It stands for what a card did to a line of the block (a quote or
-        // an address lost, a byte put into its tag line, a line lost or
-        // doubled). A section that holds more (two blocks a damaged gap
-        // joined, what is left of a block whose tag was lost) says nothing
-        // of where the rest stood.
+        const bool writtenAnew = block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead();
+        return writtenAnew ? block.mBlockSJISx.size() + Rm4Grammar::Gap.size() : -1;
+    };
+    // It stands for what a card did to a line of the block (a quote or an
+    // address lost, a byte put into its tag line, a line lost or doubled).
+    // A section that holds more (two blocks a damaged gap joined, what is
+    // left of a block whose tag was lost) says nothing of where the rest
+    // stood.
+    const auto standsForItsSection = [this, &text](qsizetype k) {
         const QByteArrayView section = text.sections.at(k);
-        if (block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead()
-            && std::abs(LineFeeds(section) - LineFeeds(block.mBlockSJISx)) <= 1
-            && Rm4Grammar::BlockTagLines(section) <= 1)
-            saved[k] = block.mBlockSJISx.size() + Rm4Grammar::Gap.size();
-    }
-    return saved;
+        return std::abs(LineFeeds(section) - LineFeeds(mBlock.at(k)->mBlockSJISx)) <= 1
+               && Rm4Grammar::BlockTagLines(section) <= 1;
+    };
+    return {length, standsForItsSection};
 }
 
 QList<std::pair<qint64, int>> Rm4Document::JumpAddresses() const

@@ -130,13 +130,15 @@ Problem ProblemOf(const Program &program)
 
 // What the blocks a save writes anew tell of a place: a section that stood
 // a few bytes longer or shorter in the editor's text.
-void AddRewritten(Problem &problem, const QList<qsizetype> &savedBytes)
+void AddRewritten(Problem &problem, const SavedSections &saved)
 {
     const qsizetype places = qsizetype(problem.usual.size());
-    for (qsizetype k = 1; k + 1 < places && k < savedBytes.size(); ++k) {
-        const qint64 rewritten =
-            savedBytes.at(k) - (problem.usual[std::size_t(k + 1)] - problem.usual[std::size_t(k)]);
-        if (savedBytes.at(k) >= 0 && std::abs(rewritten) <= kUnshownReach && rewritten != 0)
+    for (qsizetype k = 1; k + 1 < places; ++k) {
+        const qsizetype length = saved.length(k);
+        if (length < 0)
+            continue;
+        const qint64 rewritten = length - (problem.usual[std::size_t(k + 1)] - problem.usual[std::size_t(k)]);
+        if (std::abs(rewritten) <= kUnshownReach && rewritten != 0 && saved.standsForItsSection(k))
             problem.windows[std::size_t(k + 1)].TakeRewritten(rewritten);
     }
 }
@@ -479,11 +481,13 @@ QList<std::pair<qint64, int>> CountAddresses(QList<qint64> addresses)
 Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addresses,
              const QList<qsizetype> &savedBytes)
 {
-    return Read(program, addresses, [&savedBytes] { return savedBytes; });
+    const SavedSections saved{[&savedBytes](qsizetype place) { return savedBytes.value(place, -1); },
+                              [](qsizetype) { return true; }};
+    return Read(program, addresses, saved);
 }
 
-Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addresses,
-             const std::function<QList<qsizetype>()> &savedBytes, const QList<qsizetype> *usualBytes)
+Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addresses, const SavedSections &saved,
+             const QList<qsizetype> *usualBytes)
 {
     Reading reading;
     reading.bytes = usualBytes ? *usualBytes : Rm4Grammar::UsualBytes(program);
@@ -504,7 +508,7 @@ Reading Read(const Program &program, const QList<std::pair<qint64, int>> &addres
     });
     if (everyOneStands)
         return reading;
-    AddRewritten(problem, savedBytes());
+    AddRewritten(problem, saved);
 
     Solver solver(problem, addresses);
     const auto [shift, unshown] = solver.Solve();

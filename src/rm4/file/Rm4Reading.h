@@ -62,13 +62,25 @@ struct Reading
     QList<qint64> at;
 };
 
+// What a save writes of the section at a place, asked for only where a jump
+// names no place as the file stands. `length`: where the section is a block
+// a save writes anew, that block's length with the gap after it, else -1.
+// `standsForItsSection`: whether that block is all the section holds, its
+// lines a line more or less; weighed only where the length may tell, for it
+// reads the section's bytes.
+struct SavedSections
+{
+    std::function<qsizetype(qsizetype place)> length;
+    std::function<bool(qsizetype place)> standsForItsSection;
+};
+
 // `addresses`: every address a block's jump holds, with how many hold it,
-// in ascending order. `savedBytes`, per place: where the section there is a
-// block a save writes anew, its length with the gap after it, else -1; it
-// is asked for only where a jump names no place as the file stands.
-// `usualBytes`, where the caller has them: Rm4Grammar::UsualBytes(program).
+// in ascending order. `usualBytes`, where the caller has them:
+// Rm4Grammar::UsualBytes(program).
 Reading Read(const Rm4Grammar::Program &program, const QList<std::pair<qint64, int>> &addresses,
-             const std::function<QList<qsizetype>()> &savedBytes, const QList<qsizetype> *usualBytes = nullptr);
+             const SavedSections &saved, const QList<qsizetype> *usualBytes = nullptr);
+// `savedBytes`, per place: the length of a block a save writes anew for
+// the section there, with the gap after it, else -1.
 Reading Read(const Rm4Grammar::Program &program, const QList<std::pair<qint64, int>> &addresses,
              const QList<qsizetype> &savedBytes = {});
 
