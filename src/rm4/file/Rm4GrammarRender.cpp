@@ -71,13 +71,16 @@ bool IsLostDigit(QByteArrayView file, const Damage &damage, qsizetype bytes)
             return false;
     }
     // Only a value a block's writer reads and writes anew: an image word,
-    // a speed, a WAIT's time. Other numbers (a file element's, a
-    // calculation's) are kept as their text stands.
+    // a speed, a WAIT's time, and the block's type, which the block's lines
+    // tell. Other numbers (a file element's, a calculation's) are kept as
+    // their text stands.
     qsizetype lineStart = start;
     while (lineStart > 0 && !IsLineEnd(file[lineStart - 1]))
         --lineStart;
     const QByteArrayView before = WithoutLeadingBlanks(file.sliced(lineStart, damage.from - lineStart));
-    return before.startsWith("0x") || (before.startsWith(MemoryWriteStart) && before.contains('>'))
+    const QByteArrayView typeMark = Rm4Marks::AttributeMarkOf(Rm4Marks::Type);
+    const bool type = before.startsWith(TagStart) && file.first(start).endsWith(typeMark);
+    return type || before.startsWith("0x") || (before.startsWith(MemoryWriteStart) && before.contains('>'))
            || before.startsWith(WaitTimeStart);
 }
 

@@ -714,9 +714,7 @@ void TestRm4Values::aDamagedTypeIsReadFromTheBlocksLines_data()
         const QByteArray value = program.mid(from, program.indexOf('"', from) - from);
         const QString told = QStringLiteral("its type is read as ") + GetBlockTypeString(value.toInt());
         for (qsizetype digit = 0; digit < value.size(); ++digit) {
-            const QList<char> bytes =
-                value.size() == 1 ? QList<char>{'<', '>', 'x', '\r', '\n'} : QList<char>{'<', '>', 'x'};
-            for (const char byte : bytes) {
+            for (const char byte : {'<', '>', 'x', '\r', '\n'}) {
                 QTest::addRow("type %s, digit %lld turned into byte %d", value.constData(), qlonglong(digit), byte)
                     << program << WithReplaced(program, from + digit, byte) << told;
             }
