@@ -72,6 +72,33 @@ std::optional<QByteArray> RepairedFormatLine(QByteArrayView line)
     return written;
 }
 
+qsizetype FormatLineStart(QByteArrayView section, const Rm4SectionLines::Line &line)
+{
+    // The line end before the line, and the line before that.
+    qsizetype end = line.from;
+    if (end > 0 && section[end - 1] == '\n')
+        --end;
+    if (end > 0 && section[end - 1] == '\r')
+        --end;
+    if (end == line.from)
+        return line.from;
+    qsizetype start = end;
+    while (start > 0 && !Rm4Grammar::IsLineEnd(section[start - 1]))
+        --start;
+    // The header's first line is its opening, never a blank one.
+    if (start == 0)
+        return line.from;
+    const QByteArrayView blank = section.sliced(start, end - start);
+    const QByteArrayView text = section.sliced(line.from, line.to - line.from);
+    // Joined by one byte in place of that line end, the two read as the
+    // editor writes the line.
+    const QByteArray written = '\t' + Rm4Marks::Format.toByteArray();
+    const bool lineEndForAByte = (blank.isEmpty() || blank == "\t")
+                                 && blank.size() + 1 + text.size() == written.size() && written.startsWith(blank)
+                                 && written.endsWith(text);
+    return lineEndForAByte ? start : line.from;
+}
+
 // Whether the section holds the header's lines alone: its opening and
 // closing lines and, at `formatLine`, its format line. A section that holds
 // more (a block's tag line the opening it lost left to the header) keeps its

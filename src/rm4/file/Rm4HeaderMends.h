@@ -16,6 +16,11 @@ namespace Rm4HeaderMends {
 // format number among them.
 std::optional<QByteArray> RepairedFormatLine(QByteArrayView line);
 
+// Where the format line written anew begins: at the line's own start, or,
+// where a card put a line end in place of its TAB or of the bracket after
+// it, at the blank line that line end left before it, which it takes in.
+qsizetype FormatLineStart(QByteArrayView section, const Rm4SectionLines::Line &line);
+
 // Whether the section holds the header's lines alone: its opening and
 // closing lines and, at `formatLine`, its format line.
 bool OnlyHeaderLines(QByteArrayView section, const Rm4SectionLines::Line &formatLine);

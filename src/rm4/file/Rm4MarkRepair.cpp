@@ -25,6 +25,7 @@ using Rm4MarkEdits::IsValueByte;
 using Rm4MarkEdits::OneEditAway;
 using Rm4MarkEdits::WithBlanksAfter;
 using namespace Rm4LineMends;
+using Rm4HeaderMends::FormatLineStart;
 using Rm4HeaderMends::OnlyHeaderLines;
 using Rm4HeaderMends::RepairedFormatLine;
 using Rm4HeaderMends::RepairedHeaderMark;
@@ -342,7 +343,8 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
             const std::optional<QByteArray> format =
                 OnlyHeaderLines(section, line) ? WithBlanksAfter(text, RepairedFormatLine) : std::nullopt;
             if (format) {
-                replace(line, *format, QStringLiteral("its format line, damaged, is written anew"));
+                const Line formatLine{std::max(copied, FormatLineStart(section, line)), line.to};
+                replace(formatLine, *format, QStringLiteral("its format line, damaged, is written anew"));
                 continue;
             }
             if (const std::optional<QByteArrayView> headerMark = RepairedHeaderMark(section, line)) {

@@ -127,11 +127,20 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
         << QByteArray(five).insert(3, 'x')
         << QStringList{header, QStringLiteral("The header: its opening line, damaged, is written anew.")}
         << QStringList{rewritten} << five;
+    const QString formatAndLineEnds = QStringLiteral(
+        "The header: its format line, damaged, is written anew; its line ends are written as the editor writes them.");
     QTest::newRow("the header's format line with a CR for its '>'")
         << QByteArray(five).replace("<format data=\"1\"/>", "<format data=\"1\"/\r")
-        << QStringList{header, QStringLiteral("The header: its format line, damaged, is written anew; its line ends are written as the "
-                                                       "editor writes them.")}
-        << QStringList{rewritten, QString::fromLatin1(layout)} << five;
+        << QStringList{header, formatAndLineEnds} << QStringList{rewritten, QString::fromLatin1(layout)} << five;
+    // A line end in place of its TAB, or of the bracket after it, stood for
+    // that byte: no empty line is kept in the header, and no jump moves.
+    for (const auto &[name, line] : {std::pair{"a CR in place of the TAB of the header's format line", "\r<format"},
+                                     {"an LF in place of the TAB of the header's format line", "\n<format"},
+                                     {"a CR in place of the '<' of the header's format line", "\t\rformat"},
+                                     {"an LF in place of the '<' of the header's format line", "\t\nformat"}}) {
+        QTest::newRow(name) << QByteArray(five).replace("\t<format", line) << QStringList{header, formatAndLineEnds}
+                            << QStringList{rewritten, QString::fromLatin1(layout)} << five;
+    }
     const QByteArray crLf = Fixture(QStringLiteral("template.RM4"));
     QTest::newRow("the template in LF alone")
         << QByteArray(crLf).replace("\r\n", "\n")
