@@ -94,6 +94,11 @@ void Rm4Document::ApplyBlockPosAfterChange(MEditClass &changed)
     ApplyBlockOrder();
 }
 
+qsizetype Rm4Document::HeaderBytes() const
+{
+    return mBlock.isEmpty() ? 0 : ToSJIS(HeaderText(mBlock.at(0))).size();
+}
+
 void Rm4Document::LayOutBlocks()
 {
     ++mRevision;
@@ -103,7 +108,7 @@ void Rm4Document::LayOutBlocks()
     for (MEditClass *block : GiveJumpsWhereOrderParts(mBlock))
         Regenerate(*block);
     const qsizetype count = mBlock.size();
-    qsizetype position = ToSJIS(HeaderText(mBlock.at(0))).size() + kSectionGap;
+    qsizetype position = HeaderBytes() + kSectionGap;
     QHash<int, qsizetype> positionOfID;
     positionOfID.reserve(count);
     for (qsizetype i = 1; i < count; ++i) {

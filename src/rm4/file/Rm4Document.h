@@ -135,6 +135,18 @@ private:
     // before (`earlier`) keeps its block and its notes.
     void ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program, QList<BlockReadNotes> &notes,
                     const EarlierSections *earlier = nullptr);
+    // The block of section k of the text, its marks read as
+    // RepairedMarks() reads them with `longerThanCounted`.
+    std::shared_ptr<MEditClass> ReadSection(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
+                                            qsizetype k, BlockReadNotes &notes, qsizetype longerThanCounted = 0);
+    // The header's bytes as a save writes them, its line end included.
+    qsizetype HeaderBytes() const;
+    // A block whose save comes out longer or shorter than the jumps count
+    // its section (`at`: where each place stood in the editor's text) is
+    // read again, a mark one byte off read the other way, where that makes
+    // it as long as they count it.
+    void ReadMarksAsCounted(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
+                            const QList<qint64> &at, QList<BlockReadNotes> &notes);
     // Every address the blocks' jumps hold, with how many hold it.
     QList<std::pair<qint64, int>> JumpAddresses() const;
     // What a save writes of each section of the text, as the reading of

@@ -229,6 +229,7 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
         ReadBlocks(retold, program, readNotes, &earlier);
     }
     const Rm4Grammar::Text &text = reading.bytes == usual ? asUsual : retold;
+    ReadMarksAsCounted(text, program, reading.at, readNotes);
     MapJumpsToSections(reading.at, &readNotes);
     const bool namedAsTheFileStands = NamedAsTheFileStands(program);
     QHash<const MEditClass *, qsizetype> startOf;
@@ -406,38 +407,7 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
             notes[k] = notesBefore.at(k);
             continue;
         }
-        // A type a card damaged is read from the block's lines before any
-        // mark is mended: a byte in place of a digit is no byte put in. A
-        // mark one byte off still frames its value. A block written anew
-        // from a damaged section is read again where what it writes still
-        // holds such a mark, so that its save needs no repair.
-        const std::optional<QByteArray> typed = Rm4TypeMend::SectionWithItsType(piece);
-        const QByteArrayView read = typed ? QByteArrayView(*typed) : piece;
-        QByteArray bytes = RepairedMarks(read).bytes;
-        const bool marksWhole = !typed && bytes.isNull();
-        if (bytes.isNull()) {
-            bytes = read.toByteArray();
-        } else if (!typed) {
-            // A mark mended may leave the type to be read.
-            if (std::optional<QByteArray> retyped = Rm4TypeMend::SectionWithItsType(bytes))
-                bytes = std::move(*retyped);
-        }
-        Block block;
-        for (int round = 0; round < 3; ++round) {
-            BlockReadNotes readNotes;
-            block = std::make_shared<MEditClass>(bytes, int(k), mDataSJIS, text.at.at(k), &readNotes);
-            FinishLoadedBlock(*block, k == last, program.places.at(k).endMarker);
-            notes[k] = readNotes;
-            if (block->mBlockSJISx == bytes)
-                break;
-            QByteArray again = RepairedMarks(block->mBlockSJISx, true).bytes;
-            if (again.isNull())
-                break;
-            bytes = std::move(again);
-        }
-        mBlock << block;
-        notes[k].marksWhole = marksWhole;
-        Rm4LoadRecord::WeighSaved(block->mBlockSJISx, piece, notes[k]);
+        mBlock << ReadSection(text, program, k, notes[k]);
     }
     mLoadedPos.clear();
     mLoadedPos.reserve(mBlock.size());
@@ -465,6 +435,47 @@ Rm4Reading::SavedSections Rm4Document::SavedSections(const Rm4Grammar::Text &tex
                && Rm4Grammar::BlockTagLines(section) <= 1;
     };
     return {length, standsForItsSection};
+}
+
+std::shared_ptr<MEditClass> Rm4Document::ReadSection(const Rm4Grammar::Text &text,
+                                                     const Rm4Grammar::Program &program, qsizetype k,
+                                                     BlockReadNotes &notes, qsizetype longerThanCounted)
+{
+    const QByteArrayView piece = text.sections.at(k);
+    const bool last = k == text.sections.size() - 1;
+    // A type a card damaged is read from the block's lines before any
+    // mark is mended: a byte in place of a digit is no byte put in. A
+    // mark one byte off still frames its value. A block written anew
+    // from a damaged section is read again where what it writes still
+    // holds such a mark, so that its save needs no repair.
+    const std::optional<QByteArray> typed = Rm4TypeMend::SectionWithItsType(piece);
+    const QByteArrayView read = typed ? QByteArrayView(*typed) : piece;
+    QByteArray bytes = RepairedMarks(read, false, longerThanCounted).bytes;
+    const bool marksWhole = !typed && bytes.isNull();
+    if (bytes.isNull()) {
+        bytes = read.toByteArray();
+    } else if (!typed) {
+        // A mark mended may leave the type to be read.
+        if (std::optional<QByteArray> retyped = Rm4TypeMend::SectionWithItsType(bytes))
+            bytes = std::move(*retyped);
+    }
+    Block block;
+    for (int round = 0; round < 3; ++round) {
+        BlockReadNotes readNotes;
+        block = std::make_shared<MEditClass>(bytes, int(k), mDataSJIS, text.at.at(k), &readNotes);
+        FinishLoadedBlock(*block, last, program.places.at(k).endMarker);
+        notes = readNotes;
+        if (block->mBlockSJISx == bytes)
+            break;
+        QByteArray again = RepairedMarks(block->mBlockSJISx, true).bytes;
+        if (again.isNull())
+            break;
+        bytes = std::move(again);
+    }
+    notes.marksWhole = marksWhole;
+    notes.longerThanCounted = longerThanCounted;
+    Rm4LoadRecord::WeighSaved(block->mBlockSJISx, piece, notes);
+    return block;
 }
 
 QList<std::pair<qint64, int>> Rm4Document::JumpAddresses() const

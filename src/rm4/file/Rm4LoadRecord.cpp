@@ -234,7 +234,8 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
     bool writtenAnew = false;
     // The marks of the section as read were weighed as the block was read.
     const auto renderedMended = [&] {
-        return section > 0 && weighed && notes.marksWhole ? Rm4MendedMarks() : RepairedMarks(rendered);
+        return section > 0 && weighed && notes.marksWhole ? Rm4MendedMarks()
+                                                          : RepairedMarks(rendered, false, notes.longerThanCounted);
     };
     // A block kept as read whose only change is a mark written anew.
     const Rm4MendedMarks mendedOnly = inItsLines && (section == 0 || block.IsKeptAsRead() || block.KeepsLinesAsRead())
@@ -267,7 +268,7 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
                                                : QByteArrayView(lostDigits);
         // A line a lone CR or LF splits in the file is mended as the reading
         // joins it, across that byte.
-        Rm4MendedMarks mended = RepairedMarks(fileSection);
+        Rm4MendedMarks mended = RepairedMarks(fileSection, false, notes.longerThanCounted);
         if (mended.clauses.isEmpty())
             mended = renderedMended();
         const QByteArrayView mendedSection = mended.bytes.isNull() ? fileSection : QByteArrayView(mended.bytes);

@@ -314,6 +314,49 @@ bool IsRemark(QByteArrayView tagLine)
     return tagLine.indexOf(kRemarkType) >= 0;
 }
 
+bool IsWholeCommentLine(QByteArrayView line)
+{
+    return StartsWithCommentData(line) && Rm4Grammar::WithoutBlanks(line).endsWith(Rm4Marks::CommentClose);
+}
+
+// The line one edit from `line`, near where `mended` first differs from it,
+// its length changed by `change`, that reads whole with the byte the mend
+// wrote there: the one such line, or nullopt.
+std::optional<QByteArray> OtherReading(QByteArrayView line, QByteArrayView mended, qsizetype change,
+                                       bool (*whole)(QByteArrayView))
+{
+    // Only a byte the mend wrote, the mark's own, is written the other way:
+    // where the mend left a byte out, what stood in its place is unknown.
+    if (change < -1 || change > 1 || mended.size() < line.size())
+        return std::nullopt;
+    qsizetype first = 0;
+    while (first < line.size() && first < mended.size() && line[first] == mended[first])
+        ++first;
+    if (first >= mended.size())
+        return std::nullopt;
+    const char written = mended[first];
+    // The edit stands next to the byte the mend took or kept.
+    constexpr qsizetype kReach = 2;
+    std::optional<QByteArray> found;
+    for (qsizetype at = std::max<qsizetype>(0, first - kReach); at <= first + kReach && at <= line.size(); ++at) {
+        QByteArray candidate = line.toByteArray();
+        if (change < 0 && at < line.size())
+            candidate.remove(at, 1);
+        else if (change == 0 && at < line.size())
+            candidate[at] = written;
+        else if (change > 0)
+            candidate.insert(at, written);
+        else
+            continue;
+        if (candidate == line || !whole(candidate) || candidate == found)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = std::move(candidate);
+    }
+    return found;
+}
+
 } // namespace
 
 std::optional<QByteArray> RepairedJumpMark(QByteArrayView line)
@@ -321,7 +364,7 @@ std::optional<QByteArray> RepairedJumpMark(QByteArrayView line)
     return WithBlanksAfter(line, RepairedJumpLine);
 }
 
-Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
+Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype longerThanCounted)
 {
     Rm4MendedMarks mended;
     QByteArray &repaired = mended.bytes;
@@ -335,6 +378,18 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
     };
     bool tagSeen = false;
     QByteArrayView lineBefore;
+    // The line mended the first way, read the other way where the jumps
+    // count it so; once, for one mark.
+    const auto asCounted = [&longerThanCounted](QByteArrayView line, std::optional<QByteArray> &mended,
+                                                bool (*whole)(QByteArrayView)) {
+        if (!mended || longerThanCounted == 0)
+            return;
+        const qsizetype change = mended->size() - line.size() - longerThanCounted;
+        if (std::optional<QByteArray> other = OtherReading(line, *mended, change, whole)) {
+            mended = std::move(other);
+            longerThanCounted = 0;
+        }
+    };
     for (qsizetype at = 0; at < section.size();) {
         const Line line = LineAt(section, at);
         const QByteArrayView text = section.sliced(line.from, line.to - line.from);
@@ -374,6 +429,8 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
                 at = NextLine(section, tagLine.to);
             }
             tagSeen = true;
+            if (tagLine.to == line.to)
+                asCounted(text, tag, Rm4Grammar::IsWholeTagLine);
             if (tag)
                 replace(tagLine, *tag, QStringLiteral("its tag line, damaged, is written anew"));
             if (tagLineOnly)
@@ -388,6 +445,7 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly)
                 commentLine = LineAt(section, NextLine(section, commentLine.to));
             const QByteArrayView comment = section.sliced(commentLine.from, commentLine.to - commentLine.from);
             std::optional<QByteArray> commentMended = RepairedCommentLine(comment);
+            asCounted(comment, commentMended, IsWholeCommentLine);
             if (!commentMended) {
                 const qsizetype next = NextLine(section, commentLine.to);
                 commentMended = LineSplitInItsMark(section, commentLine, next, Rm4Marks::CommentData,

@@ -26,7 +26,14 @@ struct Rm4MendedMarks
 };
 // `tagLineOnly`: the tag line alone is weighed, as in a block's own text,
 // whose other marks its writer writes whole.
-Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly = false);
+//
+// A mark one byte off with a byte beside it reads two ways: the byte put
+// in, or standing in place of one of the mark's, the line a byte shorter
+// or longer. `longerThanCounted`: by how many bytes the block read the
+// first way came out longer (or shorter) than the jumps count its section;
+// the tag line or comment line is then read the other way where exactly one
+// other way makes it whole with that many bytes fewer.
+Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly = false, qsizetype longerThanCounted = 0);
 
 // A jump line whose mark or close is one byte off, its address whole,
 // written anew; nullopt for any other line.

@@ -33,4 +33,8 @@ struct BlockReadNotes
     // Whether its section, as read, holds no mark one byte off: weighed as
     // the block is read, and not again where the load is told.
     bool marksWhole = false;
+    // By how many bytes the block, a mark one byte off read the first way,
+    // came out longer than the jumps count its section: its marks were
+    // read the other way (see RepairedMarks), and are weighed so again.
+    qsizetype longerThanCounted = 0;
 };

@@ -9,8 +9,10 @@
 #include "rm4/file/Rm4Marks.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <cctype>
 
 // A damaged mark or value changes only what it frames. A mark that frames
@@ -53,6 +55,8 @@ private slots:
     void aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt();
     void aBytePutBeforeANamesQuoteIsNoneOfTheName_data();
     void aBytePutBeforeANamesQuoteIsNoneOfTheName();
+    void aByteBesideAQuoteIsReadAsTheJumpsCountIt_data();
+    void aByteBesideAQuoteIsReadAsTheJumpsCountIt();
     void aDamagedTypeIsReadFromTheBlocksLines_data();
     void aDamagedTypeIsReadFromTheBlocksLines();
 };
@@ -696,6 +700,57 @@ void TestRm4Values::aBytePutBeforeANamesQuoteIsNoneOfTheName_data()
 }
 
 void TestRm4Values::aBytePutBeforeANamesQuoteIsNoneOfTheName()
+{
+    VerifyRowSavedAsOriginalAndTold();
+}
+
+// A byte in place of the quote that opens a name or a comment reads as
+// well as the quote lost and that byte put in, and a byte put after a
+// name's closing quote as well as the quote lost before it: the jumps that
+// count the block's length say which, and no jump is written anew.
+void TestRm4Values::aByteBesideAQuoteIsReadAsTheJumpsCountIt_data()
+{
+    const QByteArray program = OriginalAndDamagedColumns(QStringLiteral("drawn/blocks-named-with-marks.rm4.bin"));
+    QTest::addColumn<QString>("told");
+    const QString tagLine = QStringLiteral("its tag line, damaged, is written anew");
+    // The places the jumps name after a position: a byte in place of
+    // another moves none of them, and one that names a place tells how long
+    // the block stood; a byte put in moves them all, and only two jumps
+    // that agree tell of it (one is a jump left stale).
+    QList<qsizetype> addresses;
+    static const QRegularExpression jump(QStringLiteral("<jump adr=\"0x([0-9a-f]{8})\"/>"));
+    for (const QRegularExpressionMatch &found : jump.globalMatch(QString::fromLatin1(program)))
+        addresses.append(found.captured(1).toLongLong(nullptr, 16));
+    const auto namedAfter = [&addresses](qsizetype at) {
+        return std::count_if(addresses.cbegin(), addresses.cend(), [at](qsizetype address) { return address > at; });
+    };
+    const QByteArray start = "<block name=\"";
+    for (qsizetype tag = program.indexOf(start); tag >= 0; tag = program.indexOf(start, tag + 1)) {
+        const qsizetype quote = tag + start.size() - 1;
+        const qsizetype close = program.indexOf("\" type=\"", quote + 1);
+        for (const char byte : {'<', '>', 'x'}) {
+            if (namedAfter(tag) >= 1) {
+                QTest::addRow("'%c' in place of the name's quote at %lld", byte, qlonglong(quote))
+                    << program << WithReplaced(program, quote, byte) << tagLine;
+            }
+            if (namedAfter(tag) >= 2) {
+                QTest::addRow("'%c' after the name's closing quote at %lld", byte, qlonglong(close))
+                    << program << WithInserted(program, close + 1, byte) << tagLine;
+            }
+        }
+    }
+    const QByteArray every = Fixture(QStringLiteral("with-every-block-type.RM4"));
+    const QByteArray comment = "<comment data=\"";
+    for (qsizetype at = every.indexOf(comment); at >= 0; at = every.indexOf(comment, at + 1)) {
+        for (const char byte : {'<', '>', 'x'}) {
+            QTest::addRow("'%c' in place of the comment's quote at %lld", byte, qlonglong(at))
+                << every << WithReplaced(every, at + comment.size() - 1, byte)
+                << QStringLiteral("its comment's opening, damaged, is written anew");
+        }
+    }
+}
+
+void TestRm4Values::aByteBesideAQuoteIsReadAsTheJumpsCountIt()
 {
     VerifyRowSavedAsOriginalAndTold();
 }
