@@ -438,8 +438,12 @@ void NoteValueByteLeftOut(QByteArrayView stream, Rm4SectionMeaning &meaning)
         return;
     const QByteArrayView element = stream.sliced(open + 1);
     QByteArray name = ElementName(element);
-    if (name == kMemoryWrite)
-        name = element.contains(kSpeedAddressValue) ? QByteArray("speed") : QByteArray("image");
+    // A POSE's speed and image are memory writes; so is a calculation's
+    // result, after its calc line, told as its calculation.
+    if (name == kMemoryWrite && element.contains(kSpeedAddressValue))
+        name = "speed";
+    else if (name == kMemoryWrite && stream.first(open).indexOf(Rm4Marks::Calc) < 0)
+        name = "image";
     if (!meaning.valueBytesLeftOut.contains(name))
         meaning.valueBytesLeftOut << name;
 }

@@ -140,6 +140,7 @@ private:
     void ReadPose(const QString &data);
     void ReadComp(const QString &data);
     void ReadCalc(const QString &data);
+    void TakeDamagedOperandsFromTheVarcalc(const QString &data);
     // Operands 0 and 1 from the memory read lines; returns how many there are.
     int ReadMemoryOperands(const QString &data);
     void ReadOtherFields(const QString &data);

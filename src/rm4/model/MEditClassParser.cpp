@@ -107,6 +107,37 @@ QString FileNameIn(const QString &data, const QString &start)
     return name;
 }
 
+// A calculation's address as the editor writes it: "0x" and four
+// hexadecimal digits.
+bool IsWholeAddress(QStringView text)
+{
+    constexpr qsizetype kDigits = 4;
+    return text.size() == 2 + kDigits && text.startsWith(u"0x", Qt::CaseInsensitive)
+           && std::all_of(text.begin() + 2, text.end(), [](QChar c) { return Rm4Grammar::IsHexDigit(c.toLatin1()); });
+}
+
+// A memory operand's size: a byte, a word or a long word.
+bool IsOperandSize(qint32 size)
+{
+    return size == 1 || size == 2 || size == 4;
+}
+
+// An operand in the editor's varcalc lines: the varcalc's own, or its
+// vaddress's.
+struct VarcalcOperand
+{
+    qint32 size = 0;
+    QString address;
+};
+
+VarcalcOperand VarcalcOperandOf(const QString &data, QByteArrayView mark)
+{
+    const QString start = Latin1(mark.chopped(Rm4Marks::Quote.size()));
+    const QString line = TagValueInLine(data, start, kElementEnd);
+    const QString size = TagValueInLine(data, Latin1(mark), kQuote);
+    return {IsWholeNumber(size, false) ? ReadInt32(size) : 0, ValueOnly(SplitField(line, kAddressAttribute, 2))};
+}
+
 } // namespace
 
 MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fileText, qsizetype searchFrom,
@@ -149,9 +180,11 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
         break;
     case kBlockComp:
         ReadComp(data);
+        TakeDamagedOperandsFromTheVarcalc(data);
         break;
     case kBlockCalc:
         ReadCalc(data);
+        TakeDamagedOperandsFromTheVarcalc(data);
         break;
     default:
         ReadOtherFields(data);
@@ -253,6 +286,36 @@ void MEditClass::ReadComp(const QString &data)
         mCalcType = reads == 2 ? 2 : 1;
     if (reads == 1)
         mCalcVar[1] = mCalcConst;
+}
+
+void MEditClass::TakeDamagedOperandsFromTheVarcalc(const QString &data)
+{
+    // Each operand stands twice: in the calc lines the block is read from,
+    // and in the varcalc lines the editor writes from the same fields. An
+    // address or size a card damaged in the first (a digit lost, changed or
+    // put in, its mark one byte off) is read from the second, where that
+    // one stands whole.
+    const auto take = [](qint32 &size, QString &address, const VarcalcOperand &mirror) {
+        if (address != mirror.address && !IsWholeAddress(address) && IsWholeAddress(mirror.address))
+            address = mirror.address;
+        if (!IsOperandSize(size) && IsOperandSize(mirror.size))
+            size = mirror.size;
+    };
+    const VarcalcOperand varcalc = VarcalcOperandOf(data, Rm4Marks::Varcalc);
+    const VarcalcOperand vaddress = VarcalcOperandOf(data, Rm4Marks::Vaddress);
+    if (mType == kBlockComp) {
+        if (mCalcType == 1 || mCalcType == 2)
+            take(mCalcSize[0], mCalcVar[0], varcalc);
+        if (mCalcType == 2)
+            take(mCalcSize[1], mCalcVar[1], vaddress);
+        return;
+    }
+    if (mCalcType >= 1 && mCalcType <= 4)
+        take(mCalcSize[2], mCalcVar[2], varcalc);
+    if (mCalcType == 2)
+        take(mCalcSize[0], mCalcVar[0], vaddress);
+    if (mCalcType == 4)
+        take(mCalcSize[1], mCalcVar[1], vaddress);
 }
 
 void MEditClass::ReadCalc(const QString &data)

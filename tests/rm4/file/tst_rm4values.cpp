@@ -57,6 +57,8 @@ private slots:
     void aBytePutBeforeANamesQuoteIsNoneOfTheName();
     void aByteBesideAQuoteIsReadAsTheJumpsCountIt_data();
     void aByteBesideAQuoteIsReadAsTheJumpsCountIt();
+    void aDamagedOperandIsReadFromTheVarcalcLines_data();
+    void aDamagedOperandIsReadFromTheVarcalcLines();
     void aDamagedTypeIsReadFromTheBlocksLines_data();
     void aDamagedTypeIsReadFromTheBlocksLines();
 };
@@ -751,6 +753,57 @@ void TestRm4Values::aByteBesideAQuoteIsReadAsTheJumpsCountIt_data()
 }
 
 void TestRm4Values::aByteBesideAQuoteIsReadAsTheJumpsCountIt()
+{
+    VerifyRowSavedAsOriginalAndTold();
+}
+
+// A calculation's memory operand, its address or size damaged in the calc
+// lines the block is read from, stands whole in the varcalc lines the
+// editor writes from the same field: it is read from there.
+void TestRm4Values::aDamagedOperandIsReadFromTheVarcalcLines_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QString>("told");
+    // Told as the calculation written anew, or as a byte put into it.
+    const QString told = QStringLiteral("its calculation");
+    for (const char *name : {"drawn/blocks-named-with-marks.rm4.bin", "drawn/a-compare-before-a-pose.rm4.bin"}) {
+        const QByteArray program = Fixture(QString::fromLatin1(name));
+        for (const QByteArray &mark : {QByteArray("\t<mem_r size=\""), QByteArray("\t<mem_w size=\"")}) {
+            // The first few lines of each kind: each block holds the same.
+            int lines = 0;
+            for (qsizetype at = program.indexOf(mark); at >= 0 && lines < 3; at = program.indexOf(mark, at + 1)) {
+                const qsizetype end = program.indexOf("\r\n", at);
+                const qsizetype address = program.indexOf("adr=\"", at);
+                // Only an operand the varcalc lines hold: a Calc of two
+                // reads writes its first read there not at all.
+                const qsizetype medit = program.lastIndexOf("<medit>", at);
+                const QByteArray editorLines = program.mid(medit, program.lastIndexOf("<calc>", at) - medit);
+                if (!program.mid(at, end - at).endsWith("\"/>")
+                    || !editorLines.contains(program.mid(address, program.indexOf('"', address + 5) + 1 - address)))
+                    continue;
+                ++lines;
+                const qsizetype size = at + mark.size();
+                const qsizetype digits = address + 7;
+                const QByteArray where = QByteArray(name) + " line at " + QByteArray::number(at);
+                QTest::addRow("%s: its size turned into 'x'", where.constData())
+                    << program << WithReplaced(program, size, 'x') << told;
+                QTest::addRow("%s: its size lost", where.constData())
+                    << program << QByteArray(program).remove(size, 1) << told;
+                for (qsizetype digit = 0; digit < 4; ++digit) {
+                    QTest::addRow("%s: address digit %lld turned into 'x'", where.constData(), qlonglong(digit))
+                        << program << WithReplaced(program, digits + digit, 'x') << told;
+                    QTest::addRow("%s: address digit %lld lost", where.constData(), qlonglong(digit))
+                        << program << QByteArray(program).remove(digits + digit, 1) << told;
+                    QTest::addRow("%s: an 'x' before address digit %lld", where.constData(), qlonglong(digit))
+                        << program << WithInserted(program, digits + digit, 'x') << told;
+                }
+            }
+        }
+    }
+}
+
+void TestRm4Values::aDamagedOperandIsReadFromTheVarcalcLines()
 {
     VerifyRowSavedAsOriginalAndTold();
 }
