@@ -474,9 +474,24 @@ Rm4SectionMeaning ReadSectionMeaning(QByteArrayView section)
             // element begins or ends there.
             const char next = i + 1 < part.size() ? part[i + 1] : '\0';
             const char before = out == streamStart ? '\0' : out[-1];
-            if ((c == '<' || c == '>') && IsLetter(before) && IsLetter(next))
+            // Inside a calculation's memory address ("0x0f<f0"), between two
+            // of its digits, it is a damaged byte of the value, letters or
+            // not.
+            const auto inMemoryAddress = [&] {
+                const char *digits = out;
+                while (digits > streamStart && IsHexDigit(digits[-1]))
+                    --digits;
+                if (!(digits < out && digits - streamStart >= 2 && digits[-1] == 'x' && digits[-2] == '0'))
+                    return false;
+                const QByteArrayView before(streamStart, out - streamStart);
+                const QByteArray element = ElementName(before.sliced(before.lastIndexOf('<') + 1));
+                return (element == kMemoryWrite || element == kMemoryRead) && before.indexOf(Rm4Marks::Calc) >= 0;
+            };
+            const bool hexValueByte = (c == '<' || c == '>') && IsHexDigit(next) && inMemoryAddress();
+            if (!hexValueByte && (c == '<' || c == '>') && IsLetter(before) && IsLetter(next))
                 continue;
-            if ((c == '<' && IsDigit(next)) || (c == '>' && IsDigit(before) && (IsDigit(next) || IsLetter(next)))) {
+            if (hexValueByte || (c == '<' && IsDigit(next))
+                || (c == '>' && IsDigit(before) && (IsDigit(next) || IsLetter(next)))) {
                 NoteValueByteLeftOut(QByteArrayView(streamStart, out - streamStart), meaning);
                 continue;
             }

@@ -797,6 +797,9 @@ void TestRm4Values::aDamagedOperandIsReadFromTheVarcalcLines_data()
                         << program << QByteArray(program).remove(digits + digit, 1) << told;
                     QTest::addRow("%s: an 'x' before address digit %lld", where.constData(), qlonglong(digit))
                         << program << WithInserted(program, digits + digit, 'x') << told;
+                    QTest::addRow("%s: a '<' before address digit %lld", where.constData(), qlonglong(digit))
+                        << program << WithInserted(program, digits + digit, '<')
+                        << QStringLiteral("a byte put into its calculation is left out");
                 }
             }
         }
