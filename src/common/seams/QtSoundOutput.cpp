@@ -114,7 +114,9 @@ private:
                                .arg(Name());
             return;
         }
-        if (mLoadedWithoutDevice)
+        if (!mEffect)
+            Load(mCopy->Path());
+        else if (mLoadedWithoutDevice)
             Load(mEffect->source().toLocalFile());
         mStarted = true;
         mEffect->play();
@@ -124,7 +126,12 @@ private:
     {
         const bool start = std::exchange(mStartWhenCopied, false);
         if (mCopy->CurrentState() == WavCopies::Use::State::Ready) {
-            Load(mCopy->Path());
+            // A sound due at once on a machine without an audio device
+            // cannot be heard, and Start says so: it is not read in vain,
+            // which would leave Qt's sample cache reading it after the sound
+            // is let go of.
+            if (!start || HasAudioOutput())
+                Load(mCopy->Path());
             if (start)
                 Start();
         } else if (start) {
