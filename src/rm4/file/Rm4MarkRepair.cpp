@@ -380,13 +380,13 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
     QByteArrayView lineBefore;
     // The line mended the first way, read the other way where the jumps
     // count it so; once, for one mark.
-    const auto asCounted = [&longerThanCounted](QByteArrayView line, std::optional<QByteArray> &mended,
+    const auto asCounted = [&longerThanCounted](QByteArrayView line, std::optional<QByteArray> &lineMended,
                                                 bool (*whole)(QByteArrayView)) {
-        if (!mended || longerThanCounted == 0)
+        if (!lineMended || longerThanCounted == 0)
             return;
-        const qsizetype change = mended->size() - line.size() - longerThanCounted;
-        if (std::optional<QByteArray> other = OtherReading(line, *mended, change, whole)) {
-            mended = std::move(other);
+        const qsizetype change = lineMended->size() - line.size() - longerThanCounted;
+        if (std::optional<QByteArray> other = OtherReading(line, *lineMended, change, whole)) {
+            lineMended = std::move(other);
             longerThanCounted = 0;
         }
     };
