@@ -159,6 +159,44 @@ bool IsSize(QByteArrayView text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), Rm4Grammar::IsDigit);
 }
 
+// A line of a mark and a close whole, framing a value.
+struct FramedValue
+{
+    QByteArrayView tab, mark, value, close;
+};
+
+// The line's mark and close, where both stand whole.
+std::optional<FramedValue> FramedWhole(QByteArrayView line, QByteArrayView mark, QByteArrayView close)
+{
+    const QByteArrayView tab = line.first(line.startsWith('\t') ? 1 : 0);
+    const QByteArrayView body = line.sliced(tab.size());
+    if (body.size() < mark.size() + close.size() || !SameIgnoringCase(body.first(mark.size()), mark)
+        || !body.endsWith(close))
+        return std::nullopt;
+    return FramedValue{tab, mark, body.sliced(mark.size(), body.size() - mark.size() - close.size()), close};
+}
+
+// The line with `middleMark` in place of the bytes of its value before
+// `from`, where they are that mark one byte off (of one of `sizes`) and
+// `isBefore` takes what stands before them.
+std::optional<QByteArray> WithMiddleMark(const FramedValue &line, QByteArrayView middleMark, qsizetype from,
+                                         const qsizetype (&sizes)[3], bool (*isBefore)(QByteArrayView), int valueSide)
+{
+    for (const qsizetype size : sizes) {
+        if (size > from || !OneEditAway(line.value.sliced(from - size, size), middleMark, valueSide)
+            || !isBefore(line.value.first(from - size)))
+            continue;
+        QByteArray repaired = line.tab.toByteArray();
+        repaired += line.mark;
+        repaired += line.value.first(from - size);
+        repaired += middleMark;
+        repaired += line.value.sliced(from);
+        repaired += line.close;
+        return repaired;
+    }
+    return std::nullopt;
+}
+
 // A line whose mark and close stand whole, framing a value, then the mark
 // of the address the line ends with, one byte off: ` adr="` damaged in the
 // middle of the line. `isBefore` takes what stands before that mark; a
@@ -167,14 +205,10 @@ std::optional<QByteArray> RepairedAddressMark(QByteArrayView line, QByteArrayVie
                                               bool (*isBefore)(QByteArrayView), int valueSide, bool longestBefore)
 {
     constexpr QByteArrayView kAddressMark = Rm4Marks::NextAddress;
-    const qsizetype tab = line.startsWith('\t') ? 1 : 0;
-    const QByteArrayView body = line.sliced(tab);
-    if (body.size() < mark.size() + close.size() || !SameIgnoringCase(body.first(mark.size()), mark)
-        || !body.endsWith(close))
+    const std::optional<FramedValue> framed = FramedWhole(line, mark, close);
+    if (!framed || framed->value.contains(kAddressMark))
         return std::nullopt;
-    const QByteArrayView value = body.sliced(mark.size(), body.size() - mark.size() - close.size());
-    if (value.contains(kAddressMark))
-        return std::nullopt;
+    const QByteArrayView value = framed->value;
     // The address: "0x" and its digits, at the end.
     qsizetype address = value.size();
     while (address > 0 && IsHexDigit(value[address - 1]))
@@ -184,19 +218,7 @@ std::optional<QByteArray> RepairedAddressMark(QByteArrayView line, QByteArrayVie
     address -= 2;
     const qsizetype sizes[] = {longestBefore ? kAddressMark.size() - 1 : kAddressMark.size(),
                                longestBefore ? kAddressMark.size() : kAddressMark.size() - 1, kAddressMark.size() + 1};
-    for (const qsizetype size : sizes) {
-        if (size > address || !OneEditAway(value.sliced(address - size, size), kAddressMark, valueSide)
-            || !isBefore(value.first(address - size)))
-            continue;
-        QByteArray repaired = line.first(tab).toByteArray();
-        repaired += mark;
-        repaired += value.first(address - size);
-        repaired += kAddressMark;
-        repaired += value.sliced(address);
-        repaired += close;
-        return repaired;
-    }
-    return std::nullopt;
+    return WithMiddleMark(*framed, kAddressMark, address, sizes, isBefore, valueSide);
 }
 
 // A line that is one mark alone, one byte off.
@@ -206,6 +228,56 @@ std::optional<QByteArray> RepairedMarkLine(QByteArrayView line, QByteArrayView m
         || !OneEditAway(line, mark, 0) || BeginsWithAnotherMark(line, mark))
         return std::nullopt;
     return mark.toByteArray();
+}
+
+// A varcalc line's operation word: a signed decimal whose low half is an
+// operator's code; a word whose low half is no code holds a damaged digit.
+bool IsOperationWord(QByteArrayView text)
+{
+    if (!IsDecimal(text) || text.size() > 11)
+        return false;
+    qint64 word = 0;
+    for (const char c : text.sliced(text.startsWith('-') ? 1 : 0))
+        word = word * 10 + (c - '0');
+    if (text.startsWith('-'))
+        word = -word;
+    return (word & 0xFFFF) <= Rm4Marks::LastOperatorCode;
+}
+
+// Size, operation word and address as the editor writes them between a
+// varcalc line's mark and close.
+bool IsVarcalcValue(QByteArrayView text)
+{
+    const qsizetype data = text.indexOf(Rm4Marks::NextData);
+    const qsizetype address = text.indexOf(Rm4Marks::NextAddress);
+    if (data <= 0 || address <= data)
+        return false;
+    const qsizetype word = data + Rm4Marks::NextData.size();
+    return IsSize(text.first(data)) && IsOperationWord(text.sliced(word, address - word))
+           && IsHexValue(text.sliced(address + Rm4Marks::NextAddress.size()));
+}
+
+// A varcalc line whose mark and close stand whole, with the operation
+// word's mark between the size and the word one byte off.
+std::optional<QByteArray> RepairedOperationWordMark(QByteArrayView line)
+{
+    constexpr QByteArrayView kWordMark = Rm4Marks::NextData;
+    const std::optional<FramedValue> framed = FramedWhole(line, Rm4Marks::Varcalc, Rm4Marks::ValueThenContent);
+    if (!framed)
+        return std::nullopt;
+    const QByteArrayView value = framed->value;
+    const qsizetype address = value.indexOf(Rm4Marks::NextAddress);
+    if (value.contains(kWordMark) || address < 0 || !IsHexValue(value.sliced(address + Rm4Marks::NextAddress.size())))
+        return std::nullopt;
+    qsizetype word = address;
+    while (word > 0 && Rm4Grammar::IsDigit(value[word - 1]))
+        --word;
+    if (word > 0 && value[word - 1] == '-')
+        --word;
+    if (!IsOperationWord(value.sliced(word, address - word)))
+        return std::nullopt;
+    const qsizetype sizes[] = {kWordMark.size(), kWordMark.size() - 1, kWordMark.size() + 1};
+    return WithMiddleMark(*framed, kWordMark, word, sizes, IsSize, +1);
 }
 
 } // namespace
@@ -272,6 +344,27 @@ std::optional<QByteArray> RepairedMemoryLine(QByteArrayView line)
         }
     }
     return std::nullopt;
+}
+
+// The opening line of the part of a calculation the editor reads: its
+// size, its operation word and its address, one of its marks one byte off.
+std::optional<QByteArray> RepairedVarcalcLine(QByteArrayView line)
+{
+    constexpr qsizetype shortest = 1 + Rm4Marks::NextData.size() + 1 + Rm4Marks::NextAddress.size() + 3,
+                        longest = 2 + Rm4Marks::NextData.size() + 11 + Rm4Marks::NextAddress.size()
+                                  + Rm4JumpAddressMend::kWrittenSize;
+    if (auto repaired =
+            RepairedValueLine(line, Rm4Marks::Varcalc, Rm4Marks::ValueThenContent, shortest, longest, IsVarcalcValue, 0))
+        return repaired;
+    if (line.size() > 1 + Rm4Marks::Varcalc.size() + longest + Rm4Marks::ValueThenContent.size() + 1)
+        return std::nullopt;
+    if (auto repaired = RepairedOperationWordMark(line))
+        return repaired;
+    const auto sizeAndWord = [](QByteArrayView text) {
+        const qsizetype data = text.indexOf(Rm4Marks::NextData);
+        return data > 0 && IsSize(text.first(data)) && IsOperationWord(text.sliced(data + Rm4Marks::NextData.size()));
+    };
+    return RepairedAddressMark(line, Rm4Marks::Varcalc, Rm4Marks::ValueThenContent, sizeAndWord, -1, false);
 }
 
 // A block's Return, a line of its mark alone.

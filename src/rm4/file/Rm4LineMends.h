@@ -18,6 +18,7 @@ std::optional<QByteArray> RepairedSpeedLine(QByteArrayView line);
 std::optional<QByteArray> RepairedImageOpening(QByteArrayView line);
 std::optional<QByteArray> RepairedConstantLine(QByteArrayView line);
 std::optional<QByteArray> RepairedMemoryLine(QByteArrayView line);
+std::optional<QByteArray> RepairedVarcalcLine(QByteArrayView line);
 std::optional<QByteArray> RepairedReturnLine(QByteArrayView line);
 std::optional<QByteArray> RepairedWaitLine(QByteArrayView line);
 // The closing line of a calculation (in the editor's part or the robot's),

@@ -488,6 +488,8 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
             {RepairedFileLine, Letters("caplfrw"), QStringLiteral("its file element, damaged, is written anew")},
             {RepairedConstantLine, Letters("co"), QStringLiteral("its calculation's number, damaged, is written anew")},
             {RepairedMemoryLine, Letters("me"), QStringLiteral("its calculation's variable, damaged, is written anew")},
+            {RepairedVarcalcLine, Letters("va"),
+             QStringLiteral("its calculation's opening line, damaged, is written anew")},
             {RepairedReturnLine, Letters("re"), QStringLiteral("its Return, damaged, is written anew")},
             {RepairedCalcClose, Letters("acv"),
              QStringLiteral("its calculation's closing line, damaged, is written anew")},

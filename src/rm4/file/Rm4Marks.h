@@ -91,6 +91,8 @@ inline constexpr QByteArrayView Modulo{"<mod/>"};
 inline constexpr QByteArrayView And{"<and/>"};
 inline constexpr QByteArrayView Or{"<or/>"};
 inline constexpr QByteArrayView Xor{"<xor/>"};
+// Xor's code, the highest a varcalc line's operation word carries in its low half.
+inline constexpr int LastOperatorCode = 8;
 // A Comp's comparisons, by the code the block keeps (0 to 5).
 inline constexpr QByteArrayView Comparisons[] = {"<eq/>", "<ne/>", "<ge/>", "<gt/>", "<le/>", "<lt/>"};
 inline constexpr QByteArrayView NotEqual = Comparisons[1];

@@ -50,11 +50,25 @@ qint16 ReadWord(QStringView text)
 // half; 0 when there is no such word.
 qint32 OperationWordCode(const QString &data)
 {
-    // The element's start and the blank after its name, up to the end of its start tag.
+    // The element's start and the blank after its name.
     static const QString kStart = Latin1(Rm4Marks::Varcalc.first(Rm4Marks::ElementStartOf(Rm4Marks::Varcalc).size() + 1));
     static const QString kData = Latin1(Rm4Marks::AttributeMarkOf(Rm4Marks::NextData));
-    const QString opening = TagValueInLine(data, kStart, Latin1(Rm4Marks::StartTagEnd));
-    return quint16(ReadNumber(GetTagValue(opening, kData, kQuote), false));
+    static const QString kDataAfterSize = Latin1(Rm4Marks::NextData);
+    // Its line, not its start tag: a ">" a card put into the size ends no
+    // tag.
+    QString word = GetTagValue(TagValueInLine(data, kStart, QString()), kData, kQuote);
+    // A byte damaged in the element's name leaves its line standing, and a
+    // constant Calc's operator is written nowhere else: the only line where a
+    // data attribute follows a size is the varcalc's.
+    if (word.isEmpty() && FindIgnoringCase(data, kStart) < 0)
+        word = TagValueInLine(data, kDataAfterSize, kQuote);
+    // A byte put before the word, where no number begins; a word that
+    // carries no operator without it lost a digit instead.
+    if (!IsWholeNumber(word, false) && word.size() > 1 && !word.front().isDigit() && word.front() != u'-'
+        && IsWholeNumber(QStringView(word).sliced(1), false)
+        && quint16(ReadNumber(QStringView(word).sliced(1), false)) <= Rm4Marks::LastOperatorCode)
+        word.remove(0, 1);
+    return quint16(ReadNumber(word, false));
 }
 
 // A Calc's or a Comp's value (a constant, an address) and a Read's or a

@@ -171,18 +171,19 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
     // out.
     const QString calcWrittenAnew = QStringLiteral("ID2 \u201c\u30d6\u30ed\u30c3\u30af 2\u201d: its calculation is "
                                                    "written anew from what its lines give.");
+    const QString calcOpeningWrittenAnew = QStringLiteral("ID2 \u201c\u30d6\u30ed\u30c3\u30af 2\u201d: its "
+                                                          "calculation's opening line, damaged, is written anew.");
     QTest::newRow("a '>' in place of a quote of a calculation's opening")
         << QByteArray(every).replace("data=\"327682\" adr=", "data=\"327682> adr=")
-        << QStringList{header, calcWrittenAnew} << QStringList{QStringLiteral("left out")} << every;
+        << QStringList{header, calcOpeningWrittenAnew} << QStringList{QStringLiteral("left out")} << every;
     QTest::newRow("a '>' in place of a quote of a calculation's number")
         << QByteArray(every).replace("<vconst data=\"65541\"/>", "<vconst data=>65541\"/>")
         << QStringList{header, calcWrittenAnew} << QStringList{QStringLiteral("left out")} << every;
-    // A "<" in a line only the editor reads of a calculation splits it, but
-    // the save writes that part anew from the calculation: nothing of it is
-    // left out.
+    // A "<" in place of a letter of that line's mark splits nothing: the line
+    // is written anew whole, its operation word kept.
     QTest::newRow("a '<' in place of a letter of a calculation's opening")
         << QByteArray(every).replace("<varcalc size=\"2\" data=\"327682\"", "<varcal< size=\"2\" data=\"327682\"")
-        << QStringList{header, calcWrittenAnew} << QStringList{QStringLiteral("left out")} << QByteArray();
+        << QStringList{header, calcOpeningWrittenAnew} << QStringList{QStringLiteral("left out")} << every;
     QTest::newRow("a '>' put after a calculation's number")
         << QByteArray(every).replace("<vconst data=\"65541\"/>", "<vconst data=\"65541\"/>>")
         << QStringList{header, calcWrittenAnew} << QStringList{QStringLiteral("left out")} << every;

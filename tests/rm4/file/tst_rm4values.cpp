@@ -61,6 +61,8 @@ private slots:
     void aDamagedOperandIsReadFromTheVarcalcLines();
     void aDamagedTypeIsReadFromTheBlocksLines_data();
     void aDamagedTypeIsReadFromTheBlocksLines();
+    void aConstantCalcKeepsItsOperatorThroughADamagedVarcalcLine_data();
+    void aConstantCalcKeepsItsOperatorThroughADamagedVarcalcLine();
 };
 
 namespace {
@@ -836,6 +838,43 @@ void TestRm4Values::aDamagedTypeIsReadFromTheBlocksLines_data()
 }
 
 void TestRm4Values::aDamagedTypeIsReadFromTheBlocksLines()
+{
+    VerifyRowSavedAsOriginalAndTold();
+}
+
+// A constant Calc writes its operator in one place only, the operation
+// word of its varcalc line: a byte damaged in that line's marks, or put
+// before the word, leaves the word to be read, and the save writes it again.
+void TestRm4Values::aConstantCalcKeepsItsOperatorThroughADamagedVarcalcLine_data()
+{
+    const QByteArray program = OriginalAndDamagedColumns(QStringLiteral("with-every-block-type.RM4"));
+    QTest::addColumn<QString>("told");
+    const QString told = QStringLiteral("its calculation");
+    const QByteArray line = "\t<varcalc size=\"2\" data=\"327683\" adr=\"0x0f00\">";
+    const qsizetype at = program.indexOf(line);
+    QVERIFY(at > 0);
+    const auto addRows = [&](const char *part, qsizetype from, qsizetype size) {
+        for (qsizetype i = from; i < from + size; ++i) {
+            const QByteArray where = QByteArray(part) + " byte " + QByteArray::number(i - from);
+            for (const char byte : {'x', '<', '>'}) {
+                QTest::addRow("%s turned into '%c'", where.constData(), byte)
+                    << program << WithReplaced(program, i, byte) << told;
+                QTest::addRow("%s, a '%c' before it", where.constData(), byte)
+                    << program << WithInserted(program, i, byte) << told;
+            }
+            QTest::addRow("%s lost", where.constData()) << program << QByteArray(program).remove(i, 1) << told;
+        }
+    };
+    // The element's name, past its "<", and the word's mark.
+    addRows("the varcalc name", at + 2, 7);
+    addRows("the word's mark", at + line.indexOf(" data=\""), 7);
+    for (const char byte : {'x', '<', '>'}) {
+        QTest::addRow("a '%c' put before the word", byte)
+            << program << WithInserted(program, at + line.indexOf("327683"), byte) << told;
+    }
+}
+
+void TestRm4Values::aConstantCalcKeepsItsOperatorThroughADamagedVarcalcLine()
 {
     VerifyRowSavedAsOriginalAndTold();
 }
