@@ -282,15 +282,26 @@ int MEditClass::ReadMemoryOperands(const QString &data)
 void MEditClass::ReadComp(const QString &data)
 {
     static const QString kAnd = Latin1(Rm4Marks::And), kNotEqual = Latin1(Rm4Marks::NotEqual);
+    bool comparisonElement = true;
     if (ContainsElement(data, kAnd) && ContainsElement(data, kNotEqual)) {
         mCalcOpeNum = 7;
     } else {
+        comparisonElement = false;
         for (int code = 0; code < int(std::size(Rm4Marks::Comparisons)); ++code) {
             if (ContainsElement(data, QString(Latin1(Rm4Marks::Comparisons[code])))) {
                 mCalcOpeNum = code;
+                comparisonElement = true;
                 break;
             }
         }
+    }
+    // A comparison line damaged past reading ("<t/>" is "<gt/>" or "<lt/>"
+    // with a byte lost) is read from the varcalc line, whose operation word
+    // carries the same code.
+    if (!comparisonElement) {
+        const qint32 code = OperationWordCode(data);
+        if (code < qint32(std::size(Rm4Marks::Comparisons)) || code == 7)
+            mCalcOpeNum = code;
     }
     mCalcOpeStr = GetCompareString(mCalcOpeNum);
     mCalcConst = ValueOnly(TagValueInLine(data, Latin1(Rm4Marks::Constant), kQuote));
@@ -367,11 +378,16 @@ void MEditClass::ReadCalc(const QString &data)
     if (reads == 0) {
         mCalcVar[0] = mCalcConst;
         mCalcType = 1;
-        // A constant Calc is written with no operator line: its code stands
-        // in the operation word alone, and is read back from there, so that
-        // the next save writes the word the robot was given.
-        if (!operatorElement)
-            mCalcOpeNum = OperationWordCode(data);
+    }
+    // A constant Calc is written with no operator line: its code stands in
+    // the operation word alone, and is read back from there, so that the
+    // next save writes the word the robot was given. A Calc of a read and a
+    // number, or of two reads, carries it there too: an operator line
+    // damaged past reading is read from the word.
+    if (!operatorElement) {
+        const qint32 code = OperationWordCode(data);
+        if (mCalcType == 1 || (mCalcType != 2 && code >= 1 && code <= Rm4Marks::LastOperatorCode))
+            mCalcOpeNum = code;
     }
     mCalcOpeStr = GetCalcString(mCalcOpeNum);
 }

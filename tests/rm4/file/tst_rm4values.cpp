@@ -63,6 +63,8 @@ private slots:
     void aDamagedTypeIsReadFromTheBlocksLines();
     void aConstantCalcKeepsItsOperatorThroughADamagedVarcalcLine_data();
     void aConstantCalcKeepsItsOperatorThroughADamagedVarcalcLine();
+    void anOperatorLineDamagedPastReadingIsReadFromTheVarcalcLine_data();
+    void anOperatorLineDamagedPastReadingIsReadFromTheVarcalcLine();
 };
 
 namespace {
@@ -202,6 +204,27 @@ QByteArray CompsOfTwoKinds()
     for (const auto &block : std::as_const(document.mBlock)) {
         if (block->mType == kBlockComp)
             block->mCalcOpeNum = ++comps == 1 ? 7 : 2;
+    }
+    document.ApplyBlockPos();
+    return document.NowSJIS();
+}
+
+// Every block type, each Comp comparing by `comparison` and each Calc
+// putting `operation` of a variable and a number into another variable.
+QByteArray WithOperators(int comparison, int operation)
+{
+    Rm4Document document;
+    document.Load(Fixture(QStringLiteral("with-every-block-type.RM4")));
+    for (const auto &block : std::as_const(document.mBlock)) {
+        if (block->mType == kBlockComp)
+            block->mCalcOpeNum = comparison;
+        if (block->mType == kBlockCalc) {
+            block->mCalcType = 3;
+            block->mCalcSize[0] = 2;
+            block->mCalcVar[0] = QStringLiteral("0x0f02");
+            block->mCalcVar[1] = QStringLiteral("5");
+            block->mCalcOpeNum = operation;
+        }
     }
     document.ApplyBlockPos();
     return document.NowSJIS();
@@ -879,6 +902,43 @@ void TestRm4Values::aConstantCalcKeepsItsOperatorThroughADamagedVarcalcLine()
     VerifyRowSavedAsOriginalAndTold();
 }
 
+// A Comp's comparison and a Calc's operator stand in their own line and
+// again in the varcalc line's operation word: a line one byte off that
+// reads as two of them ("<t/>", a byte of "<gt/>" or "<lt/>" lost), or lost
+// to an empty line, is read from the word.
+void TestRm4Values::anOperatorLineDamagedPastReadingIsReadFromTheVarcalcLine_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QString>("told");
+    const QString told = QStringLiteral("its calculation is written anew");
+    for (int code = 0; code < int(std::size(Rm4Marks::Comparisons)); ++code) {
+        const QByteArray program = WithOperators(code, 1);
+        const QByteArray line = "\t" + Rm4Marks::Comparisons[code].toByteArray() + "\r\n";
+        const qsizetype at = program.indexOf(line);
+        // "<q/>" reads as "<eq/>" alone, and is mended as it stands.
+        QTest::addRow("comparison %d, its first letter lost", code)
+            << program << QByteArray(program).remove(at + 2, 1)
+            << (code == 0 ? QStringLiteral("its operator line, damaged, is written anew") : told);
+        QTest::addRow("comparison %d, its line left empty", code)
+            << program << QByteArray(program).replace(at + 1, line.size() - 3, "") << told;
+    }
+    const QByteArrayView operations[] = {Rm4Marks::Add, Rm4Marks::Subtract, Rm4Marks::Multiply, Rm4Marks::Divide,
+                                         Rm4Marks::Modulo, Rm4Marks::And, Rm4Marks::Or, Rm4Marks::Xor};
+    for (int code = 1; code <= Rm4Marks::LastOperatorCode; ++code) {
+        const QByteArray program = WithOperators(0, code);
+        const QByteArray line = "\t" + operations[code - 1].toByteArray() + "\r\n";
+        const qsizetype at = program.indexOf(line, program.indexOf("<calc>\r\n\t<mem_r"));
+        QTest::addRow("operation %d, its line left empty", code)
+            << program << QByteArray(program).replace(at + 1, line.size() - 3, "") << told;
+    }
+}
+
+void TestRm4Values::anOperatorLineDamagedPastReadingIsReadFromTheVarcalcLine()
+{
+    VerifyRowSavedAsOriginalAndTold();
+}
+
 QTEST_GUILESS_MAIN(TestRm4Values)
 #include "tst_rm4values.moc"
 
@@ -967,7 +1027,7 @@ void TestRm4Values::aLineEndPutIntoACommentsOpeningKeepsTheComment()
 // An operator line one byte off keeps its operator where one operator reads
 // there: the lines around it tell a Comp's operation from its comparison,
 // and the editor writes AND before "not equal" alone. A line near two
-// operators still is left as it stands.
+// operators is not mended as it stands; the varcalc line says which.
 void TestRm4Values::anOperatorLineOneByteOffKeepsItsOperator_data()
 {
     QTest::addColumn<QByteArray>("original");
@@ -1003,9 +1063,11 @@ void TestRm4Values::anOperatorLineOneByteOffKeepsItsOperator()
                                        QStringLiteral("its operator line, damaged, is written anew"));
         return;
     }
+    // A line near two operators is not mended as it stands: the operator
+    // is read from the varcalc line's operation word.
+    VerifySavedAsOriginalAndToldAs(original, damaged, QStringLiteral("its calculation is written anew"));
     Rm4Document document;
     document.Load(damaged);
-    QVERIFY(document.NowSJIS() != original);
     QVERIFY2(!document.LoadNotes().Text().contains(QStringLiteral("operator line")),
              qPrintable(document.LoadNotes().Text()));
 }
