@@ -63,11 +63,12 @@ constexpr QByteArrayView kValueLineMarks[] = {
     Rm4Marks::Flagconst,   Rm4Marks::MemoryRead, Rm4Marks::MemoryWrite, Rm4Marks::Constant, Rm4Marks::Format};
 
 // Whether the line begins with the mark of another line of one value, one
-// byte off: a mark near two marks is left as it stands.
-bool NearAnotherMark(QByteArrayView body, QByteArrayView mark)
+// byte off: a mark near two marks is left as it stands, unless the lines
+// around it chose it over `toldApart`.
+bool NearAnotherMark(QByteArrayView body, QByteArrayView mark, QByteArrayView toldApart)
 {
     return std::any_of(std::begin(kValueLineMarks), std::end(kValueLineMarks), [&](QByteArrayView other) {
-        if (mark.startsWith(other) || other.startsWith(mark))
+        if (mark.startsWith(other) || other.startsWith(mark) || other == toldApart)
             return false;
         for (const qsizetype size : {other.size() - 1, other.size(), other.size() + 1}) {
             if (size <= body.size() && OneEditAway(body.first(size), other, 0))
@@ -85,7 +86,8 @@ bool NearAnotherMark(QByteArrayView body, QByteArrayView mark)
 // byte, as a comment's text does.
 std::optional<QByteArray> RepairedValueLine(QByteArrayView line, QByteArrayView mark, QByteArrayView close,
                                             qsizetype shortestValue, qsizetype longestValue,
-                                            bool (*isValue)(QByteArrayView), qsizetype fullSize)
+                                            bool (*isValue)(QByteArrayView), qsizetype fullSize,
+                                            QByteArrayView toldApart = {})
 {
     // Most lines are told apart by their length alone.
     const qsizetype shortest = (mark.size() - 1) + shortestValue + (close.size() - 1),
@@ -120,7 +122,7 @@ std::optional<QByteArray> RepairedValueLine(QByteArrayView line, QByteArrayView 
             continue;
         // Lines of one value closed alike tell each other apart by their
         // marks alone.
-        if (!markWhole && close == Rm4Marks::ValueClose && NearAnotherMark(body, mark))
+        if (!markWhole && close == Rm4Marks::ValueClose && NearAnotherMark(body, mark, toldApart))
             continue;
         QByteArray repaired = line.first(tab).toByteArray();
         repaired += mark;
@@ -280,6 +282,24 @@ std::optional<QByteArray> RepairedOperationWordMark(QByteArrayView line)
     return WithMiddleMark(*framed, kWordMark, word, sizes, IsSize, +1);
 }
 
+// The longest size and address a memory line frames.
+constexpr qsizetype kLongestMemoryValue = 2 + Rm4Marks::NextAddress.size() + Rm4JumpAddressMend::kWrittenSize;
+
+// A calculation's memory line, `mark` one byte off (`toldApart` the other
+// memory mark, where the lines around it told them apart): its size, then
+// the address.
+std::optional<QByteArray> RepairedMemoryValueLine(QByteArrayView line, QByteArrayView mark, QByteArrayView toldApart)
+{
+    const auto sizeAndAddress = [](QByteArrayView text) {
+        const qsizetype address = text.indexOf(Rm4Marks::NextAddress);
+        return address > 0 && std::all_of(text.begin(), text.begin() + address, Rm4Grammar::IsDigit)
+               && IsHexValue(text.sliced(address + Rm4Marks::NextAddress.size()));
+    };
+    constexpr qsizetype shortest = 1 + Rm4Marks::NextAddress.size() + 3;
+    return RepairedValueLine(line, mark, Rm4Marks::ValueClose, shortest, kLongestMemoryValue, sizeAndAddress, 0,
+                             toldApart);
+}
+
 } // namespace
 
 // A jump line: its mark, "0x" and up to eight digits, and its close. Of the
@@ -328,17 +348,10 @@ std::optional<QByteArray> RepairedConstantLine(QByteArrayView line)
 // A memory read or write of a calculation: its size, then the address.
 std::optional<QByteArray> RepairedMemoryLine(QByteArrayView line)
 {
-    const auto sizeAndAddress = [](QByteArrayView text) {
-        const qsizetype address = text.indexOf(Rm4Marks::NextAddress);
-        return address > 0 && std::all_of(text.begin(), text.begin() + address, Rm4Grammar::IsDigit)
-               && IsHexValue(text.sliced(address + Rm4Marks::NextAddress.size()));
-    };
-    constexpr qsizetype shortest = 1 + Rm4Marks::NextAddress.size() + 3,
-                       longest = 2 + Rm4Marks::NextAddress.size() + Rm4JumpAddressMend::kWrittenSize;
     for (const QByteArrayView mark : {Rm4Marks::MemoryRead, Rm4Marks::MemoryWrite}) {
-        if (auto repaired = RepairedValueLine(line, mark, Rm4Marks::ValueClose, shortest, longest, sizeAndAddress, 0))
+        if (auto repaired = RepairedMemoryValueLine(line, mark, {}))
             return repaired;
-        if (line.size() <= 1 + mark.size() + longest + Rm4Marks::ValueClose.size()) {
+        if (line.size() <= 1 + mark.size() + kLongestMemoryValue + Rm4Marks::ValueClose.size()) {
             if (auto repaired = RepairedAddressMark(line, mark, Rm4Marks::ValueClose, IsSize, -1, false))
                 return repaired;
         }
@@ -365,6 +378,16 @@ std::optional<QByteArray> RepairedVarcalcLine(QByteArrayView line)
         return data > 0 && IsSize(text.first(data)) && IsOperationWord(text.sliced(data + Rm4Marks::NextData.size()));
     };
     return RepairedAddressMark(line, Rm4Marks::Varcalc, Rm4Marks::ValueThenContent, sizeAndWord, -1, false);
+}
+
+// A calculation's memory line whose mark reads as a read and as a write
+// ("<mem_ size="): a Calc writes its result in the last line of its
+// calculation, before the close; a read never stands there.
+std::optional<QByteArray> RepairedMemoryLineBefore(QByteArrayView line, QByteArrayView after)
+{
+    const bool write = Rm4Grammar::WithoutLeadingBlanks(after).startsWith(Rm4Marks::CalcEnd);
+    return write ? RepairedMemoryValueLine(line, Rm4Marks::MemoryWrite, Rm4Marks::MemoryRead)
+                 : RepairedMemoryValueLine(line, Rm4Marks::MemoryRead, Rm4Marks::MemoryWrite);
 }
 
 // A block's Return, a line of its mark alone.

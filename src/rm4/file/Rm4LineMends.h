@@ -19,6 +19,8 @@ std::optional<QByteArray> RepairedImageOpening(QByteArrayView line);
 std::optional<QByteArray> RepairedConstantLine(QByteArrayView line);
 std::optional<QByteArray> RepairedMemoryLine(QByteArrayView line);
 std::optional<QByteArray> RepairedVarcalcLine(QByteArrayView line);
+// A memory line near both memory marks, told apart by the line after it.
+std::optional<QByteArray> RepairedMemoryLineBefore(QByteArrayView line, QByteArrayView after);
 std::optional<QByteArray> RepairedReturnLine(QByteArrayView line);
 std::optional<QByteArray> RepairedWaitLine(QByteArrayView line);
 // The closing line of a calculation (in the editor's part or the robot's),

@@ -472,6 +472,7 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
         // letters is not tried by it, as nearly every line is not.
         static const QString kSpeedLineClause = QStringLiteral("its speed line, damaged, is written anew");
         static const QString kSectionCloseClause = QStringLiteral("its closing line, damaged, is written anew");
+        static const QString kMemoryLineClause = QStringLiteral("its calculation's variable, damaged, is written anew");
         static const struct
         {
             std::optional<QByteArray> (*mend)(QByteArrayView);
@@ -487,7 +488,7 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
             {RepairedSpeedLine, Letters("me"), kSpeedLineClause},
             {RepairedFileLine, Letters("caplfrw"), QStringLiteral("its file element, damaged, is written anew")},
             {RepairedConstantLine, Letters("co"), QStringLiteral("its calculation's number, damaged, is written anew")},
-            {RepairedMemoryLine, Letters("me"), QStringLiteral("its calculation's variable, damaged, is written anew")},
+            {RepairedMemoryLine, Letters("me"), kMemoryLineClause},
             {RepairedVarcalcLine, Letters("va"),
              QStringLiteral("its calculation's opening line, damaged, is written anew")},
             {RepairedReturnLine, Letters("re"), QStringLiteral("its Return, damaged, is written anew")},
@@ -531,15 +532,24 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
                 break;
             }
         }
-        if (!lineMended && end > 0 && end <= kLongestOperatorLine) {
-            // An operator line is weighed with the lines on either side.
+        // The next line that is not empty.
+        const auto lineAfter = [&section, at] {
             Line next = LineAt(section, at);
             while (next.from == next.to && next.to < section.size())
                 next = LineAt(section, NextLine(section, next.to));
-            const QByteArrayView after = section.sliced(next.from, next.to - next.from);
-            if (std::optional<QByteArray> mendedLine = RepairedOperatorLine(text.first(end), lineBefore, after))
+            return section.sliced(next.from, next.to - next.from);
+        };
+        if (!lineMended && end > 0 && end <= kLongestOperatorLine) {
+            // An operator line is weighed with the lines on either side.
+            if (std::optional<QByteArray> mendedLine = RepairedOperatorLine(text.first(end), lineBefore, lineAfter())) {
                 replace(line, *mendedLine + text.sliced(end).toByteArray(),
                         QStringLiteral("its operator line, damaged, is written anew"));
+                lineMended = true;
+            }
+        }
+        if (!lineMended && (lineLetters & Letters("me")) != 0) {
+            if (std::optional<QByteArray> mendedLine = RepairedMemoryLineBefore(text.first(end), lineAfter()))
+                replace(line, *mendedLine + text.sliced(end).toByteArray(), kMemoryLineClause);
         }
         if (end > 0)
             lineBefore = text;

@@ -65,6 +65,8 @@ private slots:
     void aConstantCalcKeepsItsOperatorThroughADamagedVarcalcLine();
     void anOperatorLineDamagedPastReadingIsReadFromTheVarcalcLine_data();
     void anOperatorLineDamagedPastReadingIsReadFromTheVarcalcLine();
+    void aMemoryLineNearBothMarksIsToldByItsPlace_data();
+    void aMemoryLineNearBothMarksIsToldByItsPlace();
 };
 
 namespace {
@@ -935,6 +937,34 @@ void TestRm4Values::anOperatorLineDamagedPastReadingIsReadFromTheVarcalcLine_dat
 }
 
 void TestRm4Values::anOperatorLineDamagedPastReadingIsReadFromTheVarcalcLine()
+{
+    VerifyRowSavedAsOriginalAndTold();
+}
+
+// "<mem_ size=" is a read or a write, a byte of either lost: a Calc writes
+// its result in the last line of its calculation, and reads in none other,
+// so the line's place tells which.
+void TestRm4Values::aMemoryLineNearBothMarksIsToldByItsPlace_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QString>("told");
+    const QString told = QStringLiteral("its calculation's variable, damaged, is written anew");
+    const QByteArray program = WithOperators(2, 1);
+    for (const QByteArray &mark : {QByteArray("\t<mem_r size=\""), QByteArray("\t<mem_w size=\"")}) {
+        int lines = 0;
+        for (qsizetype at = program.indexOf(mark); at >= 0 && lines < 3; at = program.indexOf(mark, at + 1), ++lines) {
+            const qsizetype letter = at + mark.indexOf('_') + 1;
+            const QByteArray where = mark.mid(2, 5) + " line at " + QByteArray::number(at);
+            QTest::addRow("%s, its last letter lost", where.constData())
+                << program << QByteArray(program).remove(letter, 1) << told;
+            QTest::addRow("%s, its last letter turned into 'x'", where.constData())
+                << program << WithReplaced(program, letter, 'x') << told;
+        }
+    }
+}
+
+void TestRm4Values::aMemoryLineNearBothMarksIsToldByItsPlace()
 {
     VerifyRowSavedAsOriginalAndTold();
 }
