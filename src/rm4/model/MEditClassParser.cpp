@@ -9,6 +9,7 @@
 #include "rm4/file/Rm4Marks.h"
 #include "rm4/model/BlockTag.h"
 #include "rm4/model/BlockTextReading.h"
+#include "rm4/model/EditorWords.h"
 #include "rm4/model/PoseImageWords.h"
 
 #include <algorithm>
@@ -46,9 +47,8 @@ qint16 ReadWord(QStringView text)
     return qint16(ReadNumber(text, true));
 }
 
-// The operator code a varcalc element's operation word carries in its low
-// half; 0 when there is no such word.
-qint32 OperationWordCode(const QString &data)
+// A varcalc element's operation word, as its line holds it.
+QString OperationWordOf(const QString &data)
 {
     // The element's start and the blank after its name.
     static const QString kStart = Latin1(Rm4Marks::Varcalc.first(Rm4Marks::ElementStartOf(Rm4Marks::Varcalc).size() + 1));
@@ -56,19 +56,19 @@ qint32 OperationWordCode(const QString &data)
     static const QString kDataAfterSize = Latin1(Rm4Marks::NextData);
     // Its line, not its start tag: a ">" a card put into the size ends no
     // tag.
-    QString word = GetTagValue(TagValueInLine(data, kStart, QString()), kData, kQuote);
-    // A byte damaged in the element's name leaves its line standing, and a
-    // constant Calc's operator is written nowhere else: the only line where a
-    // data attribute follows a size is the varcalc's.
+    const QString word = GetTagValue(TagValueInLine(data, kStart, QString()), kData, kQuote);
+    // A byte damaged in the element's name leaves its line standing: the
+    // only line where a data attribute follows a size is the varcalc's.
     if (word.isEmpty() && FindIgnoringCase(data, kStart) < 0)
-        word = TagValueInLine(data, kDataAfterSize, kQuote);
-    // A byte put before the word, where no number begins; a word that
-    // carries no operator without it lost a digit instead.
-    if (!IsWholeNumber(word, false) && word.size() > 1 && !word.front().isDigit() && word.front() != u'-'
-        && IsWholeNumber(QStringView(word).sliced(1), false)
-        && quint16(ReadNumber(QStringView(word).sliced(1), false)) <= Rm4Marks::LastOperatorCode)
-        word.remove(0, 1);
-    return quint16(ReadNumber(word, false));
+        return TagValueInLine(data, kDataAfterSize, kQuote);
+    return word;
+}
+
+// The operator code a varcalc element's operation word carries in its low
+// half; 0 when there is no such word.
+qint32 OperationWordCode(const QString &data)
+{
+    return quint16(ReadNumber(OperationWordOf(data), false));
 }
 
 // A Calc's or a Comp's value (a constant, an address) and a Read's or a
@@ -385,7 +385,15 @@ void MEditClass::ReadCalc(const QString &data)
     // number, or of two reads, carries it there too: an operator line
     // damaged past reading is read from the word.
     if (!operatorElement) {
-        const qint32 code = OperationWordCode(data);
+        const QString word = OperationWordOf(data);
+        qint32 code = quint16(ReadNumber(word, false));
+        // A constant Calc's operator is written in its word alone. A word a
+        // card damaged is not the word of its constant and its code: the
+        // code is the one whose word it stands a byte from.
+        if (mCalcType == 1 && word != OperationWord(mCalcConst, code)) {
+            if (const qint32 near = OperatorCodeOfDamagedWord(word, mCalcConst); near >= 0)
+                code = near;
+        }
         if (mCalcType == 1 || (mCalcType != 2 && code >= 1 && code <= Rm4Marks::LastOperatorCode))
             mCalcOpeNum = code;
     }

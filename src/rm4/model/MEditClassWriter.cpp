@@ -9,6 +9,7 @@
 #include "rm4/file/Rm4Marks.h"
 #include "rm4/model/BlockTag.h"
 #include "rm4/model/BlockTextReading.h"
+#include "rm4/model/EditorWords.h"
 
 #include <algorithm>
 #include <iterator>
@@ -92,30 +93,6 @@ void AppendImageWord(QString &text, qint32 word)
 {
     AppendHex16(text, word, kHexPrefix);
     text += QLatin1Char(',');
-}
-
-// A 32-bit word written as its signed reading, so that readers taking the
-// decimal as signed or as wrapping unsigned both get the same bits.
-QString WordText(quint32 word)
-{
-    return FormatInt64(qint32(word));
-}
-
-quint16 Low16OfNumber(const QString &text)
-{
-    return quint16(ValInt(text));
-}
-
-// A constant c enters the varcalc element twice: its low 16 bits above the
-// operator code, and with bit 16 set as the constant word.
-QString OperationWord(const QString &constant, qint32 operatorCode)
-{
-    return WordText(quint32(Low16OfNumber(constant)) << 16 | quint16(operatorCode));
-}
-
-QString ConstantWord(const QString &constant)
-{
-    return FormatInt64(65536 + Low16OfNumber(constant));
 }
 
 struct VarcalcValues

@@ -868,8 +868,9 @@ void TestRm4Values::aDamagedTypeIsReadFromTheBlocksLines()
 }
 
 // A constant Calc writes its operator in one place only, the operation
-// word of its varcalc line: a byte damaged in that line's marks, or put
-// before the word, leaves the word to be read, and the save writes it again.
+// word of its varcalc line: a byte damaged in that line's marks leaves the
+// word to be read, and one damaged in the word leaves the code to be read
+// from it and the constant; the save writes the word again.
 void TestRm4Values::aConstantCalcKeepsItsOperatorThroughADamagedVarcalcLine_data()
 {
     const QByteArray program = OriginalAndDamagedColumns(QStringLiteral("with-every-block-type.RM4"));
@@ -893,9 +894,19 @@ void TestRm4Values::aConstantCalcKeepsItsOperatorThroughADamagedVarcalcLine_data
     // The element's name, past its "<", and the word's mark.
     addRows("the varcalc name", at + 2, 7);
     addRows("the word's mark", at + line.indexOf(" data=\""), 7);
-    for (const char byte : {'x', '<', '>'}) {
-        QTest::addRow("a '%c' put before the word", byte)
-            << program << WithInserted(program, at + line.indexOf("327683"), byte) << told;
+    // A digit of the word damaged: the word of the Calc's constant (5) and
+    // one operator code alone stands a byte from it. Its last digit is the
+    // code's own, lost or changed past telling.
+    const qsizetype word = at + line.indexOf("327683");
+    for (qsizetype digit = 0; digit < 5; ++digit) {
+        QTest::addRow("word digit %lld lost", qlonglong(digit))
+            << program << QByteArray(program).remove(word + digit, 1) << told;
+        QTest::addRow("word digit %lld turned into 'x'", qlonglong(digit))
+            << program << WithReplaced(program, word + digit, 'x') << told;
+        for (const char byte : {'x', '<', '>'}) {
+            QTest::addRow("a '%c' put before word digit %lld", byte, qlonglong(digit))
+                << program << WithInserted(program, word + digit, byte) << told;
+        }
     }
 }
 
