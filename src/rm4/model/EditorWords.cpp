@@ -38,3 +38,24 @@ qint32 OperatorCodeOfDamagedWord(const QString &word, const QString &constant)
     }
     return found;
 }
+
+QString ConstantOfDamagedText(const QString &text, const QString &constantWord)
+{
+    bool read = false;
+    const qint64 word = constantWord.toLongLong(&read);
+    if (!read || word < 65536 || word > 131071)
+        return {};
+    const qint64 low = word - 65536;
+    QString found;
+    for (const qint64 value : {low, low - 65536}) {
+        if (value < -32768)
+            continue;
+        const QString candidate = QString::number(value);
+        if (candidate == text || !Rm4MarkEdits::OneEditAway(text.toLatin1(), candidate.toLatin1(), 0))
+            continue;
+        if (!found.isEmpty())
+            return {};
+        found = candidate;
+    }
+    return found;
+}

@@ -25,3 +25,9 @@ QString ConstantWord(const QString &constant);
 // byte lost, changed or put in away from a damaged word; -1 where none or
 // more than one does.
 qint32 OperatorCodeOfDamagedWord(const QString &word, const QString &constant);
+
+// The constant a card damaged (a digit or its sign lost, changed or put in)
+// where the constant word still says its low 16 bits: the one number of
+// those bits, as the editor takes a constant (-32768 to 65535), one byte
+// from the text; an empty text where none or both are.
+QString ConstantOfDamagedText(const QString &text, const QString &constantWord);

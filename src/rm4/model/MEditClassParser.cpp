@@ -85,6 +85,28 @@ QString ValueOnly(QStringView value)
     return value.toString();
 }
 
+// A Calc's or a Comp's number, from its calc lines: the editor's varcalc
+// lines before them hold a vconst line that, its "v" lost, reads as one.
+// That line writes the number's low 16 bits again, and so does the
+// operation word's high half: a number whose bits both gainsay a card
+// damaged, and it is read as the one number of those bits a byte from it.
+QString CalcConstant(const QString &data)
+{
+    static const QString kCalc = Latin1(Rm4Marks::Calc);
+    const qsizetype calc = FindIgnoringCase(data, kCalc);
+    const QString constant = ValueOnly(TagValueInLine(calc < 0 ? data : data.sliced(calc),
+                                                      Latin1(Rm4Marks::Constant), kQuote));
+    const QString word = TagValueInLine(data, Latin1(Rm4Marks::Vconst), kQuote);
+    // A number the words agree with stays as it stands, a stray byte after
+    // its digits too: the writer writes the words from its digits, and a
+    // save must read back as itself.
+    if (word.isEmpty() || word == ConstantWord(constant)
+        || quint16(ReadNumber(OperationWordOf(data), false) >> 16) == Low16OfNumber(constant))
+        return constant;
+    const QString mended = ConstantOfDamagedText(constant, word);
+    return mended.isEmpty() ? constant : mended;
+}
+
 qsizetype FindSection(const QByteArray &fileText, const QByteArray &blockText, qsizetype from)
 {
     const qsizetype found = fileText.indexOf(blockText, std::max<qsizetype>(from, 0));
@@ -304,7 +326,7 @@ void MEditClass::ReadComp(const QString &data)
             mCalcOpeNum = code;
     }
     mCalcOpeStr = GetCompareString(mCalcOpeNum);
-    mCalcConst = ValueOnly(TagValueInLine(data, Latin1(Rm4Marks::Constant), kQuote));
+    mCalcConst = CalcConstant(data);
 
     const int reads = ReadMemoryOperands(data);
     if (reads >= 1)
@@ -361,7 +383,7 @@ void MEditClass::ReadCalc(const QString &data)
             break;
         }
     }
-    mCalcConst = ValueOnly(TagValueInLine(data, Latin1(Rm4Marks::Constant), kQuote));
+    mCalcConst = CalcConstant(data);
 
     static const QString kMemoryWrite = Latin1(Rm4Marks::MemoryWrite.chopped(Rm4Marks::Quote.size()));
     static const QString kMemoryWriteQuoted = Latin1(Rm4Marks::MemoryWrite);

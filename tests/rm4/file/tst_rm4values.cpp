@@ -67,6 +67,8 @@ private slots:
     void anOperatorLineDamagedPastReadingIsReadFromTheVarcalcLine();
     void aMemoryLineNearBothMarksIsToldByItsPlace_data();
     void aMemoryLineNearBothMarksIsToldByItsPlace();
+    void aDamagedConstantIsReadFromItsVarcalcWords_data();
+    void aDamagedConstantIsReadFromItsVarcalcWords();
 };
 
 namespace {
@@ -206,6 +208,22 @@ QByteArray CompsOfTwoKinds()
     for (const auto &block : std::as_const(document.mBlock)) {
         if (block->mType == kBlockComp)
             block->mCalcOpeNum = ++comps == 1 ? 7 : 2;
+    }
+    document.ApplyBlockPos();
+    return document.NowSJIS();
+}
+
+// Every block type, each constant Calc putting `constant` into its
+// variable.
+QByteArray WithCalcConstant(const QString &constant)
+{
+    Rm4Document document;
+    document.Load(Fixture(QStringLiteral("with-every-block-type.RM4")));
+    for (const auto &block : std::as_const(document.mBlock)) {
+        if (block->mType == kBlockCalc && block->mCalcType == 1) {
+            block->mCalcVar[0] = constant;
+            block->mCalcConst = constant;
+        }
     }
     document.ApplyBlockPos();
     return document.NowSJIS();
@@ -976,6 +994,40 @@ void TestRm4Values::aMemoryLineNearBothMarksIsToldByItsPlace_data()
 }
 
 void TestRm4Values::aMemoryLineNearBothMarksIsToldByItsPlace()
+{
+    VerifyRowSavedAsOriginalAndTold();
+}
+
+// A Calc's number stands in its const line and again, its low 16 bits, in
+// the varcalc lines (the vconst word and the operation word's high half): a
+// digit or sign of it damaged is read as the one number of those bits a byte
+// from it, and a vconst line that lost its "v", which reads as a const line,
+// is not taken for the number.
+void TestRm4Values::aDamagedConstantIsReadFromItsVarcalcWords_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QString>("told");
+    const QString told = QStringLiteral("its calculation");
+    for (const QString &constant : {QStringLiteral("5"), QStringLiteral("-1"), QStringLiteral("1234")}) {
+        const QByteArray program = WithCalcConstant(constant);
+        const QByteArray line = "\t<const data=\"" + constant.toLatin1() + "\"/>";
+        const qsizetype value = program.indexOf(line) + line.indexOf('"') + 1;
+        for (qsizetype i = 0; i < constant.size(); ++i) {
+            const QByteArray where = constant.toLatin1() + " byte " + QByteArray::number(i);
+            QTest::addRow("%s lost", where.constData()) << program << QByteArray(program).remove(value + i, 1) << told;
+            QTest::addRow("%s turned into 'x'", where.constData())
+                << program << WithReplaced(program, value + i, 'x') << told;
+            QTest::addRow("%s, an 'x' before it", where.constData())
+                << program << WithInserted(program, value + i, 'x') << told;
+        }
+        const qsizetype vconst = program.lastIndexOf("\t\t<vconst data=\"", value);
+        QTest::addRow("%s: the vconst line's v lost", constant.toLatin1().constData())
+            << program << QByteArray(program).remove(vconst + 3, 1) << told;
+    }
+}
+
+void TestRm4Values::aDamagedConstantIsReadFromItsVarcalcWords()
 {
     VerifyRowSavedAsOriginalAndTold();
 }
