@@ -53,15 +53,9 @@ QString OperationWordOf(const QString &data)
     // The element's start and the blank after its name.
     static const QString kStart = Latin1(Rm4Marks::Varcalc.first(Rm4Marks::ElementStartOf(Rm4Marks::Varcalc).size() + 1));
     static const QString kData = Latin1(Rm4Marks::AttributeMarkOf(Rm4Marks::NextData));
-    static const QString kDataAfterSize = Latin1(Rm4Marks::NextData);
     // Its line, not its start tag: a ">" a card put into the size ends no
-    // tag.
-    const QString word = GetTagValue(TagValueInLine(data, kStart, QString()), kData, kQuote);
-    // A byte damaged in the element's name leaves its line standing: the
-    // only line where a data attribute follows a size is the varcalc's.
-    if (word.isEmpty() && FindIgnoringCase(data, kStart) < 0)
-        return TagValueInLine(data, kDataAfterSize, kQuote);
-    return word;
+    // tag. A line whose marks a card damaged is mended before it is read.
+    return GetTagValue(TagValueInLine(data, kStart, QString()), kData, kQuote);
 }
 
 // The operator code a varcalc element's operation word carries in its low

@@ -189,6 +189,14 @@ void VerifySavedAsOriginalAndToldAs(const QByteArray &original, const QByteArray
     QVERIFY2(document.LoadNotes().Text().contains(told), qPrintable(document.LoadNotes().Text()));
 }
 
+// The columns the check below takes.
+void SavedAsOriginalAndToldColumns()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QString>("told");
+}
+
 // The same for the row's "original", "damaged" and "told".
 void VerifyRowSavedAsOriginalAndTold()
 {
@@ -807,9 +815,7 @@ void TestRm4Values::aByteBesideAQuoteIsReadAsTheJumpsCountIt()
 // editor writes from the same field: it is read from there.
 void TestRm4Values::aDamagedOperandIsReadFromTheVarcalcLines_data()
 {
-    QTest::addColumn<QByteArray>("original");
-    QTest::addColumn<QByteArray>("damaged");
-    QTest::addColumn<QString>("told");
+    SavedAsOriginalAndToldColumns();
     // Told as the calculation written anew, or as a byte put into it.
     const QString told = QStringLiteral("its calculation");
     for (const char *name : {"drawn/blocks-named-with-marks.rm4.bin", "drawn/a-compare-before-a-pose.rm4.bin"}) {
@@ -939,9 +945,7 @@ void TestRm4Values::aConstantCalcKeepsItsOperatorThroughADamagedVarcalcLine()
 // to an empty line, is read from the word.
 void TestRm4Values::anOperatorLineDamagedPastReadingIsReadFromTheVarcalcLine_data()
 {
-    QTest::addColumn<QByteArray>("original");
-    QTest::addColumn<QByteArray>("damaged");
-    QTest::addColumn<QString>("told");
+    SavedAsOriginalAndToldColumns();
     const QString told = QStringLiteral("its calculation is written anew");
     for (int code = 0; code < int(std::size(Rm4Marks::Comparisons)); ++code) {
         const QByteArray program = WithOperators(code, 1);
@@ -975,9 +979,7 @@ void TestRm4Values::anOperatorLineDamagedPastReadingIsReadFromTheVarcalcLine()
 // so the line's place tells which.
 void TestRm4Values::aMemoryLineNearBothMarksIsToldByItsPlace_data()
 {
-    QTest::addColumn<QByteArray>("original");
-    QTest::addColumn<QByteArray>("damaged");
-    QTest::addColumn<QString>("told");
+    SavedAsOriginalAndToldColumns();
     const QString told = QStringLiteral("its calculation's variable, damaged, is written anew");
     const QByteArray program = WithOperators(2, 1);
     for (const QByteArray &mark : {QByteArray("\t<mem_r size=\""), QByteArray("\t<mem_w size=\"")}) {
@@ -1005,9 +1007,7 @@ void TestRm4Values::aMemoryLineNearBothMarksIsToldByItsPlace()
 // is not taken for the number.
 void TestRm4Values::aDamagedConstantIsReadFromItsVarcalcWords_data()
 {
-    QTest::addColumn<QByteArray>("original");
-    QTest::addColumn<QByteArray>("damaged");
-    QTest::addColumn<QString>("told");
+    SavedAsOriginalAndToldColumns();
     const QString told = QStringLiteral("its calculation");
     for (const QString &constant : {QStringLiteral("5"), QStringLiteral("-1"), QStringLiteral("1234")}) {
         const QByteArray program = WithCalcConstant(constant);
