@@ -9,6 +9,7 @@
 #include "rm4/file/Rm4Marks.h"
 #include "rm4/model/BlockTag.h"
 #include "rm4/model/BlockTextReading.h"
+#include "rm4/model/DamagedHexWord.h"
 #include "rm4/model/EditorWords.h"
 #include "rm4/model/PoseImageWords.h"
 
@@ -42,9 +43,24 @@ qint32 ReadInt32(QStringView text, bool hexAllowed = false)
     return qint32(ReadNumber(text, hexAllowed));
 }
 
+// A POSE's speed or image word: one damaged byte that leaves its four
+// digits standing leaves its value.
+qint64 ReadPoseWord(QStringView text)
+{
+    if (const std::optional<quint16> value = ValueOfHexWord(text))
+        return *value;
+    // A line end in place of a byte of the "0x" is no part of the word; one
+    // in place of a digit leaves no four digits standing.
+    if (text.contains(u'\r') || text.contains(u'\n')) {
+        if (const std::optional<quint16> value = ValueOfHexWord(text.toString().remove(u'\r').remove(u'\n')))
+            return *value;
+    }
+    return ReadNumber(text, true);
+}
+
 qint16 ReadWord(QStringView text)
 {
-    return qint16(ReadNumber(text, true));
+    return qint16(ReadPoseWord(text));
 }
 
 // A varcalc element's operation word, as its line holds it.
@@ -249,7 +265,7 @@ void MEditClass::ReadPose(const QString &data)
     static const QString kImageStart = Latin1(Rm4Marks::PoseImage);
     static const QString kMemoryEnd = Latin1(Rm4Marks::MemoryWriteEnd);
     const QString speed = GetTagValue(data, kSpeedStart, kMemoryEnd);
-    mSpeed = quint16(ReadNumber(speed, true));
+    mSpeed = quint16(ReadPoseWord(speed));
 
     QString image = GetTagValue(data, kImageStart, kMemoryEnd);
     const bool hasImage = !image.isEmpty() || ContainsElement(data, kImageStart);
@@ -272,9 +288,9 @@ void MEditClass::ReadPose(const QString &data)
             mEnable[servo] = QString::number(quint16(ReadNumber(enable, false)));
     }
     for (int j = 0; j < 3; ++j) {
-        mLEDEyeL[j] = ReadInt32(word(65 + j), true);
-        mLEDEyeR[j] = ReadInt32(word(68 + j), true);
-        mLEDMouth[j] = ReadInt32(word(71 + j), true);
+        mLEDEyeL[j] = qint32(ReadPoseWord(word(65 + j)));
+        mLEDEyeR[j] = qint32(ReadPoseWord(word(68 + j)));
+        mLEDMouth[j] = qint32(ReadPoseWord(word(71 + j)));
     }
     // The mouth's other two words are never written back.
     UpdateLEDColors();

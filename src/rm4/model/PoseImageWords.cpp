@@ -1,23 +1,12 @@
 #include "rm4/model/PoseImageWords.h"
 
+#include "rm4/model/DamagedHexWord.h"
+
 #include <algorithm>
 #include <map>
 #include <utility>
 
 namespace {
-
-bool IsHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-// "0x" and four hexadecimal digits, as both writers write a word.
-bool IsWrittenWord(QStringView text)
-{
-    if (text.size() != 6 || text[0] != u'0' || (text[1] != u'x' && text[1] != u'X'))
-        return false;
-    return std::all_of(text.begin() + 2, text.end(), IsHexDigit);
-}
 
 struct Token
 {
@@ -39,10 +28,10 @@ void AddToken(QStringView text, Token token, std::vector<Token> &tokens)
     }
     std::vector<Token> words;
     qsizetype at = 0;
-    while (at < bytes.size() && IsWrittenWord(bytes.sliced(at, std::min<qsizetype>(6, bytes.size() - at)))) {
+    while (at < bytes.size() && IsWrittenHexWord(bytes.sliced(at, std::min<qsizetype>(6, bytes.size() - at)))) {
         words.push_back({token.at + at, 6, true});
         at += 6;
-        if (at < bytes.size() && !IsWrittenWord(bytes.sliced(at, std::min<qsizetype>(6, bytes.size() - at))))
+        if (at < bytes.size() && !IsWrittenHexWord(bytes.sliced(at, std::min<qsizetype>(6, bytes.size() - at))))
             ++at;
     }
     if (words.size() >= 2 && at == bytes.size()) {
@@ -94,7 +83,7 @@ bool PoseImageWords::ReadAsWritten()
             lineEndedByComma = true;
             ++i;
         } else {
-            if (afterWord || ended || i + 6 > text.size() || !IsWrittenWord(text.sliced(i, 6)))
+            if (afterWord || ended || i + 6 > text.size() || !IsWrittenHexWord(text.sliced(i, 6)))
                 return false;
             mWords.emplace_back(i, 6);
             i += 6;

@@ -164,7 +164,7 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
     // What a block's values read as where their lines are damaged or lost.
     QTest::newRow("a POSE's power word damaged")
         << QByteArray(every).replace(every.indexOf("0x0064"), 6, "x0064")
-        << QStringList{header, QStringLiteral("ID4 \u201c\u30d6\u30ed\u30c3\u30af 4\u201d: servo 2's power is read as 0.")}
+        << QStringList{header, QStringLiteral("ID4 \u201c\u30d6\u30ed\u30c3\u30af 4\u201d: servo 2's power is read as 100.")}
         << QStringList() << QByteArray();
     // A ">" in place of a quote ends no element early: the attributes after
     // it are still the element's, which the save writes anew, not text left

@@ -69,6 +69,8 @@ private slots:
     void aMemoryLineNearBothMarksIsToldByItsPlace();
     void aDamagedConstantIsReadFromItsVarcalcWords_data();
     void aDamagedConstantIsReadFromItsVarcalcWords();
+    void aPoseWordWhoseDigitsStandKeepsItsValue_data();
+    void aPoseWordWhoseDigitsStandKeepsItsValue();
 };
 
 namespace {
@@ -443,10 +445,10 @@ void TestRm4Values::aDamagedPoseLineMovesNoOtherValue_data()
                                                 << QStringLiteral("its image line from servo 1's position holds fewer "
                                                                   "words than the editor writes");
     // The lone CR sets the rest of the word apart as a line of its own,
-    // which completes the line before it.
+    // which completes the line before it; the word's four digits stand.
     QTest::newRow("a word's first byte turned into a lone CR")
-        << QByteArray(pose).replace("0x0070,\r\n", "\rx0070,\r\n") << 1
-        << QStringLiteral("servo 12's power is read as 0");
+        << QByteArray(pose).replace("0x0070,\r\n", "\rx0070,\r\n") << 0
+        << QStringLiteral("servo 12's power is read as 112");
     // A colour has no sign: the mouth's word as the save holds it.
     QTest::newRow("a byte put after the mouth's colour")
         << QByteArray(pose).replace("0x004b,0x0000,0x0000,0x0000,\r\n", "0x004b,0x0000,0xff9cz,0x0000,\r\n") << 3
@@ -1028,6 +1030,68 @@ void TestRm4Values::aDamagedConstantIsReadFromItsVarcalcWords_data()
 }
 
 void TestRm4Values::aDamagedConstantIsReadFromItsVarcalcWords()
+{
+    VerifyRowSavedAsOriginalAndTold();
+}
+
+// A POSE's speed and image words are "0x" and four digits: a byte of the
+// "0x" lost or changed, or a byte that is no digit put into the word, leaves
+// the digits and so the value standing. The save writes it; the message
+// tells the value read.
+void TestRm4Values::aPoseWordWhoseDigitsStandKeepsItsValue_data()
+{
+    SavedAsOriginalAndToldColumns();
+    const QByteArray program = PoseProgram();
+    struct Word
+    {
+        const char *what;
+        QByteArray after;
+        QByteArray word;
+        QString told;
+        // Where a "<" or ">" put in is told as a byte left out of a number.
+        QString bracketTold;
+    };
+    const Word words[] = {
+        {"servo 5's position", "adr=\"0x0a00\">", "0x0032,", QStringLiteral("servo 5's position is read as 50"),
+         QStringLiteral("servo 5's position is read as 50")},
+        {"servo 24's power", "adr=\"0x0a00\">", "0x007c,", QStringLiteral("servo 24's power is read as 124"),
+         QStringLiteral("servo 24's power is read as 124")},
+        {"the speed", "adr=\"0x0b00\">", "0x000a<", QStringLiteral("its speed is read as 200 ms"),
+         QStringLiteral("a byte put into its speed is left out")},
+    };
+    const struct
+    {
+        const char *damage;
+        qsizetype at;
+        // Put in before `at` where `lost` is 0, else in place of so many bytes.
+        QByteArray with;
+        qsizetype lost;
+    } damages[] = {
+        {"the 0 lost", 0, "", 1},
+        {"the 0 turned into '<'", 0, "<", 1},
+        {"the 0 turned into a lone CR", 0, "\r", 1},
+        {"the x lost", 1, "", 1},
+        {"the x turned into '>'", 1, ">", 1},
+        {"the x turned into a lone LF", 1, "\n", 1},
+        {"'<' put before it", 0, "<", 0},
+        {"'x' put after its x", 2, "x", 0},
+        {"'>' put among its digits", 4, ">", 0},
+    };
+    const QString loneCrLeftOut = QStringLiteral("a lone CR inside one of its lines is left out");
+    for (const Word &word : words) {
+        const qsizetype at = program.indexOf(word.word, program.indexOf(word.after));
+        QVERIFY(at > 0);
+        for (const auto &damage : damages) {
+            QTest::addRow("%s: %s", word.what, damage.damage)
+                << program << QByteArray(program).replace(at + damage.at, damage.lost, damage.with)
+                << (damage.lost == 0 && damage.with != "x" ? word.bracketTold : word.told);
+        }
+        QTest::addRow("%s: a lone CR put among its digits", word.what)
+            << program << QByteArray(program).insert(at + 3, '\r') << loneCrLeftOut;
+    }
+}
+
+void TestRm4Values::aPoseWordWhoseDigitsStandKeepsItsValue()
 {
     VerifyRowSavedAsOriginalAndTold();
 }
