@@ -8,6 +8,7 @@
 #include "rm4/file/Rm4MarkEdits.h"
 #include "rm4/file/Rm4Marks.h"
 #include "rm4/file/Rm4SectionLines.h"
+#include "rm4/file/Rm4SplitLines.h"
 
 #include <algorithm>
 #include <array>
@@ -32,6 +33,9 @@ using Rm4HeaderMends::RepairedHeaderMark;
 using Rm4SectionLines::Line;
 using Rm4SectionLines::LineAt;
 using Rm4SectionLines::NextLine;
+using Rm4SplitLines::ClosingLineSplitByALoneLineEnd;
+using Rm4SplitLines::ElementLineSplitInItsName;
+using Rm4SplitLines::LineSplitInItsMark;
 
 // A tag line read from its end, with the one mark it may have to write anew.
 struct TagReader
@@ -240,30 +244,6 @@ bool IsTagLineAtAll(QByteArrayView line)
            || (IndexOfBytes(line, Rm4Marks::Type) >= 0 && IndexOfBytes(line, Rm4Marks::Xpos) >= 0);
 }
 
-// A line a card split inside its mark (a tag's start with the name's
-// opening quote, a comment's opening), a line end in place of one of its
-// bytes or put in among them: a piece of the mark alone on its line, the
-// rest of the line on the next. Joined, it is mended as the one line a save
-// writes, whatever the text after the mark spells.
-std::optional<QByteArray> LineSplitInItsMark(QByteArrayView section, const Line &line, qsizetype next,
-                                             QByteArrayView mark, std::optional<QByteArray> (*mend)(QByteArrayView),
-                                             bool (*isWhole)(QByteArrayView))
-{
-    const QByteArrayView text = section.sliced(line.from, line.to - line.from);
-    const QByteArrayView start = text.startsWith('\t') ? text.sliced(1) : text;
-    if (start.isEmpty() || start.size() >= mark.size() || !mark.startsWith(start) || next >= section.size())
-        return std::nullopt;
-    const Line after = LineAt(section, next);
-    if (after.to == after.from)
-        return std::nullopt;
-    const QByteArray joined = text.toByteArray() + section.sliced(after.from, after.to - after.from).toByteArray();
-    if (std::optional<QByteArray> mended = WithBlanksAfter(joined, mend))
-        return mended;
-    if (isWhole(joined))
-        return joined;
-    return std::nullopt;
-}
-
 // A tag line a card split with a line end, put in place of one of its
 // bytes or among them: the line alone reads as no tag line, the rest of it
 // stands on the next. Joined, it is mended as the one line a save writes,
@@ -281,23 +261,6 @@ std::optional<QByteArray> TagLineSplitByALineEnd(QByteArrayView section, const L
     const QByteArray joined = section.sliced(line.from, line.to - line.from).toByteArray()
                               + section.sliced(after.from, after.to - after.from).toByteArray();
     return WithBlanksAfter(joined, RepairedTagLine);
-}
-
-// The section's closing line a lone CR or LF splits into two pieces, each
-// a part of the mark: the two lines as one, to be written anew whole.
-std::optional<Line> ClosingLineSplitByALoneLineEnd(QByteArrayView section, const Line &line, qsizetype next)
-{
-    if (next != line.to + 1 || next >= section.size())
-        return std::nullopt;
-    const QByteArrayView text = section.sliced(line.from, line.to - line.from);
-    const QByteArrayView piece = text.sliced(text.startsWith('\t') ? 1 : 0);
-    const Line after = LineAt(section, next);
-    const QByteArrayView rest = section.sliced(after.from, after.to - after.from);
-    const QByteArrayView mark = Rm4Marks::Closing;
-    if (piece.isEmpty() || rest.isEmpty() || piece.size() + rest.size() != mark.size() || !mark.startsWith(piece)
-        || !mark.endsWith(rest))
-        return std::nullopt;
-    return Line{line.from, after.to};
 }
 
 bool StartsWithCommentData(QByteArrayView line)
@@ -530,6 +493,22 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
                         speedsClose ? kSpeedLineClause : lineMend.clause);
                 lineMended = true;
                 break;
+            }
+        }
+        if (!lineMended) {
+            if (const std::optional<Line> split = ElementLineSplitInItsName(section, line, at)) {
+                // The speed's value alone on a line is no speed; the reading
+                // may have written the lone CR or LF as CR LF.
+                const qsizetype lineEnd = at - line.to;
+                const QString clause = text == Rm4Marks::PoseSpeed ? kSpeedLineClause
+                                       : lineEnd == 1 && section[line.to] == '\r'
+                                           ? QStringLiteral("a lone CR inside one of its lines is left out")
+                                       : lineEnd == 1 ? QStringLiteral("a lone LF inside one of its lines is left out")
+                                                      : QStringLiteral("a line end put into one of its lines is left out");
+                replace(*split, text.toByteArray() + section.sliced(at, split->to - at).toByteArray(), clause);
+                at = NextLine(section, split->to);
+                lineBefore = QByteArrayView();
+                continue;
             }
         }
         // The next line that is not empty.

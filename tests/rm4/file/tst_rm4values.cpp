@@ -71,6 +71,8 @@ private slots:
     void aDamagedConstantIsReadFromItsVarcalcWords();
     void aPoseWordWhoseDigitsStandKeepsItsValue_data();
     void aPoseWordWhoseDigitsStandKeepsItsValue();
+    void aLineEndPutIntoAnElementsNameIsLeftOut_data();
+    void aLineEndPutIntoAnElementsNameIsLeftOut();
 };
 
 namespace {
@@ -386,8 +388,9 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
                               "<mem_w size=\"2\" adr=\"0x0b00\">0x0014</mem_w>\r\n";
     QTest::newRow("a POSE's image opening one byte off") << QByteArray(pose).replace("0x0a00", "0x0a0") << pose;
     QTest::newRow("a POSE's speed mark one byte off") << QByteArray(pose).replace("0x0b00\">", "0x0b00>") << pose;
+    // Nor, split from its value, does it read as one: it is joined to it.
     QTest::newRow("the speed's line split from its value is no image opening")
-        << QByteArray(pose).replace("0x0b00\">0x", "0x0b00\">\r\n0x") << QByteArray();
+        << QByteArray(pose).replace("0x0b00\">0x", "0x0b00\">\r\n0x") << pose;
     const QByteArray calc = "<medit>\r\n" + tag + "\t<varcalc size=\"2\" data=\"2\" adr=\"0x0f00\">\r\n"
                             "\t\t<vconst data=\"5\"/>\r\n\t</varcalc>\r\n</medit>\r\n<calc>\r\n"
                             "\t<mem_r size=\"2\" adr=\"0x0f00\"/>\r\n\t<const data=\"5\"/>\r\n</calc>\r\n";
@@ -1092,6 +1095,53 @@ void TestRm4Values::aPoseWordWhoseDigitsStandKeepsItsValue_data()
 }
 
 void TestRm4Values::aPoseWordWhoseDigitsStandKeepsItsValue()
+{
+    VerifyRowSavedAsOriginalAndTold();
+}
+
+// A servo enable line and a memory write line (a POSE's image opening and
+// speed line, a Calc's result) split by a lone CR or LF put into the
+// element's name, or the speed line by one before its value: the line end
+// is left out, the line kept whole.
+void TestRm4Values::aLineEndPutIntoAnElementsNameIsLeftOut_data()
+{
+    SavedAsOriginalAndToldColumns();
+    const QByteArray pose = PoseProgram(), every = Fixture(QStringLiteral("with-every-block-type.RM4"));
+    const struct
+    {
+        const char *what;
+        QByteArray program;
+        QByteArray line;
+    } lines[] = {
+        {"a servo enable line", pose, "\t<servoenable size="},
+        {"the image's opening", pose, "<mem_w size=\"2\" adr=\"0x0a00\">"},
+        {"the speed line", pose, "<mem_w size=\"2\" adr=\"0x0b00\">"},
+        {"a Calc's result", every, "\t<mem_w size=\"2\" adr=\"0x0f00\"/>"},
+    };
+    for (const auto &line : lines) {
+        const qsizetype at = line.program.indexOf("\n" + line.line) + 1;
+        QVERIFY(at > 0);
+        const qsizetype name = line.line.indexOf('<');
+        const qsizetype nameEnd = line.line.indexOf(' ', name);
+        for (qsizetype in = name + 1; in < nameEnd; ++in) {
+            for (const char byte : {'\r', '\n'}) {
+                const char *lineEnd = byte == '\r' ? "CR" : "LF";
+                QTest::addRow("%s: a %s put in at %lld", line.what, lineEnd, qlonglong(in))
+                    << line.program << WithInserted(line.program, at + in, byte)
+                    << QStringLiteral("a lone %1 inside one of its lines is left out").arg(QLatin1String(lineEnd));
+            }
+        }
+    }
+    // The speed line's start tag reads whole alone: the value after it is
+    // still the speed's.
+    const QByteArray speed = "adr=\"0x0b00\">";
+    const qsizetype value = pose.indexOf(speed) + speed.size();
+    const QString speedLine = QStringLiteral("its speed line, damaged, is written anew");
+    QTest::newRow("the speed line: a CR put in before its value") << pose << WithInserted(pose, value, '\r') << speedLine;
+    QTest::newRow("the speed line: a LF put in before its value") << pose << WithInserted(pose, value, '\n') << speedLine;
+}
+
+void TestRm4Values::aLineEndPutIntoAnElementsNameIsLeftOut()
 {
     VerifyRowSavedAsOriginalAndTold();
 }
