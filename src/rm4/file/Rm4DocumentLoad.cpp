@@ -3,7 +3,6 @@
 #include "common/ShiftJis.h"
 #include "rm4/file/Rm4DocumentText.h"
 #include "rm4/file/Rm4Grammar.h"
-#include "rm4/file/Rm4JumpAddressMend.h"
 #include "rm4/file/Rm4LoadRecord.h"
 #include "rm4/file/Rm4EndMarkerMend.h"
 #include "rm4/file/Rm4MarkRepair.h"
@@ -12,7 +11,6 @@
 #include "rm4/file/Rm4TypeMend.h"
 #include "rm4/file/WithCrLf.h"
 #include "rm4/model/BlockExits.h"
-#include "rm4/model/BlockTextReading.h"
 #include "rm4/model/JumpAddress.h"
 #include "rm4/model/MEditClass.h"
 
@@ -527,68 +525,4 @@ std::pair<qsizetype, qsizetype> Rm4Document::EndAtTheEndMarker(qsizetype marker)
             id = renumbered.value(id, -1);
     }
     return {after - (named ? kept - marker - 1 : 0), keptBlocks};
-}
-
-void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets, QList<BlockReadNotes> *notes)
-{
-    // A jump names the place standing at its address in the editor's
-    // text, as the reading placed them, and no block where none stands
-    // there: never a section beside it. Where the reading counts a section
-    // no bytes of that text (a tag line a card left in a gap), the place
-    // after it stands at the same address, and it is the one the editor
-    // wrote there.
-    QHash<qint64, int> sectionAt;
-    sectionAt.reserve(offsets.size());
-    for (int k = 0; k < offsets.size(); ++k)
-        sectionAt.insert(offsets.at(k), k);
-    for (int k = 1; k < mBlock.size(); ++k) {
-        MEditClass &block = *mBlock.at(k);
-        block.mJumpID.clear();
-        block.mJumpID.reserve(block.mJump.size());
-        for (const qint32 address : std::as_const(block.mJump))
-            block.mJumpID.append(sectionAt.value(JumpAddress::Position(address), -1));
-        if (notes && k < notes->size())
-            MendDamagedJumps(k, sectionAt, (*notes)[k]);
-    }
-}
-
-void Rm4Document::MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, BlockReadNotes &notes)
-{
-    MEditClass &block = *mBlock.at(k);
-    for (BlockReadNotes::DamagedJump &jump : notes.damagedJumps) {
-        if (jump.index >= block.mJumpID.size())
-            continue;
-        const int landed = block.mJumpID.at(jump.index);
-        if (landed > 0 && landed != k)
-            continue;
-        // The one block the readings of one damaged byte lead to; never the
-        // jump's own, which no damage may make it lead to. A block kept as
-        // read keeps the byte lost or put in, which moved every block after
-        // it by a byte; one written anew does not.
-        const qsizetype moved = Rm4JumpAddressMend::kWrittenSize - jump.text.trimmed().size();
-        int found = -1;
-        qint64 foundAt = -1;
-        bool one = true;
-        for (const qint64 address : Rm4JumpAddressMend::OneByteReadings(jump.text)) {
-            const int at = sectionAt.value(address, -1);
-            const int movedBy = sectionAt.value(address - moved, -1);
-            const int section = (at > 0 && at != k) ? at : movedBy > k ? movedBy : -1;
-            if (section < 0)
-                continue;
-            one = one && (found < 0 || found == section);
-            found = section;
-            foundAt = address;
-        }
-        if (found > 0 && one) {
-            block.mJumpID[jump.index] = found;
-            if (!IsWholeNumber(jump.text, true))
-                jump.readAs = foundAt;
-        }
-        else if (landed == k)
-            block.mJumpID[jump.index] = -1;
-        else
-            continue;
-        if (!notes.unreadableJumps.contains(jump.index))
-            notes.unreadableJumps.append(jump.index);
-    }
 }

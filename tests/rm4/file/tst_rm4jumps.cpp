@@ -20,7 +20,8 @@
 // that agree on what the file gained or lost, a damage its bytes show or
 // one they do not, are led by it, each to its own block and never to the
 // one beside it. A damaged address leads where one byte put back, taken
-// out or changed makes it lead, never to its own block.
+// out or changed makes it lead; to its own block only where no reading
+// leads elsewhere and the address as it stands does not lead there.
 class TestRm4Jumps : public QObject
 {
     Q_OBJECT
@@ -45,6 +46,8 @@ private slots:
     void aDamagedAddressLeadsWhereOneByteMakesItLead_data();
     void aDamagedAddressLeadsWhereOneByteMakesItLead();
     void aDamagedAddressNeverLeadsToItsOwnBlock();
+    void aLoopsDamagedAddressStillLeadsToItsBlock_data();
+    void aLoopsDamagedAddressStillLeadsToItsBlock();
 };
 
 namespace {
@@ -527,6 +530,38 @@ void TestRm4Jumps::aDamagedAddressNeverLeadsToItsOwnBlock()
     QVERIFY2(document.LoadNotes().Text().contains(QStringLiteral("START\u201d: its lines are written as the editor "
                                                                  "writes them; its Next cannot be read: it leads to no "
                                                                  "block and is saved as address 0")),
+             qPrintable(document.LoadNotes().Text()));
+}
+
+// A WAIT that leads to itself, its address damaged where every reading
+// that leads to a block leads to it: it still does, told.
+void TestRm4Jumps::aLoopsDamagedAddressStillLeadsToItsBlock_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    const QByteArray original = PlannedProgram({{kBlockStart, QStringLiteral("START"), {2}},
+                                                {kBlockWait, QStringLiteral("LOOP"), {2}},
+                                                {kBlockEnd, QStringLiteral("END"), {}}});
+    const QByteArray mark = "<jump adr=\"";
+    const qsizetype address = original.indexOf(mark, original.indexOf("LOOP")) + mark.size();
+    QTest::newRow("its '0' lost") << original << QByteArray(original).remove(address, 1);
+    QTest::newRow("its 'x' lost") << original << QByteArray(original).remove(address + 1, 1);
+    QTest::newRow("its '0' turned into a lone CR") << original << WithReplaced(original, address, '\r');
+    QTest::newRow("a '<' put before it") << original << WithInserted(original, address, '<');
+    QTest::newRow("an 'x' put after its 'x'") << original << WithInserted(original, address + 2, 'x');
+}
+
+void TestRm4Jumps::aLoopsDamagedAddressStillLeadsToItsBlock()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    QVERIFY(damaged != original);
+    Rm4Document document;
+    document.Load(damaged);
+    VerifyOriginalSavedAndTold(document, original);
+    QVERIFY2(document.LoadNotes().Text().contains(QStringLiteral("LOOP\u201d: ")) &&
+                 document.LoadNotes().Text().contains(QStringLiteral("its Next's damaged address is read as leading to "
+                                                                     "ID2 \u201cLOOP\u201d")),
              qPrintable(document.LoadNotes().Text()));
 }
 
