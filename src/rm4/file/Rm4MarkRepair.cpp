@@ -371,6 +371,16 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
                                                          : QStringLiteral("its closing line, damaged, is written anew"));
                 continue;
             }
+            // The header's closing line after its format line, split by a
+            // line end.
+            const bool afterFormat = Rm4Grammar::IndexOfBytes(section.first(line.from), Rm4Marks::Format) >= 0;
+            if (const std::optional<Line> close =
+                    afterFormat ? ClosingLineSplitByALoneLineEnd(section, line, at, true) : std::nullopt) {
+                replace(*close, Rm4Marks::Closing.toByteArray(),
+                        QStringLiteral("its closing line, damaged, is written anew"));
+                at = NextLine(section, close->to);
+                continue;
+            }
             Line tagLine = line;
             std::optional<QByteArray> tag;
             if (IsTagLineAtAll(text)) {

@@ -53,9 +53,10 @@ std::optional<QByteArray> LineSplitInItsMark(QByteArrayView section, const Line 
     return std::nullopt;
 }
 
-std::optional<Line> ClosingLineSplitByALoneLineEnd(QByteArrayView section, const Line &line, qsizetype next)
+std::optional<Line> ClosingLineSplitByALoneLineEnd(QByteArrayView section, const Line &line, qsizetype next,
+                                                   bool crLfToo)
 {
-    if (next != line.to + 1 || next >= section.size())
+    if ((next != line.to + 1 && !(crLfToo && next == line.to + 2)) || next >= section.size())
         return std::nullopt;
     const QByteArrayView piece = PastTab(section.sliced(line.from, line.to - line.from));
     const Line after = LineAt(section, next);

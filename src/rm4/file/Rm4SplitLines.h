@@ -24,8 +24,11 @@ std::optional<QByteArray> LineSplitInItsMark(QByteArrayView section, const Rm4Se
 
 // The section's closing line a lone CR or LF splits into two pieces, each
 // a part of the mark: the two lines as one, to be written anew whole.
+// `crLfToo`: a CR LF splits it too, as the reading writes a lone line end
+// in the header, whose lines hold no text of the user's.
 std::optional<Rm4SectionLines::Line> ClosingLineSplitByALoneLineEnd(QByteArrayView section,
-                                                                    const Rm4SectionLines::Line &line, qsizetype next);
+                                                                    const Rm4SectionLines::Line &line, qsizetype next,
+                                                                    bool crLfToo = false);
 
 // A POSE's servo enable line or a memory write line (the image's opening,
 // the speed line, a calculation's result) split inside its element's name

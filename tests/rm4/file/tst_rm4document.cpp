@@ -811,8 +811,9 @@ QList<SavedText> DamagedHeaders()
     };
     return {
         {"header in LF only", movedBy("<medit>\n\t<format data=\"1\"/>\n</medit>\n", -3), crLf},
+        // The closing line the LF split is written whole.
         {"a lone CR and a lone LF in the header", movedBy("<medit>\r\n\t<format data=\"1\"/>\r<\n/medit>\r\n", 0),
-         movedBy("<medit>\r\n\t<format data=\"1\"/>\r\n<\r\n/medit>\r\n", 2)},
+         movedBy("<medit>\r\n\t<format data=\"1\"/>\r\n</medit>\r\n", 0)},
     };
 }
 

@@ -1101,8 +1101,8 @@ void TestRm4Values::aPoseWordWhoseDigitsStandKeepsItsValue()
 
 // A servo enable line and a memory write line (a POSE's image opening and
 // speed line, a Calc's result) split by a lone CR or LF put into the
-// element's name, or the speed line by one before its value: the line end
-// is left out, the line kept whole.
+// element's name, the speed line by one before its value, or the header's
+// closing line anywhere: the line end is left out, the line kept whole.
 void TestRm4Values::aLineEndPutIntoAnElementsNameIsLeftOut_data()
 {
     SavedAsOriginalAndToldColumns();
@@ -1136,6 +1136,15 @@ void TestRm4Values::aLineEndPutIntoAnElementsNameIsLeftOut_data()
     // still the speed's.
     const QByteArray speed = "adr=\"0x0b00\">";
     const qsizetype value = pose.indexOf(speed) + speed.size();
+    // The header's closing line, split anywhere, is written whole.
+    const qsizetype headerClose = pose.indexOf("</medit>");
+    for (qsizetype in = 1; in < 8; ++in) {
+        for (const char byte : {'\r', '\n'}) {
+            QTest::addRow("the header's closing line: a %s put in at %lld", byte == '\r' ? "CR" : "LF", qlonglong(in))
+                << pose << WithInserted(pose, headerClose + in, byte)
+                << QStringLiteral("The header: its closing line, damaged, is written anew");
+        }
+    }
     const QString speedLine = QStringLiteral("its speed line, damaged, is written anew");
     QTest::newRow("the speed line: a CR put in before its value") << pose << WithInserted(pose, value, '\r') << speedLine;
     QTest::newRow("the speed line: a LF put in before its value") << pose << WithInserted(pose, value, '\n') << speedLine;
