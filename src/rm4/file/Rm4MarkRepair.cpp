@@ -506,17 +506,17 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
             }
         }
         if (!lineMended) {
-            if (const std::optional<Line> split = ElementLineSplitInItsName(section, line, at)) {
+            if (const std::optional<Rm4SplitLines::SplitLine> split = ElementLineSplitInItsName(section, line, at)) {
                 // The speed's value alone on a line is no speed; the reading
                 // may have written the lone CR or LF as CR LF.
                 const qsizetype lineEnd = at - line.to;
-                const QString clause = text == Rm4Marks::PoseSpeed ? kSpeedLineClause
+                const QString clause = text.startsWith(Rm4Marks::PoseSpeed.chopped(1)) ? kSpeedLineClause
                                        : lineEnd == 1 && section[line.to] == '\r'
                                            ? QStringLiteral("a lone CR inside one of its lines is left out")
                                        : lineEnd == 1 ? QStringLiteral("a lone LF inside one of its lines is left out")
                                                       : QStringLiteral("a line end put into one of its lines is left out");
-                replace(*split, text.toByteArray() + section.sliced(at, split->to - at).toByteArray(), clause);
-                at = NextLine(section, split->to);
+                replace(split->span, split->joined, clause);
+                at = NextLine(section, split->span.to);
                 lineBefore = QByteArrayView();
                 continue;
             }

@@ -68,7 +68,7 @@ std::optional<Line> ClosingLineSplitByALoneLineEnd(QByteArrayView section, const
     return Line{line.from, after.to};
 }
 
-std::optional<Line> ElementLineSplitInItsName(QByteArrayView section, const Line &line, qsizetype next)
+std::optional<SplitLine> ElementLineSplitInItsName(QByteArrayView section, const Line &line, qsizetype next)
 {
     static constexpr QByteArrayView kNames[] = {Rm4Marks::ElementStartOf(Rm4Marks::ServoEnable),
                                                 Rm4Marks::ElementStartOf(Rm4Marks::MemoryWrite)};
@@ -81,18 +81,23 @@ std::optional<Line> ElementLineSplitInItsName(QByteArrayView section, const Line
     };
     const QByteArrayView *name = std::find_if(std::begin(kNames), std::end(kNames), splits);
     // The speed line's start tag reads whole alone, as the image's does:
-    // its value on the next line is the speed's.
-    const bool speedSplit = piece == Rm4Marks::PoseSpeed;
+    // its value on the next line is the speed's, and a line end in place of
+    // the tag's close stood for it.
+    static constexpr QByteArrayView kSpeed = Rm4Marks::PoseSpeed, kSpeedOpen = kSpeed.chopped(1);
+    const bool speedSplit = piece == kSpeed || piece == kSpeedOpen;
     if (name == std::end(kNames) && !speedSplit)
         return std::nullopt;
     const std::optional<Line> after = PieceAfter(section, next);
     if (!after)
         return std::nullopt;
-    const QByteArray joined = text.toByteArray() + section.sliced(after->from, after->to - after->from).toByteArray();
-    const QByteArrayView start = speedSplit ? Rm4Marks::PoseSpeed : *name;
-    if (!PastTab(joined).startsWith(start) || !Rm4Grammar::IsWholeLine(joined))
+    SplitLine split{{line.from, after->to}, text.toByteArray()};
+    if (piece == kSpeedOpen)
+        split.joined += kSpeed.last(1).toByteArray();
+    split.joined += section.sliced(after->from, after->to - after->from).toByteArray();
+    const QByteArrayView start = speedSplit ? kSpeed : *name;
+    if (!PastTab(split.joined).startsWith(start) || !Rm4Grammar::IsWholeLine(split.joined))
         return std::nullopt;
-    return Line{line.from, after->to};
+    return split;
 }
 
 } // namespace Rm4SplitLines

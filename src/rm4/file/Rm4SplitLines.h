@@ -33,9 +33,14 @@ std::optional<Rm4SectionLines::Line> ClosingLineSplitByALoneLineEnd(QByteArrayVi
 // A POSE's servo enable line or a memory write line (the image's opening,
 // the speed line, a calculation's result) split inside its element's name
 // by a line end put in, which the reading of the file's places never joins
-// across, or a speed line split after its start tag: the two pieces, where
-// joined they read whole.
-std::optional<Rm4SectionLines::Line> ElementLineSplitInItsName(QByteArrayView section,
-                                                               const Rm4SectionLines::Line &line, qsizetype next);
+// across, or a speed line split after its start tag or in place of its
+// close: what the pieces span and the line they make, where it reads whole.
+struct SplitLine
+{
+    Rm4SectionLines::Line span;
+    QByteArray joined;
+};
+std::optional<SplitLine> ElementLineSplitInItsName(QByteArrayView section, const Rm4SectionLines::Line &line,
+                                                   qsizetype next);
 
 } // namespace Rm4SplitLines

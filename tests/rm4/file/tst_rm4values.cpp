@@ -1101,8 +1101,9 @@ void TestRm4Values::aPoseWordWhoseDigitsStandKeepsItsValue()
 
 // A servo enable line and a memory write line (a POSE's image opening and
 // speed line, a Calc's result) split by a lone CR or LF put into the
-// element's name, the speed line by one before its value, or the header's
-// closing line anywhere: the line end is left out, the line kept whole.
+// element's name, the speed line by one before its value or in place of
+// its start tag's close, or the header's closing line anywhere: the line
+// end is left out, the line kept whole.
 void TestRm4Values::aLineEndPutIntoAnElementsNameIsLeftOut_data()
 {
     SavedAsOriginalAndToldColumns();
@@ -1148,6 +1149,10 @@ void TestRm4Values::aLineEndPutIntoAnElementsNameIsLeftOut_data()
     const QString speedLine = QStringLiteral("its speed line, damaged, is written anew");
     QTest::newRow("the speed line: a CR put in before its value") << pose << WithInserted(pose, value, '\r') << speedLine;
     QTest::newRow("the speed line: a LF put in before its value") << pose << WithInserted(pose, value, '\n') << speedLine;
+    QTest::newRow("the speed line: its start tag's close turned into a CR")
+        << pose << WithReplaced(pose, value - 1, '\r') << speedLine;
+    QTest::newRow("the speed line: its start tag's close turned into a LF")
+        << pose << WithReplaced(pose, value - 1, '\n') << speedLine;
 }
 
 void TestRm4Values::aLineEndPutIntoAnElementsNameIsLeftOut()
