@@ -42,10 +42,10 @@ void Rm4Document::MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, B
         const int landed = block.mJumpID.at(jump.index);
         if (landed > 0 && landed != k)
             continue;
-        // The one block the readings of one damaged byte lead to; never the
-        // jump's own, which no damage may make it lead to. A block kept as
-        // read keeps the byte lost or put in, which moved every block after
-        // it by a byte; one written anew does not.
+        // The one block the readings of one damaged byte lead to, the
+        // jump's own only where none leads elsewhere. A block kept as read
+        // keeps the byte lost or put in, which moved every block after it by
+        // a byte; one written anew does not.
         const qsizetype moved = Rm4JumpAddressMend::kWrittenSize - jump.text.trimmed().size();
         int found = -1;
         qint64 foundAt = -1, ownAt = -1;

@@ -13,6 +13,19 @@ bool IsHexDigit(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
+// Every byte an address holds; a byte put in place of another is one of
+// these.
+constexpr char16_t kAddressBytes[] = u"0123456789abcdefx";
+
+} // namespace
+
+bool IsWrittenWord(QStringView text, qsizetype digits)
+{
+    text = text.trimmed();
+    return text.size() == 2 + digits && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')
+           && std::all_of(text.begin() + 2, text.end(), IsHexDigit);
+}
+
 qint64 HexValue(QStringView digits)
 {
     qint64 value = 0;
@@ -21,38 +34,31 @@ qint64 HexValue(QStringView digits)
     return value;
 }
 
-// Every byte an address holds; a byte put in place of another is one of
-// these.
-constexpr char16_t kAddressBytes[] = u"0123456789abcdefx";
-
-} // namespace
-
 bool IsWrittenAddress(QStringView text)
 {
-    text = text.trimmed();
-    return text.size() == kWrittenSize && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')
-           && std::all_of(text.begin() + 2, text.end(), IsHexDigit);
+    return IsWrittenWord(text, kAddressDigits);
 }
 
-QList<qint64> OneByteReadings(QStringView text)
+QList<qint64> OneByteReadings(QStringView text, qsizetype digits)
 {
     text = text.trimmed();
+    const qsizetype written = 2 + digits;
     QList<qint64> readings;
-    if (IsWrittenAddress(text) || text.size() < kWrittenSize - 1 || text.size() > kWrittenSize + 1)
+    if (IsWrittenWord(text, digits) || text.size() < written - 1 || text.size() > written + 1)
         return readings;
-    const auto weigh = [&readings](const QString &reading) {
-        if (IsWrittenAddress(reading))
+    const auto weigh = [&readings, digits](const QString &reading) {
+        if (IsWrittenWord(reading, digits))
             readings.append(HexValue(QStringView(reading).sliced(2)));
     };
     const QString bytes = text.toString();
-    if (text.size() == kWrittenSize + 1) {
+    if (text.size() == written + 1) {
         // One byte put in: each byte taken out.
         for (qsizetype at = 0; at < bytes.size(); ++at)
             weigh(QString(bytes).remove(at, 1));
     } else {
         // One byte lost (each byte put back) or changed (each byte put in
         // its place).
-        const bool lost = text.size() == kWrittenSize - 1;
+        const bool lost = text.size() == written - 1;
         for (qsizetype at = 0; at < bytes.size() + (lost ? 1 : 0); ++at) {
             for (const char16_t *byte = kAddressBytes; *byte; ++byte) {
                 QString reading = bytes;

@@ -5,7 +5,7 @@
 #include <optional>
 
 // A POSE's speed or image word as the writers write it: "0x" (or "0X") and
-// four hexadecimal digits.
+// four hexadecimal digits, blanks around it aside.
 bool IsWrittenHexWord(QStringView text);
 
 // The value such a word says, blanks around it aside. One damaged byte that
