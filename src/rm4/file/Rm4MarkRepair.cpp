@@ -282,6 +282,12 @@ bool IsWholeCommentLine(QByteArrayView line)
     return StartsWithCommentData(line) && Rm4Grammar::WithoutBlanks(line).endsWith(Rm4Marks::CommentClose);
 }
 
+// The first line of a comment whose text runs on past it.
+bool OpensALongerComment(QByteArrayView line)
+{
+    return StartsWithCommentData(line) && !Rm4Grammar::WithoutBlanks(line).endsWith(Rm4Marks::CommentClose);
+}
+
 // The line one edit from `line`, near where `mended` first differs from it,
 // its length changed by `change`, that reads whole with the byte the mend
 // wrote there: the one such line, or nullopt.
@@ -418,7 +424,9 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
                 commentLine = LineAt(section, NextLine(section, commentLine.to));
             const QByteArrayView comment = section.sliced(commentLine.from, commentLine.to - commentLine.from);
             std::optional<QByteArray> commentMended = RepairedCommentLine(comment);
-            asCounted(comment, commentMended, IsWholeCommentLine);
+            asCounted(comment, commentMended,
+                      commentMended && !IsWholeCommentLine(*commentMended) ? OpensALongerComment
+                                                                           : IsWholeCommentLine);
             if (!commentMended) {
                 const qsizetype next = NextLine(section, commentLine.to);
                 commentMended = LineSplitInItsMark(section, commentLine, next, Rm4Marks::CommentData,

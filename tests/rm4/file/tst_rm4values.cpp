@@ -799,13 +799,16 @@ void TestRm4Values::aByteBesideAQuoteIsReadAsTheJumpsCountIt_data()
             }
         }
     }
-    const QByteArray every = Fixture(QStringLiteral("with-every-block-type.RM4"));
-    const QByteArray comment = "<comment data=\"";
-    for (qsizetype at = every.indexOf(comment); at >= 0; at = every.indexOf(comment, at + 1)) {
-        for (const char byte : {'<', '>', 'x'}) {
-            QTest::addRow("'%c' in place of the comment's quote at %lld", byte, qlonglong(at))
-                << every << WithReplaced(every, at + comment.size() - 1, byte)
-                << QStringLiteral("its comment's opening, damaged, is written anew");
+    // A comment of one line, and comments whose text runs over several.
+    for (const char *name : {"with-every-block-type.RM4", "drawn/a-pose-before-a-comment.rm4.bin"}) {
+        const QByteArray every = Fixture(QString::fromLatin1(name));
+        const QByteArray comment = "<comment data=\"";
+        for (qsizetype at = every.indexOf(comment); at >= 0; at = every.indexOf(comment, at + 1)) {
+            for (const char byte : {'<', '>', 'x'}) {
+                QTest::addRow("%s: '%c' in place of the comment's quote at %lld", name, byte, qlonglong(at))
+                    << every << WithReplaced(every, at + comment.size() - 1, byte)
+                    << QStringLiteral("its comment's opening, damaged, is written anew");
+            }
         }
     }
 }
