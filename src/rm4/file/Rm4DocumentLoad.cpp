@@ -1,6 +1,7 @@
 #include "rm4/file/Rm4Document.h"
 
 #include "common/ShiftJis.h"
+#include "rm4/file/Rm4CutOpening.h"
 #include "rm4/file/Rm4DocumentText.h"
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4LoadRecord.h"
@@ -256,7 +257,10 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
     if (cut) {
         // Cut inside the opening line of a block after a gap, the file holds
         // no line of that block: the last block before it is whole.
-        const bool inAnOpening = !program.endMarkerCut && CutInsideAnOpeningLine(sjisText);
+        // Those lines may stand as a section of their own: then the block
+        // they open is the one cut off.
+        const qsizetype openingAt = program.endMarkerCut ? -1 : OpeningCutShortAt(sjisText);
+        const bool inAnOpening = openingAt >= 0 && program.places.at(last).at < openingAt;
         const bool inside = !program.endMarkerCut && !inAnOpening
                             && (program.lastLineEnd == sjisText.size()
                                 || !ReadWhole(text.sections.at(last), *mBlock.at(last)));
@@ -303,18 +307,23 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
     mSaved.clear();
 }
 
-bool Rm4Document::CutInsideAnOpeningLine(QByteArrayView file)
+qsizetype Rm4Document::OpeningCutShortAt(QByteArrayView file)
 {
     // A line end may have followed it; a "<" alone may as well begin the
     // end marker.
     qsizetype end = file.size();
     while (end > 0 && Rm4Grammar::IsLineEnd(file[end - 1]))
         --end;
-    qsizetype start = end;
-    while (start > 0 && !Rm4Grammar::IsLineEnd(file[start - 1]))
-        --start;
-    const QByteArrayView lastLine = file.sliced(start, end - start);
-    return lastLine.size() >= 2 && Rm4Grammar::Medit.startsWith(lastLine) && file.first(start).endsWith(Rm4Grammar::Gap);
+    const qsizetype gap = file.first(end).lastIndexOf(Rm4Grammar::Gap);
+    if (gap < 0)
+        return -1;
+    const qsizetype start = gap + Rm4Grammar::Gap.size();
+    // A cut block's name never runs long; nor is a longer tail weighed.
+    constexpr qsizetype kLongestTail = 256;
+    const QByteArrayView tail = file.sliced(start, end - start);
+    if (tail.size() < 2 || tail.size() > kLongestTail)
+        return -1;
+    return Rm4CutOpening::IsOpeningCutShort(tail) ? start : -1;
 }
 
 bool Rm4Document::NamedAsTheFileStands(const Rm4Grammar::Program &program) const

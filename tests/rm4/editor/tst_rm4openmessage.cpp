@@ -244,6 +244,18 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
                                               "\u201cPLAY\u201d, the last block read whole: that line is left out, and "
                                               "the end marker is added at the end.")}
         << QStringList{QStringLiteral("inside ID")} << QByteArray();
+    // Its opening line one byte off, or lost, and the file cut in its tag
+    // line: the block before is still the last read whole.
+    const qsizetype endOpening = five.indexOf("<medit>\r\n\t<block name=\"END\"");
+    const QString cutInAnOpening = QStringLiteral("The file is cut off inside the opening line of a block after ID4 "
+                                                  "\u201cPLAY\u201d, the last block read whole: that line is left "
+                                                  "out, and the end marker is added at the end.");
+    QTest::newRow("a file cut in the next block's tag line, its opening line damaged")
+        << five.left(endOpening) + "<medxt>\r\n\t<block na" << QStringList{header, cutInAnOpening}
+        << QStringList{QStringLiteral("inside ID")} << QByteArray();
+    QTest::newRow("a file cut in the next block's tag line, its opening line lost")
+        << five.left(endOpening) + "\t<block name=\"EN" << QStringList{header, cutInAnOpening}
+        << QStringList{QStringLiteral("inside ID")} << QByteArray();
     QTest::newRow("hexadecimal digits in upper case")
         << QByteArray(five).replace("0x000001dd", "0x000001DD")
         << QStringList{layout, QStringLiteral("ID2 \u201cWAIT\u201d: its lines are written as the editor writes them.")}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArrayView>
+
+// The opening lines of a block a cut file ends in: "<medit>", then its tag
+// line up to its name, a byte of them lost, changed or put in at most. The
+// file holds none of that block's fields: the block before is its last
+// read whole.
+namespace Rm4CutOpening {
+
+// Whether `tail` (the file's bytes after its last gap, its closing line
+// ends left out) is such an opening cut short.
+bool IsOpeningCutShort(QByteArrayView tail);
+
+} // namespace Rm4CutOpening
