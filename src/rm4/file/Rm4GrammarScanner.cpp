@@ -139,6 +139,13 @@ bool Scanner::TakeSectionOpening(const Stretch &stretch, const Region &region, b
                                && EndsABlock(mText.sliced(lineBefore, from - lineBefore));
     if (!opens && !afterLastLine)
         return false;
+    // An opening line the file ends with opens no section: the file holds
+    // nothing of that block, cut off before its first line.
+    qsizetype after = EndOfLine(mText, to);
+    while (after < mText.size() && IsLineEnd(mText[after]))
+        ++after;
+    if (after == mText.size())
+        return false;
     if (!stretch.nextInComment && IsStrayOpening(to)) {
         mStrayOpening = to;
         return false;

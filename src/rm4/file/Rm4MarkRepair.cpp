@@ -414,6 +414,15 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
                 replace(tagLine, *tag, QStringLiteral("its tag line, damaged, is written anew"));
             if (tagLineOnly)
                 break;
+            // The tag line a card wrote twice over: the block's once.
+            if (tagLine.to == line.to && at < section.size()) {
+                const Line again = LineAt(section, at);
+                if (section.sliced(again.from, again.to - again.from) == text) {
+                    replace(Line{tagLine.to, again.to}, QByteArray(),
+                            QStringLiteral("its tag line, written twice, is written once"));
+                    at = NextLine(section, again.to);
+                }
+            }
             if (!IsRemark(tag ? QByteArrayView(*tag) : text) || at >= section.size())
                 continue;
             // A remark's comment follows its tag line; its text, up to the

@@ -238,6 +238,19 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
         << QByteArray(five).replace("<medit>\r\n\t<block name=\"REM\"", "<medit>\r\n<medit>\r\n\t<block name=\"REM\"")
         << QStringList{header, QStringLiteral("ID3 \u201cREM\u201d: its lines are written as the editor writes them.")}
         << QStringList() << five;
+    // Its tag line written again right after it: one block, not two, and
+    // every jump still lands where it did.
+    const QList<std::pair<const char *, int>> tagged = {{"START", 1}, {"WAIT", 2}, {"REM", 3}, {"END", 5}};
+    for (const auto &[name, id] : tagged) {
+        const qsizetype tag = five.indexOf("\t<block name=\"" + QByteArray(name) + '"');
+        const qsizetype tagEnd = five.indexOf("\r\n", tag) + 2;
+        QTest::addRow("%s: its tag line doubled", name)
+            << five.left(tagEnd) + five.mid(tag, tagEnd - tag) + five.mid(tagEnd)
+            << QStringList{header, QStringLiteral("ID%1 \u201c%2\u201d: its tag line, written twice, is written once.")
+                                       .arg(id)
+                                       .arg(QLatin1String(name))}
+            << QStringList{QStringLiteral("jump")} << five;
+    }
     QTest::newRow("a file cut inside the next block's opening line")
         << five.left(five.indexOf("<medit>\r\n\t<block name=\"END\"") + 5)
         << QStringList{header, QStringLiteral("The file is cut off inside the opening line of a block after ID4 "
@@ -253,6 +266,9 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
     QTest::newRow("a file cut in the next block's tag line, its opening line damaged")
         << five.left(endOpening) + "<medxt>\r\n\t<block na" << QStringList{header, cutInAnOpening}
         << QStringList{QStringLiteral("inside ID")} << QByteArray();
+    QTest::newRow("a file cut right after the next block's opening line")
+        << five.left(endOpening + 9) << QStringList{header, cutInAnOpening}
+        << QStringList{QStringLiteral("inside ID"), QStringLiteral("Unknown")} << QByteArray();
     QTest::newRow("a file cut in the next block's tag line, its opening line lost")
         << five.left(endOpening) + "\t<block name=\"EN" << QStringList{header, cutInAnOpening}
         << QStringList{QStringLiteral("inside ID")} << QByteArray();

@@ -753,8 +753,10 @@ QList<SettlingText> DamagedPrograms()
          {-1, 3, 4, -1, 999}, {stray + "\r\n\r\n" + kEof}, {}},
         {"empty file", QByteArray(), {-1}, {}, {}},
         {"<medit> alone", QByteArray("<medit>"), {-1}, {"<medit>"}, {}},
-        {"ends in an empty line and <medit>", kHeader + kStart + kEnd.chopped(2) + "<medit>", {-1, 3, 4, -1, 999},
-         {"<return/>\r\n\r\n\r\n<medit>\r\n\r\n\r\n" + kEof}, {}},
+        // Cut off right after the next block's opening line: the file holds
+        // nothing of that block, and the line is left out.
+        {"ends in an empty line and <medit>", kHeader + kStart + kEnd.chopped(2) + "<medit>", {-1, 3, 4, 999},
+         {"<return/>\r\n\r\n\r\n" + kEof}, {"<medit>\r\n\r\n\r\n" + kEof}},
         {"end marker without a final line end", kHeader + kStart + kEnd + kEof.chopped(6), {-1, 3, 4, 999}, {kEof},
          {}},
     };

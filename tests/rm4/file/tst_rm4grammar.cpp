@@ -103,7 +103,7 @@ void TestRm4Grammar::placesComeFromTheBytesAlone_data()
     QTest::newRow("CR CR LF before a line that is no block's tag")
         << kHeader.chopped(2) + "\r\r\n<medit>\r\nnot a block\r\n" << QStringList{"0"};
     QTest::newRow("three lone LFs: every reading makes a gap")
-        << QByteArray("<medit>\n\n\n<medit>\n") << QStringList{"0", "10"};
+        << QByteArray("<medit>\n\n\n<medit>\n</medit>\n") << QStringList{"0", "10"};
     // A few bytes a card left in the gap's line ends.
     const QByteArray stray = kHeader + "\rx\r\n" + a;
     QTest::newRow("a stray byte in the gap") << stray << QStringList{"0", At(stray, "<medit>")};
