@@ -22,6 +22,26 @@ Measured Measure(QByteArrayView stretch, bool insideALine, bool textMode)
         m.units = m.withLf = crLfs;
         return m;
     }
+    // One lone CR or LF, or CRs before an LF: what nearly every damaged line
+    // end is, measured as the units below measure it, without listing them.
+    qsizetype leadingCrs = 0;
+    while (leadingCrs < stretch.size() && stretch[leadingCrs] == '\r')
+        ++leadingCrs;
+    const bool oneUnit = stretch.size() == 1 || (leadingCrs + 1 == stretch.size() && stretch.back() == '\n');
+    if (oneUnit && !(leadingCrs == 1 && stretch.size() == 2)) {
+        m.units = 1;
+        m.plain = false;
+        if (stretch.size() == 1) {
+            const qsizetype inserted = insideALine ? 0 : 1;
+            m.lone = 1;
+            m += Bounds{inserted, 1, 1, inserted, 1, 2};
+        } else {
+            m.withLf = 1;
+            m.extraCrs = leadingCrs - 1;
+            m += Bounds{1, 1, textMode ? 1 : leadingCrs, 2, 2, textMode ? leadingCrs + 1 : 2 * leadingCrs};
+        }
+        return m;
+    }
     struct Unit
     {
         qsizetype crs = 0;
