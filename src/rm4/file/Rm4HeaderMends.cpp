@@ -20,7 +20,9 @@ namespace {
 // blank, its opening or closing line, or its format line, whole or one byte
 // off; and its format line stands, which no other section holds (a piece of
 // a comment's text may hold opening lines alone).
-bool HeaderLinesBut(QByteArrayView section, const Rm4SectionLines::Line &weighed)
+// `weighedIsOne`: the weighed line is one of the header's three lines, not
+// a line besides them.
+bool HeaderLinesBut(QByteArrayView section, const Rm4SectionLines::Line &weighed, bool weighedIsOne = true)
 {
     // The header holds three lines: a section of more is none.
     constexpr int kHeaderLines = 3;
@@ -30,7 +32,8 @@ bool HeaderLinesBut(QByteArrayView section, const Rm4SectionLines::Line &weighed
         const Rm4SectionLines::Line line = LineAt(section, at);
         at = NextLine(section, line.to);
         const QByteArrayView text = section.sliced(line.from, line.to - line.from);
-        if (Rm4Grammar::HoldsMoreThanBlanks(text) && ++lines > kHeaderLines)
+        const bool counted = weighedIsOne || line.from != weighed.from;
+        if (counted && Rm4Grammar::HoldsMoreThanBlanks(text) && ++lines > kHeaderLines)
             return false;
         if (line.from == weighed.from)
             continue;
@@ -137,6 +140,17 @@ std::optional<QByteArrayView> RepairedHeaderMark(QByteArrayView section, const R
         || !HeaderLinesBut(section, line))
         return std::nullopt;
     return mark;
+}
+
+bool IsHeaderOpening(QByteArrayView section, const Rm4SectionLines::Line &line)
+{
+    return section.sliced(line.from, line.to - line.from) == Rm4Marks::Opening && HeaderLinesBut(section, line);
+}
+
+bool IsStrayByteLine(QByteArrayView section, const Rm4SectionLines::Line &line)
+{
+    return line.to - line.from == 1 && Rm4Grammar::HoldsMoreThanBlanks(section.sliced(line.from, 1))
+           && HeaderLinesBut(section, line, false);
 }
 
 } // namespace Rm4HeaderMends

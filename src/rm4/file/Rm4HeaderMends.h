@@ -29,4 +29,12 @@ bool OnlyHeaderLines(QByteArrayView section, const Rm4SectionLines::Line &format
 // holds the header's lines alone; the mark it stands for, or nullopt.
 std::optional<QByteArrayView> RepairedHeaderMark(QByteArrayView section, const Rm4SectionLines::Line &line);
 
+// Whether the line, whole, is the opening of a section that holds the
+// header's lines alone.
+bool IsHeaderOpening(QByteArrayView section, const Rm4SectionLines::Line &line);
+
+// A line of one byte besides the header's three lines: a byte a card put
+// between a line end's CR and LF, which the reading took as a line.
+bool IsStrayByteLine(QByteArrayView section, const Rm4SectionLines::Line &line);
+
 } // namespace Rm4HeaderMends

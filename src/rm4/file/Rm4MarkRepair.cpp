@@ -1,5 +1,6 @@
 #include "rm4/file/Rm4MarkRepair.h"
 
+#include "common/ShiftJis.h"
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4GrammarLines.h"
 #include "rm4/file/Rm4GrammarMatch.h"
@@ -27,6 +28,8 @@ using Rm4MarkEdits::OneEditAway;
 using Rm4MarkEdits::WithBlanksAfter;
 using namespace Rm4LineMends;
 using Rm4HeaderMends::FormatLineStart;
+using Rm4HeaderMends::IsHeaderOpening;
+using Rm4HeaderMends::IsStrayByteLine;
 using Rm4HeaderMends::OnlyHeaderLines;
 using Rm4HeaderMends::RepairedFormatLine;
 using Rm4HeaderMends::RepairedHeaderMark;
@@ -371,8 +374,32 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
                 replace(formatLine, *format, QStringLiteral("its format line, damaged, is written anew"));
                 continue;
             }
+            if (IsStrayByteLine(section, line)) {
+                // Left out with the line end the reading gave it.
+                qsizetype from = line.from;
+                if (from > 0 && section[from - 1] == '\n')
+                    --from;
+                if (from > 0 && section[from - 1] == '\r')
+                    --from;
+                replace(Line{std::max(copied, from), line.to}, QByteArray(),
+                        QStringLiteral("the text \u201c%1\u201d is left out").arg(FromSJIS(text)));
+                continue;
+            }
+            // The header's first line is its opening: a line end before it
+            // stood for a byte of it, or was put before it.
+            const QByteArrayView before = section.first(line.from);
+            const bool afterLineEndsAlone = copied == 0 && line.from > 0
+                                            && std::all_of(before.begin(), before.end(), [](char c) {
+                                                   return Rm4Grammar::IsBlank(c) || Rm4Grammar::IsLineEnd(c);
+                                               });
+            if (afterLineEndsAlone && text == Rm4Marks::Opening && IsHeaderOpening(section, line)) {
+                replace(Line{0, line.to}, text.toByteArray(),
+                        QStringLiteral("the line end before its opening line is left out"));
+                continue;
+            }
             if (const std::optional<QByteArrayView> headerMark = RepairedHeaderMark(section, line)) {
-                replace(line, headerMark->toByteArray(),
+                const bool first = *headerMark == Rm4Marks::Opening && afterLineEndsAlone;
+                replace(first ? Line{0, line.to} : line, headerMark->toByteArray(),
                         *headerMark == Rm4Marks::Opening ? QStringLiteral("its opening line, damaged, is written anew")
                                                          : QStringLiteral("its closing line, damaged, is written anew"));
                 continue;

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 #include <random>
 #include <utility>
@@ -281,6 +282,34 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
         << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: its lines are written as the editor writes them; "
                                               "its Next cannot be read: it leads to no block and is saved as address 0.")}
         << QStringList() << WithJumpOf(five, "START", 0);
+    // The header's first line is its opening, and it holds three lines: a
+    // line end put before it, or one in place of its first byte, and a byte
+    // put between a CR and its LF, are left out.
+    const QString headerLineEnds = QStringLiteral("its line ends are written as the editor writes them.");
+    for (const char byte : {'<', '>', 'x'}) {
+        const std::pair<const char *, const char *> lines[] = {
+            {"opening", "<medit>"}, {"format", "\t<format data=\"1\"/>"}, {"closing", "</medit>"}};
+        for (const auto &[name, line] : lines) {
+            const qsizetype lf = five.indexOf(QByteArray(line) + "\r\n") + qsizetype(std::strlen(line)) + 1;
+            QTest::addRow("'%c' between the CR and LF of the header's %s line", byte, name)
+                << QByteArray(five).insert(lf, byte)
+                << QStringList{header, QStringLiteral("The header: the text \u201c%1\u201d is left out; ").arg(byte)
+                                           + headerLineEnds}
+                << QStringList{QStringLiteral("jump")} << five;
+        }
+    }
+    for (const char *lineEnd : {"\r", "\n"}) {
+        QTest::addRow("a lone %s put before the header", lineEnd == QByteArray("\r") ? "CR" : "LF")
+            << lineEnd + five
+            << QStringList{header, QStringLiteral("The header: the line end before its opening line is left out; ")
+                                       + headerLineEnds}
+            << QStringList{QStringLiteral("jump")} << five;
+        QTest::addRow("a lone %s in place of the header's first byte", lineEnd == QByteArray("\r") ? "CR" : "LF")
+            << lineEnd + five.mid(1)
+            << QStringList{header, QStringLiteral("The header: its opening line, damaged, is written anew; ")
+                                       + headerLineEnds}
+            << QStringList{QStringLiteral("jump")} << five;
+    }
     QTest::newRow("an LF in place of a byte of the header's format line")
         << QByteArray(five).replace("<format", "<fo\nmat")
         << QStringList{header, QStringLiteral("The header: its format line, damaged, is written anew; a lone LF inside "
