@@ -1,5 +1,6 @@
 #include "rm4/file/Rm4HeaderMends.h"
 
+#include "common/ShiftJis.h"
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4GrammarLines.h"
 #include "rm4/file/Rm4MarkEdits.h"
@@ -41,6 +42,35 @@ bool HeaderLinesBut(QByteArrayView section, const Rm4SectionLines::Line &weighed
         if (body == Rm4Marks::Format || RepairedFormatLine(text))
             formatLine = true;
         else if (Rm4Grammar::HoldsMoreThanBlanks(text) && text != Rm4Marks::Opening && text != Rm4Marks::Closing)
+            return false;
+    }
+    return formatLine;
+}
+
+// Whether the section holds the header's three lines alone, any of them
+// one byte off, and blank lines.
+bool HoldsTheHeaderAlone(QByteArrayView section)
+{
+    constexpr int kHeaderLines = 3;
+    int lines = 0;
+    bool formatLine = false;
+    for (qsizetype at = 0; at < section.size();) {
+        const Rm4SectionLines::Line line = LineAt(section, at);
+        at = NextLine(section, line.to);
+        const QByteArrayView text = section.sliced(line.from, line.to - line.from);
+        if (!Rm4Grammar::HoldsMoreThanBlanks(text))
+            continue;
+        if (++lines > kHeaderLines)
+            return false;
+        const QByteArrayView body = text.startsWith('\t') ? text.sliced(1) : text;
+        if (body == Rm4Marks::Format || RepairedFormatLine(text)) {
+            formatLine = true;
+            continue;
+        }
+        const auto nearly = [text](QByteArrayView mark) {
+            return text == mark || (std::abs(text.size() - mark.size()) <= 1 && OneEditAway(text, mark, 0));
+        };
+        if (!nearly(Rm4Marks::Opening) && !nearly(Rm4Marks::Closing))
             return false;
     }
     return formatLine;
@@ -147,10 +177,30 @@ bool IsHeaderOpening(QByteArrayView section, const Rm4SectionLines::Line &line)
     return section.sliced(line.from, line.to - line.from) == Rm4Marks::Opening && HeaderLinesBut(section, line);
 }
 
-bool IsStrayByteLine(QByteArrayView section, const Rm4SectionLines::Line &line)
+std::optional<LeftOut> LineLeftOut(QByteArrayView section, const Rm4SectionLines::Line &line, qsizetype next)
 {
-    return line.to - line.from == 1 && Rm4Grammar::HoldsMoreThanBlanks(section.sliced(line.from, 1))
-           && HeaderLinesBut(section, line, false);
+    const QByteArrayView text = section.sliced(line.from, line.to - line.from);
+    if (!Rm4Grammar::HoldsMoreThanBlanks(text)) {
+        if (next >= section.size() || !Rm4Grammar::HoldsMoreThanBlanks(section.sliced(next)))
+            return std::nullopt;
+        // A blank line a format line's mend takes in is that line's.
+        const Rm4SectionLines::Line after = LineAt(section, next);
+        if (RepairedFormatLine(section.sliced(after.from, after.to - after.from))
+            && FormatLineStart(section, after) <= line.from)
+            return std::nullopt;
+        if (Rm4Grammar::HoldsMoreThanBlanks(section.first(line.from)) && HoldsTheHeaderAlone(section))
+            return LeftOut{{line.from, next}, QStringLiteral("an empty line among its lines is left out")};
+        return std::nullopt;
+    }
+    if (text.size() != 1 || !HeaderLinesBut(section, line, false))
+        return std::nullopt;
+    // Left out with the line end the reading gave it.
+    qsizetype from = line.from;
+    if (from > 0 && section[from - 1] == '\n')
+        --from;
+    if (from > 0 && section[from - 1] == '\r')
+        --from;
+    return LeftOut{{from, line.to}, QStringLiteral("the text \u201c%1\u201d is left out").arg(FromSJIS(text))};
 }
 
 } // namespace Rm4HeaderMends

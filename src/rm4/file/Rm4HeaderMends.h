@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 #include <optional>
 
@@ -33,8 +34,18 @@ std::optional<QByteArrayView> RepairedHeaderMark(QByteArrayView section, const R
 // header's lines alone.
 bool IsHeaderOpening(QByteArrayView section, const Rm4SectionLines::Line &line);
 
-// A line of one byte besides the header's three lines: a byte a card put
-// between a line end's CR and LF, which the reading took as a line.
-bool IsStrayByteLine(QByteArrayView section, const Rm4SectionLines::Line &line);
+// A line the header leaves out whole: `span` is the line and the line end
+// that set it apart, `why` the clause that tells it.
+struct LeftOut
+{
+    Rm4SectionLines::Line span;
+    QString why;
+};
+
+// An empty line between the header's lines (a line end a card put in, or
+// put in place of a byte of the line beside it), or a line of one byte
+// besides them (a byte put between a line end's CR and LF, which the
+// reading took as a line); `next`: where the line after it begins.
+std::optional<LeftOut> LineLeftOut(QByteArrayView section, const Rm4SectionLines::Line &line, qsizetype next);
 
 } // namespace Rm4HeaderMends

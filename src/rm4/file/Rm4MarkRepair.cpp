@@ -1,6 +1,5 @@
 #include "rm4/file/Rm4MarkRepair.h"
 
-#include "common/ShiftJis.h"
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4GrammarLines.h"
 #include "rm4/file/Rm4GrammarMatch.h"
@@ -29,7 +28,6 @@ using Rm4MarkEdits::WithBlanksAfter;
 using namespace Rm4LineMends;
 using Rm4HeaderMends::FormatLineStart;
 using Rm4HeaderMends::IsHeaderOpening;
-using Rm4HeaderMends::IsStrayByteLine;
 using Rm4HeaderMends::OnlyHeaderLines;
 using Rm4HeaderMends::RepairedFormatLine;
 using Rm4HeaderMends::RepairedHeaderMark;
@@ -374,15 +372,8 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
                 replace(formatLine, *format, QStringLiteral("its format line, damaged, is written anew"));
                 continue;
             }
-            if (IsStrayByteLine(section, line)) {
-                // Left out with the line end the reading gave it.
-                qsizetype from = line.from;
-                if (from > 0 && section[from - 1] == '\n')
-                    --from;
-                if (from > 0 && section[from - 1] == '\r')
-                    --from;
-                replace(Line{std::max(copied, from), line.to}, QByteArray(),
-                        QStringLiteral("the text \u201c%1\u201d is left out").arg(FromSJIS(text)));
+            if (const std::optional<Rm4HeaderMends::LeftOut> leftOut = Rm4HeaderMends::LineLeftOut(section, line, at)) {
+                replace(Line{std::max(copied, leftOut->span.from), leftOut->span.to}, QByteArray(), leftOut->why);
                 continue;
             }
             // The header's first line is its opening: a line end before it

@@ -298,6 +298,26 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
                 << QStringList{QStringLiteral("jump")} << five;
         }
     }
+    const qsizetype formatClose = five.indexOf("\"1\"/>") + 4;
+    const qsizetype closingOpen = five.indexOf("</medit>");
+    for (const char *lineEnd : {"\r", "\n"}) {
+        const char *name = lineEnd == QByteArray("\r") ? "CR" : "LF";
+        // A CR there stands before the line's CR LF, one line end; an LF
+        // after the line's CR sets an empty line apart.
+        const QString formatEmptyLine =
+            lineEnd == QByteArray("\n") ? QStringLiteral("an empty line among its lines is left out; ") : QString();
+        QTest::addRow("a lone %s in place of the '>' of the header's format line", name)
+            << QByteArray(five).replace(formatClose, 1, lineEnd)
+            << QStringList{header, QStringLiteral("The header: its format line, damaged, is written anew; ")
+                                       + formatEmptyLine + headerLineEnds}
+            << QStringList{QStringLiteral("jump")} << five;
+        QTest::addRow("a lone %s in place of the '<' of the header's closing line", name)
+            << QByteArray(five).replace(closingOpen, 1, lineEnd)
+            << QStringList{header, QStringLiteral("The header: an empty line among its lines is left out; its closing "
+                                                  "line, damaged, is written anew; ")
+                                       + headerLineEnds}
+            << QStringList{QStringLiteral("jump")} << five;
+    }
     for (const char *lineEnd : {"\r", "\n"}) {
         QTest::addRow("a lone %s put before the header", lineEnd == QByteArray("\r") ? "CR" : "LF")
             << lineEnd + five
