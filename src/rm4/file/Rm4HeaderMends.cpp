@@ -17,63 +17,53 @@ using Rm4SectionLines::NextLine;
 
 namespace {
 
-// Whether every line of the section but `weighed` is one the header holds:
-// blank, its opening or closing line, or its format line, whole or one byte
-// off; and its format line stands, which no other section holds (a piece of
-// a comment's text may hold opening lines alone).
-// `weighedIsOne`: the weighed line is one of the header's three lines, not
-// a line besides them.
-bool HeaderLinesBut(QByteArrayView section, const Rm4SectionLines::Line &weighed, bool weighedIsOne = true)
+// How the header's lines are weighed: `weighedFrom`, where the line that is
+// not weighed begins (-1: none); `weighedIsOne`, whether that line is one of
+// the header's three, not a line besides them; `oneByteOff`, whether its
+// opening and closing lines may each be a byte off.
+struct HeaderWeighing
+{
+    qsizetype weighedFrom = -1;
+    bool weighedIsOne = true;
+    bool oneByteOff = false;
+};
+
+// Whether every line of the section but the weighed one is one the header
+// holds: blank, its opening or closing line, or its format line, whole or
+// one byte off; and its format line stands, which no other section holds (a
+// piece of a comment's text may hold opening lines alone).
+bool HeaderLinesAsWeighed(QByteArrayView section, const HeaderWeighing &weighing)
 {
     // The header holds three lines: a section of more is none.
     constexpr int kHeaderLines = 3;
     int lines = 0;
     bool formatLine = false;
+    const auto nearly = [&weighing](QByteArrayView text, QByteArrayView mark) {
+        return text == mark
+               || (weighing.oneByteOff && std::abs(text.size() - mark.size()) <= 1 && OneEditAway(text, mark, 0));
+    };
     for (qsizetype at = 0; at < section.size();) {
         const Rm4SectionLines::Line line = LineAt(section, at);
         at = NextLine(section, line.to);
         const QByteArrayView text = section.sliced(line.from, line.to - line.from);
-        const bool counted = weighedIsOne || line.from != weighed.from;
-        if (counted && Rm4Grammar::HoldsMoreThanBlanks(text) && ++lines > kHeaderLines)
+        const bool weighed = line.from == weighing.weighedFrom;
+        if ((weighing.weighedIsOne || !weighed) && Rm4Grammar::HoldsMoreThanBlanks(text) && ++lines > kHeaderLines)
             return false;
-        if (line.from == weighed.from)
+        if (weighed)
             continue;
         const QByteArrayView body = text.startsWith('\t') ? text.sliced(1) : text;
         if (body == Rm4Marks::Format || RepairedFormatLine(text))
             formatLine = true;
-        else if (Rm4Grammar::HoldsMoreThanBlanks(text) && text != Rm4Marks::Opening && text != Rm4Marks::Closing)
+        else if (Rm4Grammar::HoldsMoreThanBlanks(text) && !nearly(text, Rm4Marks::Opening)
+                 && !nearly(text, Rm4Marks::Closing))
             return false;
     }
     return formatLine;
 }
 
-// Whether the section holds the header's three lines alone, any of them
-// one byte off, and blank lines.
-bool HoldsTheHeaderAlone(QByteArrayView section)
+bool HeaderLinesBut(QByteArrayView section, const Rm4SectionLines::Line &weighed)
 {
-    constexpr int kHeaderLines = 3;
-    int lines = 0;
-    bool formatLine = false;
-    for (qsizetype at = 0; at < section.size();) {
-        const Rm4SectionLines::Line line = LineAt(section, at);
-        at = NextLine(section, line.to);
-        const QByteArrayView text = section.sliced(line.from, line.to - line.from);
-        if (!Rm4Grammar::HoldsMoreThanBlanks(text))
-            continue;
-        if (++lines > kHeaderLines)
-            return false;
-        const QByteArrayView body = text.startsWith('\t') ? text.sliced(1) : text;
-        if (body == Rm4Marks::Format || RepairedFormatLine(text)) {
-            formatLine = true;
-            continue;
-        }
-        const auto nearly = [text](QByteArrayView mark) {
-            return text == mark || (std::abs(text.size() - mark.size()) <= 1 && OneEditAway(text, mark, 0));
-        };
-        if (!nearly(Rm4Marks::Opening) && !nearly(Rm4Marks::Closing))
-            return false;
-    }
-    return formatLine;
+    return HeaderLinesAsWeighed(section, {weighed.from, true, false});
 }
 
 } // namespace
@@ -188,11 +178,13 @@ std::optional<LeftOut> LineLeftOut(QByteArrayView section, const Rm4SectionLines
         if (RepairedFormatLine(section.sliced(after.from, after.to - after.from))
             && FormatLineStart(section, after) <= line.from)
             return std::nullopt;
-        if (Rm4Grammar::HoldsMoreThanBlanks(section.first(line.from)) && HoldsTheHeaderAlone(section))
+        const HeaderWeighing everyLineOneByteOff{-1, true, true};
+        if (Rm4Grammar::HoldsMoreThanBlanks(section.first(line.from))
+            && HeaderLinesAsWeighed(section, everyLineOneByteOff))
             return LeftOut{{line.from, next}, QStringLiteral("an empty line among its lines is left out")};
         return std::nullopt;
     }
-    if (text.size() != 1 || !HeaderLinesBut(section, line, false))
+    if (text.size() != 1 || !HeaderLinesAsWeighed(section, {line.from, false, false}))
         return std::nullopt;
     // Left out with the line end the reading gave it.
     qsizetype from = line.from;
