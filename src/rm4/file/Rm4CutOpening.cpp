@@ -1,5 +1,6 @@
 #include "rm4/file/Rm4CutOpening.h"
 
+#include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4Marks.h"
 
 #include <QByteArray>
@@ -53,6 +54,25 @@ bool IsOpeningCutShort(QByteArrayView tail)
             return true;
     }
     return false;
+}
+
+qsizetype OpeningCutShortAt(QByteArrayView file)
+{
+    // A line end may have followed it; a "<" alone may as well begin the
+    // end marker.
+    qsizetype end = file.size();
+    while (end > 0 && Rm4Grammar::IsLineEnd(file[end - 1]))
+        --end;
+    const qsizetype gap = file.first(end).lastIndexOf(Rm4Grammar::Gap);
+    if (gap < 0)
+        return -1;
+    const qsizetype start = gap + Rm4Grammar::Gap.size();
+    // A cut block's name never runs long; nor is a longer tail weighed.
+    constexpr qsizetype kLongestTail = 256;
+    const QByteArrayView tail = file.sliced(start, end - start);
+    if (tail.size() < 2 || tail.size() > kLongestTail)
+        return -1;
+    return IsOpeningCutShort(tail) ? start : -1;
 }
 
 } // namespace Rm4CutOpening

@@ -163,10 +163,6 @@ private:
     // Whether a block, as loaded, is all its section's text holds: a save
     // writes as many lines of it as the text holds.
     static bool ReadWhole(QByteArrayView section, const MEditClass &block);
-    // Where the file's last bytes after a gap begin, when they are the
-    // opening lines of a block cut short (up to its name), a byte of them
-    // damaged at most; -1 where they are not.
-    static qsizetype OpeningCutShortAt(QByteArrayView file);
     // Whether every jump, its jumps mapped, leads to the place its address
     // names as the file stands.
     bool NamedAsTheFileStands(const Rm4Grammar::Program &program) const;

@@ -259,7 +259,7 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
         // no line of that block: the last block before it is whole.
         // Those lines may stand as a section of their own: then the block
         // they open is the one cut off.
-        const qsizetype openingAt = program.endMarkerCut ? -1 : OpeningCutShortAt(sjisText);
+        const qsizetype openingAt = program.endMarkerCut ? -1 : Rm4CutOpening::OpeningCutShortAt(sjisText);
         const bool inAnOpening = openingAt >= 0 && program.places.at(last).at < openingAt;
         const bool inside = !program.endMarkerCut && !inAnOpening
                             && (program.lastLineEnd == sjisText.size()
@@ -305,25 +305,6 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
     }
     mEverSaved = false;
     mSaved.clear();
-}
-
-qsizetype Rm4Document::OpeningCutShortAt(QByteArrayView file)
-{
-    // A line end may have followed it; a "<" alone may as well begin the
-    // end marker.
-    qsizetype end = file.size();
-    while (end > 0 && Rm4Grammar::IsLineEnd(file[end - 1]))
-        --end;
-    const qsizetype gap = file.first(end).lastIndexOf(Rm4Grammar::Gap);
-    if (gap < 0)
-        return -1;
-    const qsizetype start = gap + Rm4Grammar::Gap.size();
-    // A cut block's name never runs long; nor is a longer tail weighed.
-    constexpr qsizetype kLongestTail = 256;
-    const QByteArrayView tail = file.sliced(start, end - start);
-    if (tail.size() < 2 || tail.size() > kLongestTail)
-        return -1;
-    return Rm4CutOpening::IsOpeningCutShort(tail) ? start : -1;
 }
 
 bool Rm4Document::NamedAsTheFileStands(const Rm4Grammar::Program &program) const
@@ -432,14 +413,16 @@ Rm4Reading::SavedSections Rm4Document::SavedSections(const Rm4Grammar::Text &tex
         return writtenAnew ? block.mBlockSJISx.size() + Rm4Grammar::Gap.size() : -1;
     };
     // It stands for what a card did to a line of the block (a quote or an
-    // address lost, a byte put into its tag line, a line lost or doubled).
+    // address lost, a byte put into its tag line, a line lost or doubled,
+    // its tag line written twice over).
     // A section that holds more (two blocks a damaged gap joined, what is
     // left of a block whose tag was lost) says nothing of where the rest
     // stood.
     const auto standsForItsSection = [this, &text](qsizetype k) {
         const QByteArrayView section = text.sections.at(k);
-        return std::abs(LineFeeds(section) - LineFeeds(mBlock.at(k)->mBlockSJISx)) <= 1
-               && Rm4Grammar::BlockTagLines(section) <= 1;
+        qsizetype copies = 0;
+        const qsizetype tagLines = Rm4Grammar::BlockTagLines(section, &copies);
+        return std::abs(LineFeeds(section) - copies - LineFeeds(mBlock.at(k)->mBlockSJISx)) <= 1 && tagLines <= 1;
     };
     return {length, standsForItsSection};
 }

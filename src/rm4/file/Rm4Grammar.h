@@ -149,8 +149,10 @@ qsizetype LeadingMarks(QByteArrayView text);
 bool IsTagLine(QByteArrayView line);
 
 // How many lines of a section's text are a block's tag line: more than one
-// where a damaged gap or opening line joined blocks.
-qsizetype BlockTagLines(QByteArrayView section);
+// where a damaged gap or opening line joined blocks. A tag line byte for
+// byte the line before it is that line written twice over, counted in
+// `copies` where asked, not as a block's.
+qsizetype BlockTagLines(QByteArrayView section, qsizetype *copies = nullptr);
 
 // Whether a section holds lines of another block after its own tag line:
 // a line that begins as a block's tag line does, with at least half its

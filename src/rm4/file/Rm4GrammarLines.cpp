@@ -212,13 +212,21 @@ bool IsTagLine(QByteArrayView line)
     return true;
 }
 
-qsizetype BlockTagLines(QByteArrayView section)
+qsizetype BlockTagLines(QByteArrayView section, qsizetype *copies)
 {
     qsizetype tags = 0;
+    QByteArrayView lineBefore;
     for (qsizetype from = 0; from < section.size();) {
         const qsizetype end = EndOfLine(section, from);
-        if (StartsWithIgnoringCase(WithoutLeadingBlanks(section.sliced(from, end - from)), TagStart))
-            ++tags;
+        const QByteArrayView line = section.sliced(from, end - from);
+        if (StartsWithIgnoringCase(WithoutLeadingBlanks(line), TagStart)) {
+            if (line != lineBefore)
+                ++tags;
+            else if (copies)
+                ++*copies;
+        }
+        if (!line.isEmpty())
+            lineBefore = line;
         from = end + 1;
     }
     return tags;

@@ -141,13 +141,11 @@ bool Scanner::OpensASection(qsizetype at)
     // One stray line a card put between an opening line and its block's tag
     // line (no mark of a tag in it: an opening line doubled, a line copied)
     // is the block's: the opening it follows, not the tag line, starts the
-    // block the jumps name. So is the block's own tag line written again
-    // right after it: a line doubled, not a block whose lines were lost.
+    // block the jumps name.
     if (IsWholeTagLine(line)) {
         if (mLinesAfterOpening == 1 && mFirstLineAfterOpening >= 0) {
             LineBuffer first;
-            const QByteArrayView firstLine = LineAt(mFirstLineAfterOpening, first);
-            return TagMarks(firstLine) > 0 && firstLine != line;
+            return TagMarks(LineAt(mFirstLineAfterOpening, first)) > 0;
         }
         return true;
     }

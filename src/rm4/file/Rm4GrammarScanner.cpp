@@ -167,7 +167,17 @@ bool Scanner::TagLineOpensABlock(const Stretch &stretch)
     // gap before hold. A stray opening line whose next block's opening
     // follows is none of a tag line read across the bytes between them.
     return stretch.opening == Opening::Nothing && stretch.from > 0 && !stretch.nextInComment
-           && OpensASection(stretch.to) && !(mStrayOpening >= 0 && stretch.lineBefore == mStrayOpening);
+           && OpensASection(stretch.to) && !(mStrayOpening >= 0 && stretch.lineBefore == mStrayOpening)
+           && !RepeatsTheLineBefore(stretch);
+}
+
+bool Scanner::RepeatsTheLineBefore(const Stretch &stretch) const
+{
+    // A tag line byte for byte the line before it is that line written
+    // twice over (however many times), not a block whose other lines, gap
+    // and opening were all lost.
+    const QByteArrayView before = mText.sliced(stretch.lineBefore, stretch.from - stretch.lineBefore);
+    return !before.isEmpty() && before == mText.sliced(stretch.to, EndOfLine(mText, stretch.to) - stretch.to);
 }
 
 void Scanner::TakeBlockOfTagLine(const Stretch &stretch)

@@ -55,6 +55,8 @@ private:
     // a place was taken.
     bool TakeSectionOpening(const Stretch &stretch, const Region &region, bool afterALine);
     bool TagLineOpensABlock(const Stretch &stretch);
+    // Whether the line after the stretch is the line before it again.
+    bool RepeatsTheLineBefore(const Stretch &stretch) const;
     void TakeBlockOfTagLine(const Stretch &stretch);
     void CountLineAfterOpening(qsizetype at);
     void ListDamage(const Stretch &stretch);

@@ -432,15 +432,18 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
                 replace(tagLine, *tag, QStringLiteral("its tag line, damaged, is written anew"));
             if (tagLineOnly)
                 break;
-            // The tag line a card wrote twice over: the block's once.
-            if (tagLine.to == line.to && at < section.size()) {
+            // The tag line a card wrote twice over, or more: the block's once.
+            qsizetype copiesEnd = tagLine.to;
+            while (tagLine.to == line.to && at < section.size()) {
                 const Line again = LineAt(section, at);
-                if (section.sliced(again.from, again.to - again.from) == text) {
-                    replace(Line{tagLine.to, again.to}, QByteArray(),
-                            QStringLiteral("its tag line, written twice, is written once"));
-                    at = NextLine(section, again.to);
-                }
+                if (section.sliced(again.from, again.to - again.from) != text)
+                    break;
+                copiesEnd = again.to;
+                at = NextLine(section, again.to);
             }
+            if (copiesEnd > tagLine.to)
+                replace(Line{tagLine.to, copiesEnd}, QByteArray(),
+                        QStringLiteral("its tag line, written twice, is written once"));
             if (!IsRemark(tag ? QByteArrayView(*tag) : text) || at >= section.size())
                 continue;
             // A remark's comment follows its tag line; its text, up to the

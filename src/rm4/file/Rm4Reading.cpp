@@ -129,7 +129,8 @@ Problem ProblemOf(const Program &program)
 }
 
 // What the blocks a save writes anew tell of a place: a section that stood
-// a few bytes longer or shorter in the editor's text.
+// longer or shorter in the editor's text, by the bytes the save leaves out
+// or puts back (its tag line written twice over, however many times).
 void AddRewritten(Problem &problem, const SavedSections &saved)
 {
     const qsizetype places = qsizetype(problem.usual.size());
@@ -138,7 +139,7 @@ void AddRewritten(Problem &problem, const SavedSections &saved)
         if (length < 0)
             continue;
         const qint64 rewritten = length - (problem.usual[std::size_t(k + 1)] - problem.usual[std::size_t(k)]);
-        if (std::abs(rewritten) <= kUnshownReach && rewritten != 0 && saved.standsForItsSection(k))
+        if (rewritten != 0 && saved.standsForItsSection(k))
             problem.windows[std::size_t(k + 1)].TakeRewritten(rewritten);
     }
 }

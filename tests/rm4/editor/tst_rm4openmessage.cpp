@@ -242,15 +242,20 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
     // Its tag line written again right after it: one block, not two, and
     // every jump still lands where it did.
     const QList<std::pair<const char *, int>> tagged = {{"START", 1}, {"WAIT", 2}, {"REM", 3}, {"END", 5}};
+    // Twice, and forty times: the copies' bytes far past any shift the
+    // jumps alone may tell.
     for (const auto &[name, id] : tagged) {
-        const qsizetype tag = five.indexOf("\t<block name=\"" + QByteArray(name) + '"');
-        const qsizetype tagEnd = five.indexOf("\r\n", tag) + 2;
-        QTest::addRow("%s: its tag line doubled", name)
-            << five.left(tagEnd) + five.mid(tag, tagEnd - tag) + five.mid(tagEnd)
-            << QStringList{header, QStringLiteral("ID%1 \u201c%2\u201d: its tag line, written twice, is written once.")
-                                       .arg(id)
-                                       .arg(QLatin1String(name))}
-            << QStringList{QStringLiteral("jump")} << five;
+        for (const int copies : {1, 40}) {
+            const qsizetype tag = five.indexOf("\t<block name=\"" + QByteArray(name) + '"');
+            const qsizetype tagEnd = five.indexOf("\r\n", tag) + 2;
+            QTest::addRow("%s: its tag line written %d times more", name, copies)
+                << five.left(tagEnd) + five.mid(tag, tagEnd - tag).repeated(copies) + five.mid(tagEnd)
+                << QStringList{header,
+                               QStringLiteral("ID%1 \u201c%2\u201d: its tag line, written twice, is written once.")
+                                   .arg(id)
+                                   .arg(QLatin1String(name))}
+                << QStringList{QStringLiteral("jump")} << five;
+        }
     }
     QTest::newRow("a file cut inside the next block's opening line")
         << five.left(five.indexOf("<medit>\r\n\t<block name=\"END\"") + 5)
