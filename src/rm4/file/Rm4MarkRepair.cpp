@@ -58,7 +58,14 @@ struct TagReader
             return true;
         if (repairAt >= 0)
             return false;
-        for (const qsizetype size : {mark.size() - 1, mark.size(), mark.size() + 1}) {
+        // A byte right after a quote that may close the name is put in, no
+        // byte of the name, as one before the opening quote is no byte of
+        // it: read first so, before the quote lost after that byte.
+        const bool afterAQuote = mark == Rm4Marks::Type && end > mark.size() && line[end - mark.size() - 1] == '"';
+        const std::array<qsizetype, 3> sizes = afterAQuote
+                                                   ? std::array{mark.size() + 1, mark.size() - 1, mark.size()}
+                                                   : std::array{mark.size() - 1, mark.size(), mark.size() + 1};
+        for (const qsizetype size : sizes) {
             if (size > end || !OneEditAway(line.sliced(end - size, size), mark, valueSide))
                 continue;
             repairAt = end - size;

@@ -53,8 +53,8 @@ private slots:
     void aCommentsCloseOneByteOffIsToldAsItsClose();
     void aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt_data();
     void aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt();
-    void aBytePutBeforeANamesQuoteIsNoneOfTheName_data();
-    void aBytePutBeforeANamesQuoteIsNoneOfTheName();
+    void aBytePutOutsideANamesQuotesIsNoneOfTheName_data();
+    void aBytePutOutsideANamesQuotesIsNoneOfTheName();
     void aByteBesideAQuoteIsReadAsTheJumpsCountIt_data();
     void aByteBesideAQuoteIsReadAsTheJumpsCountIt();
     void aDamagedOperandIsReadFromTheVarcalcLines_data();
@@ -743,31 +743,38 @@ void TestRm4Values::aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt()
     VerifyRowSavedAsOriginalAndTold();
 }
 
-// A byte put before the quote that opens a block's name: the tag's start
-// reads with its quote standing, and the name keeps no byte of it.
-void TestRm4Values::aBytePutBeforeANamesQuoteIsNoneOfTheName_data()
+// A byte put before the quote that opens a block's name, or after the one
+// that closes it: the tag's marks read with their quotes standing, and the
+// name keeps no byte of it, however many jumps count the block's length.
+void TestRm4Values::aBytePutOutsideANamesQuotesIsNoneOfTheName_data()
 {
     const QByteArray program = OriginalAndDamagedColumns(QStringLiteral("drawn/blocks-named-with-marks.rm4.bin"));
     QTest::addColumn<QString>("told");
     const QByteArray start = "<block name=";
     for (qsizetype tag = program.indexOf(start); tag >= 0; tag = program.indexOf(start, tag + 1)) {
-        for (const char byte : {'<', '>', 'x'}) {
-            QTest::addRow("'%c' before the quote of the tag at %lld", byte, qlonglong(tag))
-                << program << WithInserted(program, tag + start.size(), byte)
+        const qsizetype close = program.indexOf("\" type=\"", tag);
+        for (const char byte : {'<', '>', 'x', ' '}) {
+            if (byte != ' ') {
+                QTest::addRow("'%c' before the quote of the tag at %lld", byte, qlonglong(tag))
+                    << program << WithInserted(program, tag + start.size(), byte)
+                    << QStringLiteral("its tag line, damaged, is written anew");
+            }
+            QTest::addRow("'%c' after the name's closing quote at %lld", byte, qlonglong(close))
+                << program << WithInserted(program, close + 1, byte)
                 << QStringLiteral("its tag line, damaged, is written anew");
         }
     }
 }
 
-void TestRm4Values::aBytePutBeforeANamesQuoteIsNoneOfTheName()
+void TestRm4Values::aBytePutOutsideANamesQuotesIsNoneOfTheName()
 {
     VerifyRowSavedAsOriginalAndTold();
 }
 
 // A byte in place of the quote that opens a name or a comment reads as
-// well as the quote lost and that byte put in, and a byte put after a
-// name's closing quote as well as the quote lost before it: the jumps that
-// count the block's length say which, and no jump is written anew.
+// well as the quote lost and that byte put in: the jumps that count the
+// block's length say which, and no jump is written anew. (A byte put after a
+// name's closing quote is read so with or without them.)
 void TestRm4Values::aByteBesideAQuoteIsReadAsTheJumpsCountIt_data()
 {
     const QByteArray program = OriginalAndDamagedColumns(QStringLiteral("drawn/blocks-named-with-marks.rm4.bin"));
