@@ -63,8 +63,10 @@ void Rm4Document::MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, B
             foundAt = address;
         }
         // A block may lead to itself (a loop that waits): its own start,
-        // where no reading leads anywhere else.
-        if (found < 0 && ownAt >= 0 && landed != k) {
+        // where no reading leads anywhere else, even where the address as
+        // it stands names it: a loop's address that lost one of its zeros
+        // does.
+        if (found < 0 && ownAt >= 0) {
             found = k;
             foundAt = ownAt;
         }

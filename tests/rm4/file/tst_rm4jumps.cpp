@@ -21,7 +21,7 @@
 // one they do not, are led by it, each to its own block and never to the
 // one beside it. A damaged address leads where one byte put back, taken
 // out or changed makes it lead; to its own block only where no reading
-// leads elsewhere and the address as it stands does not lead there.
+// leads elsewhere.
 class TestRm4Jumps : public QObject
 {
     Q_OBJECT
@@ -45,7 +45,7 @@ private slots:
     void aDamagedAddressReadsAsOneByteMendsIt();
     void aDamagedAddressLeadsWhereOneByteMakesItLead_data();
     void aDamagedAddressLeadsWhereOneByteMakesItLead();
-    void aDamagedAddressNeverLeadsToItsOwnBlock();
+    void aDamagedAddressThatNamesOnlyItsOwnBlockLeadsThere();
     void aLoopsDamagedAddressStillLeadsToItsBlock_data();
     void aLoopsDamagedAddressStillLeadsToItsBlock();
 };
@@ -515,21 +515,23 @@ void TestRm4Jumps::aDamagedAddressLeadsWhereOneByteMakesItLead()
     QVERIFY2(!document.LoadNotes().Text().contains(QStringLiteral("address 0")), qPrintable(document.LoadNotes().Text()));
 }
 
-void TestRm4Jumps::aDamagedAddressNeverLeadsToItsOwnBlock()
+void TestRm4Jumps::aDamagedAddressThatNamesOnlyItsOwnBlockLeadsThere()
 {
-    // START stands at 0x2c: its address to the REM, a digit lost, names
-    // START itself, and no byte put back names another block.
+    // START stands at 0x2c: its address to the REM, written shorter, names
+    // START itself, and no byte put back names another block. A block's
+    // own start is the one reading that leads anywhere: a loop whose
+    // address lost a digit reads so too.
     const QByteArray original = Fixture(QStringLiteral("five-blocks.RM4"));
     QByteArray damaged = original;
     damaged.replace("<jump adr=\"0x00000142\"/>", "<jump adr=\"0x000002c\"/>");
     QVERIFY(damaged != original);
     Rm4Document document;
     document.Load(damaged);
-    QCOMPARE(document.mBlock.at(1)->mJumpID.value(0), -1);
-    QVERIFY(document.NowSJIS().contains("\r\n<jump adr=\"0x00000000\"/>"));
+    QCOMPARE(document.mBlock.at(1)->mJumpID.value(0), 1);
+    QVERIFY(document.NowSJIS().contains("\r\n<jump adr=\"0x0000002c\"/>"));
     QVERIFY2(document.LoadNotes().Text().contains(QStringLiteral("START\u201d: its lines are written as the editor "
-                                                                 "writes them; its Next cannot be read: it leads to no "
-                                                                 "block and is saved as address 0")),
+                                                                 "writes them; its Next's damaged address is read as "
+                                                                 "leading to ID1 \u201cSTART\u201d")),
              qPrintable(document.LoadNotes().Text()));
 }
 
@@ -545,6 +547,9 @@ void TestRm4Jumps::aLoopsDamagedAddressStillLeadsToItsBlock_data()
     const QByteArray mark = "<jump adr=\"";
     const qsizetype address = original.indexOf(mark, original.indexOf("LOOP")) + mark.size();
     QTest::newRow("its '0' lost") << original << QByteArray(original).remove(address, 1);
+    // The address as it stands, a digit short, still names the WAIT.
+    QTest::newRow("a '0' of its digits lost") << original << QByteArray(original).remove(address + 2, 1);
+    QTest::newRow("a '0' of its digits turned into a lone LF") << original << WithReplaced(original, address + 2, '\n');
     QTest::newRow("its 'x' lost") << original << QByteArray(original).remove(address + 1, 1);
     QTest::newRow("its '0' turned into a lone CR") << original << WithReplaced(original, address, '\r');
     QTest::newRow("a '<' put before it") << original << WithInserted(original, address, '<');
