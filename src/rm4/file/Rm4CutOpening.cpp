@@ -28,6 +28,23 @@ bool ReadsAs(QByteArrayView tail, QByteArrayView opening)
     return name.indexOf('"') < 0 && name.indexOf('\r') < 0 && name.indexOf('\n') < 0;
 }
 
+// Whether `before` ends in a gap one byte off: line ends, at least as many
+// as a gap holds less one, with one other byte among them.
+bool DamagedGapBefore(QByteArrayView before)
+{
+    qsizetype at = before.size(), lineEnds = 0, others = 0;
+    while (at > 0) {
+        if (Rm4Grammar::IsLineEnd(before[at - 1]))
+            ++lineEnds;
+        else if (others == 0 && at >= 2 && Rm4Grammar::IsLineEnd(before[at - 2]))
+            ++others;
+        else
+            break;
+        --at;
+    }
+    return others == 1 && lineEnds >= Rm4Grammar::Gap.size() - 1;
+}
+
 } // namespace
 
 bool IsOpeningCutShort(QByteArrayView tail)
@@ -63,16 +80,24 @@ qsizetype OpeningCutShortAt(QByteArrayView file)
     qsizetype end = file.size();
     while (end > 0 && Rm4Grammar::IsLineEnd(file[end - 1]))
         --end;
-    const qsizetype gap = file.first(end).lastIndexOf(Rm4Grammar::Gap);
-    if (gap < 0)
-        return -1;
-    const qsizetype start = gap + Rm4Grammar::Gap.size();
     // A cut block's name never runs long; nor is a longer tail weighed.
     constexpr qsizetype kLongestTail = 256;
-    const QByteArrayView tail = file.sliced(start, end - start);
-    if (tail.size() < 2 || tail.size() > kLongestTail)
-        return -1;
-    return IsOpeningCutShort(tail) ? start : -1;
+    const auto cutShort = [file, end](qsizetype start) {
+        const qsizetype size = end - start;
+        return start >= 0 && size >= 2 && size <= kLongestTail && IsOpeningCutShort(file.sliced(start, size));
+    };
+    const qsizetype gap = file.first(end).lastIndexOf(Rm4Grammar::Gap);
+    if (gap >= 0 && cutShort(gap + Rm4Grammar::Gap.size()))
+        return gap + Rm4Grammar::Gap.size();
+    // The gap before it damaged: its line ends with one byte among them
+    // that a card changed or put in.
+    for (qsizetype start = end - 1; start > 0 && end - start <= kLongestTail; --start) {
+        if (!Rm4Grammar::IsLineEnd(file[start - 1]) || Rm4Grammar::IsLineEnd(file[start]))
+            continue;
+        if (DamagedGapBefore(file.first(start)) && cutShort(start))
+            return start;
+    }
+    return -1;
 }
 
 } // namespace Rm4CutOpening

@@ -1,6 +1,7 @@
 #include "EditorWindows.h"
 #include "../file/CutPrograms.h"
 #include "../file/PlannedPrograms.h"
+#include "../file/Rm4ByteDamages.h"
 #include "../file/Rm4Mutations.h"
 #include "../file/Rm4TestFiles.h"
 #include "SeamDoubles.h"
@@ -278,6 +279,17 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
     QTest::newRow("a file cut in the next block's tag line, its opening line lost")
         << five.left(endOpening) + "\t<block name=\"EN" << QStringList{header, cutInAnOpening}
         << QStringList{QStringLiteral("inside ID")} << QByteArray();
+    // The gap before that opening line one byte off: its line ends with a
+    // byte changed or put in among them.
+    for (const char byte : {'<', '>', 'x'}) {
+        const QByteArray cutShort = five.left(endOpening) + "<medit>\r\n\t<block na";
+        QTest::addRow("a file cut in the next block's tag line, '%c' in place of a line end of the gap before", byte)
+            << WithReplaced(cutShort, endOpening - 3, byte) << QStringList{header, cutInAnOpening}
+            << QStringList{QStringLiteral("inside ID")} << QByteArray();
+        QTest::addRow("a file cut in the next block's tag line, '%c' put among the line ends of the gap before", byte)
+            << WithInserted(cutShort, endOpening - 2, byte) << QStringList{header, cutInAnOpening}
+            << QStringList{QStringLiteral("inside ID")} << QByteArray();
+    }
     QTest::newRow("hexadecimal digits in upper case")
         << QByteArray(five).replace("0x000001dd", "0x000001DD")
         << QStringList{layout, QStringLiteral("ID2 \u201cWAIT\u201d: its lines are written as the editor writes them.")}
