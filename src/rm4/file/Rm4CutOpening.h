@@ -12,8 +12,8 @@ namespace Rm4CutOpening {
 // ends left out) is such an opening cut short.
 bool IsOpeningCutShort(QByteArrayView tail);
 
-// Where the file's last bytes after its last gap begin, when they are such
-// an opening cut short; -1 where they are not.
+// Where the file's last bytes after its last gap (or a gap one byte off)
+// begin, when they are such an opening cut short; -1 where they are not.
 qsizetype OpeningCutShortAt(QByteArrayView file);
 
 } // namespace Rm4CutOpening

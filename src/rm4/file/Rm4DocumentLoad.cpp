@@ -4,6 +4,7 @@
 #include "rm4/file/Rm4CutOpening.h"
 #include "rm4/file/Rm4DocumentText.h"
 #include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4HeaderMends.h"
 #include "rm4/file/Rm4LoadRecord.h"
 #include "rm4/file/Rm4EndMarkerMend.h"
 #include "rm4/file/Rm4MarkRepair.h"
@@ -377,8 +378,8 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
     mBlock.reserve(text.sections.size());
     notes.clear();
     notes.resize(text.sections.size());
-    // The header's format line one byte off is written whole.
-    const QByteArray headerMended = RepairedMarks(text.sections.at(0)).bytes;
+    // The header's lines one byte off are written whole.
+    const QByteArray headerMended = Rm4HeaderMends::RepairedHeader(text.sections.at(0)).bytes;
     auto header = std::make_shared<MEditClass>(
         headerMended.isNull() ? text.sections.at(0).toByteArray() : headerMended, 0, mDataSJIS, 0);
     header->mPos = 0;

@@ -4,6 +4,7 @@
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4GrammarLines.h"
 #include "rm4/file/Rm4MarkEdits.h"
+#include "rm4/file/Rm4MarkRepair.h"
 #include "rm4/file/Rm4Marks.h"
 
 #include <algorithm>
@@ -61,9 +62,11 @@ bool HeaderLinesAsWeighed(QByteArrayView section, const HeaderWeighing &weighing
     return formatLine;
 }
 
+// The other lines may each be a byte off too: each is written anew in its
+// turn.
 bool HeaderLinesBut(QByteArrayView section, const Rm4SectionLines::Line &weighed)
 {
-    return HeaderLinesAsWeighed(section, {weighed.from, true, false});
+    return HeaderLinesAsWeighed(section, {weighed.from, true, true});
 }
 
 } // namespace
@@ -123,7 +126,8 @@ qsizetype FormatLineStart(QByteArrayView section, const Rm4SectionLines::Line &l
 }
 
 // Whether the section holds the header's lines alone: its opening and
-// closing lines and, at `formatLine`, its format line. A section that holds
+// closing lines (either one byte off at most) and, at `formatLine`, its
+// format line. A section that holds
 // more (a block's tag line the opening it lost left to the header) keeps its
 // format line as it stands, for the reading of the lines after it turns on
 // it.
@@ -134,8 +138,11 @@ bool OnlyHeaderLines(QByteArrayView section, const Rm4SectionLines::Line &format
         at = NextLine(section, line.to);
         if (line.from == formatLine.from)
             continue;
+        // The opening or closing line may be one byte off as well: it is
+        // written anew in its turn.
         const QByteArrayView text = Rm4Grammar::WithoutBlanks(section.sliced(line.from, line.to - line.from));
-        if (!text.isEmpty() && text != Rm4Marks::Opening && text != Rm4Marks::Closing)
+        if (!text.isEmpty() && !Rm4MarkEdits::EditsAtMost(text, Rm4Marks::Opening, 1)
+            && !Rm4MarkEdits::EditsAtMost(text, Rm4Marks::Closing, 1))
             return false;
     }
     return true;
@@ -193,6 +200,24 @@ std::optional<LeftOut> LineLeftOut(QByteArrayView section, const Rm4SectionLines
     if (from > 0 && section[from - 1] == '\r')
         --from;
     return LeftOut{{from, line.to}, QStringLiteral("the text \u201c%1\u201d is left out").arg(FromSJIS(text))};
+}
+
+Rm4MendedMarks RepairedHeader(QByteArrayView header)
+{
+    // Each round mends at least one of the header's three lines.
+    constexpr int kHeaderLines = 3;
+    Rm4MendedMarks mended = RepairedMarks(header);
+    for (int round = 1; round < kHeaderLines && !mended.bytes.isNull(); ++round) {
+        Rm4MendedMarks again = RepairedMarks(mended.bytes);
+        if (again.bytes.isNull() || again.bytes == mended.bytes)
+            break;
+        mended.bytes = std::move(again.bytes);
+        for (const QString &clause : std::as_const(again.clauses)) {
+            if (!mended.clauses.contains(clause))
+                mended.clauses << clause;
+        }
+    }
+    return mended;
 }
 
 } // namespace Rm4HeaderMends

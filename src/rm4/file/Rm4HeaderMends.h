@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rm4/file/Rm4MarkRepair.h"
 #include "rm4/file/Rm4SectionLines.h"
 
 #include <QByteArray>
@@ -23,7 +24,8 @@ std::optional<QByteArray> RepairedFormatLine(QByteArrayView line);
 qsizetype FormatLineStart(QByteArrayView section, const Rm4SectionLines::Line &line);
 
 // Whether the section holds the header's lines alone: its opening and
-// closing lines and, at `formatLine`, its format line.
+// closing lines (either one byte off at most) and, at `formatLine`, its
+// format line.
 bool OnlyHeaderLines(QByteArrayView section, const Rm4SectionLines::Line &formatLine);
 
 // The header's opening or closing line one byte off, in a section that
@@ -47,5 +49,10 @@ struct LeftOut
 // besides them (a byte put between a line end's CR and LF, which the
 // reading took as a line); `next`: where the line after it begins.
 std::optional<LeftOut> LineLeftOut(QByteArrayView section, const Rm4SectionLines::Line &line, qsizetype next);
+
+// The header's marks written anew, each line one byte off at most: mended
+// over again until no line is left to mend, for what one mend makes whole
+// lets the line beside it be read. Null bytes where none is off.
+Rm4MendedMarks RepairedHeader(QByteArrayView header);
 
 } // namespace Rm4HeaderMends

@@ -1,5 +1,6 @@
 #include "rm4/file/Rm4LoadRecord.h"
 
+#include "rm4/file/Rm4HeaderMends.h"
 #include "rm4/file/Rm4MarkRepair.h"
 #include "rm4/file/Rm4Marks.h"
 #include "rm4/file/Rm4MeaningChanges.h"
@@ -215,7 +216,7 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
     // its line end.
     QByteArray header;
     if (section == 0) {
-        header = RepairedMarks(rendered).bytes;
+        header = Rm4HeaderMends::RepairedHeader(rendered).bytes;
         if (header.isNull())
             header = rendered.toByteArray();
         if (!header.isEmpty() && !header.endsWith('\n'))
@@ -234,8 +235,9 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
     bool writtenAnew = false;
     // The marks of the section as read were weighed as the block was read.
     const auto renderedMended = [&] {
-        return section > 0 && weighed && notes.marksWhole ? Rm4MendedMarks()
-                                                          : RepairedMarks(rendered, false, notes.longerThanCounted);
+        if (section == 0)
+            return Rm4HeaderMends::RepairedHeader(rendered);
+        return weighed && notes.marksWhole ? Rm4MendedMarks() : RepairedMarks(rendered, false, notes.longerThanCounted);
     };
     // A block kept as read whose only change is a mark written anew.
     const Rm4MendedMarks mendedOnly = inItsLines && (section == 0 || block.IsKeptAsRead() || block.KeepsLinesAsRead())
@@ -268,7 +270,8 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
                                                : QByteArrayView(lostDigits);
         // A line a lone CR or LF splits in the file is mended as the reading
         // joins it, across that byte.
-        Rm4MendedMarks mended = RepairedMarks(fileSection, false, notes.longerThanCounted);
+        Rm4MendedMarks mended = section == 0 ? Rm4HeaderMends::RepairedHeader(fileSection)
+                                             : RepairedMarks(fileSection, false, notes.longerThanCounted);
         if (mended.clauses.isEmpty())
             mended = renderedMended();
         const QByteArrayView mendedSection = mended.bytes.isNull() ? fileSection : QByteArrayView(mended.bytes);

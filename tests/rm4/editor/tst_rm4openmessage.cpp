@@ -315,6 +315,36 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
                 << QStringList{QStringLiteral("jump")} << five;
         }
     }
+    // Its format line and its opening or closing line each one byte off:
+    // both are written anew, and the blocks after them stand where the jumps
+    // count them.
+    const qsizetype formatName = five.indexOf("format");
+    const QByteArray formatShort = QByteArray(five).remove(formatName + 3, 1);
+    QTest::newRow("the header's format line and its closing line each one byte off")
+        << WithReplaced(formatShort, formatShort.indexOf("</medit>") + 1, 'x')
+        << QStringList{header, QStringLiteral("The header: its format line, damaged, is written anew; its closing "
+                                              "line, damaged, is written anew.")}
+        << QStringList{QStringLiteral("jump")} << five;
+    QTest::newRow("the header's opening line and its format line each one byte off")
+        << WithReplaced(formatShort, 1, 'x')
+        << QStringList{header, QStringLiteral("The header: its opening line, damaged, is written anew; its format "
+                                              "line, damaged, is written anew.")}
+        << QStringList{QStringLiteral("jump")} << five;
+    // Each mend weighs the lines as they stand: the one that needs the
+    // other whole is read once the other is mended, in the same load.
+    const QByteArray withoutTab = QByteArray(five).remove(five.indexOf("\t<format"), 1);
+    QTest::newRow("the header's format line without its TAB and its closing line split by a lone LF")
+        << QByteArray(withoutTab).insert(withoutTab.indexOf("</medit>") + 4, '\n')
+        << QStringList{header, QStringLiteral("The header: its closing line, damaged, is written anew; its format "
+                                              "line, damaged, is written anew; ")
+                                   + headerLineEnds}
+        << QStringList{QStringLiteral("jump")} << five;
+    QTest::newRow("an LF put before the header and its closing line one byte off")
+        << "\n" + QByteArray(five).remove(five.indexOf("</medit>") + 4, 1)
+        << QStringList{header, QStringLiteral("The header: the line end before its opening line is left out; its "
+                                              "closing line, damaged, is written anew; ")
+                                   + headerLineEnds}
+        << QStringList{QStringLiteral("jump")} << five;
     const qsizetype formatClose = five.indexOf("\"1\"/>") + 4;
     const qsizetype closingOpen = five.indexOf("</medit>");
     for (const char *lineEnd : {"\r", "\n"}) {
