@@ -141,7 +141,8 @@ bool OnlyHeaderLines(QByteArrayView section, const Rm4SectionLines::Line &format
         // The opening or closing line may be one byte off as well: it is
         // written anew in its turn.
         const QByteArrayView text = Rm4Grammar::WithoutBlanks(section.sliced(line.from, line.to - line.from));
-        if (!text.isEmpty() && !Rm4MarkEdits::EditsAtMost(text, Rm4Marks::Opening, 1)
+        if (!text.isEmpty() && text != Rm4Marks::Opening && text != Rm4Marks::Closing
+            && !Rm4MarkEdits::EditsAtMost(text, Rm4Marks::Opening, 1)
             && !Rm4MarkEdits::EditsAtMost(text, Rm4Marks::Closing, 1))
             return false;
     }
