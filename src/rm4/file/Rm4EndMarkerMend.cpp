@@ -59,7 +59,10 @@ std::optional<Rm4LineSpan> DamagedEndMarker(QByteArrayView file)
     if (start < 0)
         return std::nullopt;
     const QByteArrayView line = file.sliced(start, end - start);
-    if (line.contains(Rm4Marks::LineEnd) || line == marker || marker.startsWith(line))
+    // The end marker's line short of its last byte, with line ends after
+    // it, was written whole: a cut file ends inside that line.
+    const bool lostItsLastByte = end < file.size() && line.size() == marker.size() - 1;
+    if (line.contains(Rm4Marks::LineEnd) || line == marker || (marker.startsWith(line) && !lostItsLastByte))
         return std::nullopt;
     if (OneEditAway(line, marker, 0))
         return Rm4LineSpan{start, end - start};

@@ -497,6 +497,18 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
                                     "\r\n\r\n>wait size=\"1\" adr=\"0x0b43\"/>\r\n\r\n\r\n")
         << QStringList{header, QStringLiteral("ID6 \u201cEOF\u201d: its line, damaged, is written anew.")}
         << QStringList{QStringLiteral("cut")} << five;
+    // Its closing '>' lost or turned into a line end, the line ends after
+    // it whole: the end marker, not END's wait for the servos and a file cut.
+    const qsizetype markerClose = five.indexOf("/>", endMarker) + 1;
+    for (const char *instead : {"", "\r", "\n"}) {
+        QTest::addRow("the end marker's '>' %s, the line ends after it whole",
+                      *instead ? (*instead == '\r' ? "turned into a CR" : "turned into an LF") : "lost")
+            << QByteArray(five).replace(markerClose, 1, instead)
+            << QStringList{header, QStringLiteral("ID6 \u201cEOF\u201d: ")
+                                       + (*instead ? headerLineEnds.chopped(1) + QStringLiteral("; ") : QString())
+                                       + QStringLiteral("its line, damaged, is written anew.")}
+            << QStringList{QStringLiteral("cut"), QStringLiteral("wait for the servos")} << five;
+    }
     QTest::newRow("a file cut inside its end marker")
         << five.left(endMarker + 10)
         << QStringList{header, QStringLiteral("The file is cut off inside its end marker, which is written whole.")}
