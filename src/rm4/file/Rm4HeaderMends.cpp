@@ -127,10 +127,9 @@ qsizetype FormatLineStart(QByteArrayView section, const Rm4SectionLines::Line &l
 
 // Whether the section holds the header's lines alone: its opening and
 // closing lines (either one byte off at most) and, at `formatLine`, its
-// format line. A section that holds
-// more (a block's tag line the opening it lost left to the header) keeps its
-// format line as it stands, for the reading of the lines after it turns on
-// it.
+// format line. A section that holds more (a block's tag line the opening it
+// lost left to the header) keeps its format line as it stands, for the
+// reading of the lines after it turns on it.
 bool OnlyHeaderLines(QByteArrayView section, const Rm4SectionLines::Line &formatLine)
 {
     for (qsizetype at = 0; at < section.size();) {
