@@ -204,10 +204,11 @@ std::optional<LeftOut> LineLeftOut(QByteArrayView section, const Rm4SectionLines
 
 Rm4MendedMarks RepairedHeader(QByteArrayView header)
 {
-    // Each round mends at least one of the header's three lines.
-    constexpr int kHeaderLines = 3;
+    // Each round mends at least one more of the header's lines or stops:
+    // never more rounds than it has lines, stray ones counted.
+    const qsizetype lines = header.count('\n') + header.count('\r') + 1;
     Rm4MendedMarks mended = RepairedMarks(header);
-    for (int round = 1; round < kHeaderLines && !mended.bytes.isNull(); ++round) {
+    for (qsizetype round = 1; round < lines && !mended.bytes.isNull(); ++round) {
         Rm4MendedMarks again = RepairedMarks(mended.bytes);
         if (again.bytes.isNull() || again.bytes == mended.bytes)
             break;

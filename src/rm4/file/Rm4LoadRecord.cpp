@@ -212,13 +212,12 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
 {
     const QByteArrayView rendered = mText.sections.at(section);
     const bool last = section + 1 == mProgram.places.size();
-    // The header is written back as read, its format line mended, ended by
-    // its line end.
+    // The header is written back as read, its lines one byte off mended,
+    // ended by its line end.
+    const Rm4MendedMarks headerMended = section == 0 ? Rm4HeaderMends::RepairedHeader(rendered) : Rm4MendedMarks();
     QByteArray header;
     if (section == 0) {
-        header = Rm4HeaderMends::RepairedHeader(rendered).bytes;
-        if (header.isNull())
-            header = rendered.toByteArray();
+        header = headerMended.bytes.isNull() ? rendered.toByteArray() : headerMended.bytes;
         if (!header.isEmpty() && !header.endsWith('\n'))
             header += Rm4Grammar::LineEnd;
     }
@@ -236,7 +235,7 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
     // The marks of the section as read were weighed as the block was read.
     const auto renderedMended = [&] {
         if (section == 0)
-            return Rm4HeaderMends::RepairedHeader(rendered);
+            return headerMended;
         return weighed && notes.marksWhole ? Rm4MendedMarks() : RepairedMarks(rendered, false, notes.longerThanCounted);
     };
     // A block kept as read whose only change is a mark written anew.

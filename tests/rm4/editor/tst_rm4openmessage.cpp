@@ -345,6 +345,21 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
                                               "closing line, damaged, is written anew; ")
                                    + headerLineEnds}
         << QStringList{QStringLiteral("jump")} << five;
+    // Line ends repeated before the header or among its lines, two and
+    // forty, beside a closing line one byte off: all left out, the line
+    // mended, in one load.
+    const qsizetype closing = five.indexOf("</medit>");
+    const QByteArray closingOff = QByteArray(five).remove(closing + 6, 1);
+    for (const int repeats : {2, 40}) {
+        QTest::addRow("%d LFs before the header, its closing line one byte off", repeats)
+            << QByteArray(repeats, '\n') + closingOff
+            << QStringList{header} << QStringList{QStringLiteral("jump")} << five;
+        QTest::addRow("%d empty lines among the header's lines, its closing line one byte off", repeats)
+            << QByteArray(closingOff).insert(closing, QByteArray("\r\n").repeated(repeats))
+            << QStringList{header, QStringLiteral("The header: an empty line among its lines is left out; its closing "
+                                                  "line, damaged, is written anew.")}
+            << QStringList{QStringLiteral("jump")} << five;
+    }
     const qsizetype formatClose = five.indexOf("\"1\"/>") + 4;
     const qsizetype closingOpen = five.indexOf("</medit>");
     for (const char *lineEnd : {"\r", "\n"}) {

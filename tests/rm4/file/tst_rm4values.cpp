@@ -752,13 +752,13 @@ void TestRm4Values::aBytePutOutsideANamesQuotesIsNoneOfTheName_data()
     QTest::addColumn<QString>("told");
     const QByteArray start = "<block name=";
     for (qsizetype tag = program.indexOf(start); tag >= 0; tag = program.indexOf(start, tag + 1)) {
+        for (const char byte : {'<', '>', 'x'}) {
+            QTest::addRow("'%c' before the quote of the tag at %lld", byte, qlonglong(tag))
+                << program << WithInserted(program, tag + start.size(), byte)
+                << QStringLiteral("its tag line, damaged, is written anew");
+        }
         const qsizetype close = program.indexOf("\" type=\"", tag);
         for (const char byte : {'<', '>', 'x', ' '}) {
-            if (byte != ' ') {
-                QTest::addRow("'%c' before the quote of the tag at %lld", byte, qlonglong(tag))
-                    << program << WithInserted(program, tag + start.size(), byte)
-                    << QStringLiteral("its tag line, damaged, is written anew");
-            }
             QTest::addRow("'%c' after the name's closing quote at %lld", byte, qlonglong(close))
                 << program << WithInserted(program, close + 1, byte)
                 << QStringLiteral("its tag line, damaged, is written anew");
