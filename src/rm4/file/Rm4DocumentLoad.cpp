@@ -109,6 +109,40 @@ void FinishLoadedBlock(MEditClass &block, bool last, bool endMarker)
         TakeText(block, text);
 }
 
+// Whether `after` is `before` with empty lines put in: CR LF pairs, each
+// right after a line end of its own.
+bool OnlyEmptyLinesPutIn(QByteArrayView before, QByteArrayView after)
+{
+    if (after.size() <= before.size() || (after.size() - before.size()) % 2 != 0)
+        return false;
+    qsizetype i = 0, j = 0;
+    while (i < before.size() && j < after.size()) {
+        if (before[i] == after[j]) {
+            ++i;
+            ++j;
+        } else if (j >= 2 && after.sliced(j - 2).startsWith(Rm4Grammar::LineEnd)
+                   && after.sliced(j).startsWith(Rm4Grammar::LineEnd)) {
+            j += 2;
+        } else {
+            return false;
+        }
+    }
+    while (j + 2 <= after.size() && j >= 2 && after.sliced(j - 2).startsWith(Rm4Grammar::LineEnd)
+           && after.sliced(j).startsWith(Rm4Grammar::LineEnd))
+        j += 2;
+    return i == before.size() && j == after.size();
+}
+
+// A block the editor writes anew from its fields reads its fields alike
+// whatever empty lines stand among its lines, but for a comment, whose
+// text they may be.
+bool ReadsAlikeWithEmptyLinesPutIn(const MEditClass &block, QByteArrayView before, QByteArrayView after)
+{
+    return block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead()
+           && !block.KeepsLinesAsRead() && after.indexOf(Rm4Grammar::CommentStart) < 0
+           && OnlyEmptyLinesPutIn(before, after);
+}
+
 } // namespace
 
 void Rm4Document::Load(const QByteArray &sjisText)
@@ -394,6 +428,16 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
             block->mPos = text.at.at(k);
             mBlock << block;
             notes[k] = notesBefore.at(k);
+            continue;
+        }
+        // A damaged line end the jumps count as two leaves an empty line
+        // in many a section of a large damaged file: its block is the same.
+        if (earlier && ReadsAlikeWithEmptyLinesPutIn(*before.at(k), *firstRead, piece)) {
+            Block block = before.at(k);
+            block->mPos = text.at.at(k);
+            mBlock << block;
+            notes[k] = notesBefore.at(k);
+            Rm4LoadRecord::WeighSaved(block->mBlockSJISx, piece, notes[k]);
             continue;
         }
         mBlock << ReadSection(text, program, k, notes[k]);
