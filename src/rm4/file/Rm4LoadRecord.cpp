@@ -5,6 +5,7 @@
 #include "rm4/file/Rm4Marks.h"
 #include "rm4/file/Rm4MeaningChanges.h"
 #include "rm4/file/Rm4SectionMeaning.h"
+#include "rm4/model/JumpAddress.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QSet>
@@ -438,6 +439,28 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
                                      .arg(ExitName(block, j)));
                 continue;
             }
+            // An address that, as the damaged file stands, names the start
+            // of another block than the one the other jumps count it to
+            // lead to: the save leads it where they count.
+            const MEditClass *named = readAs.contains(int(j)) ? nullptr : BlockStartingAt(read.at(j));
+            const MEditClass *target = leadsNowhere || !named || named->mID == block.mJumpID.at(j)
+                                           ? nullptr
+                                           : BlockWithId(blocks, block.mJumpID.at(j));
+            if (target) {
+                Note(&block, QStringLiteral("its %1 is read as leading to ID%2 \u201c%3\u201d, as the other jumps "
+                                            "count the file; as the file stands, its address names %4")
+                                 .arg(ExitName(block, j))
+                                 .arg(target->mID)
+                                 .arg(ShownName(*target))
+                                 .arg(named->mType == kBlockEof ? QStringLiteral("the end marker")
+                                                                : QStringLiteral("ID%1 \u201c%2\u201d")
+                                                                      .arg(named->mID)
+                                                                      .arg(ShownName(*named))));
+                // Written anew, it is counted with the others.
+                if (read.at(j) != block.mJump.at(j))
+                    ++mJumpsRewritten;
+                continue;
+            }
             if (read.at(j) == block.mJump.at(j))
                 continue;
             if (leadsNowhere)
@@ -446,6 +469,17 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
                 ++mJumpsRewritten;
         }
     }
+}
+
+const MEditClass *Rm4LoadRecord::BlockStartingAt(qint32 address) const
+{
+    const qsizetype at = JumpAddress::Position(address);
+    const auto place = std::lower_bound(mProgram.places.cbegin(), mProgram.places.cend(), at,
+                                        [](const Rm4Grammar::Place &place, qsizetype at) { return place.at < at; });
+    const qsizetype section = place - mProgram.places.cbegin();
+    if (at <= 0 || place == mProgram.places.cend() || place->at != at || section >= qsizetype(mSectionBlocks.size()))
+        return nullptr;
+    return mSectionBlocks[std::size_t(section)];
 }
 
 Rm4LoadNotes Rm4LoadRecord::Notes(const Blocks &blocks) const

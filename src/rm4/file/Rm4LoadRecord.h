@@ -74,6 +74,9 @@ private:
     void NoteBlock(qsizetype section, const MEditClass &block, const BlockReadNotes &notes, bool weighed);
     // The section a block was read from, -1 for a block the load added.
     qsizetype SectionOf(const MEditClass *block) const;
+    // The block whose section starts where an address names, as the file
+    // stands; none where no section does.
+    const MEditClass *BlockStartingAt(qint32 address) const;
     // Whether the chain ending at `last` holds the clause; the clause put
     // at its end.
     bool Holds(qsizetype last, const QString &clause) const;

@@ -48,6 +48,8 @@ private slots:
     void aDamagedAddressThatNamesOnlyItsOwnBlockLeadsThere();
     void aLoopsDamagedAddressStillLeadsToItsBlock_data();
     void aLoopsDamagedAddressStillLeadsToItsBlock();
+    void aJumpLedOtherwiseThanTheFileStandsIsTold_data();
+    void aJumpLedOtherwiseThanTheFileStandsIsTold();
 };
 
 namespace {
@@ -571,4 +573,52 @@ void TestRm4Jumps::aLoopsDamagedAddressStillLeadsToItsBlock()
 }
 
 QTEST_GUILESS_MAIN(TestRm4Jumps)
+// Empty lines put into the gap before W2, as many bytes as one or two
+// blocks hold, move the blocks after them onto the addresses of blocks
+// further on: as the file stands, an address names the start of another
+// block than the one the other jumps count it to lead to. It leads where
+// they count, and the message says so.
+void TestRm4Jumps::aJumpLedOtherwiseThanTheFileStandsIsTold_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QStringList>("clauses");
+    const QByteArray original = PlannedProgram({{kBlockStart, QStringLiteral("START"), {2}},
+                                                {kBlockWait, QStringLiteral("W1"), {3}},
+                                                {kBlockWait, QStringLiteral("W2"), {4}},
+                                                {kBlockWait, QStringLiteral("W3"), {5}},
+                                                {kBlockWait, QStringLiteral("W4"), {6}},
+                                                {kBlockEnd, QStringLiteral("END"), {}}});
+    const qsizetype w2 = original.indexOf("<medit>\r\n\t<block name=\"W2\"");
+    const qsizetype blockLength = original.indexOf("<medit>\r\n\t<block name=\"W3\"") - w2;
+    // The WAITs are alike but for their names: each takes as many bytes.
+    QCOMPARE(blockLength % 2, 0);
+    const auto widened = [&](int blocks) {
+        return QByteArray(original).insert(w2 - 2, QByteArray("\r\n").repeated(blockLength / 2 * blocks));
+    };
+    // Blocks by ID: 3 is W2, 4 is W3, 5 is W4.
+    const auto named = [](int id) { return QStringLiteral("ID%1 \u201cW%2\u201d").arg(id).arg(id - 1); };
+    const auto clause = [&](int block, int leadsTo, int names) {
+        return QStringLiteral("%1: its Next is read as leading to %2, as the other jumps count the file; as the "
+                              "file stands, its address names %3")
+            .arg(named(block), named(leadsTo), named(names));
+    };
+    QTest::newRow("by one block") << original << widened(1) << QStringList{clause(3, 4, 3), clause(4, 5, 4)};
+    // END's address, a byte short of W3's start, names no block.
+    QTest::newRow("by two blocks") << original << widened(2) << QStringList{clause(4, 5, 3)};
+}
+
+void TestRm4Jumps::aJumpLedOtherwiseThanTheFileStandsIsTold()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    QFETCH(QStringList, clauses);
+    Rm4Document document;
+    document.Load(damaged);
+    VerifyOriginalSavedAndTold(document, original);
+    const QString told = document.LoadNotes().Text();
+    for (const QString &clause : clauses)
+        QVERIFY2(told.contains(clause), qPrintable(told));
+}
+
 #include "tst_rm4jumps.moc"
