@@ -197,6 +197,20 @@ QByteArrayView BeforeAJump(QByteArrayView line)
     return line;
 }
 
+QByteArray WithoutJumpLines(QByteArrayView text)
+{
+    QByteArray kept;
+    kept.reserve(text.size());
+    for (QByteArrayView rest = text; !rest.isEmpty();) {
+        const qsizetype end = rest.indexOf(LineEnd);
+        const QByteArrayView line = end < 0 ? rest : rest.first(end + LineEnd.size());
+        rest = rest.sliced(line.size());
+        if (!WithoutLeadingBlanks(line).startsWith(JumpStart))
+            kept += line;
+    }
+    return kept;
+}
+
 bool IsTagLine(QByteArrayView line)
 {
     const QByteArrayView tag = WithoutLeadingBlanks(line);

@@ -83,4 +83,9 @@ bool IsOpeningLineOrNearly(QByteArrayView line);
 // and what a card left after it on the line, anew.
 QByteArrayView BeforeAJump(QByteArrayView line);
 
+// The text's lines but its jump lines, each with its line end. A line ends
+// at CR LF, as the editor ends one: a lone CR or LF a card put into a jump
+// line leaves it a jump line.
+QByteArray WithoutJumpLines(QByteArrayView text);
+
 } // namespace Rm4Grammar

@@ -1,5 +1,6 @@
 #include "rm4/file/Rm4LoadRecord.h"
 
+#include "rm4/file/Rm4GrammarLines.h"
 #include "rm4/file/Rm4HeaderMends.h"
 #include "rm4/file/Rm4MarkRepair.h"
 #include "rm4/file/Rm4Marks.h"
@@ -284,7 +285,12 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
             lineEndsOnly ? QStringList() : MeaningChanges(ReadSectionMeaning(mendedSection), ReadSectionMeaning(written));
         for (const QString &clause : mended.clauses)
             NoteAt(section, clause);
-        if (changes.isEmpty() && mended.clauses.isEmpty())
+        // A damaged jump address is told with its jump once the blocks are
+        // laid out: where the jump lines alone differ, nothing else is.
+        const bool jumpLinesOnly = !notes.unreadableJumps.isEmpty()
+                                   && SameButLineEnds(Rm4Grammar::WithoutJumpLines(mendedSection),
+                                                      Rm4Grammar::WithoutJumpLines(written));
+        if (changes.isEmpty() && mended.clauses.isEmpty() && !jumpLinesOnly)
             NoteAt(section, QStringLiteral("its lines are written as the editor writes them"));
         for (const QString &clause : changes)
             NoteAt(section, clause);

@@ -197,9 +197,9 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
     // Each change a save makes is told as what it is, and truly.
     QTest::newRow("a jump address with a stray letter keeps its block")
         << QByteArray(five).replace("<jump adr=\"0x00000142\"/>", "<jump adr=\"0x00000142z\"/>")
-        << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: its lines are written as the editor writes them; "
-                                              "its Next's damaged address is read as leading to ID3 \u201cREM\u201d.")}
-        << QStringList{QStringLiteral("cannot be read")} << five;
+        << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: its Next's damaged address is read as leading to ID3 "
+                                              "\u201cREM\u201d.")}
+        << QStringList{QStringLiteral("cannot be read"), QStringLiteral("as the editor writes them")} << five;
     QTest::newRow("a comment's mark damaged")
         << QByteArray(five).replace("<comment data=", "<comxent data=")
         << QStringList{header, QStringLiteral("ID3 \u201cREM\u201d: its comment's opening, damaged, is written anew.")}
@@ -296,9 +296,9 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
         << QStringList{QStringLiteral("damaged")} << five;
     QTest::newRow("a START whose jump address is empty and padded")
         << QByteArray(five).replace("<jump adr=\"0x00000142\"/>", "<jump adr=\"\"          />")
-        << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: its lines are written as the editor writes them; "
-                                              "its Next cannot be read: it leads to no block and is saved as address 0.")}
-        << QStringList() << WithJumpOf(five, "START", 0);
+        << QStringList{header, QStringLiteral("ID1 \u201cSTART\u201d: its Next cannot be read: it leads to no block and is "
+                                              "saved as address 0.")}
+        << QStringList{QStringLiteral("as the editor writes them")} << WithJumpOf(five, "START", 0);
     // The header's first line is its opening, and it holds three lines: a
     // line end put before it, or one in place of its first byte, and a byte
     // put between a CR and its LF, are left out.

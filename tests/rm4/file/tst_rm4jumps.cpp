@@ -531,9 +531,10 @@ void TestRm4Jumps::aDamagedAddressThatNamesOnlyItsOwnBlockLeadsThere()
     document.Load(damaged);
     QCOMPARE(document.mBlock.at(1)->mJumpID.value(0), 1);
     QVERIFY(document.NowSJIS().contains("\r\n<jump adr=\"0x0000002c\"/>"));
-    QVERIFY2(document.LoadNotes().Text().contains(QStringLiteral("START\u201d: its lines are written as the editor "
-                                                                 "writes them; its Next's damaged address is read as "
-                                                                 "leading to ID1 \u201cSTART\u201d")),
+    // Only its jump line differs: that clause alone tells it.
+    QVERIFY2(document.LoadNotes().Text().contains(QStringLiteral("START\u201d: its Next's damaged address is read as "
+                                                                 "leading to ID1 \u201cSTART\u201d."))
+                 && !document.LoadNotes().Text().contains(QStringLiteral("as the editor writes them")),
              qPrintable(document.LoadNotes().Text()));
 }
 
@@ -566,9 +567,12 @@ void TestRm4Jumps::aLoopsDamagedAddressStillLeadsToItsBlock()
     Rm4Document document;
     document.Load(damaged);
     VerifyOriginalSavedAndTold(document, original);
+    // Its jump line alone differs, a lone line end inside it too: no clause
+    // tells of its other lines.
     QVERIFY2(document.LoadNotes().Text().contains(QStringLiteral("LOOP\u201d: ")) &&
                  document.LoadNotes().Text().contains(QStringLiteral("its Next's damaged address is read as leading to "
-                                                                     "ID2 \u201cLOOP\u201d")),
+                                                                     "ID2 \u201cLOOP\u201d")) &&
+                 !document.LoadNotes().Text().contains(QStringLiteral("as the editor writes them")),
              qPrintable(document.LoadNotes().Text()));
 }
 
