@@ -4,6 +4,7 @@
 #include "rm4/file/Rm4CutOpening.h"
 #include "rm4/file/Rm4DocumentText.h"
 #include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4GrammarLines.h"
 #include "rm4/file/Rm4HeaderMends.h"
 #include "rm4/file/Rm4LoadRecord.h"
 #include "rm4/file/Rm4EndMarkerMend.h"
@@ -385,19 +386,26 @@ bool Rm4Document::ReadWhole(QByteArrayView section, const MEditClass &block)
     // Another writer may write a line otherwise (its hexadecimal digits in
     // upper case, say); a block cut off lacks lines.
     const bool writtenAnew = block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead();
-    // Lines holding more than blanks.
+    // Lines holding more than blanks. A card may write a line twice over;
+    // an opening, closing or tag line written twice is the one line, for
+    // no writer writes one twice running.
     const auto lines = [](QByteArrayView text) {
         qsizetype count = 0;
-        bool held = false;
-        for (const char c : text) {
-            if (c == '\r' || c == '\n') {
-                count += held ? 1 : 0;
-                held = false;
-            } else if (c != ' ' && c != '\t') {
-                held = true;
-            }
+        QByteArrayView before;
+        for (qsizetype at = 0; at < text.size();) {
+            qsizetype end = at;
+            while (end < text.size() && !Rm4Grammar::IsLineEnd(text[end]))
+                ++end;
+            const QByteArrayView line = Rm4Grammar::WithoutBlanks(text.sliced(at, end - at));
+            const bool markLine = line == Rm4Grammar::Medit || line == Rm4Grammar::MeditEnd
+                                  || line.startsWith(Rm4Grammar::TagStart);
+            if (!line.isEmpty() && !(markLine && line == before))
+                ++count;
+            if (!line.isEmpty())
+                before = line;
+            at = end + 1;
         }
-        return count + (held ? 1 : 0);
+        return count;
     };
     return !writtenAnew || lines(section) >= lines(block.mBlockSJISx);
 }

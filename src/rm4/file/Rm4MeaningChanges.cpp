@@ -56,15 +56,16 @@ qint64 SignedWord(const std::optional<QByteArray> &word)
 }
 
 // A text of the file for a clause: short, in the user's characters.
-QString Quoted(const QByteArray &text)
+// Thirty characters are shown of a text, which may be a comment that holds
+// a whole file; an element is shown whole, its file name and address in it.
+QString Quoted(const QByteArray &text, qsizetype characters = 30)
 {
-    // Thirty characters are shown: a comment may hold a whole file, and
-    // 64 bytes hold at least 32 characters.
-    constexpr qsizetype kBytesShown = 64;
-    QString shown = FromSJIS(text.size() > kBytesShown ? text.first(kBytesShown) : text);
+    // Two bytes hold at least one character.
+    const qsizetype bytesShown = 2 * characters + 4;
+    QString shown = FromSJIS(text.size() > bytesShown ? text.first(bytesShown) : text);
     shown.replace(u'\r', u' ').replace(u'\n', u' ');
-    if (shown.size() > 30)
-        shown = shown.first(30) + QStringLiteral("\u2026");
+    if (shown.size() > characters)
+        shown = shown.first(characters) + QStringLiteral("\u2026");
     return QStringLiteral("\u201c%1\u201d").arg(shown);
 }
 
@@ -529,7 +530,8 @@ QStringList MeaningChanges(const Rm4SectionMeaning &file, const Rm4SectionMeanin
     JumpLineChanges(file.jumps, saved.jumps, clauses);
     if (file.files != saved.files)
         clauses << (saved.files.isEmpty() ? QStringLiteral("its file element is left out")
-                                          : QStringLiteral("its file element is read as %1").arg(Quoted(saved.files.join(' '))));
+                                          : QStringLiteral("its file element is read as %1")
+                                                .arg(Quoted(saved.filesShown.join(' '), 80)));
     const bool calculationWrittenAnew = file.calc != saved.calc || file.editorLines != saved.editorLines;
     if (calculationWrittenAnew)
         clauses << QStringLiteral("its calculation is written anew from what its lines give");

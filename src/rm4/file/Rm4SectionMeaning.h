@@ -35,8 +35,10 @@ struct Rm4SectionMeaning
     int waitLines = 0;
     int returns = 0;
     QList<QByteArray> jumps;
-    // Call, Play, Read and Write elements.
+    // Call, Play, Read and Write elements, and each as its line shows it,
+    // its blanks and line ends run together, for telling.
     QList<QByteArray> files;
+    QList<QByteArray> filesShown;
     // The lines of a calculation, and those only the editor reads.
     QList<QByteArray> calc;
     QList<QByteArray> editorLines;

@@ -408,6 +408,13 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
         << QByteArray(five).replace("<play filename=", ">play filename=")
         << QStringList{header, QStringLiteral("ID4 \u201cPLAY\u201d: its file element, damaged, is written anew.")}
         << QStringList() << five;
+    // An element is quoted as its line shows it, blanks and all.
+    QTest::newRow("a '>' between the CR and LF after a PLAY's file element")
+        << QByteArray(five).replace("001a.wav\"/>\r\n", "001a.wav\"/>\r>\n")
+        << QStringList{header, QStringLiteral("ID4 \u201cPLAY\u201d: its file element is read as \u201c<play "
+                                              "filename=\"voice\u00a5001a.wav\"/>\u201d; the text \u201c>\u201d before "
+                                              "its jump line is left out.")}
+        << QStringList() << five;
     // One byte lost from the mark before the name loses nothing of it.
     QTest::newRow("a byte lost from the mark of a PLAY's file name")
         << QByteArray(five).replace("<play filename=", "<play filenme=")
@@ -467,6 +474,16 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
                        QStringLiteral("The file is cut off inside ID5 \u201cEND\u201d; the last block read whole is ID4 "
                                       "\u201cUnknown -1\u201d. The end marker is added at the end.")}
         << QStringList{QStringLiteral("ID3")} << QByteArray();
+    // A card may write a line twice: the opening line written twice over
+    // makes up no line the cut took.
+    QByteArray playOpenedTwice = QByteArray(five).replace("<medit>\r\n\t<block name=\"PLAY\"",
+                                                          "<medit>\r\n<medit>\r\n\t<block name=\"PLAY\"");
+    playOpenedTwice.truncate(playOpenedTwice.indexOf("</medit>", playOpenedTwice.indexOf("name=\"PLAY\"")) + 10);
+    QTest::newRow("a file cut after the tag part of a block whose opening line is written twice")
+        << playOpenedTwice
+        << QStringList{header, QStringLiteral("The file is cut off inside ID4 \u201cPLAY\u201d; the last block read "
+                                              "whole is ID3 \u201cREM\u201d. The end marker is added at the end.")}
+        << QStringList{QStringLiteral("after ID4")} << QByteArray();
     const qsizetype pose = crLf.indexOf("0x0000,0x0064", crLf.indexOf("POSE 0")) + 300;
     QTest::newRow("the template cut inside its POSE's image")
         << crLf.left(pose)
