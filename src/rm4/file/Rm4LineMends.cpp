@@ -98,20 +98,23 @@ std::optional<QByteArray> RepairedValueLine(QByteArrayView line, QByteArrayView 
     const QByteArrayView body = line.sliced(tab);
     if (!MayBeginWith(body, mark))
         return std::nullopt;
-    // One of the mark and the close stands whole; the other is one byte off.
+    // One of the mark and the close stands whole and the other is one byte
+    // off; or each is, where the line reads so one way alone.
     const bool markWhole = body.size() >= mark.size() && SameIgnoringCase(body.first(mark.size()), mark);
     const bool closeWhole = body.endsWith(close);
-    if (markWhole == closeWhole)
+    if (markWhole && closeWhole)
         return std::nullopt;
     // A line that begins with another mark whole is that mark's line.
     if (BeginsWithAnotherMark(body, mark))
         return std::nullopt;
+    const bool bothOff = !markWhole && !closeWhole;
     const qsizetype markSizes[] = {mark.size(), mark.size() - 1, mark.size() + 1};
     const qsizetype closeSizes[] = {close.size(), close.size() - 1, close.size() + 1};
     std::optional<QByteArray> first;
-    for (qsizetype k = 0; k < 3; ++k) {
-        const qsizetype markSize = markWhole ? mark.size() : markSizes[k];
-        const qsizetype closeSize = closeWhole ? close.size() : closeSizes[k];
+    int readings = 0;
+    for (qsizetype k = 0; k < (bothOff ? 9 : 3); ++k) {
+        const qsizetype markSize = markWhole ? mark.size() : markSizes[bothOff ? k / 3 : k];
+        const qsizetype closeSize = closeWhole ? close.size() : closeSizes[bothOff ? k % 3 : k];
         if (markSize + closeSize + shortestValue > body.size())
             continue;
         const QByteArrayView markText = body.first(markSize), closeText = body.last(closeSize);
@@ -128,12 +131,13 @@ std::optional<QByteArray> RepairedValueLine(QByteArrayView line, QByteArrayView 
         repaired += mark;
         repaired += value;
         repaired += close;
-        if (value.size() == fullSize)
+        ++readings;
+        if (value.size() == fullSize && !bothOff)
             return repaired;
         if (!first || (fullSize < 0 && repaired.size() > first->size()))
             first = std::move(repaired);
     }
-    return first;
+    return bothOff && readings != 1 ? std::nullopt : first;
 }
 
 bool IsHexValue(QByteArrayView text)

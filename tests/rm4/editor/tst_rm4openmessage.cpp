@@ -415,6 +415,12 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
                                               "filename=\"voice\u00a5001a.wav\"/>\u201d; the text \u201c>\u201d before "
                                               "its jump line is left out.")}
         << QStringList() << five;
+    // Its mark and its close each a byte off read one way: the name stands
+    // between them, and the jump after it still counts the block.
+    QTest::newRow("a blank put into both the mark and the close of a PLAY's file element")
+        << QByteArray(five).replace("<play filename=\"voice\\001a.wav\"/>", "<play  filename=\"voice\\001a.wav\" />")
+        << QStringList{header, QStringLiteral("ID4 \u201cPLAY\u201d: its file element, damaged, is written anew.")}
+        << QStringList() << five;
     // One byte lost from the mark before the name loses nothing of it.
     QTest::newRow("a byte lost from the mark of a PLAY's file name")
         << QByteArray(five).replace("<play filename=", "<play filenme=")
