@@ -79,15 +79,16 @@ bool NearAnotherMark(QByteArrayView body, QByteArrayView mark, QByteArrayView to
 }
 
 // A line of one value between a mark and a close, after an optional TAB,
-// where the mark or the close is one byte off and `isValue` takes what they
-// frame. Of the readings, the first whose value is `fullSize` bytes long,
-// else the first; with `fullSize` -1, the one with the longest value: a
-// value that may begin or end with any byte (a file's name) keeps every
-// byte, as a comment's text does.
+// where the mark or the close is one byte off, or each is (where
+// `bothMayBeOff`), and `isValue` takes what they frame. Of the readings, the
+// first whose value is `fullSize` bytes long, else the first; with
+// `fullSize` -1, the one with the longest value: a value that may begin or
+// end with any byte (a file's name) keeps every byte, as a comment's text
+// does.
 std::optional<QByteArray> RepairedValueLine(QByteArrayView line, QByteArrayView mark, QByteArrayView close,
                                             qsizetype shortestValue, qsizetype longestValue,
                                             bool (*isValue)(QByteArrayView), qsizetype fullSize,
-                                            QByteArrayView toldApart = {})
+                                            QByteArrayView toldApart = {}, bool bothMayBeOff = true)
 {
     // Most lines are told apart by their length alone.
     const qsizetype shortest = (mark.size() - 1) + shortestValue + (close.size() - 1),
@@ -104,12 +105,25 @@ std::optional<QByteArray> RepairedValueLine(QByteArrayView line, QByteArrayView 
     const bool closeWhole = body.endsWith(close);
     if (markWhole && closeWhole)
         return std::nullopt;
+    const bool bothOff = !markWhole && !closeWhole;
+    if (bothOff && !bothMayBeOff)
+        return std::nullopt;
+    const qsizetype markSizes[] = {mark.size(), mark.size() - 1, mark.size() + 1};
+    const qsizetype closeSizes[] = {close.size(), close.size() - 1, close.size() + 1};
+    // Nearly every line of a file holds neither: told apart before any
+    // other mark is weighed.
+    const auto nearly = [&](const qsizetype (&sizes)[3], bool atEnd, QByteArrayView text) {
+        return std::any_of(std::begin(sizes), std::end(sizes), [&](qsizetype size) {
+            if (size > body.size())
+                return false;
+            return OneEditAway(atEnd ? body.last(size) : body.first(size), text, atEnd ? -1 : +1).has_value();
+        });
+    };
+    if (bothOff && !(nearly(closeSizes, true, close) && nearly(markSizes, false, mark)))
+        return std::nullopt;
     // A line that begins with another mark whole is that mark's line.
     if (BeginsWithAnotherMark(body, mark))
         return std::nullopt;
-    const bool bothOff = !markWhole && !closeWhole;
-    const qsizetype markSizes[] = {mark.size(), mark.size() - 1, mark.size() + 1};
-    const qsizetype closeSizes[] = {close.size(), close.size() - 1, close.size() + 1};
     std::optional<QByteArray> first;
     int readings = 0;
     for (qsizetype k = 0; k < (bothOff ? 9 : 3); ++k) {
@@ -300,8 +314,10 @@ std::optional<QByteArray> RepairedMemoryValueLine(QByteArrayView line, QByteArra
                && IsHexValue(text.sliced(address + Rm4Marks::NextAddress.size()));
     };
     constexpr qsizetype shortest = 1 + Rm4Marks::NextAddress.size() + 3;
+    // Two memory marks differ in one letter: a line whose close is off too
+    // is read by neither.
     return RepairedValueLine(line, mark, Rm4Marks::ValueClose, shortest, kLongestMemoryValue, sizeAndAddress, 0,
-                             toldApart);
+                             toldApart, false);
 }
 
 } // namespace

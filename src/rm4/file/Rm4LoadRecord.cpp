@@ -448,8 +448,10 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
             // An address that, as the damaged file stands, names the start
             // of another block than the one the other jumps count it to
             // lead to: the save leads it where they count.
-            const MEditClass *named = readAs.contains(int(j)) ? nullptr : BlockStartingAt(read.at(j));
-            const MEditClass *target = leadsNowhere || !named || named->mID == block.mJumpID.at(j)
+            const MEditClass *named = readAs.contains(int(j)) || leadsNowhere
+                                          ? nullptr
+                                          : BlockStartingAt(read.at(j), block.mJumpID.at(j));
+            const MEditClass *target = !named || named->mID == block.mJumpID.at(j)
                                            ? nullptr
                                            : BlockWithId(blocks, block.mJumpID.at(j));
             if (target) {
@@ -477,9 +479,13 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
     }
 }
 
-const MEditClass *Rm4LoadRecord::BlockStartingAt(qint32 address) const
+const MEditClass *Rm4LoadRecord::BlockStartingAt(qint32 address, qint32 likely) const
 {
     const qsizetype at = JumpAddress::Position(address);
+    // Nearly always the section a block was read from, counted as its ID,
+    // is the one named: every jump of every load is asked for.
+    if (likely > 0 && likely < qsizetype(mSectionBlocks.size()) && mProgram.places.at(likely).at == at)
+        return mSectionBlocks[std::size_t(likely)];
     const auto place = std::lower_bound(mProgram.places.cbegin(), mProgram.places.cend(), at,
                                         [](const Rm4Grammar::Place &place, qsizetype at) { return place.at < at; });
     const qsizetype section = place - mProgram.places.cbegin();

@@ -75,8 +75,9 @@ private:
     // The section a block was read from, -1 for a block the load added.
     qsizetype SectionOf(const MEditClass *block) const;
     // The block whose section starts where an address names, as the file
-    // stands; none where no section does.
-    const MEditClass *BlockStartingAt(qint32 address) const;
+    // stands; none where no section does. `likely`: the section to look at
+    // first.
+    const MEditClass *BlockStartingAt(qint32 address, qint32 likely) const;
     // Whether the chain ending at `last` holds the clause; the clause put
     // at its end.
     bool Holds(qsizetype last, const QString &clause) const;
