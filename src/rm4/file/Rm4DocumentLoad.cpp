@@ -440,7 +440,13 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
         }
         // A damaged line end the jumps count as two leaves an empty line
         // in many a section of a large damaged file: its block is the same.
-        if (earlier && ReadsAlikeWithEmptyLinesPutIn(*before.at(k), *firstRead, piece)) {
+        // Only where its lines read whole: a value whose quote was lost is
+        // read across line ends, and an empty line would be part of it.
+        const auto linesReadWhole = [](const BlockReadNotes &read) {
+            return read.marksWhole && read.unreadableJumps.isEmpty() && read.damagedJumps.isEmpty();
+        };
+        if (earlier && linesReadWhole(notesBefore.at(k))
+            && ReadsAlikeWithEmptyLinesPutIn(*before.at(k), *firstRead, piece)) {
             Block block = before.at(k);
             block->mPos = text.at.at(k);
             mBlock << block;
