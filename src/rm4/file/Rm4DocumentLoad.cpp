@@ -136,11 +136,14 @@ bool OnlyEmptyLinesPutIn(QByteArrayView before, QByteArrayView after)
 
 // A block the editor writes anew from its fields reads its fields alike
 // whatever empty lines stand among its lines, but for a comment, whose
-// text they may be.
-bool ReadsAlikeWithEmptyLinesPutIn(const MEditClass &block, QByteArrayView before, QByteArrayView after)
+// text they may be. Only where its lines read whole: a value whose quote
+// was lost is read across line ends, and an empty line would be part of it.
+bool ReadsAlikeWithEmptyLinesPutIn(const MEditClass &block, const BlockReadNotes &read, QByteArrayView before,
+                                   QByteArrayView after)
 {
     return block.mType >= kBlockPose && block.mType <= kBlockWait && !block.IsKeptAsRead()
-           && !block.KeepsLinesAsRead() && after.indexOf(Rm4Grammar::CommentStart) < 0
+           && !block.KeepsLinesAsRead() && read.marksWhole && read.unreadableJumps.isEmpty()
+           && read.damagedJumps.isEmpty() && after.indexOf(Rm4Grammar::CommentStart) < 0
            && OnlyEmptyLinesPutIn(before, after);
 }
 
@@ -440,13 +443,7 @@ void Rm4Document::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Pro
         }
         // A damaged line end the jumps count as two leaves an empty line
         // in many a section of a large damaged file: its block is the same.
-        // Only where its lines read whole: a value whose quote was lost is
-        // read across line ends, and an empty line would be part of it.
-        const auto linesReadWhole = [](const BlockReadNotes &read) {
-            return read.marksWhole && read.unreadableJumps.isEmpty() && read.damagedJumps.isEmpty();
-        };
-        if (earlier && linesReadWhole(notesBefore.at(k))
-            && ReadsAlikeWithEmptyLinesPutIn(*before.at(k), *firstRead, piece)) {
+        if (earlier && ReadsAlikeWithEmptyLinesPutIn(*before.at(k), notesBefore.at(k), *firstRead, piece)) {
             Block block = before.at(k);
             block->mPos = text.at.at(k);
             mBlock << block;

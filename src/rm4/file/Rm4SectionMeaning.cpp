@@ -289,25 +289,6 @@ struct Reading
 void ReadText(QByteArrayView text, Reading &reading, Rm4SectionMeaning &meaning);
 void ReadItem(QByteArrayView item, Reading &reading, Rm4SectionMeaning &meaning, bool whole);
 
-// An element as a message quotes it: "<", its text, its blanks and line
-// ends each run set down as one blank.
-QByteArray AsShown(QByteArrayView item)
-{
-    QByteArray shown("<");
-    bool blank = false;
-    for (const char c : item) {
-        if (IsBlank(c) || c == '\r' || c == '\n') {
-            blank = true;
-            continue;
-        }
-        if (blank && shown.size() > 1)
-            shown += ' ';
-        blank = false;
-        shown += c;
-    }
-    return shown;
-}
-
 // Whether an element's name stands as written: no byte of it lost, put in
 // or changed.
 bool NameStandsWhole(QByteArrayView item, const QByteArray &name)
@@ -357,7 +338,9 @@ void ReadItem(QByteArrayView item, Reading &reading, Rm4SectionMeaning &meaning,
         ++meaning.returns;
     } else if (name == kCall || name == kPlay || name == kFileRead || name == kFileWrite) {
         meaning.files << readToItsLastClose();
-        meaning.filesShown << AsShown(item.first(item.lastIndexOf('>') + 1));
+        // As a message quotes it: its blanks and line ends each run set
+        // down as one blank.
+        meaning.filesShown << '<' + item.first(item.lastIndexOf('>') + 1).toByteArray().simplified();
     } else if (name == kServoEnable) {
         meaning.enables << readToItsLastClose();
     } else if (name == kVarcalc || name == kVconst || name == kVaddress || name == kFlagconst || name == kFormat) {

@@ -490,6 +490,18 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
         << QStringList{header, QStringLiteral("The file is cut off inside ID4 \u201cPLAY\u201d; the last block read "
                                               "whole is ID3 \u201cREM\u201d. The end marker is added at the end.")}
         << QStringList{QStringLiteral("after ID4")} << QByteArray();
+    // Written more times over, the lines before its tag are a section of
+    // their own, kept as read; the cut is still inside PLAY.
+    const QByteArray playTag = "\t<block name=\"PLAY\"";
+    QByteArray playOpenedForty =
+        QByteArray(five).replace("<medit>\r\n" + playTag, QByteArray("<medit>\r\n").repeated(40) + playTag);
+    playOpenedForty.truncate(playOpenedForty.indexOf("</medit>", playOpenedForty.indexOf("name=\"PLAY\"")) + 10);
+    QTest::newRow("a file cut after the tag part of a block whose opening line is written forty times")
+        << playOpenedForty
+        << QStringList{header, QStringLiteral("The file is cut off inside ID5 \u201cPLAY\u201d; the last block read "
+                                              "whole is ID4 \u201cUnknown -1\u201d. The end marker is added at the "
+                                              "end.")}
+        << QStringList{QStringLiteral("after ID5")} << QByteArray();
     const qsizetype pose = crLf.indexOf("0x0000,0x0064", crLf.indexOf("POSE 0")) + 300;
     QTest::newRow("the template cut inside its POSE's image")
         << crLf.left(pose)

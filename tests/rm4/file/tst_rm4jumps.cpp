@@ -610,6 +610,12 @@ void TestRm4Jumps::aJumpLedOtherwiseThanTheFileStandsIsTold_data()
     QTest::newRow("by one block") << original << widened(1) << QStringList{clause(3, 4, 3), clause(4, 5, 4)};
     // END's address, a byte short of W3's start, names no block.
     QTest::newRow("by two blocks") << original << widened(2) << QStringList{clause(4, 5, 3)};
+    // A byte-order mark, or a CR put in before the gap, moves every block
+    // after it too: no address names a block's start as the file stands.
+    QTest::newRow("by one block, a byte-order mark before it") << original << "\xEF\xBB\xBF" + widened(1)
+                                                               << QStringList();
+    QTest::newRow("by one block, a CR put into the header")
+        << original << widened(1).insert(original.indexOf("</medit>") + 8, '\r') << QStringList();
 }
 
 void TestRm4Jumps::aJumpLedOtherwiseThanTheFileStandsIsTold()
@@ -623,6 +629,7 @@ void TestRm4Jumps::aJumpLedOtherwiseThanTheFileStandsIsTold()
     const QString told = document.LoadNotes().Text();
     for (const QString &clause : clauses)
         QVERIFY2(told.contains(clause), qPrintable(told));
+    QCOMPARE(told.count(QStringLiteral("as the file stands")), clauses.size());
 }
 
 #include "tst_rm4jumps.moc"
