@@ -6,9 +6,11 @@
 #include "rm4/file/Rm4HeaderMends.h"
 #include "rm4/file/Rm4LineMends.h"
 #include "rm4/file/Rm4MarkEdits.h"
+#include "rm4/file/Rm4MarkReader.h"
 #include "rm4/file/Rm4Marks.h"
 #include "rm4/file/Rm4SectionLines.h"
 #include "rm4/file/Rm4SplitLines.h"
+#include "rm4/file/Rm4TagLineMend.h"
 
 #include <algorithm>
 #include <array>
@@ -37,127 +39,7 @@ using Rm4SectionLines::NextLine;
 using Rm4SplitLines::ClosingLineSplitByALoneLineEnd;
 using Rm4SplitLines::ElementLineSplitInItsName;
 using Rm4SplitLines::LineSplitInItsMark;
-
-// A tag line read from its end, with the one mark it may have to write anew.
-struct TagReader
-{
-    QByteArrayView line;
-    // The mark written anew: where it stood in the line and its length.
-    qsizetype repairAt = -1;
-    qsizetype repairLength = 0;
-    QByteArrayView repairMark;
-
-    // Reads `mark` ending at `end`, exactly or with the one edit the line
-    // may hold, then what must stand before it; the start of the mark in
-    // the line, or nullopt.
-    template <typename Before>
-    bool Mark(qsizetype end, QByteArrayView mark, int valueSide, Before before)
-    {
-        if (end >= mark.size() && SameIgnoringCase(line.sliced(end - mark.size(), mark.size()), mark)
-            && before(end - mark.size()))
-            return true;
-        if (repairAt >= 0)
-            return false;
-        // A byte right after a quote that may close the name is put in, no
-        // byte of the name, as one before the opening quote is no byte of
-        // it: read first so, before the quote lost after that byte.
-        const bool afterAQuote = mark == Rm4Marks::Type && end > mark.size() && line[end - mark.size() - 1] == '"';
-        const std::array<qsizetype, 3> sizes = afterAQuote
-                                                   ? std::array{mark.size() + 1, mark.size() - 1, mark.size()}
-                                                   : std::array{mark.size() - 1, mark.size(), mark.size() + 1};
-        for (const qsizetype size : sizes) {
-            if (size > end || !OneEditAway(line.sliced(end - size, size), mark, valueSide))
-                continue;
-            repairAt = end - size;
-            repairLength = size;
-            repairMark = mark;
-            if (before(end - size))
-                return true;
-            repairAt = -1;
-        }
-        return false;
-    }
-
-    // The line with its one mark written anew, where it read whole so and
-    // a mark was off.
-    std::optional<QByteArray> Repaired(bool whole) const
-    {
-        if (!whole || repairAt < 0)
-            return std::nullopt;
-        QByteArray repaired = line.toByteArray();
-        repaired.replace(repairAt, repairLength, repairMark.toByteArray());
-        return repaired;
-    }
-};
-
-// The tag's attributes after its name, last first, as the editor writes them.
-constexpr std::array<QByteArrayView, 5> kAttributes{Rm4Marks::RedArrow, Rm4Marks::BlueArrow, Rm4Marks::Ypos,
-                                                    Rm4Marks::Xpos, Rm4Marks::Type};
-
-// How long a tag's start one byte off stands in `head` after its TAB: read
-// where its quote stands, or its "=" where the quote was lost; one byte off,
-// or, every other mark whole, two bytes lost. A start that reads both ways
-// is read where its quote stands, as a comment's opening is: a byte put
-// before the quote is no byte of the name.
-std::optional<qsizetype> DamagedTagStartSize(QByteArrayView head, qsizetype tab)
-{
-    const QByteArrayView start = Rm4Marks::BlockName;
-    for (qsizetype most = 1; most <= 2; ++most) {
-        for (const bool quoted : {true, false}) {
-            for (qsizetype size = start.size() - most; size <= start.size() + most && tab + size <= head.size();
-                 ++size) {
-                const QByteArrayView text = head.sliced(tab, size);
-                const bool read = quoted ? text.endsWith('"') && EditsAtMost(text, start, most)
-                                         : text.endsWith('=') && EditsAtMost(text, start.chopped(1), most - 1);
-                // Two bytes off, only two lost: bytes put in may be another
-                // line's; and a name holding a quote says the start stood
-                // elsewhere.
-                if (read && !(most == 2 && (size != start.size() - 2 || head.sliced(tab + size).contains('"'))))
-                    return size;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-// Reads the tag line from its end: "/>", then each attribute's digits and
-// mark, then the tag's start with its name.
-bool ReadTagFrom(TagReader &reader, qsizetype end, std::size_t attribute)
-{
-    if (attribute == kAttributes.size()) {
-        // The tag's start, then its name, which may hold any byte.
-        const QByteArrayView head = reader.line.first(end);
-        const qsizetype tab = head.startsWith('\t') ? 1 : 0;
-        const QByteArrayView start = Rm4Marks::BlockName;
-        if (SameIgnoringCase(head.sliced(tab).first(std::min(head.size() - tab, start.size())), start))
-            return true;
-        if (reader.repairAt >= 0)
-            return false;
-        const std::optional<qsizetype> size = DamagedTagStartSize(head, tab);
-        if (!size)
-            return false;
-        reader.repairAt = tab;
-        reader.repairLength = *size;
-        reader.repairMark = start;
-        return true;
-    }
-    qsizetype digits = end;
-    while (digits > 0 && IsValueByte(reader.line[digits - 1]))
-        --digits;
-    return reader.Mark(digits, kAttributes.at(attribute), +1,
-                       [&](qsizetype before) { return ReadTagFrom(reader, before, attribute + 1); });
-}
-
-std::optional<QByteArray> RepairedTagLine(QByteArrayView line)
-{
-    static constexpr QByteArrayView kClose = Rm4Marks::ValueClose;
-    TagReader reader;
-    reader.line = line;
-    const bool whole = reader.Mark(line.size(), kClose, -1, [&](qsizetype before) {
-        return ReadTagFrom(reader, before, 0);
-    });
-    return reader.Repaired(whole);
-}
+using Rm4TagLineMend::RepairedTagLine;
 
 // A POSE's servo-enable line: its start, the servo's number, the data mark,
 // the enable word and the close, each number whole.
@@ -178,7 +60,7 @@ std::optional<QByteArray> RepairedEnableLine(QByteArrayView line)
             --from;
         return from;
     };
-    TagReader reader;
+    Rm4MarkReader reader;
     reader.line = line;
     const bool whole = reader.Mark(line.size(), kClose, -1, [&](qsizetype beforeClose) {
         const qsizetype digits = digitsBefore(beforeClose);
@@ -190,11 +72,9 @@ std::optional<QByteArray> RepairedEnableLine(QByteArrayView line)
                    const QByteArrayView start = line.sliced(tab, servo - tab);
                    if (SameIgnoringCase(start, kStart))
                        return true;
-                   if (reader.repairAt >= 0 || !OneEditAway(start, kStart, +1))
+                   if (!reader.MayRepair() || !OneEditAway(start, kStart, +1))
                        return false;
-                   reader.repairAt = tab;
-                   reader.repairLength = start.size();
-                   reader.repairMark = kStart;
+                   reader.Note(tab, start.size(), kStart);
                    return true;
                });
     });
@@ -414,6 +294,7 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
             }
             Line tagLine = line;
             std::optional<QByteArray> tag;
+            bool twoMarks = false;
             if (IsTagLineAtAll(text)) {
                 tag = WithBlanksAfter(text, RepairedTagLine);
                 // A line that ends in the tag's close is no piece of one.
@@ -424,16 +305,25 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
                         at = NextLine(section, tagLine.to);
                     }
                 }
-            } else {
-                tag = LineSplitInItsMark(section, line, at, Rm4Marks::BlockName, RepairedTagLine,
-                                         Rm4Grammar::IsWholeTagLine);
-                if (!tag)
-                    continue;
+                if (!tag) {
+                    tag = WithBlanksAfter(text, Rm4TagLineMend::RepairedTagLineOfTwoMarks);
+                    twoMarks = tag.has_value();
+                }
+            } else if ((tag = LineSplitInItsMark(section, line, at, Rm4Marks::BlockName, RepairedTagLine,
+                                                 Rm4Grammar::IsWholeTagLine))) {
                 tagLine.to = LineAt(section, at).to;
                 at = NextLine(section, tagLine.to);
+            } else {
+                // Its start and the mark of an attribute after its type each
+                // one edit off.
+                if (Rm4Grammar::IndexOfBytes(text, Rm4Marks::Type) < 0
+                    || !(tag = WithBlanksAfter(text, Rm4TagLineMend::RepairedTagLineOfTwoMarks)))
+                    continue;
+                twoMarks = true;
             }
             tagSeen = true;
-            if (tagLine.to == line.to)
+            // Two marks written anew are read one way alone.
+            if (tagLine.to == line.to && !twoMarks)
                 asCounted(text, tag, Rm4Grammar::IsWholeTagLine);
             if (tag)
                 replace(tagLine, *tag, QStringLiteral("its tag line, damaged, is written anew"));

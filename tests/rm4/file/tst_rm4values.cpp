@@ -55,6 +55,8 @@ private slots:
     void aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt();
     void aBytePutOutsideANamesQuotesIsNoneOfTheName_data();
     void aBytePutOutsideANamesQuotesIsNoneOfTheName();
+    void aTagLineWithTwoMarksOffKeepsItsValues_data();
+    void aTagLineWithTwoMarksOffKeepsItsValues();
     void aByteBesideAQuoteIsReadAsTheJumpsCountIt_data();
     void aByteBesideAQuoteIsReadAsTheJumpsCountIt();
     void aDamagedOperandIsReadFromTheVarcalcLines_data();
@@ -358,6 +360,21 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
     QTest::newRow("a digit lost from a value") << QByteArray(tag).replace("xpos=\"50", "xpos=\"5") << QByteArray();
     QTest::newRow("a byte inside a value") << QByteArray(tag).replace("xpos=\"50", "xpos=\"5x0") << QByteArray();
     QTest::newRow("two bytes of one mark lost") << QByteArray(tag).replace("ypos=", "yo=") << QByteArray();
+    QTest::newRow("two marks one byte off each")
+        << QByteArray(tag).replace("xpos=", "xp<s=").replace("bluearrow", "bluerrow") << tag;
+    QTest::newRow("the tag's start and a mark one byte off each")
+        << QByteArray(tag).replace("<block", "<blxck").replace(" ypos", "ypos") << tag;
+    // Two marks off, a byte beside a value may be the value's own: neither
+    // is read as put in before it, nor a value as empty.
+    QTest::newRow("two marks off, a byte put before a value")
+        << QByteArray(tag).replace("xpos=", "xp<s=").replace("ypos=\"", "ypos=\"<") << QByteArray();
+    QTest::newRow("two marks off, a byte put after a value")
+        << QByteArray(tag).replace("xpos=", "xp<s=").replace("\"10\" ", "\"10<\" ") << QByteArray();
+    // A quote lost after a value leaves its digits the value's.
+    QTest::newRow("two marks off, the quote after a value lost")
+        << QByteArray(tag).replace("xpos=", "xp<s=").replace("\"10\" ", "\"10 ") << tag;
+    QTest::newRow("two marks off, a value left empty")
+        << QByteArray(tag).replace("xpos=", "xp<s=").replace("=\"6\"", "=\">\"") << QByteArray();
     QTest::newRow("blanks after the tag are layout") << QByteArray(tag).replace("/>\r\n", "/>  \r\n") << QByteArray();
     QTest::newRow("a name holding a mark") << QByteArray(tag).replace("name=\"C\"", "name=\"a\" typ=\"2\"")
                                            << QByteArray();
@@ -767,6 +784,45 @@ void TestRm4Values::aBytePutOutsideANamesQuotesIsNoneOfTheName_data()
 }
 
 void TestRm4Values::aBytePutOutsideANamesQuotesIsNoneOfTheName()
+{
+    VerifyRowSavedAsOriginalAndTold();
+}
+
+// Two marks of one tag line, each one byte off (a byte changed, lost or put
+// in among its letters): both are written anew, and the block keeps its
+// name, type, place and arrows.
+void TestRm4Values::aTagLineWithTwoMarksOffKeepsItsValues_data()
+{
+    SavedAsOriginalAndToldColumns();
+    const QList<QByteArrayView> marks = {Rm4Marks::BlockName, Rm4Marks::Type,      Rm4Marks::Xpos,
+                                         Rm4Marks::Ypos,      Rm4Marks::BlueArrow, Rm4Marks::RedArrow};
+    const QList<std::pair<int, int>> pairs = {{0, 2}, {1, 3}, {2, 4}, {3, 5}, {0, 5}};
+    // Each edit falls on a mark's fourth byte, among its letters.
+    constexpr qsizetype kInside = 3;
+    for (const char *name : {"five-blocks.RM4", "with-every-block-type.RM4"}) {
+        const QByteArray original = Fixture(QString::fromLatin1(name));
+        for (qsizetype tag = original.indexOf(Rm4Marks::BlockName); tag >= 0;
+             tag = original.indexOf(Rm4Marks::BlockName, tag + 1)) {
+            for (const auto &[first, second] : pairs) {
+                // The later mark is edited first: the earlier one's place
+                // stands.
+                const qsizetype firstAt = first == 0 ? tag : original.indexOf(marks.at(first), tag);
+                const qsizetype secondAt = original.indexOf(marks.at(second), tag);
+                const QByteArray changedAndLost =
+                    QByteArray(original).remove(secondAt + kInside, 1).replace(firstAt + kInside, 1, "<");
+                const QByteArray blankAndChanged =
+                    QByteArray(original).replace(secondAt + kInside, 1, "x").insert(firstAt + kInside, ' ');
+                for (const auto &[how, damaged] : {std::pair{"changed and lost", changedAndLost},
+                                                   std::pair{"put in and changed", blankAndChanged}}) {
+                    QTest::addRow("%s tag at %lld, marks %d and %d %s", name, qlonglong(tag), first, second, how)
+                        << original << damaged << QStringLiteral("its tag line, damaged, is written anew");
+                }
+            }
+        }
+    }
+}
+
+void TestRm4Values::aTagLineWithTwoMarksOffKeepsItsValues()
 {
     VerifyRowSavedAsOriginalAndTold();
 }
