@@ -249,11 +249,14 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
     ReadBlocks(asUsual, program, readNotes);
     const Rm4Reading::Reading reading =
         Rm4Reading::Read(program, JumpAddresses(), SavedSections(asUsual), &usual);
-    // Rendered anew only where the jumps told otherwise; a text is never
-    // copied, for its sections are views into it. The text as usual is kept
-    // only where a section may read otherwise, and the new one is written
-    // into its bytes: a large file's text is not held twice.
+    // Rendered anew only where the jumps told otherwise, and only where a
+    // section is written otherwise then (a damage it leaves out may stand
+    // for other bytes); a text is never copied, for its sections are views
+    // into it. The text as usual is kept only where a section may read
+    // otherwise, and the new one is written into its bytes: a large file's
+    // text is not held twice.
     Rm4Grammar::Text retold;
+    bool renderedAgain = false;
     if (reading.bytes != usual) {
         EarlierSections earlier;
         const QList<bool> otherwise = Rm4Grammar::SectionsRenderedOtherwise(program, usual, reading.bytes);
@@ -261,12 +264,15 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
             if (otherwise.at(k))
                 earlier.insert(k, asUsual.sections.at(k).toByteArray());
         }
-        mDataSJIS.clear();
-        retold = Rm4Grammar::Render(sjisText, program, reading.bytes, std::move(asUsual.text));
-        asUsual = Rm4Grammar::Text();
-        ReadBlocks(retold, program, readNotes, &earlier);
+        if (!earlier.isEmpty()) {
+            mDataSJIS.clear();
+            retold = Rm4Grammar::Render(sjisText, program, reading.bytes, std::move(asUsual.text));
+            asUsual = Rm4Grammar::Text();
+            ReadBlocks(retold, program, readNotes, &earlier);
+            renderedAgain = true;
+        }
     }
-    const Rm4Grammar::Text &text = reading.bytes == usual ? asUsual : retold;
+    const Rm4Grammar::Text &text = renderedAgain ? retold : asUsual;
     ReadMarksAsCounted(text, program, reading.at, readNotes);
     MapJumpsToSections(reading.at, &readNotes);
     const bool namedAsTheFileStands = NamedAsTheFileStands(program);

@@ -34,6 +34,19 @@ public:
             std::memcpy(mOut.data() + mSize, bytes.data(), std::size_t(bytes.size()));
         mSize += bytes.size();
     }
+    // `count` line ends at once: a damaged line end is written as a few.
+    void AppendLineEnds(qsizetype count)
+    {
+        const qsizetype bytes = count * LineEnd.size();
+        if (mSize + bytes > mOut.size())
+            mOut.resize(std::max(2 * mOut.size(), mSize + bytes));
+        char *out = mOut.data() + mSize;
+        for (qsizetype n = 0; n < count; ++n) {
+            out[2 * n] = LineEnd[0];
+            out[2 * n + 1] = LineEnd[1];
+        }
+        mSize += bytes;
+    }
     qsizetype size() const { return mSize; }
     void Finish() { mOut.truncate(mSize); }
 
@@ -112,7 +125,7 @@ void WriteDamage(TextWriter &writer, QByteArrayView file, const Damage &damage, 
 {
     // A lone byte inside a number that stood for a byte the editor wrote
     // stood for one of its digits: the number lost it.
-    if (IsLostDigit(file, damage, bytes)) {
+    if (bytes == 1 && damage.IsLoneByte() && IsLostDigit(file, damage, bytes)) {
         writer.append(QByteArrayView(&Text::kLostDigit, 1));
         return;
     }
@@ -120,10 +133,60 @@ void WriteDamage(TextWriter &writer, QByteArrayView file, const Damage &damage, 
         writer.append(Medit);
         writer.append(LineEnd);
     }
-    for (qsizetype n = damage.LineEndsFor(bytes); n > 0; --n)
-        writer.append(LineEnd);
+    writer.AppendLineEnds(damage.LineEndsFor(bytes));
     if (damage.keepsCr)
         writer.append("\r");
+}
+
+} // namespace
+
+namespace {
+
+// Where the bytes of section `k` end in the file. An end marker chosen
+// after the scan may stand inside the stray lines of the gap before the
+// next place: the section it opens then holds nothing, and no damage is
+// written twice.
+qsizetype SectionEnd(const Program &program, qsizetype k)
+{
+    const bool last = k + 1 == program.places.size();
+    return std::max(program.places.at(k).at, last ? program.lastLineEnd : program.places.at(k + 1).before);
+}
+
+// Writes section `k`, each of its damages standing for `bytes`, from the
+// damage numbered `damage` on; the number of the first damage after its
+// own.
+qsizetype WriteSection(TextWriter &writer, const QByteArray &file, const Program &program,
+                       const QList<qsizetype> &bytes, qsizetype k, qsizetype damage)
+{
+    const qsizetype end = SectionEnd(program, k);
+    const qsizetype start = writer.size();
+    qsizetype copied = program.places.at(k).at;
+    for (; damage < program.damages.size() && program.damages.at(damage).to <= end; ++damage) {
+        const Damage &d = program.damages.at(damage);
+        if (d.from < copied)
+            continue;
+        writer.append(QByteArrayView(file).sliced(copied, d.from - copied));
+        copied = d.to;
+        WriteDamage(writer, file, d, bytes.at(damage));
+    }
+    writer.append(QByteArrayView(file).sliced(copied, end - copied));
+    // A damaged gap leaves the section its last line end, and so do the
+    // line ends that close the file; a whole gap left it every line end
+    // but the gap's own two.
+    const bool last = k + 1 == program.places.size();
+    if (writer.size() > start && (last ? file.size() > program.lastLineEnd : program.places.at(k + 1).lineEndAdded))
+        writer.append(LineEnd);
+    return damage;
+}
+
+// The text is whole: its sections may be seen in it.
+void SeeSections(Text &out)
+{
+    const qsizetype count = out.at.size();
+    for (qsizetype k = 0; k < count; ++k) {
+        const qsizetype end = k + 1 < count ? out.at.at(k + 1) - Gap.size() : out.text.size() - Gap.size();
+        out.sections.append(QByteArrayView(out.text).sliced(out.at.at(k), end - out.at.at(k)));
+    }
 }
 
 } // namespace
@@ -144,43 +207,17 @@ Text Render(const QByteArray &file, const Program &program, const QList<qsizetyp
         TakeAsWritten(file, program, out);
         return out;
     }
-    const qsizetype trailing = file.size() - program.lastLineEnd;
     // A damaged file has a damage on nearly every line: the text is written
     // through a cursor, not appended to a piece at a time.
     TextWriter writer(out.text, file.size() + file.size() / 16 + 16);
     qsizetype damage = 0;
     for (qsizetype k = 0; k < count; ++k) {
-        const Place &place = program.places.at(k);
-        const bool last = k + 1 == count;
-        // An end marker chosen after the scan may stand inside the stray
-        // lines of the gap before the next place: the section it opens then
-        // holds nothing, and no damage is written twice.
-        const qsizetype end = std::max(place.at, last ? program.lastLineEnd : program.places.at(k + 1).before);
-        const qsizetype start = writer.size();
-        qsizetype copied = place.at;
-        for (; damage < program.damages.size() && program.damages.at(damage).to <= end; ++damage) {
-            const Damage &d = program.damages.at(damage);
-            if (d.from < copied)
-                continue;
-            writer.append(QByteArrayView(file).sliced(copied, d.from - copied));
-            copied = d.to;
-            WriteDamage(writer, file, d, bytes.at(damage));
-        }
-        writer.append(QByteArrayView(file).sliced(copied, end - copied));
-        // A damaged gap leaves the section its last line end, and so do the
-        // line ends that close the file; a whole gap left it every line end
-        // but the gap's own two.
-        if (writer.size() > start && (last ? trailing > 0 : program.places.at(k + 1).lineEndAdded))
-            writer.append(LineEnd);
-        out.at.append(start);
+        out.at.append(writer.size());
+        damage = WriteSection(writer, file, program, bytes, k, damage);
         writer.append(Gap);
     }
     writer.Finish();
-    // The text is whole now: its sections may be seen in it.
-    for (qsizetype k = 0; k < count; ++k) {
-        const qsizetype end = k + 1 < count ? out.at.at(k + 1) - Gap.size() : out.text.size() - Gap.size();
-        out.sections.append(QByteArrayView(out.text).sliced(out.at.at(k), end - out.at.at(k)));
-    }
+    SeeSections(out);
     return out;
 }
 
@@ -192,10 +229,8 @@ QList<bool> SectionsRenderedOtherwise(const Program &program, const QList<qsizet
     QList<bool> otherwise(count, false);
     qsizetype damage = 0;
     for (qsizetype k = 0; k < count; ++k) {
-        const Place &place = program.places.at(k);
-        const bool last = k + 1 == count;
-        const qsizetype end = std::max(place.at, last ? program.lastLineEnd : program.places.at(k + 1).before);
-        qsizetype copied = place.at;
+        const qsizetype end = SectionEnd(program, k);
+        qsizetype copied = program.places.at(k).at;
         for (; damage < program.damages.size() && program.damages.at(damage).to <= end; ++damage) {
             const Damage &d = program.damages.at(damage);
             if (d.from < copied)

@@ -3,12 +3,14 @@
 #include "common/ShiftJis.h"
 #include "common/TextHelpers.h"
 #include "rm4/file/Rm4Grammar.h"
+#include "rm4/file/Rm4GrammarScans.h"
 #include "rm4/file/Rm4Marks.h"
 
 #include <QHash>
 #include <QMap>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -239,6 +241,13 @@ bool SameComment(QByteArrayView a, QByteArrayView b, bool lineEnds)
             ++at;
     };
     for (;;) {
+        // A line of `a` that `b` holds alike is passed at once; where they
+        // part, byte by byte.
+        const qsizetype lineEnd = Rm4Grammar::EndOfLine(a, i);
+        if (lineEnd - i <= b.size() - j && std::memcmp(a.data() + i, b.data() + j, std::size_t(lineEnd - i)) == 0) {
+            j += lineEnd - i;
+            i = lineEnd;
+        }
         while (i < a.size() && j < b.size() && a[i] == b[j] && !IsLineEnd(a[i])) {
             ++i;
             ++j;
