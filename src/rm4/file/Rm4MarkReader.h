@@ -28,6 +28,9 @@ struct Rm4MarkReader
     // How many marks may be written anew: one, or two in a line whose
     // marks one edit each cannot read otherwise.
     int mostRepairs = 1;
+    // A mark at least this long may be two edits off, its quotes standing,
+    // where it is the one mark written anew (0: none).
+    qsizetype twiceOffFrom = 0;
     std::array<Repair, 2> repairs{};
     int repairCount = 0;
 
@@ -67,6 +70,28 @@ struct Rm4MarkReader
             // value leaves its digits the value's.)
             const bool besideAValue = parted && size >= mark.size() && (*parted == 0 || *parted == size - 1);
             if (!parted || (mostRepairs > 1 && besideAValue))
+                continue;
+            Note(end - size, size, mark);
+            if (before(end - size))
+                return true;
+            Drop();
+        }
+        return twiceOffFrom > 0 && mark.size() >= twiceOffFrom && MarkTwiceOff(end, mark, before);
+    }
+
+    // Reads `mark` ending at `end` two edits off, the quotes at either end
+    // standing and no digit among its bytes, so that no edit touches a
+    // value or takes a byte of one.
+    template <typename Before>
+    bool MarkTwiceOff(qsizetype end, QByteArrayView mark, Before before)
+    {
+        for (qsizetype size = mark.size() - 2; size <= mark.size() + 2; ++size) {
+            if (size > end)
+                continue;
+            const QByteArrayView text = line.sliced(end - size, size);
+            if (text.front() != mark.front() || text.back() != mark.back()
+                || std::any_of(text.begin(), text.end(), Rm4MarkEdits::IsValueByte)
+                || !Rm4MarkEdits::EditsAtMost(text, mark, 2))
                 continue;
             Note(end - size, size, mark);
             if (before(end - size))

@@ -5,6 +5,7 @@
 #include "rm4/file/Rm4MarkReader.h"
 #include "rm4/file/Rm4Marks.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Rm4TagLineMend {
@@ -50,8 +51,15 @@ std::optional<qsizetype> DamagedTagStartSize(QByteArrayView head, qsizetype tab,
 bool ReadTagFrom(Rm4MarkReader &reader, qsizetype end, std::size_t attribute)
 {
     if (attribute == kAttributes.size()) {
-        // The tag's start, then its name, which may hold any byte.
+        // The tag's start, then its name, which may hold any byte. Read with
+        // two marks written anew, or one two edits off, a name holding a
+        // whole attribute says the line holds a piece of another.
         const QByteArrayView head = reader.line.first(end);
+        const bool widened = reader.mostRepairs > 1 || reader.twiceOffFrom > 0;
+        if (widened && std::any_of(kAttributes.begin(), kAttributes.end(), [&](QByteArrayView mark) {
+                return Rm4Grammar::IndexOfBytes(head, mark) >= 0;
+            }))
+            return false;
         const qsizetype tab = head.startsWith('\t') ? 1 : 0;
         const QByteArrayView start = Rm4Marks::BlockName;
         if (SameIgnoringCase(head.sliced(tab).first(std::min(head.size() - tab, start.size())), start))
@@ -70,21 +78,25 @@ bool ReadTagFrom(Rm4MarkReader &reader, qsizetype end, std::size_t attribute)
     while (digits > 0 && IsValueByte(reader.line[digits - 1]))
         --digits;
     // The editor writes a number into every attribute: read with two marks
-    // written anew, a value left empty says a damaged byte of it was taken
-    // for a mark's.
-    if (digits == end && reader.mostRepairs > 1)
+    // written anew, or one two edits off, a value left empty says a damaged
+    // byte of it was taken for a mark's.
+    if (digits == end && (reader.mostRepairs > 1 || reader.twiceOffFrom > 0))
         return false;
     return reader.Mark(digits, kAttributes.at(attribute), +1,
                        [&](qsizetype before) { return ReadTagFrom(reader, before, attribute + 1); });
 }
 
-// The line read from its close with up to `mostRepairs` marks written anew.
-std::optional<QByteArray> Repaired(QByteArrayView line, int mostRepairs)
+// The line read from its close with up to `mostRepairs` marks written anew,
+// or with one attribute's mark two edits off.
+std::optional<QByteArray> Repaired(QByteArrayView line, int mostRepairs, bool markTwiceOff = false)
 {
     static constexpr QByteArrayView kClose = Rm4Marks::ValueClose;
     Rm4MarkReader reader;
     reader.line = line;
     reader.mostRepairs = mostRepairs;
+    // Short of the shortest attribute's mark, the close: two edits off, a
+    // close could be read in any three bytes.
+    reader.twiceOffFrom = markTwiceOff ? Rm4Marks::Xpos.size() : 0;
     const bool whole = reader.Mark(line.size(), kClose, -1, [&](qsizetype before) {
         return ReadTagFrom(reader, before, 0);
     });
@@ -100,7 +112,9 @@ std::optional<QByteArray> RepairedTagLine(QByteArrayView line)
 
 std::optional<QByteArray> RepairedTagLineOfTwoMarks(QByteArrayView line)
 {
-    return Repaired(line, 2);
+    if (std::optional<QByteArray> repaired = Repaired(line, 2))
+        return repaired;
+    return Repaired(line, 1, true);
 }
 
 } // namespace Rm4TagLineMend

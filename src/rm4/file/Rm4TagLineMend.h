@@ -15,9 +15,10 @@ namespace Rm4TagLineMend {
 // no mark, or more than one, is off, or a value is.
 std::optional<QByteArray> RepairedTagLine(QByteArrayView line);
 
-// The same where two marks are each one edit off and no one mark written
-// anew makes the line whole: a card's two damages in one line. Weighed only
-// after a line read with one mark, or split by a line end, is ruled out.
+// The same where two marks are each one edit off, or one attribute's mark
+// two edits off, its quotes standing, and no one mark one edit off makes the
+// line whole: a card's two damages in one line. Weighed only after a line
+// read with one mark, or split by a line end, is ruled out.
 std::optional<QByteArray> RepairedTagLineOfTwoMarks(QByteArrayView line);
 
 } // namespace Rm4TagLineMend

@@ -55,8 +55,8 @@ private slots:
     void aByteInPlaceOfALineEndAfterAnEmptyElementIsNoneOfIt();
     void aBytePutOutsideANamesQuotesIsNoneOfTheName_data();
     void aBytePutOutsideANamesQuotesIsNoneOfTheName();
-    void aTagLineWithTwoMarksOffKeepsItsValues_data();
-    void aTagLineWithTwoMarksOffKeepsItsValues();
+    void aTagLineWithTwoMarkBytesOffKeepsItsValues_data();
+    void aTagLineWithTwoMarkBytesOffKeepsItsValues();
     void aByteBesideAQuoteIsReadAsTheJumpsCountIt_data();
     void aByteBesideAQuoteIsReadAsTheJumpsCountIt();
     void aDamagedOperandIsReadFromTheVarcalcLines_data();
@@ -359,7 +359,10 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
     QTest::newRow("a byte put before the type") << QByteArray(tag).replace("type=\"1", "type=\"<1") << tag;
     QTest::newRow("a digit lost from a value") << QByteArray(tag).replace("xpos=\"50", "xpos=\"5") << QByteArray();
     QTest::newRow("a byte inside a value") << QByteArray(tag).replace("xpos=\"50", "xpos=\"5x0") << QByteArray();
-    QTest::newRow("two bytes of one mark lost") << QByteArray(tag).replace("ypos=", "yo=") << QByteArray();
+    QTest::newRow("two bytes of one mark lost, its quotes standing") << QByteArray(tag).replace("ypos=", "yo=")
+                                                                    << tag;
+    QTest::newRow("two bytes of one mark lost, one its quote") << QByteArray(tag).replace("ypos=\"", "yos=")
+                                                               << QByteArray();
     QTest::newRow("two marks one byte off each")
         << QByteArray(tag).replace("xpos=", "xp<s=").replace("bluearrow", "bluerrow") << tag;
     QTest::newRow("the tag's start and a mark one byte off each")
@@ -370,6 +373,13 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
         << QByteArray(tag).replace("xpos=", "xp<s=").replace("ypos=\"", "ypos=\"<") << QByteArray();
     QTest::newRow("two marks off, a byte put after a value")
         << QByteArray(tag).replace("xpos=", "xp<s=").replace("\"10\" ", "\"10<\" ") << QByteArray();
+    QTest::newRow("a mark two bytes off, its quotes standing")
+        << QByteArray(tag).replace("bluearrow=\"", "bluearow\"") << tag;
+    QTest::newRow("a mark two bytes off around a digit") << QByteArray(tag).replace("\"10\"", "\"1\"0\"")
+                                                         << QByteArray();
+    QTest::newRow("a mark two bytes off after a name holding an attribute")
+        << QByteArray(tag).replace("name=\"C\"", "name=\"a\" xpos=\"2\"").replace("bluearrow=\"", "bluearow\"")
+        << QByteArray();
     // A quote lost after a value leaves its digits the value's.
     QTest::newRow("two marks off, the quote after a value lost")
         << QByteArray(tag).replace("xpos=", "xp<s=").replace("\"10\" ", "\"10 ") << tag;
@@ -788,10 +798,11 @@ void TestRm4Values::aBytePutOutsideANamesQuotesIsNoneOfTheName()
     VerifyRowSavedAsOriginalAndTold();
 }
 
-// Two marks of one tag line, each one byte off (a byte changed, lost or put
-// in among its letters): both are written anew, and the block keeps its
-// name, type, place and arrows.
-void TestRm4Values::aTagLineWithTwoMarksOffKeepsItsValues_data()
+// Two bytes of a tag line's marks off: two marks each one byte off (a byte
+// changed, lost or put in among its letters), or one attribute's mark two
+// bytes off, its quotes standing. The marks are written anew, and the block
+// keeps its name, type, place and arrows.
+void TestRm4Values::aTagLineWithTwoMarkBytesOffKeepsItsValues_data()
 {
     SavedAsOriginalAndToldColumns();
     const QList<QByteArrayView> marks = {Rm4Marks::BlockName, Rm4Marks::Type,      Rm4Marks::Xpos,
@@ -818,11 +829,20 @@ void TestRm4Values::aTagLineWithTwoMarksOffKeepsItsValues_data()
                         << original << damaged << QStringLiteral("its tag line, damaged, is written anew");
                 }
             }
+            for (int mark = 1; mark < marks.size(); ++mark) {
+                const qsizetype at = original.indexOf(marks.at(mark), tag);
+                QTest::addRow("%s tag at %lld, mark %d two bytes lost", name, qlonglong(tag), mark)
+                    << original << QByteArray(original).remove(at + kInside, 2)
+                    << QStringLiteral("its tag line, damaged, is written anew");
+                QTest::addRow("%s tag at %lld, mark %d two bytes put in", name, qlonglong(tag), mark)
+                    << original << QByteArray(original).insert(at + kInside, "<>")
+                    << QStringLiteral("its tag line, damaged, is written anew");
+            }
         }
     }
 }
 
-void TestRm4Values::aTagLineWithTwoMarksOffKeepsItsValues()
+void TestRm4Values::aTagLineWithTwoMarkBytesOffKeepsItsValues()
 {
     VerifyRowSavedAsOriginalAndTold();
 }
