@@ -265,10 +265,10 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         const qsizetype end = last ? mProgram.lastLineEnd : mProgram.places.at(section + 1).before;
         const qsizetype from = mProgram.places.at(section).at;
         // A mark one byte off, written anew, changes no field it frames.
-        const QByteArray lostDigits = WithLostDigits(from, end);
-        const QByteArrayView fileSection = lostDigits.isNull()
+        const QByteArray acrossLoneBytes = AsReadAcrossLoneBytes(from, end);
+        const QByteArrayView fileSection = acrossLoneBytes.isNull()
                                                ? QByteArrayView(mFile).sliced(from, std::max<qsizetype>(0, end - from))
-                                               : QByteArrayView(lostDigits);
+                                               : QByteArrayView(acrossLoneBytes);
         // A line a lone CR or LF splits in the file is mended as the reading
         // joins it, across that byte.
         Rm4MendedMarks mended = section == 0 ? Rm4HeaderMends::RepairedHeader(fileSection)
@@ -328,30 +328,6 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
     }
 }
 
-QByteArray Rm4LoadRecord::WithLostDigits(qsizetype from, qsizetype end) const
-{
-    QByteArray bytes;
-    auto d = std::lower_bound(mProgram.damages.cbegin(), mProgram.damages.cend(), from,
-                              [](const Damage &damage, qsizetype at) { return damage.from < at; });
-    for (; d != mProgram.damages.cend() && d->to <= end; ++d) {
-        if (!Rm4Grammar::IsLostDigit(mFile, *d, mBytes.at(d - mProgram.damages.cbegin())) && !StandsForATypeDigit(*d))
-            continue;
-        if (bytes.isNull())
-            bytes = mFile.sliced(from, end - from);
-        bytes[d->from - from] = Rm4Grammar::Text::kLostDigit;
-    }
-    return bytes;
-}
-
-bool Rm4LoadRecord::StandsForATypeDigit(const Damage &damage) const
-{
-    // A lone CR or LF in place of the one digit of the tag's type: the
-    // reading takes the type from the block's lines, and its tag line
-    // stands whole.
-    return damage.IsLoneByte() && damage.to < mFile.size() && mFile[damage.to] == '"'
-           && mFile.first(damage.from).endsWith(Rm4Marks::Type);
-}
-
 void Rm4LoadRecord::NoteDamages(qsizetype section, bool writtenAnew)
 {
     const Rm4Grammar::Place &place = mProgram.places.at(section);
@@ -372,7 +348,10 @@ void Rm4LoadRecord::NoteDamages(qsizetype section, bool writtenAnew)
             NoteAt(section, QStringLiteral("its opening line is written anew"));
             break;
         case Damage::Kind::Joined:
-            if (!writtenAnew)
+            // A block written anew is weighed as its lines read across
+            // such a byte in its tag line, which its fields then do not
+            // show.
+            if (!writtenAnew || JoinsATagLine(*d))
                 NoteAt(section, mFile.at(d->from) == '\r'
                                     ? QStringLiteral("a lone CR inside one of its lines is left out")
                                     : QStringLiteral("a lone LF inside one of its lines is left out"));

@@ -65,9 +65,14 @@ private:
     // the load added.
     void Note(const MEditClass *block, const QString &clause);
     void NoteDamages(qsizetype section, bool writtenAnew);
-    // The file's bytes from `from` to `end`, each lone byte that stood for a
-    // word's lost digit written as the text writes it; null where none did.
-    QByteArray WithLostDigits(qsizetype from, qsizetype end) const;
+    // The file's bytes from `from` to `end` as the reading takes them: each
+    // lone byte that stood for a word's lost digit written as the text
+    // writes it, each lone CR or LF a tag line is read across taken out;
+    // null where none is.
+    QByteArray AsReadAcrossLoneBytes(qsizetype from, qsizetype end) const;
+    // Whether the damage is a lone CR or LF that a tag line reads whole
+    // across.
+    bool JoinsATagLine(const Rm4Grammar::Damage &damage) const;
     // Whether a lone CR or LF stands in place of a digit of a tag's type.
     bool StandsForATypeDigit(const Rm4Grammar::Damage &damage) const;
     // `weighed`: the notes hold the block's bytes weighed against its section.

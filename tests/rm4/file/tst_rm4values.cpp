@@ -34,6 +34,8 @@ private slots:
     void aDamagedPoseLineMovesNoOtherValue();
     void aDigitTurnedIntoALineEndIsLostAlone_data();
     void aDigitTurnedIntoALineEndIsLostAlone();
+    void aLineEndInTheTagLineOfABlockWrittenAnewIsToldAsItself_data();
+    void aLineEndInTheTagLineOfABlockWrittenAnewIsToldAsItself();
     void aCommentThatLooksWholeKeepsItsText_data();
     void aCommentThatLooksWholeKeepsItsText();
     void aDamagedBlockChangesNoOtherBlock_data();
@@ -577,6 +579,35 @@ void TestRm4Values::aDigitTurnedIntoALineEndIsLostAlone()
     QVERIFY2(saved.contains(savedLine), saved.constData());
     QVERIFY2(document.LoadNotes().Text().contains(told), qPrintable(document.LoadNotes().Text()));
     QCOMPARE(FirstSave(saved), saved);
+}
+
+// A lone CR or LF put into the tag line of a block whose jump address is
+// damaged too (the block is written anew from its fields): the tag is read
+// across it and keeps its place and arrows, and the message tells the line
+// end left out, not the tag's fields as written anew or text left out.
+void TestRm4Values::aLineEndInTheTagLineOfABlockWrittenAnewIsToldAsItself_data()
+{
+    SavedAsOriginalAndToldColumns();
+    const QByteArray five = Fixture(QStringLiteral("five-blocks.RM4"));
+    const QByteArray jumpDamaged = QByteArray(five).replace("0x000001dd", "0x000<01dd");
+    QTest::newRow("a CR among a place's digits")
+        << five << QByteArray(jumpDamaged).replace("xpos=\"50\" ypos=\"200\"", "xpos=\"5\r0\" ypos=\"200\"")
+        << QStringLiteral("a lone CR inside one of its lines is left out");
+    QTest::newRow("an LF before a value's closing quote")
+        << five << QByteArray(jumpDamaged).replace("ypos=\"200\"", "ypos=\"200\n\"")
+        << QStringLiteral("a lone LF inside one of its lines is left out");
+}
+
+void TestRm4Values::aLineEndInTheTagLineOfABlockWrittenAnewIsToldAsItself()
+{
+    VerifyRowSavedAsOriginalAndTold();
+    QFETCH(QByteArray, damaged);
+    Rm4Document document;
+    document.Load(damaged);
+    const QString told = document.LoadNotes().Text();
+    for (const QString &clause : {QStringLiteral("its place in the chart"), QStringLiteral("its arrows"),
+                                  QStringLiteral("the text")})
+        QVERIFY2(!told.contains(clause), qPrintable(told));
 }
 
 void TestRm4Values::aCommentThatLooksWholeKeepsItsText_data()
