@@ -23,6 +23,9 @@ QByteArray Rm4LoadRecord::AsReadAcrossLoneBytes(qsizetype from, qsizetype end) c
     auto d = std::lower_bound(mProgram.damages.cbegin(), mProgram.damages.cend(), from,
                               [](const Damage &damage, qsizetype at) { return damage.from < at; });
     for (; d != mProgram.damages.cend() && d->to <= end; ++d) {
+        // A damage inside one already taken is none of the text's.
+        if (d->from < copied)
+            continue;
         if (Rm4Grammar::IsLostDigit(mFile, *d, mBytes.at(d - mProgram.damages.cbegin())) || StandsForATypeDigit(*d)) {
             take(d->from);
             bytes += Rm4Grammar::Text::kLostDigit;

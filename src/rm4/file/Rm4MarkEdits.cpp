@@ -72,15 +72,4 @@ bool EditsAtMost(QByteArrayView text, QByteArrayView mark, qsizetype most)
     return row[mark.size()] <= most;
 }
 
-std::optional<QByteArray> WithBlanksAfter(QByteArrayView line, std::optional<QByteArray> (*mend)(QByteArrayView))
-{
-    qsizetype end = line.size();
-    while (end > 0 && Rm4Grammar::IsBlank(line[end - 1]))
-        --end;
-    std::optional<QByteArray> mended = mend(line.first(end));
-    if (mended)
-        *mended += line.sliced(end);
-    return mended;
-}
-
 } // namespace Rm4MarkEdits

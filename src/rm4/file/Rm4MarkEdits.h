@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rm4/file/Rm4Grammar.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -25,6 +27,16 @@ bool EditsAtMost(QByteArrayView text, QByteArrayView mark, qsizetype most);
 
 // Blanks after a line's last element are its layout, not a byte of a mark:
 // the line is mended without them and keeps them.
-std::optional<QByteArray> WithBlanksAfter(QByteArrayView line, std::optional<QByteArray> (*mend)(QByteArrayView));
+template <typename Mend>
+std::optional<QByteArray> WithBlanksAfter(QByteArrayView line, Mend mend)
+{
+    qsizetype end = line.size();
+    while (end > 0 && Rm4Grammar::IsBlank(line[end - 1]))
+        --end;
+    std::optional<QByteArray> mended = mend(line.first(end));
+    if (mended)
+        *mended += line.sliced(end);
+    return mended;
+}
 
 } // namespace Rm4MarkEdits

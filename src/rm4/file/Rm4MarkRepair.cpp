@@ -296,7 +296,12 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
             std::optional<QByteArray> tag;
             bool twoMarks = false;
             if (IsTagLineAtAll(text)) {
-                tag = WithBlanksAfter(text, RepairedTagLine);
+                // Most tag lines read whole: only a line that does not is
+                // weighed again.
+                bool readsWhole = false;
+                tag = WithBlanksAfter(text, [&readsWhole](QByteArrayView tagLine) {
+                    return Rm4TagLineMend::RepairedTagLineTellingWhole(tagLine, readsWhole);
+                });
                 // A line that ends in the tag's close is no piece of one.
                 if (!tag && !Rm4Grammar::WithoutBlanks(text).endsWith(Rm4Marks::ValueClose)) {
                     tag = TagLineSplitByALineEnd(section, line, at);
@@ -305,7 +310,7 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
                         at = NextLine(section, tagLine.to);
                     }
                 }
-                if (!tag) {
+                if (!tag && !readsWhole) {
                     tag = WithBlanksAfter(text, Rm4TagLineMend::RepairedTagLineOfTwoMarks);
                     twoMarks = tag.has_value();
                 }

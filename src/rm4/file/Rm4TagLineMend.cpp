@@ -88,7 +88,8 @@ bool ReadTagFrom(Rm4MarkReader &reader, qsizetype end, std::size_t attribute)
 
 // The line read from its close with up to `mostRepairs` marks written anew,
 // or with one attribute's mark two edits off.
-std::optional<QByteArray> Repaired(QByteArrayView line, int mostRepairs, bool markTwiceOff = false)
+std::optional<QByteArray> Repaired(QByteArrayView line, int mostRepairs, bool markTwiceOff = false,
+                                   bool *readsWhole = nullptr)
 {
     static constexpr QByteArrayView kClose = Rm4Marks::ValueClose;
     Rm4MarkReader reader;
@@ -100,6 +101,8 @@ std::optional<QByteArray> Repaired(QByteArrayView line, int mostRepairs, bool ma
     const bool whole = reader.Mark(line.size(), kClose, -1, [&](qsizetype before) {
         return ReadTagFrom(reader, before, 0);
     });
+    if (readsWhole)
+        *readsWhole = whole && reader.repairCount == 0;
     return reader.Repaired(whole);
 }
 
@@ -108,6 +111,11 @@ std::optional<QByteArray> Repaired(QByteArrayView line, int mostRepairs, bool ma
 std::optional<QByteArray> RepairedTagLine(QByteArrayView line)
 {
     return Repaired(line, 1);
+}
+
+std::optional<QByteArray> RepairedTagLineTellingWhole(QByteArrayView line, bool &readsWhole)
+{
+    return Repaired(line, 1, false, &readsWhole);
 }
 
 std::optional<QByteArray> RepairedTagLineOfTwoMarks(QByteArrayView line)

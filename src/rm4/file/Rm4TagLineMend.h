@@ -14,6 +14,8 @@ namespace Rm4TagLineMend {
 // The tag line with the one mark one edit off written anew; nullopt where
 // no mark, or more than one, is off, or a value is.
 std::optional<QByteArray> RepairedTagLine(QByteArrayView line);
+// The same, telling whether the line reads whole as it stands.
+std::optional<QByteArray> RepairedTagLineTellingWhole(QByteArrayView line, bool &readsWhole);
 
 // The same where two marks are each one edit off, or one attribute's mark
 // two edits off, its quotes standing, and no one mark one edit off makes the
