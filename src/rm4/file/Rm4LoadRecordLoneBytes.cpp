@@ -30,7 +30,7 @@ QByteArray Rm4LoadRecord::AsReadAcrossLoneBytes(qsizetype from, qsizetype end) c
             take(d->from);
             bytes += Rm4Grammar::Text::kLostDigit;
             copied = d->to;
-        } else if (d->kind == Damage::Kind::Joined && JoinsATagLine(*d)) {
+        } else if (JoinsATagLine(*d)) {
             take(d->from);
             copied = d->to;
         }

@@ -367,6 +367,10 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
                                                                << QByteArray();
     QTest::newRow("two marks one byte off each")
         << QByteArray(tag).replace("xpos=", "xp<s=").replace("bluearrow", "bluerrow") << tag;
+    // Two marks at most are written anew: a third one off leaves the line.
+    QTest::newRow("three marks one byte off each")
+        << QByteArray(tag).replace("xpos=", "xp<s=").replace("bluearrow", "bluerrow").replace("type=", "tyxe=")
+        << QByteArray();
     QTest::newRow("the tag's start and a mark one byte off each")
         << QByteArray(tag).replace("<block", "<blxck").replace(" ypos", "ypos") << tag;
     // Two marks off, a byte beside a value may be the value's own: neither
