@@ -14,7 +14,7 @@ using Rm4Grammar::AsciiLower;
 
 bool IsValueByte(char c)
 {
-    return (c >= '0' && c <= '9') || c == '-';
+    return (c >= '0' && c <= '9') || c == '-' || c == '+';
 }
 
 std::optional<qsizetype> OneEditAway(QByteArrayView text, QByteArrayView mark, int valueSide)

@@ -31,6 +31,10 @@ struct Rm4MarkReader
     // A mark at least this long may be two edits off, its quotes standing,
     // where it is the one mark written anew (0: none).
     qsizetype twiceOffFrom = 0;
+    // How many values a card damaged inside their quotes may be kept as
+    // they stand beside the marks written anew (0: none).
+    int mostDamagedValues = 0;
+    int damagedValueCount = 0;
     std::array<Repair, 2> repairs{};
     int repairCount = 0;
 
@@ -64,11 +68,12 @@ struct Rm4MarkReader
                 continue;
             const QByteArrayView text = line.sliced(end - size, size);
             const std::optional<qsizetype> parted = Rm4MarkEdits::OneEditAway(text, mark, valueSide);
-            // Where two marks may be written anew, a byte put in or changed
+            // Where two marks may be written anew, a digit put in or changed
             // where the mark meets a value is never taken for a byte of the
             // mark: it may be one of that value's. (A quote lost after a
             // value leaves its digits the value's.)
-            const bool besideAValue = parted && size >= mark.size() && (*parted == 0 || *parted == size - 1);
+            const bool besideAValue = parted && size >= mark.size() && (*parted == 0 || *parted == size - 1)
+                                      && Rm4MarkEdits::IsValueByte(text[*parted]);
             if (!parted || (mostRepairs > 1 && besideAValue))
                 continue;
             Note(end - size, size, mark);

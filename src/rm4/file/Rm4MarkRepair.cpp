@@ -311,7 +311,7 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
                     }
                 }
                 if (!tag && !readsWhole) {
-                    tag = WithBlanksAfter(text, Rm4TagLineMend::RepairedTagLineOfTwoMarks);
+                    tag = WithBlanksAfter(text, Rm4TagLineMend::RepairedTagLineOfTwoDamages);
                     twoMarks = tag.has_value();
                 }
             } else if ((tag = LineSplitInItsMark(section, line, at, Rm4Marks::BlockName, RepairedTagLine,
@@ -322,7 +322,7 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
                 // Its start and the mark of an attribute after its type each
                 // one edit off.
                 if (Rm4Grammar::IndexOfBytes(text, Rm4Marks::Type) < 0
-                    || !(tag = WithBlanksAfter(text, Rm4TagLineMend::RepairedTagLineOfTwoMarks)))
+                    || !(tag = WithBlanksAfter(text, Rm4TagLineMend::RepairedTagLineOfTwoDamages)))
                     continue;
                 twoMarks = true;
             }

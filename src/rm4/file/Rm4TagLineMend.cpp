@@ -46,19 +46,70 @@ std::optional<qsizetype> DamagedTagStartSize(QByteArrayView head, qsizetype tab,
     return std::nullopt;
 }
 
+// The tag line's reader, which may leave a byte put in beside the type to
+// the type (`TookAByteBesideTheType`).
+struct TagLineReader : Rm4MarkReader
+{
+    bool leavesTheTypeItsBytes = false;
+};
+
+bool Widened(const Rm4MarkReader &reader)
+{
+    return reader.mostRepairs > 1 || reader.twiceOffFrom > 0 || reader.mostDamagedValues > 0;
+}
+
+// Whether `mark`, written anew, took a byte put in beside the type's value
+// (after its opening quote, or before its closing one, each standing).
+// With a second damage in the line, that byte is left to the type, whose
+// damaged text the block's lines then read.
+bool TookAByteBesideTheType(const Rm4MarkReader &reader, QByteArrayView mark)
+{
+    for (int k = 0; k < reader.repairCount; ++k) {
+        const Rm4MarkReader::Repair &repair = reader.repairs[std::size_t(k)];
+        if (repair.mark != mark || repair.length <= mark.size())
+            continue;
+        const QByteArrayView text = reader.line.sliced(repair.at, repair.length);
+        return mark == Rm4Marks::Type ? text.back() != '"' : text.front() != '"';
+    }
+    return false;
+}
+
+bool ReadTagFrom(TagLineReader &reader, qsizetype end, std::size_t attribute);
+
+// A value a card damaged inside its quotes, ending at `end`, kept as it
+// stands: the bytes back to its opening quote, the attribute's mark before
+// them. A value holding "=" holds a piece of a mark.
+bool ReadDamagedValue(TagLineReader &reader, qsizetype digits, qsizetype end, std::size_t attribute)
+{
+    if (reader.damagedValueCount >= reader.mostDamagedValues)
+        return false;
+    const qsizetype open = reader.line.first(end).lastIndexOf('"');
+    if (open < 0 || open + 1 >= digits || reader.line.sliced(open + 1, end - open - 1).contains('='))
+        return false;
+    ++reader.damagedValueCount;
+    const bool read = reader.Mark(open + 1, kAttributes.at(attribute), +1,
+                                  [&](qsizetype before) { return ReadTagFrom(reader, before, attribute + 1); });
+    if (!read)
+        --reader.damagedValueCount;
+    return read;
+}
+
 // Reads the tag line from its end: "/>", then each attribute's digits and
 // mark, then the tag's start with its name.
-bool ReadTagFrom(Rm4MarkReader &reader, qsizetype end, std::size_t attribute)
+bool ReadTagFrom(TagLineReader &reader, qsizetype end, std::size_t attribute)
 {
     if (attribute == kAttributes.size()) {
         // The tag's start, then its name, which may hold any byte. Read with
         // two marks written anew, or one two edits off, a name holding a
         // whole attribute says the line holds a piece of another.
         const QByteArrayView head = reader.line.first(end);
-        const bool widened = reader.mostRepairs > 1 || reader.twiceOffFrom > 0;
+        const bool widened = Widened(reader);
         if (widened && std::any_of(kAttributes.begin(), kAttributes.end(), [&](QByteArrayView mark) {
                 return Rm4Grammar::IndexOfBytes(head, mark) >= 0;
             }))
+            return false;
+        if (reader.leavesTheTypeItsBytes
+            && (TookAByteBesideTheType(reader, Rm4Marks::Type) || TookAByteBesideTheType(reader, Rm4Marks::Xpos)))
             return false;
         const qsizetype tab = head.startsWith('\t') ? 1 : 0;
         const QByteArrayView start = Rm4Marks::BlockName;
@@ -80,24 +131,32 @@ bool ReadTagFrom(Rm4MarkReader &reader, qsizetype end, std::size_t attribute)
     // The editor writes a number into every attribute: read with two marks
     // written anew, or one two edits off, a value left empty says a damaged
     // byte of it was taken for a mark's.
-    if (digits == end && (reader.mostRepairs > 1 || reader.twiceOffFrom > 0))
-        return false;
-    return reader.Mark(digits, kAttributes.at(attribute), +1,
-                       [&](qsizetype before) { return ReadTagFrom(reader, before, attribute + 1); });
+    if (!(digits == end && Widened(reader))
+        && reader.Mark(digits, kAttributes.at(attribute), +1,
+                       [&](qsizetype before) { return ReadTagFrom(reader, before, attribute + 1); }))
+        return true;
+    return ReadDamagedValue(reader, digits, end, attribute);
 }
 
+// How a line may read beyond one mark one edit off: two such marks, one
+// attribute's mark two edits off, or one value damaged beside one mark;
+// and a line read again after such a value was kept.
+enum class Widening { None, MarkTwiceOff, DamagedValue, AfterADamagedValue };
+
 // The line read from its close with up to `mostRepairs` marks written anew,
-// or with one attribute's mark two edits off.
-std::optional<QByteArray> Repaired(QByteArrayView line, int mostRepairs, bool markTwiceOff = false,
+// widened so.
+std::optional<QByteArray> Repaired(QByteArrayView line, int mostRepairs, Widening widening = Widening::None,
                                    bool *readsWhole = nullptr)
 {
     static constexpr QByteArrayView kClose = Rm4Marks::ValueClose;
-    Rm4MarkReader reader;
+    TagLineReader reader;
     reader.line = line;
     reader.mostRepairs = mostRepairs;
     // Short of the shortest attribute's mark, the close: two edits off, a
     // close could be read in any three bytes.
-    reader.twiceOffFrom = markTwiceOff ? Rm4Marks::Xpos.size() : 0;
+    reader.twiceOffFrom = widening == Widening::MarkTwiceOff ? Rm4Marks::Xpos.size() : 0;
+    reader.mostDamagedValues = widening == Widening::DamagedValue ? 1 : 0;
+    reader.leavesTheTypeItsBytes = mostRepairs > 1 || widening != Widening::None;
     const bool whole = reader.Mark(line.size(), kClose, -1, [&](qsizetype before) {
         return ReadTagFrom(reader, before, 0);
     });
@@ -115,14 +174,24 @@ std::optional<QByteArray> RepairedTagLine(QByteArrayView line)
 
 std::optional<QByteArray> RepairedTagLineTellingWhole(QByteArrayView line, bool &readsWhole)
 {
-    return Repaired(line, 1, false, &readsWhole);
+    return Repaired(line, 1, Widening::None, &readsWhole);
 }
 
-std::optional<QByteArray> RepairedTagLineOfTwoMarks(QByteArrayView line)
+std::optional<QByteArray> RepairedTagLineOfTwoDamages(QByteArrayView line)
 {
     if (std::optional<QByteArray> repaired = Repaired(line, 2))
         return repaired;
-    return Repaired(line, 1, true);
+    if (std::optional<QByteArray> repaired = Repaired(line, 1, Widening::MarkTwiceOff))
+        return repaired;
+    // A damaged value kept as it stands is read again as a line of one
+    // damage would be (a byte beside its quote taken for the mark's, one
+    // beside the type left to it), so that the save reads back as itself.
+    std::optional<QByteArray> repaired = Repaired(line, 1, Widening::DamagedValue);
+    if (repaired) {
+        if (std::optional<QByteArray> again = Repaired(*repaired, 1, Widening::AfterADamagedValue))
+            return again;
+    }
+    return repaired;
 }
 
 } // namespace Rm4TagLineMend

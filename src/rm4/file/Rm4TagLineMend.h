@@ -18,9 +18,10 @@ std::optional<QByteArray> RepairedTagLine(QByteArrayView line);
 std::optional<QByteArray> RepairedTagLineTellingWhole(QByteArrayView line, bool &readsWhole);
 
 // The same where two marks are each one edit off, or one attribute's mark
-// two edits off, its quotes standing, and no one mark one edit off makes the
-// line whole: a card's two damages in one line. Weighed only after a line
-// read with one mark, or split by a line end, is ruled out.
-std::optional<QByteArray> RepairedTagLineOfTwoMarks(QByteArrayView line);
+// two edits off, its quotes standing, or one mark one edit off beside a
+// value damaged inside its quotes (kept as it stands), and no one mark one
+// edit off makes the line whole: a card's two damages in one line. Weighed
+// only after a line read with one mark, or split by a line end, is ruled out.
+std::optional<QByteArray> RepairedTagLineOfTwoDamages(QByteArrayView line);
 
 } // namespace Rm4TagLineMend

@@ -59,6 +59,8 @@ private slots:
     void aBytePutOutsideANamesQuotesIsNoneOfTheName();
     void aTagLineWithTwoMarkBytesOffKeepsItsValues_data();
     void aTagLineWithTwoMarkBytesOffKeepsItsValues();
+    void aTagLineWithAMarkAndAValueOffKeepsItsOtherValues_data();
+    void aTagLineWithAMarkAndAValueOffKeepsItsOtherValues();
     void aByteBesideAQuoteIsReadAsTheJumpsCountIt_data();
     void aByteBesideAQuoteIsReadAsTheJumpsCountIt();
     void aDamagedOperandIsReadFromTheVarcalcLines_data();
@@ -361,6 +363,8 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
     QTest::newRow("a byte put before the type") << QByteArray(tag).replace("type=\"1", "type=\"<1") << tag;
     QTest::newRow("a digit lost from a value") << QByteArray(tag).replace("xpos=\"50", "xpos=\"5") << QByteArray();
     QTest::newRow("a byte inside a value") << QByteArray(tag).replace("xpos=\"50", "xpos=\"5x0") << QByteArray();
+    // Another writer's sign is the value's, as a minus is.
+    QTest::newRow("a value with a plus sign") << QByteArray(tag).replace("ypos=\"10", "ypos=\"+10") << QByteArray();
     QTest::newRow("two bytes of one mark lost, its quotes standing") << QByteArray(tag).replace("ypos=", "yo=")
                                                                     << tag;
     QTest::newRow("two bytes of one mark lost, one its quote") << QByteArray(tag).replace("ypos=\"", "yos=")
@@ -373,12 +377,38 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
         << QByteArray();
     QTest::newRow("the tag's start and a mark one byte off each")
         << QByteArray(tag).replace("<block", "<blxck").replace(" ypos", "ypos") << tag;
-    // Two marks off, a byte beside a value may be the value's own: neither
-    // is read as put in before it, nor a value as empty.
+    // Two marks off, a digit beside a value may be the value's own; any
+    // other byte there is read as a mark's, as one damage alone is.
     QTest::newRow("two marks off, a byte put before a value")
-        << QByteArray(tag).replace("xpos=", "xp<s=").replace("ypos=\"", "ypos=\"<") << QByteArray();
+        << QByteArray(tag).replace("xpos=", "xp<s=").replace("ypos=\"", "ypos=\"<") << tag;
     QTest::newRow("two marks off, a byte put after a value")
-        << QByteArray(tag).replace("xpos=", "xp<s=").replace("\"10\" ", "\"10<\" ") << QByteArray();
+        << QByteArray(tag).replace("xpos=", "xp<s=").replace("\"10\" ", "\"10<\" ") << tag;
+    QTest::newRow("two marks off, a value's quote turned into a byte")
+        << QByteArray(tag).replace("xpos=", "xp<s=").replace("\"10\" ", "\"10> ") << tag;
+    // With a second damage in the line, a byte beside the type is left to
+    // it: the block's lines read which type a damaged one stands for.
+    const QByteArray typeDamaged = QByteArray(tag).replace("<block", "<bxock").replace("type=\"1\"", "type=\"1<\"");
+    QTest::newRow("the tag's start off, a byte put after the type")
+        << typeDamaged << QByteArray(tag).replace("type=\"1\"", "type=\"1<\"");
+    QTest::newRow("the tag's start off, the type's quote turned into a byte")
+        << QByteArray(tag).replace("<block", "<bxock").replace("type=\"1\"", "type=\"1>") << tag;
+    // A mark off beside a value damaged inside its quotes: the value is
+    // kept as it stands, the other values keep their attributes.
+    QTest::newRow("a mark off, another value damaged inside")
+        << QByteArray(tag).replace("xpos=", "xp>s=").replace("\"10\"", "\"1>0\"")
+        << QByteArray(tag).replace("\"10\"", "\"1>0\"");
+    // The value kept is then read as one damage alone is: a byte beside
+    // its quote taken for the mark's.
+    QTest::newRow("a mark off, its own value damaged")
+        << QByteArray(tag).replace("xpos=\"50", "pos=\">0") << QByteArray(tag).replace("xpos=\"50", "xpos=\"0");
+    QTest::newRow("a mark's quote off, a value turned into a byte")
+        << QByteArray(tag).replace("xpos=\"", "xpos=>").replace("=\"6\"", "=\">\"")
+        << QByteArray(tag).replace("=\"6\"", "=\"\"");
+    QTest::newRow("a mark off, a value damaged holding a mark's piece")
+        << QByteArray(tag).replace("xpos=", "xp>s=").replace("\"10\"", "\"1=0\"") << QByteArray();
+    QTest::newRow("a mark off, two values damaged")
+        << QByteArray(tag).replace("xpos=", "xp>s=").replace("\"10\"", "\"1>0\"").replace("\"50\"", "\"5<0\"")
+        << QByteArray();
     QTest::newRow("a mark two bytes off, its quotes standing")
         << QByteArray(tag).replace("bluearrow=\"", "bluearow\"") << tag;
     QTest::newRow("a mark two bytes off around a digit") << QByteArray(tag).replace("\"10\"", "\"1\"0\"")
@@ -389,8 +419,6 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
     // A quote lost after a value leaves its digits the value's.
     QTest::newRow("two marks off, the quote after a value lost")
         << QByteArray(tag).replace("xpos=", "xp<s=").replace("\"10\" ", "\"10 ") << tag;
-    QTest::newRow("two marks off, a value left empty")
-        << QByteArray(tag).replace("xpos=", "xp<s=").replace("=\"6\"", "=\">\"") << QByteArray();
     QTest::newRow("blanks after the tag are layout") << QByteArray(tag).replace("/>\r\n", "/>  \r\n") << QByteArray();
     QTest::newRow("a name holding a mark") << QByteArray(tag).replace("name=\"C\"", "name=\"a\" typ=\"2\"")
                                            << QByteArray();
@@ -878,6 +906,51 @@ void TestRm4Values::aTagLineWithTwoMarkBytesOffKeepsItsValues_data()
 }
 
 void TestRm4Values::aTagLineWithTwoMarkBytesOffKeepsItsValues()
+{
+    VerifyRowSavedAsOriginalAndTold();
+}
+
+// A mark of a tag line one byte off and a value damaged beside it or
+// inside its quotes: the mark is written anew and every other value keeps
+// its attribute. A byte in place of a value's quote is the mark's; one
+// inside a value is kept as it stands, as it would be alone; the type's
+// damaged digit is read from the block's lines.
+void TestRm4Values::aTagLineWithAMarkAndAValueOffKeepsItsOtherValues_data()
+{
+    SavedAsOriginalAndToldColumns();
+    const QString told = QStringLiteral("its tag line, damaged, is written anew");
+    constexpr qsizetype kInside = 3;
+    for (const char *name : {"five-blocks.RM4", "with-every-block-type.RM4"}) {
+        const QByteArray original = Fixture(QString::fromLatin1(name));
+        for (qsizetype tag = original.indexOf(Rm4Marks::BlockName); tag >= 0;
+             tag = original.indexOf(Rm4Marks::BlockName, tag + 1)) {
+            const qsizetype ypos = original.indexOf(Rm4Marks::Ypos, tag) + Rm4Marks::Ypos.size();
+            const qsizetype blue = original.indexOf(Rm4Marks::BlueArrow, tag) + Rm4Marks::BlueArrow.size();
+            const qsizetype xpos = original.indexOf(Rm4Marks::Xpos, tag);
+            const qsizetype type = original.indexOf(Rm4Marks::Type, tag) + Rm4Marks::Type.size();
+            const qsizetype typeEnd = original.indexOf('"', type);
+            QTest::addRow("%s tag at %lld, x position's mark and arrow's quote", name, qlonglong(tag))
+                << original
+                << QByteArray(original).replace(original.indexOf('"', blue), 1, ">").replace(xpos + kInside, 1, "<")
+                << told;
+            QTest::addRow("%s tag at %lld, its start and type", name, qlonglong(tag))
+                << original << QByteArray(original).replace(typeEnd - 1, 1, "<").replace(tag + kInside, 1, "x")
+                << told;
+            // A byte in place of a middle digit of a place of three: the
+            // save keeps it, the block's length and every jump standing.
+            for (const qsizetype value : {ypos, xpos + qsizetype(Rm4Marks::Xpos.size())}) {
+                if (original.indexOf('"', value) - value < 3)
+                    continue;
+                const QByteArray valueDamaged = QByteArray(original).replace(value + 1, 1, ">");
+                QTest::addRow("%s tag at %lld, an arrow's mark and inside a place", name, qlonglong(tag))
+                    << valueDamaged << QByteArray(valueDamaged).replace(blue - kInside, 1, "x") << told;
+                break;
+            }
+        }
+    }
+}
+
+void TestRm4Values::aTagLineWithAMarkAndAValueOffKeepsItsOtherValues()
 {
     VerifyRowSavedAsOriginalAndTold();
 }
