@@ -148,7 +148,11 @@ std::optional<QByteArray> TagLineSplitByALineEnd(QByteArrayView section, const L
         return std::nullopt;
     const QByteArray joined = section.sliced(line.from, line.to - line.from).toByteArray()
                               + section.sliced(after.from, after.to - after.from).toByteArray();
-    return WithBlanksAfter(joined, RepairedTagLine);
+    if (std::optional<QByteArray> repaired = WithBlanksAfter(joined, RepairedTagLine))
+        return repaired;
+    // A line end in place of a byte leaves that byte lost: with a second
+    // damage, the line reads as a line of two.
+    return WithBlanksAfter(joined, Rm4TagLineMend::RepairedTagLineOfTwoDamages);
 }
 
 bool StartsWithCommentData(QByteArrayView line)

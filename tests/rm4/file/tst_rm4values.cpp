@@ -862,8 +862,8 @@ void TestRm4Values::aBytePutOutsideANamesQuotesIsNoneOfTheName()
 }
 
 // Two bytes of a tag line's marks off: two marks each one byte off (a byte
-// changed, lost or put in among its letters), or one attribute's mark two
-// bytes off, its quotes standing. The marks are written anew, and the block
+// changed, lost or put in among its letters, or a lone line end in place
+// of one), or one attribute's mark two bytes off, its quotes standing. The marks are written anew, and the block
 // keeps its name, type, place and arrows.
 void TestRm4Values::aTagLineWithTwoMarkBytesOffKeepsItsValues_data()
 {
@@ -873,7 +873,9 @@ void TestRm4Values::aTagLineWithTwoMarkBytesOffKeepsItsValues_data()
     const QList<std::pair<int, int>> pairs = {{0, 2}, {1, 3}, {2, 4}, {3, 5}, {0, 5}};
     // Each edit falls on a mark's fourth byte, among its letters.
     constexpr qsizetype kInside = 3;
-    for (const char *name : {"five-blocks.RM4", "with-every-block-type.RM4"}) {
+    // Names holding marks and "<" among them too.
+    for (const char *name :
+         {"five-blocks.RM4", "with-every-block-type.RM4", "drawn/blocks-named-with-marks.rm4.bin"}) {
         const QByteArray original = Fixture(QString::fromLatin1(name));
         for (qsizetype tag = original.indexOf(Rm4Marks::BlockName); tag >= 0;
              tag = original.indexOf(Rm4Marks::BlockName, tag + 1)) {
@@ -886,8 +888,18 @@ void TestRm4Values::aTagLineWithTwoMarkBytesOffKeepsItsValues_data()
                     QByteArray(original).remove(secondAt + kInside, 1).replace(firstAt + kInside, 1, "<");
                 const QByteArray blankAndChanged =
                     QByteArray(original).replace(secondAt + kInside, 1, "x").insert(firstAt + kInside, ' ');
-                for (const auto &[how, damaged] : {std::pair{"changed and lost", changedAndLost},
-                                                   std::pair{"put in and changed", blankAndChanged}}) {
+                QList<std::pair<const char *, QByteArray>> damages = {{"changed and lost", changedAndLost},
+                                                                      {"put in and changed", blankAndChanged}};
+                // A lone line end in place of a byte of an attribute's mark
+                // splits the line.
+                if (first != 0) {
+                    QByteArray lostAndLineEnd = QByteArray(original).replace(secondAt + kInside, 1, "\n");
+                    QByteArray lineEndAndChanged = QByteArray(original).replace(secondAt + kInside, 1, "x");
+                    damages.append({"one lost, an LF in place of one", lostAndLineEnd.remove(firstAt + kInside, 1)});
+                    damages.append({"a CR in place of one, one changed",
+                                    lineEndAndChanged.replace(firstAt + kInside, 1, "\r")});
+                }
+                for (const auto &[how, damaged] : std::as_const(damages)) {
                     QTest::addRow("%s tag at %lld, marks %d and %d %s", name, qlonglong(tag), first, second, how)
                         << original << damaged << QStringLiteral("its tag line, damaged, is written anew");
                 }
