@@ -319,14 +319,24 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
                     twoMarks = tag.has_value();
                 }
             } else if ((tag = LineSplitInItsMark(section, line, at, Rm4Marks::BlockName, RepairedTagLine,
-                                                 Rm4Grammar::IsWholeTagLine))) {
+                                                 Rm4Grammar::IsWholeTagLine))
+                       || (tag = LineSplitInItsMark(section, line, at, Rm4Marks::BlockName,
+                                                    Rm4TagLineMend::RepairedTagLineOfTwoDamages,
+                                                    Rm4Grammar::IsWholeTagLine))) {
                 tagLine.to = LineAt(section, at).to;
                 at = NextLine(section, tagLine.to);
             } else {
                 // Its start and the mark of an attribute after its type each
-                // one edit off.
-                if (Rm4Grammar::IndexOfBytes(text, Rm4Marks::Type) < 0
-                    || !(tag = WithBlanksAfter(text, Rm4TagLineMend::RepairedTagLineOfTwoDamages)))
+                // one edit off, the line whole or split by a line end.
+                if (Rm4Grammar::IndexOfBytes(text, Rm4Marks::Type) < 0)
+                    continue;
+                tag = WithBlanksAfter(text, Rm4TagLineMend::RepairedTagLineOfTwoDamages);
+                if (!tag && !Rm4Grammar::WithoutBlanks(text).endsWith(Rm4Marks::ValueClose)
+                    && (tag = TagLineSplitByALineEnd(section, line, at))) {
+                    tagLine.to = LineAt(section, at).to;
+                    at = NextLine(section, tagLine.to);
+                }
+                if (!tag)
                     continue;
                 twoMarks = true;
             }
