@@ -132,27 +132,37 @@ bool IsTagLineAtAll(QByteArrayView line)
            || (IndexOfBytes(line, Rm4Marks::Type) >= 0 && IndexOfBytes(line, Rm4Marks::Xpos) >= 0);
 }
 
-// A tag line a card split with a line end, put in place of one of its
+// A tag line a card split with a line end, or two, put in place of its
 // bytes or among them: the line alone reads as no tag line, the rest of it
-// stands on the next. Joined, it is mended as the one line a save writes,
-// so a byte lost to the line end costs only what it stood in. (The reading
-// may have written a lone CR or LF as CR LF already.)
-std::optional<QByteArray> TagLineSplitByALineEnd(QByteArrayView section, const Line &line, qsizetype next)
+// stands on the lines after. Joined, it is mended as the one line a save
+// writes, so a byte lost to a line end costs only what it stood in. (The
+// reading may have written a lone CR or LF as CR LF already.)
+struct SplitTagLine
 {
-    if (next >= section.size())
-        return std::nullopt;
-    const Line after = LineAt(section, next);
-    // A line the writer writes whole is a line of its own: bytes a card
-    // left after the tag's close stand before it.
-    if (after.to == after.from || Rm4Grammar::IsWholeLine(section.sliced(after.from, after.to - after.from)))
-        return std::nullopt;
-    const QByteArray joined = section.sliced(line.from, line.to - line.from).toByteArray()
-                              + section.sliced(after.from, after.to - after.from).toByteArray();
-    if (std::optional<QByteArray> repaired = WithBlanksAfter(joined, RepairedTagLine))
-        return repaired;
-    // A line end in place of a byte leaves that byte lost: with a second
-    // damage, the line reads as a line of two.
-    return WithBlanksAfter(joined, Rm4TagLineMend::RepairedTagLineOfTwoDamages);
+    QByteArray mended;
+    // The end of the tag line's last piece in the section.
+    qsizetype to = 0;
+};
+
+std::optional<SplitTagLine> TagLineSplitByALineEnd(QByteArrayView section, const Line &line, qsizetype next)
+{
+    QByteArray joined = section.sliced(line.from, line.to - line.from).toByteArray();
+    for (int pieces = 0; pieces < 2 && next < section.size(); ++pieces) {
+        const Line after = LineAt(section, next);
+        // A line the writer writes whole is a line of its own: bytes a card
+        // left after the tag's close stand before it.
+        if (after.to == after.from || Rm4Grammar::IsWholeLine(section.sliced(after.from, after.to - after.from)))
+            return std::nullopt;
+        joined += section.sliced(after.from, after.to - after.from);
+        if (std::optional<QByteArray> repaired = WithBlanksAfter(joined, RepairedTagLine))
+            return SplitTagLine{std::move(*repaired), after.to};
+        // A line end in place of a byte leaves that byte lost: with a
+        // second damage, the line reads as a line of two.
+        if (std::optional<QByteArray> repaired = WithBlanksAfter(joined, Rm4TagLineMend::RepairedTagLineOfTwoDamages))
+            return SplitTagLine{std::move(*repaired), after.to};
+        next = NextLine(section, after.to);
+    }
+    return std::nullopt;
 }
 
 bool StartsWithCommentData(QByteArrayView line)
@@ -299,6 +309,15 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
             Line tagLine = line;
             std::optional<QByteArray> tag;
             bool twoMarks = false;
+            // The tag line read across the line ends that split it.
+            const auto joinedAcrossLineEnds = [&]() -> std::optional<QByteArray> {
+                std::optional<SplitTagLine> split = TagLineSplitByALineEnd(section, line, at);
+                if (!split)
+                    return std::nullopt;
+                tagLine.to = split->to;
+                at = NextLine(section, tagLine.to);
+                return std::move(split->mended);
+            };
             if (IsTagLineAtAll(text)) {
                 // Most tag lines read whole: only a line that does not is
                 // weighed again.
@@ -307,13 +326,8 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
                     return Rm4TagLineMend::RepairedTagLineTellingWhole(tagLine, readsWhole);
                 });
                 // A line that ends in the tag's close is no piece of one.
-                if (!tag && !Rm4Grammar::WithoutBlanks(text).endsWith(Rm4Marks::ValueClose)) {
-                    tag = TagLineSplitByALineEnd(section, line, at);
-                    if (tag) {
-                        tagLine.to = LineAt(section, at).to;
-                        at = NextLine(section, tagLine.to);
-                    }
-                }
+                if (!tag && !Rm4Grammar::WithoutBlanks(text).endsWith(Rm4Marks::ValueClose))
+                    tag = joinedAcrossLineEnds();
                 if (!tag && !readsWhole) {
                     tag = WithBlanksAfter(text, Rm4TagLineMend::RepairedTagLineOfTwoDamages);
                     twoMarks = tag.has_value();
@@ -331,11 +345,8 @@ Rm4MendedMarks RepairedMarks(QByteArrayView section, bool tagLineOnly, qsizetype
                 if (Rm4Grammar::IndexOfBytes(text, Rm4Marks::Type) < 0)
                     continue;
                 tag = WithBlanksAfter(text, Rm4TagLineMend::RepairedTagLineOfTwoDamages);
-                if (!tag && !Rm4Grammar::WithoutBlanks(text).endsWith(Rm4Marks::ValueClose)
-                    && (tag = TagLineSplitByALineEnd(section, line, at))) {
-                    tagLine.to = LineAt(section, at).to;
-                    at = NextLine(section, tagLine.to);
-                }
+                if (!tag && !Rm4Grammar::WithoutBlanks(text).endsWith(Rm4Marks::ValueClose))
+                    tag = joinedAcrossLineEnds();
                 if (!tag)
                     continue;
                 twoMarks = true;

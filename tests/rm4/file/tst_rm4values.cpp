@@ -888,14 +888,20 @@ void TestRm4Values::aTagLineWithTwoMarkBytesOffKeepsItsValues_data()
                     QByteArray(original).remove(secondAt + kInside, 1).replace(firstAt + kInside, 1, "<");
                 const QByteArray blankAndChanged =
                     QByteArray(original).replace(secondAt + kInside, 1, "x").insert(firstAt + kInside, ' ');
-                // A lone line end in place of a byte splits the line.
+                // A lone line end in place of a byte splits the line; two
+                // among its attributes split it twice.
                 QByteArray lostAndLineEnd = QByteArray(original).replace(secondAt + kInside, 1, "\n");
                 QByteArray lineEndAndChanged = QByteArray(original).replace(secondAt + kInside, 1, "x");
-                const QList<std::pair<const char *, QByteArray>> damages = {
+                QList<std::pair<const char *, QByteArray>> damages = {
                     {"changed and lost", changedAndLost},
                     {"put in and changed", blankAndChanged},
                     {"one lost, an LF in place of one", lostAndLineEnd.remove(firstAt + kInside, 1)},
                     {"a CR in place of one, one changed", lineEndAndChanged.replace(firstAt + kInside, 1, "\r")}};
+                if (first != 0) {
+                    damages.append({"a CR and an LF in place of one each", QByteArray(original)
+                                                                               .replace(secondAt + kInside, 1, "\n")
+                                                                               .replace(firstAt + kInside, 1, "\r")});
+                }
                 for (const auto &[how, damaged] : std::as_const(damages)) {
                     QTest::addRow("%s tag at %lld, marks %d and %d %s", name, qlonglong(tag), first, second, how)
                         << original << damaged << QStringLiteral("its tag line, damaged, is written anew");
