@@ -99,9 +99,10 @@ bool ReadDamagedValue(TagLineReader &reader, qsizetype digits, qsizetype end, st
 bool ReadTagFrom(TagLineReader &reader, qsizetype end, std::size_t attribute)
 {
     if (attribute == kAttributes.size()) {
-        // The tag's start, then its name, which may hold any byte. Read with
-        // two marks written anew, or one two edits off, a name holding a
-        // whole attribute says the line holds a piece of another.
+        // The tag's start, then its name, which may hold any byte. Read
+        // widened (two marks written anew, one two edits off, or a damaged
+        // value kept), a name holding a whole attribute says the line holds
+        // a piece of another.
         const QByteArrayView head = reader.line.first(end);
         const bool widened = Widened(reader);
         if (widened && std::any_of(kAttributes.begin(), kAttributes.end(), [&](QByteArrayView mark) {
@@ -128,9 +129,8 @@ bool ReadTagFrom(TagLineReader &reader, qsizetype end, std::size_t attribute)
     qsizetype digits = end;
     while (digits > 0 && IsValueByte(reader.line[digits - 1]))
         --digits;
-    // The editor writes a number into every attribute: read with two marks
-    // written anew, or one two edits off, a value left empty says a damaged
-    // byte of it was taken for a mark's.
+    // The editor writes a number into every attribute: read widened, a
+    // value left empty says a damaged byte of it was taken for a mark's.
     if (!(digits == end && Widened(reader))
         && reader.Mark(digits, kAttributes.at(attribute), +1,
                        [&](qsizetype before) { return ReadTagFrom(reader, before, attribute + 1); }))

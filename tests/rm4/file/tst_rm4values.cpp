@@ -404,6 +404,10 @@ void TestRm4Values::aDamagedValueIsNoDamagedMark_data()
     QTest::newRow("a mark's quote off, a value turned into a byte")
         << QByteArray(tag).replace("xpos=\"", "xpos=>").replace("=\"6\"", "=\">\"")
         << QByteArray(tag).replace("=\"6\"", "=\"\"");
+    // A value a byte took the place of reads as it would alone: empty.
+    QTest::newRow("two marks off, a value left empty")
+        << QByteArray(tag).replace("xpos=", "xp<s=").replace("=\"6\"", "=\">\"")
+        << QByteArray(tag).replace("=\"6\"", "=\"\"");
     QTest::newRow("a mark off, a value damaged holding a mark's piece")
         << QByteArray(tag).replace("xpos=", "xp>s=").replace("\"10\"", "\"1=0\"") << QByteArray();
     QTest::newRow("a mark off, two values damaged")
