@@ -95,6 +95,14 @@ inline QByteArray EveryLineEndDamaged(const QByteArray &program)
     return text;
 }
 
+// Every block's tag line damaged twice: its x place's mark one byte off
+// and a byte put in before its y place. Each is written anew, so none of
+// the blocks stands in the file as the reading writes it.
+inline QByteArray EveryTagLineDamagedTwice(const QByteArray &program)
+{
+    return QByteArray(program).replace("\" xpos=\"", "\" xp<s=\"").replace("\" ypos=\"", "\" ypos=\"<");
+}
+
 // The large program of `blocks` blocks with its first REM holding the
 // comment.
 inline QByteArray LargeProgramWithOneComment(int blocks, const QString &comment)
@@ -209,6 +217,7 @@ inline QList<DamagedProgram> DamagedPrograms(int blocks)
         {"16 ambiguous comments", CommentsCutAndGivenACr(program)},
         {"1,000 CR runs", CrRuns(program, 1000)},
         {"every line end damaged", EveryLineEndDamaged(program)},
+        {"every tag line damaged twice", EveryTagLineDamagedTwice(program)},
     };
 }
 

@@ -33,8 +33,8 @@ const QString kAddressName = Latin1(Rm4Marks::AttributeNameOf(Rm4Marks::NextAddr
 const QString kMemoryRead = Latin1(Rm4Marks::MemoryRead.chopped(Rm4Marks::Quote.size()));
 const QString kMemoryReadQuoted = Latin1(Rm4Marks::MemoryRead);
 
-// How far before the expected start a section may begin, and how far before
-// the end of the file the last try looks (the end marker section).
+// How far before or after the expected start a section may begin, and how
+// far before the end of the file the last try looks (the end marker section).
 constexpr qsizetype kSearchSlack = 5;
 constexpr qsizetype kEndMarkerReach = 35;
 
@@ -117,10 +117,15 @@ QString CalcConstant(const QString &data)
     return mended.isEmpty() ? constant : mended;
 }
 
-qsizetype FindSection(const QByteArray &fileText, const QByteArray &blockText, qsizetype from)
+// Where the section starts in the file, from `from` up to `lastStart`: a
+// block the reading wrote anew stands nowhere, and a search to the file's
+// end for each such block made a load with many of them quadratic.
+qsizetype FindSection(const QByteArray &fileText, const QByteArray &blockText, qsizetype from, qsizetype lastStart)
 {
-    const qsizetype found = fileText.indexOf(blockText, std::max<qsizetype>(from, 0));
-    return found < 0 ? -1 : found;
+    from = std::clamp<qsizetype>(from, 0, fileText.size());
+    const qsizetype end = std::clamp<qsizetype>(lastStart + blockText.size(), from, fileText.size());
+    const qsizetype found = QByteArrayView(fileText).sliced(from, end - from).indexOf(blockText);
+    return found < 0 ? -1 : from + found;
 }
 
 // A comment may hold line breaks: the panel takes them and the writer keeps
@@ -201,9 +206,9 @@ MEditClass::MEditClass(const QByteArray &blockText, int id, const QByteArray &fi
     const QString data = SectionData(mBlockUTF, tag);
 
     // Offsets are Shift-JIS bytes, as the caller's searchFrom is.
-    mPos = FindSection(fileText, blockText, searchFrom - kSearchSlack);
+    mPos = FindSection(fileText, blockText, searchFrom - kSearchSlack, searchFrom + kSearchSlack);
     if (mPos <= 0)
-        mPos = FindSection(fileText, blockText, fileText.size() - kEndMarkerReach);
+        mPos = FindSection(fileText, blockText, fileText.size() - kEndMarkerReach, fileText.size());
 
     mTypeXYpos = TagAttributesText(QString::number(mType), tag.positions) + tag.tail;
 
