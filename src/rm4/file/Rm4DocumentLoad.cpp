@@ -502,7 +502,8 @@ std::shared_ptr<MEditClass> Rm4Document::ReadSection(const Rm4Grammar::Text &tex
     // holds such a mark, so that its save needs no repair.
     const std::optional<QByteArray> typed = Rm4TypeMend::SectionWithItsType(piece);
     const QByteArrayView read = typed ? QByteArrayView(*typed) : piece;
-    QByteArray bytes = RepairedMarks(read, false, longerThanCounted).bytes;
+    Rm4MendedMarks mendedMarks = RepairedMarks(read, false, longerThanCounted);
+    QByteArray bytes = mendedMarks.bytes;
     const bool marksWhole = !typed && bytes.isNull();
     if (bytes.isNull()) {
         bytes = read.toByteArray();
@@ -526,6 +527,10 @@ std::shared_ptr<MEditClass> Rm4Document::ReadSection(const Rm4Grammar::Text &tex
     }
     notes.marksWhole = marksWhole;
     notes.longerThanCounted = longerThanCounted;
+    if (!typed && !mendedMarks.bytes.isNull()) {
+        notes.marksMendedFrom = piece.toByteArray();
+        notes.marksMended = std::move(mendedMarks);
+    }
     Rm4LoadRecord::WeighSaved(block->mBlockSJISx, piece, notes);
     return block;
 }

@@ -234,11 +234,16 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         inItsLines = here.linesSavedOtherwise;
     }
     bool writtenAnew = false;
-    // The marks of the section as read were weighed as the block was read.
+    // The marks of the section as read were mended as the block was read.
+    const auto mendedMarks = [&notes](QByteArrayView bytes) {
+        if (!notes.marksMendedFrom.isNull() && bytes == notes.marksMendedFrom)
+            return notes.marksMended;
+        return RepairedMarks(bytes, false, notes.longerThanCounted);
+    };
     const auto renderedMended = [&] {
         if (section == 0)
             return headerMended;
-        return weighed && notes.marksWhole ? Rm4MendedMarks() : RepairedMarks(rendered, false, notes.longerThanCounted);
+        return weighed && notes.marksWhole ? Rm4MendedMarks() : mendedMarks(rendered);
     };
     // A block kept as read whose only change is a mark written anew.
     const Rm4MendedMarks mendedOnly = inItsLines && (section == 0 || block.IsKeptAsRead() || block.KeepsLinesAsRead())
@@ -272,7 +277,7 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         // A line a lone CR or LF splits in the file is mended as the reading
         // joins it, across that byte.
         Rm4MendedMarks mended = section == 0 ? Rm4HeaderMends::RepairedHeader(fileSection)
-                                             : RepairedMarks(fileSection, false, notes.longerThanCounted);
+                                             : mendedMarks(fileSection);
         if (mended.clauses.isEmpty())
             mended = renderedMended();
         const QByteArrayView mendedSection = mended.bytes.isNull() ? fileSection : QByteArrayView(mended.bytes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rm4/file/Rm4MarkRepair.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -37,4 +39,10 @@ struct BlockReadNotes
     // came out longer than the jumps count its section: its marks were
     // read the other way (see RepairedMarks), and are weighed so again.
     qsizetype longerThanCounted = 0;
+    // The section's marks one byte off as mended while the block was read,
+    // with the bytes they were read from: where the load is told from the
+    // same bytes they are not read again (a tag line damaged twice is read
+    // many ways before one holds). Kept only where a mark was mended.
+    QByteArray marksMendedFrom;
+    Rm4MendedMarks marksMended;
 };
