@@ -226,7 +226,8 @@ private:
             weight = 0;
         const qint64 landed = weight > 0 ? 1 : 0;
         const qint64 given = Lost(k, shift, weight);
-        return {landed, given >= 2 ? 1 : 0, shift == 0 ? landed : 0, weight, 0, given == 1 ? 1 : 0};
+        const bool givenAsUsual = weight < 2 && shift != 0 && mStanding[std::size_t(k)].first == 1;
+        return {landed, given >= 2 ? 1 : 0, shift == 0 ? landed : 0, weight, 0, given == 1 ? 1 : 0, givenAsUsual};
     }
     // Whether the damages the bytes show before place k, and a few bytes a
     // jump may miss by, can make the shift.
@@ -338,7 +339,7 @@ void Solver::Next(qsizetype k)
     // every shift no jump names gives up those that land as the file stands.
     const qint64 usual = mProblem.usual[std::size_t(k)];
     const qint64 standing = StandingWeight(k);
-    const Score idle{0, standing >= 2 ? 1 : 0, 0, 0, 0, standing == 1 ? 1 : 0};
+    const Score idle{0, standing >= 2 ? 1 : 0, 0, 0, 0, standing == 1 ? 1 : 0, mStanding[std::size_t(k)].first == 1};
     mFirstJump = LowerBoundFrom(mAddress, mFirstJump, usual + widened.front().lo);
     const auto first = mAddress.cbegin() + qsizetype(mFirstJump);
     const std::size_t end = LowerBoundFrom(mAddress, mFirstJump, usual + widened.back().hi + 1);

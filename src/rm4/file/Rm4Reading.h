@@ -34,7 +34,10 @@
 //      jumps name as the file stands (its damages read as usual, or as
 //      their bytes stand where they may), read where fewer than two jumps
 //      name it, loses its block to no agreement;
-//   3. the fewer unshown shifts;
+//   3. the fewer unshown shifts, and places given up that one jump names
+//      with every damage read as usual: reading a damage otherwise (a gap
+//      with an extra line as the editor's two) to lose a jump that lands
+//      is no likelier than a byte lost where the bytes do not show it;
 //   4. the fewer places given up that one jump names as the file stands:
 //      it may be a stale jump that a damage before the place made land,
 //      which the other jumps, counting the file without that damage, show;

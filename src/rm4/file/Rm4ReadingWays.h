@@ -23,19 +23,23 @@ struct Score
     qint64 jumps = 0;
     qint64 unshown = 0;
     qint64 lostToOne = 0;
+    // Of those, the places one jump names with every damage read as usual.
+    qint64 lostAsUsual = 0;
 
-    auto Ranks() const { return std::tuple(led, -lost, -unshown, -lostToOne, jumps, standing); }
+    auto Ranks() const { return std::tuple(led, -lost, -(unshown + lostAsUsual), -lostToOne, jumps, standing); }
     friend bool operator<(const Score &a, const Score &b) { return a.Ranks() < b.Ranks(); }
     friend bool operator==(const Score &a, const Score &b) { return a.Ranks() == b.Ranks(); }
     friend Score operator+(const Score &a, const Score &b)
     {
         return {a.led + b.led,         a.lost + b.lost,       a.standing + b.standing,
-                a.jumps + b.jumps,     a.unshown + b.unshown, a.lostToOne + b.lostToOne};
+                a.jumps + b.jumps,     a.unshown + b.unshown, a.lostToOne + b.lostToOne,
+                a.lostAsUsual + b.lostAsUsual};
     }
     friend Score operator-(const Score &a, const Score &b)
     {
         return {a.led - b.led,         a.lost - b.lost,       a.standing - b.standing,
-                a.jumps - b.jumps,     a.unshown - b.unshown, a.lostToOne - b.lostToOne};
+                a.jumps - b.jumps,     a.unshown - b.unshown, a.lostToOne - b.lostToOne,
+                a.lostAsUsual - b.lostAsUsual};
     }
 };
 

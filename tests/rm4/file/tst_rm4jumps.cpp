@@ -376,6 +376,15 @@ void TestRm4Jumps::twoDamagesKeepEveryJump_data()
     const qsizetype gapTag = gap.indexOf("\t<block name=\"   END   \" type=\"6\"");
     QTest::newRow("a stray byte in a gap, an LF in place of a byte of the <block mark")
         << gap << WithReplaced(WithReplaced(gap, gapTag - 13, 'x'), gapTag + 3, '\n') << QByteArray();
+    // A gap with an extra empty line before a POSE one jump names as the
+    // file stands, then a digit lost from a later POSE's servo-enable size,
+    // which its save writes three bytes longer. Read as the editor's two
+    // empty lines, the gap and that block would make the jumps past it
+    // land without a shift the bytes do not show, but the jump to the
+    // first POSE would lead to no block.
+    const QByteArray extra = Fixture(QStringLiteral("drawn/a-gap-with-an-extra-line-before-a-pose.rm4.bin"));
+    QTest::newRow("a gap with an extra line, a digit of a later servo-enable size lost")
+        << extra << QByteArray(extra).remove(extra.indexOf("<servoenable size=\"17\"") + 19, 1) << QByteArray();
 }
 
 void TestRm4Jumps::twoDamagesKeepEveryJump()
