@@ -30,6 +30,16 @@ struct Rm4LoadNotes
     QHash<int, QStringList> told;
     // Jump addresses written anew, each still leading to the block it named.
     qsizetype jumpsRewritten = 0;
+    // Those jumps, by block ID and exit, each with the address the file
+    // held: a save read again counts a jump only where its address still
+    // ends otherwise than the file's.
+    struct RewrittenJump
+    {
+        int id = 0;
+        int exit = 0;
+        qint64 fileAddress = 0;
+    };
+    QList<RewrittenJump> rewrittenJumps;
     // Sections after the end marker a save leaves out, and those it keeps
     // (a jump before the end marker leads to them) with the end marker
     // written after them.

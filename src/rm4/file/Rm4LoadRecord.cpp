@@ -2,6 +2,7 @@
 
 #include "rm4/file/Rm4GrammarLines.h"
 #include "rm4/file/Rm4HeaderMends.h"
+#include "rm4/file/Rm4JumpsRewritten.h"
 #include "rm4/file/Rm4MarkRepair.h"
 #include "rm4/file/Rm4Marks.h"
 #include "rm4/file/Rm4MeaningChanges.h"
@@ -423,7 +424,7 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
                     // Its address is written anew, still leading to that block,
                     // where the save writes another than it was read as.
                     if (readAs.value(int(j), read.at(j)) != block.mJump.at(j))
-                        ++mJumpsRewritten;
+                        mJumpsRewritten.append({block.mID, int(j), readAs.value(int(j), read.at(j))});
                 } else
                     Note(&block, QStringLiteral("its %1 cannot be read: it leads to no block and is saved as address 0")
                                      .arg(ExitName(block, j)));
@@ -450,7 +451,7 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
                                                                       .arg(ShownName(*named))));
                 // Written anew, it is counted with the others.
                 if (read.at(j) != block.mJump.at(j))
-                    ++mJumpsRewritten;
+                    mJumpsRewritten.append({block.mID, int(j), read.at(j)});
                 continue;
             }
             if (read.at(j) == block.mJump.at(j))
@@ -458,7 +459,7 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
             if (leadsNowhere)
                 Note(&block, QStringLiteral("its %1 leads to no block and is saved as address 0").arg(ExitName(block, j)));
             else
-                ++mJumpsRewritten;
+                mJumpsRewritten.append({block.mID, int(j), read.at(j)});
         }
     }
 }
@@ -518,7 +519,8 @@ Rm4LoadNotes Rm4LoadRecord::Notes(const Blocks &blocks) const
                 told << mNoted[std::size_t(*noted)].clause;
         }
     }
-    notes.jumpsRewritten = mJumpsRewritten;
+    notes.jumpsRewritten = mJumpsRewritten.size();
+    notes.rewrittenJumps = mJumpsRewritten;
     notes.leftAfterEnd = mLeftAfterEnd;
     notes.keptAfterEnd = mKeptAfterEnd;
     notes.cut = mCut;
@@ -557,9 +559,8 @@ Rm4LoadNotes Rm4LoadRecord::ReadAgain(const Rm4LoadNotes &first, const QHash<int
             notes.Add(id, named, clause, !endMarker);
         notes.told.insert(id, clauses);
     }
-    // Where the second reading moved a jump again, it is one jump written
-    // anew.
-    notes.jumpsRewritten = std::max(first.jumpsRewritten, second.jumpsRewritten);
+    notes.rewrittenJumps = RewrittenOnceReadAgain(first.rewrittenJumps, finalID, second.rewrittenJumps, blocks);
+    notes.jumpsRewritten = notes.rewrittenJumps.size();
     notes.leftAfterEnd = first.leftAfterEnd + second.leftAfterEnd;
     notes.keptAfterEnd = first.keptAfterEnd + second.keptAfterEnd;
     notes.cut = first.cut || second.cut;

@@ -114,7 +114,7 @@ private:
     // Made only where a block is asked for out of the sections' order.
     mutable QHash<const MEditClass *, qsizetype> mSectionOf;
     qsizetype mFirstDamage = 0;
-    qsizetype mJumpsRewritten = 0;
+    QList<Rm4LoadNotes::RewrittenJump> mJumpsRewritten;
     qsizetype mLeftAfterEnd = 0;
     qsizetype mKeptAfterEnd = 0;
     bool mCut = false;

@@ -50,6 +50,8 @@ private slots:
     void aLoopsDamagedAddressStillLeadsToItsBlock();
     void aJumpLedOtherwiseThanTheFileStandsIsTold_data();
     void aJumpLedOtherwiseThanTheFileStandsIsTold();
+    void aJumpSavedAsTheFileHeldItIsNotWrittenAnew_data();
+    void aJumpSavedAsTheFileHeldItIsNotWrittenAnew();
 };
 
 namespace {
@@ -105,6 +107,16 @@ QByteArray TwoDamagesProgram()
         plan.append({kBlockWait, QString::fromLatin1(name), {int(plan.size()) + 2}});
     plan.append({kBlockEnd, QStringLiteral("END"), {}});
     return PlannedProgram(plan);
+}
+
+// Every jump line's address as written, in file order.
+QList<QByteArray> JumpAddressTexts(const QByteArray &text)
+{
+    QList<QByteArray> addresses;
+    const QByteArray mark("<jump adr=\"");
+    for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, at + 1))
+        addresses << text.mid(at + mark.size(), text.indexOf('"', at + mark.size()) - at - mark.size());
+    return addresses;
 }
 
 // Every block's jump IDs, in the order of the blocks.
@@ -639,6 +651,52 @@ void TestRm4Jumps::aJumpLedOtherwiseThanTheFileStandsIsTold()
     for (const QString &clause : clauses)
         QVERIFY2(told.contains(clause), qPrintable(told));
     QCOMPARE(told.count(QStringLiteral("as the file stands")), clauses.size());
+}
+
+// A block's one type digit lost and one of the empty lines after it: the
+// jumps past it count two more lines and a digit, as the save writes them
+// back. Its save is read again (a block kept as read at first), and the
+// second reading puts every jump back at the address the file holds: no
+// jump address is written anew, and none is told so.
+void TestRm4Jumps::aJumpSavedAsTheFileHeldItIsNotWrittenAnew_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("damaged");
+    for (const char *name : {"with-every-block-type.RM4", "drawn/a-pose-before-a-comment.rm4.bin"}) {
+        const QByteArray original = Fixture(QString::fromLatin1(name));
+        for (qsizetype type = original.indexOf(" type=\""); type >= 0; type = original.indexOf(" type=\"", type + 1)) {
+            const qsizetype gap = original.indexOf("\r\n\r\n\r\n<medit>", type);
+            const qsizetype digit = type + 7;
+            // A type of one digit, lost, leaves none: the block's lines tell it.
+            if (gap < 0 || original.at(digit + 1) != '"')
+                continue;
+            QTest::addRow("%s, the type at %lld", name, qlonglong(digit))
+                << original << QByteArray(original).remove(gap, 2).remove(digit, 1);
+        }
+    }
+}
+
+void TestRm4Jumps::aJumpSavedAsTheFileHeldItIsNotWrittenAnew()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, damaged);
+    Rm4Document document;
+    document.Load(damaged);
+    QVERIFY(!document.LoadNotes().IsEmpty());
+    // Counted: the jumps whose address the save writes otherwise than the
+    // file holds it, each still leading to a block (address 0 is told
+    // with its block). Nearly every row saves the program, every jump as
+    // the file held it; a late block's Next few jumps agree on is stale.
+    const QList<QByteArray> held = JumpAddressTexts(damaged);
+    const QList<QByteArray> saved = JumpAddressTexts(document.NowSJIS());
+    QCOMPARE(saved.size(), held.size());
+    qsizetype rewritten = 0;
+    for (qsizetype j = 0; j < held.size(); ++j)
+        rewritten += saved.at(j) != held.at(j) && saved.at(j) != "0x00000000" ? 1 : 0;
+    QCOMPARE(document.LoadNotes().jumpsRewritten, rewritten);
+    QCOMPARE(document.LoadNotes().Text().contains(QStringLiteral("jump address")), rewritten > 0);
+    if (document.NowSJIS() != original)
+        QVERIFY2(document.NowSJIS().contains("<jump adr=\"0x00000000\"/>"), qPrintable(document.LoadNotes().Text()));
 }
 
 #include "tst_rm4jumps.moc"
