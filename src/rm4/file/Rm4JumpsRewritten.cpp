@@ -26,7 +26,9 @@ QList<Rm4LoadNotes::RewrittenJump> RewrittenOnceReadAgain(const QList<Rm4LoadNot
             continue;
         }
         firstJumps.insert({id, jump.exit});
-        if (jump.exit >= block->mJump.size() || block->mJump.at(jump.exit) != jump.fileAddress)
+        // One the second reading leads to no block is told with its block.
+        const bool leadsToABlock = block->mJumpID.value(jump.exit, 0) > 0;
+        if (leadsToABlock && block->mJump.value(jump.exit) != jump.fileAddress)
             rewritten.append({id, jump.exit, jump.fileAddress});
     }
     // A jump the first reading wrote as the file held it, the second moved.
