@@ -40,11 +40,11 @@ QString Rm4LoadNotes::Text() const
         text << (moreBlocks == 1 ? QStringLiteral("One block more is written otherwise.")
                                  : QStringLiteral("%1 blocks more are written otherwise.").arg(moreBlocks));
     }
-    if (jumpsRewritten > 0) {
-        text << (jumpsRewritten == 1
+    if (JumpsRewritten() > 0) {
+        text << (JumpsRewritten() == 1
                      ? QStringLiteral("One jump address is written anew, still leading to the block it named.")
                      : QStringLiteral("%1 jump addresses are written anew, each still leading to the block it named.")
-                           .arg(jumpsRewritten));
+                           .arg(JumpsRewritten()));
     }
     if (leftAfterEnd > 0)
         text << Sections(leftAfterEnd) + QStringLiteral(" after the end marker ")

@@ -28,11 +28,10 @@ struct Rm4LoadNotes
     // Every block's clauses by its ID (0 for the header), the counted
     // blocks' too.
     QHash<int, QStringList> told;
-    // Jump addresses written anew, each still leading to the block it named.
-    qsizetype jumpsRewritten = 0;
-    // Those jumps, by block ID and exit, each with the address the file
-    // held: a save read again counts a jump only where its address still
-    // ends otherwise than the file's.
+    // Jump addresses written anew, each still leading to the block it named,
+    // by block ID and exit, each with the address the file held: a save
+    // read again counts a jump only where its address still ends otherwise
+    // than the file's.
     struct RewrittenJump
     {
         int id = 0;
@@ -62,8 +61,9 @@ struct Rm4LoadNotes
 
     bool IsEmpty() const
     {
-        return blocks.isEmpty() && jumpsRewritten == 0 && leftAfterEnd == 0 && keptAfterEnd == 0 && !cut;
+        return blocks.isEmpty() && rewrittenJumps.isEmpty() && leftAfterEnd == 0 && keptAfterEnd == 0 && !cut;
     }
+    qsizetype JumpsRewritten() const { return rewrittenJumps.size(); }
 
     // Notes a clause for the block, once; a block's clauses are noted
     // together, the blocks in the order of the list.

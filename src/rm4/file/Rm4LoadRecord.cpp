@@ -519,7 +519,6 @@ Rm4LoadNotes Rm4LoadRecord::Notes(const Blocks &blocks) const
                 told << mNoted[std::size_t(*noted)].clause;
         }
     }
-    notes.jumpsRewritten = mJumpsRewritten.size();
     notes.rewrittenJumps = mJumpsRewritten;
     notes.leftAfterEnd = mLeftAfterEnd;
     notes.keptAfterEnd = mKeptAfterEnd;
@@ -560,7 +559,6 @@ Rm4LoadNotes Rm4LoadRecord::ReadAgain(const Rm4LoadNotes &first, const QHash<int
         notes.told.insert(id, clauses);
     }
     notes.rewrittenJumps = RewrittenOnceReadAgain(first.rewrittenJumps, finalID, second.rewrittenJumps, blocks);
-    notes.jumpsRewritten = notes.rewrittenJumps.size();
     notes.leftAfterEnd = first.leftAfterEnd + second.leftAfterEnd;
     notes.keptAfterEnd = first.keptAfterEnd + second.keptAfterEnd;
     notes.cut = first.cut || second.cut;

@@ -122,7 +122,7 @@ QString Why(const Rm4Repaired &repaired, const Rm4Repair &repair, QByteArrayView
 {
     const Rm4LoadNotes &notes = repaired.notes;
     const QStringList told = notes.told.value(repair.block);
-    if (notes.jumpsRewritten > 0 && TouchesJumpLine(file, repair)) {
+    if (notes.JumpsRewritten() > 0 && TouchesJumpLine(file, repair)) {
         const bool jumpTold = std::any_of(told.cbegin(), told.cend(), [](const QString &clause) {
             return clause.contains(QStringLiteral("Next")) || clause.contains(QStringLiteral("False"))
                 || clause.contains(QStringLiteral("jump"));

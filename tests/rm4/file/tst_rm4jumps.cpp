@@ -693,7 +693,7 @@ void TestRm4Jumps::aJumpSavedAsTheFileHeldItIsNotWrittenAnew()
     qsizetype rewritten = 0;
     for (qsizetype j = 0; j < held.size(); ++j)
         rewritten += saved.at(j) != held.at(j) && saved.at(j) != "0x00000000" ? 1 : 0;
-    QCOMPARE(document.LoadNotes().jumpsRewritten, rewritten);
+    QCOMPARE(document.LoadNotes().JumpsRewritten(), rewritten);
     QCOMPARE(document.LoadNotes().Text().contains(QStringLiteral("jump address")), rewritten > 0);
     if (document.NowSJIS() != original)
         QVERIFY2(document.NowSJIS().contains("<jump adr=\"0x00000000\"/>"), qPrintable(document.LoadNotes().Text()));
