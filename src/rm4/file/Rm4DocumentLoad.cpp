@@ -266,7 +266,7 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
         }
         if (!earlier.isEmpty()) {
             mDataSJIS.clear();
-            retold = Rm4Grammar::Render(sjisText, program, reading.bytes, std::move(asUsual.text));
+            retold = Rm4Grammar::RenderAgain(sjisText, program, usual, reading.bytes, std::move(asUsual));
             asUsual = Rm4Grammar::Text();
             ReadBlocks(retold, program, readNotes, &earlier);
             renderedAgain = true;

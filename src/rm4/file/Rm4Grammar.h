@@ -323,12 +323,18 @@ struct Text
     QList<qsizetype> at;
     // Each section's text, seen in the text: valid while the text is.
     QList<QByteArrayView> sections;
+    // Where each damage is written in the text; -1 for one inside a damage
+    // written before it, which is not written.
+    QList<qsizetype> damageAt;
 };
 
 Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes);
-// The same, written into the bytes of a text no longer needed: a large
-// file's text is rendered again without asking for as much memory anew.
-Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes, QByteArray &&reused);
+// The same text as `Render` writes with `bytes`, made from `previous`, the
+// text rendered with `before`: only the damages that stand for other bytes
+// are written again, in its own bytes (a large file's text is never held
+// twice).
+Text RenderAgain(const QByteArray &file, const Program &program, const QList<qsizetype> &before,
+                 const QList<qsizetype> &bytes, Text &&previous);
 
 // Per section, whether rendering it with `bytes` rather than `before` may
 // write other bytes: a damage it writes stands for other bytes. Every other

@@ -241,7 +241,10 @@ qsizetype BlockTagLines(QByteArrayView section, qsizetype *copies)
         }
         if (!line.isEmpty())
             lineBefore = line;
+        // Empty lines change nothing: a run of line ends is passed at once.
         from = end + 1;
+        while (from < section.size() && IsLineEnd(section[from]))
+            ++from;
     }
     return tags;
 }

@@ -120,8 +120,11 @@ void TakeAsWritten(const QByteArray &file, const Program &program, Text &out)
     }
 }
 
-// What the damage is written as when it stands for `bytes`.
-void WriteDamage(TextWriter &writer, QByteArrayView file, const Damage &damage, qsizetype bytes)
+// What the damage is written as when it stands for `bytes`. Written for
+// nearly every line of a damaged file: kept inline in the walk that
+// renders the whole text, though one damage is also written alone.
+[[gnu::always_inline]] inline void WriteDamage(TextWriter &writer, QByteArrayView file, const Damage &damage,
+                                               qsizetype bytes)
 {
     // A lone byte inside a number that stood for a byte the editor wrote
     // stood for one of its digits: the number lost it.
@@ -156,7 +159,7 @@ qsizetype SectionEnd(const Program &program, qsizetype k)
 // damage numbered `damage` on; the number of the first damage after its
 // own.
 qsizetype WriteSection(TextWriter &writer, const QByteArray &file, const Program &program,
-                       const QList<qsizetype> &bytes, qsizetype k, qsizetype damage)
+                       const QList<qsizetype> &bytes, qsizetype k, qsizetype damage, qsizetype *damageAt)
 {
     const qsizetype end = SectionEnd(program, k);
     const qsizetype start = writer.size();
@@ -167,6 +170,7 @@ qsizetype WriteSection(TextWriter &writer, const QByteArray &file, const Program
             continue;
         writer.append(QByteArrayView(file).sliced(copied, d.from - copied));
         copied = d.to;
+        damageAt[damage] = writer.size();
         WriteDamage(writer, file, d, bytes.at(damage));
     }
     writer.append(QByteArrayView(file).sliced(copied, end - copied));
@@ -189,14 +193,9 @@ void SeeSections(Text &out)
     }
 }
 
-} // namespace
-
-Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes)
-{
-    return Render(file, program, bytes, QByteArray());
-}
-
-Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes, QByteArray &&reused)
+// The whole text written with `bytes`, into the bytes of a text no longer
+// needed.
+Text RenderInto(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes, QByteArray &&reused)
 {
     Text out;
     out.text = std::move(reused);
@@ -210,13 +209,133 @@ Text Render(const QByteArray &file, const Program &program, const QList<qsizetyp
     // A damaged file has a damage on nearly every line: the text is written
     // through a cursor, not appended to a piece at a time.
     TextWriter writer(out.text, file.size() + file.size() / 16 + 16);
+    out.damageAt = QList<qsizetype>(program.damages.size(), -1);
+    qsizetype *const damageAt = out.damageAt.data();
     qsizetype damage = 0;
     for (qsizetype k = 0; k < count; ++k) {
         out.at.append(writer.size());
-        damage = WriteSection(writer, file, program, bytes, k, damage);
+        damage = WriteSection(writer, file, program, bytes, k, damage, damageAt);
         writer.append(Gap);
     }
     writer.Finish();
+    SeeSections(out);
+    return out;
+}
+
+// The bytes one damage is written as when it stands for `bytes`.
+QByteArray DamageWritten(QByteArrayView file, const Damage &damage, qsizetype bytes)
+{
+    QByteArray written;
+    TextWriter writer(written, 16);
+    WriteDamage(writer, file, damage, bytes);
+    writer.Finish();
+    return written;
+}
+
+// A damage written otherwise: where it stands in the text rendered before,
+// how many bytes it took there, and what it is written as now.
+struct Rewrite
+{
+    qsizetype at = 0;
+    qsizetype before = 0;
+    QByteArray now;
+};
+
+// The rewrites, in the order they stand, written into `text` in place: each
+// stretch between two is moved once, from the end where the text grows,
+// from its start where it shrinks (every rewrite one way or the other).
+void Splice(QByteArray &text, const QList<Rewrite> &rewrites, qsizetype growth)
+{
+    const qsizetype size = text.size();
+    if (growth > 0)
+        text.resize(size + growth);
+    char *const data = text.data();
+    // The shift of the bytes after rewrite `r`, and after every one before it.
+    QList<qsizetype> shift(rewrites.size());
+    qsizetype sum = 0;
+    for (qsizetype r = 0; r < rewrites.size(); ++r)
+        shift[r] = sum += rewrites.at(r).now.size() - rewrites.at(r).before;
+    const auto place = [&](qsizetype r) {
+        const Rewrite &rewrite = rewrites.at(r);
+        const qsizetype shiftBefore = r > 0 ? shift.at(r - 1) : 0;
+        const qsizetype from = rewrite.at + rewrite.before;
+        const qsizetype to = r + 1 < rewrites.size() ? rewrites.at(r + 1).at : size;
+        if (growth > 0) {
+            std::memmove(data + from + shift.at(r), data + from, std::size_t(to - from));
+            std::memcpy(data + rewrite.at + shiftBefore, rewrite.now.constData(), std::size_t(rewrite.now.size()));
+        } else {
+            std::memcpy(data + rewrite.at + shiftBefore, rewrite.now.constData(), std::size_t(rewrite.now.size()));
+            std::memmove(data + from + shift.at(r), data + from, std::size_t(to - from));
+        }
+    };
+    if (growth > 0) {
+        for (qsizetype r = rewrites.size() - 1; r >= 0; --r)
+            place(r);
+    } else {
+        for (qsizetype r = 0; r < rewrites.size(); ++r)
+            place(r);
+        text.truncate(size + growth);
+    }
+}
+
+// Positions in the text rendered before, as they stand once the rewrites
+// are spliced in: moved by every rewrite that begins before them.
+void MovePositions(QList<qsizetype> &positions, const QList<Rewrite> &rewrites)
+{
+    qsizetype r = 0;
+    qsizetype shift = 0;
+    for (qsizetype &position : positions) {
+        if (position < 0)
+            continue;
+        for (; r < rewrites.size() && rewrites.at(r).at < position; ++r)
+            shift += rewrites.at(r).now.size() - rewrites.at(r).before;
+        position += shift;
+    }
+}
+
+} // namespace
+
+Text Render(const QByteArray &file, const Program &program, const QList<qsizetype> &bytes)
+{
+    return RenderInto(file, program, bytes, QByteArray());
+}
+
+Text RenderAgain(const QByteArray &file, const Program &program, const QList<qsizetype> &before,
+                 const QList<qsizetype> &bytes, Text &&previous)
+{
+    // Every section is written as before but for the damages that stand
+    // for other bytes now: a file damaged on every line, one of whose
+    // damages the jumps read otherwise, is not written again whole. A
+    // damage written as nothing either way may leave its section empty,
+    // which a section written whole is not: then the text is rendered anew.
+    QList<Rewrite> rewrites;
+    bool grows = false;
+    bool shrinks = false;
+    bool spliced = previous.damageAt.size() == program.damages.size();
+    for (qsizetype d = 0; spliced && d < program.damages.size(); ++d) {
+        if (before.at(d) == bytes.at(d) || previous.damageAt.at(d) < 0)
+            continue;
+        const Damage &damage = program.damages.at(d);
+        Rewrite rewrite{previous.damageAt.at(d), DamageWritten(file, damage, before.at(d)).size(),
+                        DamageWritten(file, damage, bytes.at(d))};
+        spliced = rewrite.before > 0 && !rewrite.now.isEmpty();
+        grows = grows || rewrite.now.size() > rewrite.before;
+        shrinks = shrinks || rewrite.now.size() < rewrite.before;
+        rewrites.append(std::move(rewrite));
+    }
+    if (!spliced || (grows && shrinks))
+        return RenderInto(file, program, bytes, std::move(previous.text));
+    Text out;
+    out.text = std::move(previous.text);
+    out.at = std::move(previous.at);
+    out.damageAt = std::move(previous.damageAt);
+    qsizetype growth = 0;
+    for (const Rewrite &rewrite : std::as_const(rewrites))
+        growth += rewrite.now.size() - rewrite.before;
+    Splice(out.text, rewrites, growth);
+    MovePositions(out.at, rewrites);
+    MovePositions(out.damageAt, rewrites);
+    out.sections.reserve(out.at.size());
     SeeSections(out);
     return out;
 }

@@ -24,7 +24,9 @@ QByteArray Rm4LoadRecord::AsReadAcrossLoneBytes(qsizetype from, qsizetype end) c
                               [](const Damage &damage, qsizetype at) { return damage.from < at; });
     for (; d != mProgram.damages.cend() && d->to <= end; ++d) {
         // A damage inside one already taken is none of the text's.
-        if (d->from < copied)
+        // Only a lone CR or LF is read otherwise than it stands; a file
+        // damaged on every line holds many runs, passed at once.
+        if (d->from < copied || !d->IsLoneByte())
             continue;
         if (Rm4Grammar::IsLostDigit(mFile, *d, mBytes.at(d - mProgram.damages.cbegin())) || StandsForATypeDigit(*d)) {
             take(d->from);

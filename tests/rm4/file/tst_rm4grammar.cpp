@@ -1,6 +1,8 @@
 #include "rm4/file/Rm4EndMarkerMend.h"
 #include "rm4/file/Rm4Grammar.h"
 
+#include "Rm4Mutations.h"
+
 #include <QtTest>
 
 // What the bytes of a program file show: where its sections and its end
@@ -20,6 +22,8 @@ private slots:
     void theUsualReadingWritesTheSections();
     void aMovedTextKeepsItsSections_data();
     void aMovedTextKeepsItsSections();
+    void renderingAgainWritesWhatARenderWrites_data();
+    void renderingAgainWritesWhatARenderWrites();
     void holdsAProgram_data();
     void holdsAProgram();
 };
@@ -413,6 +417,60 @@ void TestRm4Grammar::aMovedTextKeepsItsSections()
         const QByteArrayView section = assigned.sections.at(k);
         QVERIFY(section.isEmpty() || (section.data() >= begin && section.data() + section.size() <= end));
         QCOMPARE(section.toByteArray(), sections.at(k));
+    }
+}
+
+void TestRm4Grammar::renderingAgainWritesWhatARenderWrites_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    for (const NamedProgram &program : FixturePrograms()) {
+        QTest::addRow("%s, every line end CR CR LF", program.name.constData())
+            << QByteArray(program.text).replace("\r\n", "\r\r\n");
+        const QList<LineEndDamagedProgram> damaged = LineEndDamages(program.text, 2);
+        for (qsizetype k = std::max<qsizetype>(0, damaged.size() - 2); k < damaged.size(); ++k)
+            QTest::addRow("%s, %s", program.name.constData(), damaged.at(k).name.constData()) << damaged.at(k).text;
+    }
+    for (const NamedProgram &mutation : SeededMutations(2))
+        QTest::addRow("%s", mutation.name.constData()) << mutation.text;
+}
+
+// A text rendered again from the one rendered before, where the jumps read
+// some damages otherwise, is the text rendered whole: one damage read
+// otherwise at a time (the text grows or shrinks there), every damage at
+// its fewest bytes or its most, and both in turn.
+void TestRm4Grammar::renderingAgainWritesWhatARenderWrites()
+{
+    QFETCH(QByteArray, text);
+    const Rm4Grammar::Program program = Rm4Grammar::Read(text);
+    const QList<qsizetype> usual = Rm4Grammar::UsualBytes(program);
+    QList<QList<qsizetype>> readings;
+    QList<qsizetype> shortest = usual;
+    QList<qsizetype> longest = usual;
+    QList<qsizetype> inTurn = usual;
+    for (qsizetype d = 0; d < program.damages.size(); ++d) {
+        const Rm4Grammar::Damage &damage = program.damages.at(d);
+        for (const qsizetype bytes : {qsizetype(damage.shortest), qsizetype(damage.longest)}) {
+            if (bytes == usual.at(d))
+                continue;
+            QList<qsizetype> alone = usual;
+            alone[d] = bytes;
+            readings << alone;
+        }
+        shortest[d] = damage.shortest;
+        longest[d] = damage.longest;
+        inTurn[d] = d % 2 == 0 ? damage.shortest : damage.longest;
+    }
+    readings << shortest << longest << inTurn;
+    for (const QList<qsizetype> &bytes : std::as_const(readings)) {
+        const Rm4Grammar::Text again =
+            Rm4Grammar::RenderAgain(text, program, usual, bytes, Rm4Grammar::Render(text, program, usual));
+        const Rm4Grammar::Text whole = Rm4Grammar::Render(text, program, bytes);
+        QCOMPARE(again.text, whole.text);
+        QCOMPARE(again.at, whole.at);
+        QCOMPARE(again.damageAt, whole.damageAt);
+        QCOMPARE(again.sections.size(), whole.sections.size());
+        for (qsizetype k = 0; k < whole.sections.size(); ++k)
+            QCOMPARE(again.sections.at(k).toByteArray(), whole.sections.at(k).toByteArray());
     }
 }
 
