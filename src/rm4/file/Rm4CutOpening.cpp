@@ -17,7 +17,8 @@ const QByteArray &Opening()
 }
 
 // A piece of `opening`, or the whole of it and a name begun that holds no
-// quote and no line end.
+// quote and no line end, or the tag line cut short after its name: no line
+// end, and the tag's close not reached.
 bool ReadsAs(QByteArrayView tail, QByteArrayView opening)
 {
     if (tail.size() <= opening.size())
@@ -25,7 +26,9 @@ bool ReadsAs(QByteArrayView tail, QByteArrayView opening)
     if (!tail.startsWith(opening))
         return false;
     const QByteArrayView name = tail.sliced(opening.size());
-    return name.indexOf('"') < 0 && name.indexOf('\r') < 0 && name.indexOf('\n') < 0;
+    if (name.indexOf('\r') >= 0 || name.indexOf('\n') >= 0)
+        return false;
+    return name.indexOf('"') < 0 || name.indexOf(Rm4Marks::EmptyElementEnd) < 0;
 }
 
 // Whether `before` ends in a gap one byte off: line ends, at least as many

@@ -3,9 +3,9 @@
 #include <QByteArrayView>
 
 // The opening lines of a block a cut file ends in: "<medit>", then its tag
-// line up to its name, a byte of them lost, changed or put in at most. The
-// file holds none of that block's fields: the block before is its last
-// read whole.
+// line up to its name or cut short after it, a byte of them lost, changed or
+// put in at most. The file holds none of that block's lines whole: the
+// block before is its last read whole.
 namespace Rm4CutOpening {
 
 // Whether `tail` (the file's bytes after its last gap, its closing line
