@@ -103,4 +103,9 @@ qsizetype OpeningCutShortAt(QByteArrayView file)
     return -1;
 }
 
+bool BeginsAnOpeningAsWell(QByteArrayView tail)
+{
+    return tail.size() == 1 && Opening().startsWith(tail) && Rm4Marks::EndMarker.startsWith(tail);
+}
+
 } // namespace Rm4CutOpening

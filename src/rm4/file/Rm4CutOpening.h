@@ -16,4 +16,9 @@ bool IsOpeningCutShort(QByteArrayView tail);
 // begin, when they are such an opening cut short; -1 where they are not.
 qsizetype OpeningCutShortAt(QByteArrayView file);
 
+// Whether `tail` (the file's bytes from the place of an end marker cut off,
+// its closing line ends left out) is the one byte that a block's opening
+// line and the end marker begin alike.
+bool BeginsAnOpeningAsWell(QByteArrayView tail);
+
 } // namespace Rm4CutOpening

@@ -174,6 +174,11 @@ private:
     // the one byte it lost, gained or had changed makes it lead to one other
     // block; to its own block, never.
     void MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, BlockReadNotes &notes);
+    // Where the end marker the file was cut in is a lone "<", which a
+    // block's opening line begins alike, and a jump names it: a block stood
+    // there (jumps lead to blocks), cut off at its first byte. Its jumps then
+    // lead to no block.
+    bool LeadNowhereToABlockCutAtItsStart(const QByteArray &file, const Rm4Grammar::Program &program);
     // Positions from the blocks' present texts, then every jump address
     // resolved: written in place where the block allows it, else by
     // regenerating the block. An exit the file order would send elsewhere

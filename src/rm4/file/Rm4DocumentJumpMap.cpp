@@ -1,5 +1,7 @@
 #include "rm4/file/Rm4Document.h"
 
+#include "rm4/file/Rm4CutOpening.h"
+#include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4JumpAddressMend.h"
 #include "rm4/model/BlockTextReading.h"
 #include "rm4/model/JumpAddress.h"
@@ -82,4 +84,25 @@ void Rm4Document::MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, B
         if (!notes.unreadableJumps.contains(jump.index))
             notes.unreadableJumps.append(jump.index);
     }
+}
+
+bool Rm4Document::LeadNowhereToABlockCutAtItsStart(const QByteArray &file, const Rm4Grammar::Program &program)
+{
+    if (!program.endMarkerCut || program.endMarker <= 0)
+        return false;
+    QByteArrayView tail = QByteArrayView(file).sliced(program.places.at(program.endMarker).at);
+    while (!tail.isEmpty() && Rm4Grammar::IsLineEnd(tail.back()))
+        tail.chop(1);
+    if (!Rm4CutOpening::BeginsAnOpeningAsWell(tail))
+        return false;
+    bool named = false;
+    for (qsizetype k = 1; k < mBlock.size(); ++k) {
+        for (qint32 &section : mBlock.at(k)->mJumpID) {
+            if (section == program.endMarker) {
+                section = -1;
+                named = true;
+            }
+        }
+    }
+    return named;
 }

@@ -275,6 +275,7 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
     const Rm4Grammar::Text &text = renderedAgain ? retold : asUsual;
     ReadMarksAsCounted(text, program, reading.at, readNotes);
     MapJumpsToSections(reading.at, &readNotes);
+    const bool blockCutAtItsStart = LeadNowhereToABlockCutAtItsStart(sjisText, program);
     const bool namedAsTheFileStands = NamedAsTheFileStands(program);
     QHash<const MEditClass *, qsizetype> startOf;
     if (sectionStarts) {
@@ -305,13 +306,14 @@ void Rm4Document::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectio
         // Those lines may stand as a section of their own: then the block
         // they open is the one cut off.
         const qsizetype openingAt = program.endMarkerCut ? -1 : Rm4CutOpening::OpeningCutShortAt(sjisText);
-        const bool inAnOpening = openingAt >= 0 && program.places.at(last).at < openingAt;
+        const bool inAnOpening =
+            blockCutAtItsStart || (openingAt >= 0 && program.places.at(last).at < openingAt);
         const bool inside = !program.endMarkerCut && !inAnOpening
                             && (program.lastLineEnd == sjisText.size()
                                 || !ReadWhole(text.sections.at(last), *mBlock.at(last)));
         qsizetype whole = program.endMarkerCut ? last - 1 : inside ? last - 1 : last;
         record.NoteCut(inside ? mBlock.at(last).get() : nullptr, whole > 0 ? mBlock.at(whole).get() : nullptr,
-                       program.endMarkerCut, inAnOpening);
+                       program.endMarkerCut && !blockCutAtItsStart, inAnOpening);
     }
     record.NoteSections(mBlock, readNotes);
     if (damagedEndMarker && mBlock.last()->mType == kBlockEof)

@@ -254,7 +254,9 @@ void Rm4LoadRecord::NoteBlock(qsizetype section, const MEditClass &block, const 
         for (const QString &clause : mendedOnly.clauses)
             NoteAt(section, clause);
     } else if (inItsLines && block.mType == kBlockEof) {
-        if (!mEndMarkerCut || !last)
+        // The end marker cut off, or a block's first byte read as it, is
+        // told with the cut.
+        if (!(mEndMarkerCut || mOpeningCut) || !last)
             NoteAt(section, QStringLiteral("the bytes after it are left out"));
     } else if (inItsLines && block.KeepsLinesAsRead()) {
         NoteAt(section,

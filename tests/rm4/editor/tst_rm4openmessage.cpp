@@ -279,6 +279,14 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
     QTest::newRow("a file cut in the next block's tag line, its opening line lost")
         << five.left(endOpening) + "\t<block name=\"EN" << QStringList{header, cutInAnOpening}
         << QStringList{QStringLiteral("inside ID")} << QByteArray();
+    // Cut right after its first byte, which the end marker begins as well:
+    // a jump names it, so a block stood there.
+    QTest::newRow("a file cut right after the next block's first byte, which a jump names")
+        << five.left(endOpening + 1)
+        << QStringList{header,
+                       QStringLiteral("ID4 \u201cPLAY\u201d: its Next leads to no block and is saved as address 0."),
+                       cutInAnOpening}
+        << QStringList{QStringLiteral("end marker, which"), QStringLiteral("EOF")} << QByteArray();
     // Cut past its name, the tag line still holds none of the block's lines.
     QTest::newRow("a file cut in the next block's tag line after its name, its opening line lost")
         << five.left(endOpening) + "\t<block name=\"END\" type=\"" << QStringList{header, cutInAnOpening}
