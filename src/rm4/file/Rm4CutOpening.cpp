@@ -18,17 +18,19 @@ const QByteArray &Opening()
 
 // A piece of `opening`, or the whole of it and a name begun that holds no
 // quote and no line end, or the tag line cut short after its name: no line
-// end, and the tag's close not reached.
+// end, and the tag's close not reached after the name (a name may hold the
+// text of a close, "<return/>").
 bool ReadsAs(QByteArrayView tail, QByteArrayView opening)
 {
     if (tail.size() <= opening.size())
         return opening.startsWith(tail);
     if (!tail.startsWith(opening))
         return false;
-    const QByteArrayView name = tail.sliced(opening.size());
-    if (name.indexOf('\r') >= 0 || name.indexOf('\n') >= 0)
+    const QByteArrayView rest = tail.sliced(opening.size());
+    if (rest.indexOf('\r') >= 0 || rest.indexOf('\n') >= 0)
         return false;
-    return name.indexOf('"') < 0 || name.indexOf(Rm4Marks::EmptyElementEnd) < 0;
+    const qsizetype nameEnd = rest.indexOf('"');
+    return nameEnd < 0 || rest.sliced(nameEnd).indexOf(Rm4Marks::EmptyElementEnd) < 0;
 }
 
 // Whether `before` ends in a gap one byte off: line ends, at least as many

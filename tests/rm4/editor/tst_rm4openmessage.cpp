@@ -291,6 +291,10 @@ void TestRm4OpenMessage::aDamagedFileIsToldWhenOpened_data()
     QTest::newRow("a file cut in the next block's tag line after its name, its opening line lost")
         << five.left(endOpening) + "\t<block name=\"END\" type=\"" << QStringList{header, cutInAnOpening}
         << QStringList{QStringLiteral("inside ID")} << QByteArray();
+    // A name may hold the text of a tag's close.
+    QTest::newRow("a file cut in the next block's tag line after a name holding \"/>\", its opening line lost")
+        << five.left(endOpening) + "\t<block name=\"<return/>\" type=\"" << QStringList{header, cutInAnOpening}
+        << QStringList{QStringLiteral("inside ID")} << QByteArray();
     // The gap before that opening line one byte off: its line ends with a
     // byte changed or put in among them.
     for (const char byte : {'<', '>', 'x'}) {
