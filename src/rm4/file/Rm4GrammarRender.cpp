@@ -244,17 +244,17 @@ struct Rewrite
 // The rewrites, in the order they stand, written into `text` in place: each
 // stretch between two is moved once, from the end where the text grows,
 // from its start where it shrinks (every rewrite one way or the other).
-void Splice(QByteArray &text, const QList<Rewrite> &rewrites, qsizetype growth)
+void Splice(QByteArray &text, const QList<Rewrite> &rewrites)
 {
+    // The shift of the bytes after rewrite `r`, and after every one before it.
+    QList<qsizetype> shift(rewrites.size());
+    qsizetype growth = 0;
+    for (qsizetype r = 0; r < rewrites.size(); ++r)
+        shift[r] = growth += rewrites.at(r).now.size() - rewrites.at(r).before;
     const qsizetype size = text.size();
     if (growth > 0)
         text.resize(size + growth);
     char *const data = text.data();
-    // The shift of the bytes after rewrite `r`, and after every one before it.
-    QList<qsizetype> shift(rewrites.size());
-    qsizetype sum = 0;
-    for (qsizetype r = 0; r < rewrites.size(); ++r)
-        shift[r] = sum += rewrites.at(r).now.size() - rewrites.at(r).before;
     const auto place = [&](qsizetype r) {
         const Rewrite &rewrite = rewrites.at(r);
         const qsizetype shiftBefore = r > 0 ? shift.at(r - 1) : 0;
@@ -329,10 +329,7 @@ Text RenderAgain(const QByteArray &file, const Program &program, const QList<qsi
     out.text = std::move(previous.text);
     out.at = std::move(previous.at);
     out.damageAt = std::move(previous.damageAt);
-    qsizetype growth = 0;
-    for (const Rewrite &rewrite : std::as_const(rewrites))
-        growth += rewrite.now.size() - rewrite.before;
-    Splice(out.text, rewrites, growth);
+    Splice(out.text, rewrites);
     MovePositions(out.at, rewrites);
     MovePositions(out.damageAt, rewrites);
     out.sections.reserve(out.at.size());

@@ -425,8 +425,9 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
                                      .arg(ShownName(*target)));
                     // Its address is written anew, still leading to that block,
                     // where the save writes another than it was read as.
-                    if (readAs.value(int(j), read.at(j)) != block.mJump.at(j))
-                        mJumpsRewritten.append({block.mID, int(j), readAs.value(int(j), read.at(j))});
+                    const qint64 readAddress = readAs.value(int(j), read.at(j));
+                    if (readAddress != block.mJump.at(j))
+                        mJumpsRewritten.append({block.mID, int(j), readAddress});
                 } else
                     Note(&block, QStringLiteral("its %1 cannot be read: it leads to no block and is saved as address 0")
                                      .arg(ExitName(block, j)));
