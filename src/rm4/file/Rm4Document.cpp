@@ -6,29 +6,18 @@
 #include "rm4/file/Rm4BackupName.h"
 #include "rm4/file/Rm4DocumentText.h"
 #include "rm4/file/Rm4Grammar.h"
-#include "rm4/file/Rm4JumpAddressMend.h"
-#include "rm4/file/Rm4LoadRecord.h"
-#include "rm4/file/Rm4MarkRepair.h"
-#include "rm4/file/Rm4Reading.h"
-#include "rm4/file/Rm4SectionMeaning.h"
+#include "rm4/file/Rm4ProgramReader.h"
 #include "rm4/file/WithCrLf.h"
 #include "rm4/model/BlockExits.h"
-#include "rm4/model/BlockTextReading.h"
 #include "rm4/model/JumpAddress.h"
 #include "rm4/model/MEditClass.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
-#include <optional>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -58,6 +47,21 @@ bool TextIsStale(const MEditClass &block)
 }
 
 } // namespace
+
+void Rm4Document::Load(const QByteArray &sjisText)
+{
+    Rm4ProgramReader::Read(*this, sjisText, nullptr, nullptr);
+}
+
+void Rm4Document::Load(const QByteArray &sjisText, QList<qsizetype> *sectionStarts)
+{
+    Rm4ProgramReader::Read(*this, sjisText, sectionStarts, nullptr);
+}
+
+void Rm4Document::Load(const QByteArray &sjisText, const Rm4Grammar::Program &scanned)
+{
+    Rm4ProgramReader::Read(*this, sjisText, nullptr, &scanned);
+}
 
 void Rm4Document::ApplyBlockPos()
 {

@@ -2,20 +2,12 @@
 
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/file/Rm4LoadNotes.h"
-#include "rm4/model/BlockReadNotes.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <memory>
-#include <optional>
-#include <utility>
-
-namespace Rm4Reading {
-struct SavedSections;
-}
 
 class MEditClass;
 
@@ -114,71 +106,11 @@ public:
     QList<Block> mBlock;
 
 private:
-    // Every Load: the file's reading, read again where its save would not
-    // read as itself. `scanned`, where given, is the grammar's reading of
-    // the file's bytes.
-    void LoadFrom(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts, const Rm4Grammar::Program *scanned);
-    // One reading of the file: its blocks, laid out, and what a save writes
-    // otherwise than it holds.
-    void ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts,
-                  const Rm4Grammar::Program *scanned = nullptr);
-    // Whether a block keeps bytes of its section as they were read.
-    bool KeepsBytesAsRead() const;
-    // Whether the header holds a line other than its opening, format line
-    // and closing.
-    static bool HeaderHoldsMoreThanItsLines(QByteArrayView header);
-    // The bytes each section a reading renders otherwise was first read
-    // from, by section; every other section is rendered as it was.
-    using EarlierSections = QHash<qsizetype, QByteArray>;
-    // Reads one block per section of the text, noting what each section
-    // holds damaged; a section whose bytes are those it was read from
-    // before (`earlier`) keeps its block and its notes.
-    void ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program, QList<BlockReadNotes> &notes,
-                    const EarlierSections *earlier = nullptr);
-    // The block of section k of the text, its marks read as
-    // RepairedMarks() reads them with `longerThanCounted`.
-    std::shared_ptr<MEditClass> ReadSection(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
-                                            qsizetype k, BlockReadNotes &notes, qsizetype longerThanCounted = 0);
+    // The reading of a file fills the document's blocks and lays them out.
+    friend class Rm4ProgramReader;
+
     // The header's bytes as a save writes them, its line end included.
     qsizetype HeaderBytes() const;
-    // A block whose save comes out longer or shorter than the jumps count
-    // its section (`at`: where each place stood in the editor's text) is
-    // read again, a mark one byte off read the other way, where that makes
-    // it as long as they count it.
-    void ReadMarksAsCounted(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
-                            const QList<qint64> &at, QList<BlockReadNotes> &notes);
-    // Every address the blocks' jumps hold, with how many hold it.
-    QList<std::pair<qint64, int>> JumpAddresses() const;
-    // What a save writes of each section of the text, as the reading of
-    // the jumps weighs it.
-    Rm4Reading::SavedSections SavedSections(const Rm4Grammar::Text &text) const;
-    // Makes the end marker, which sections follow, the program's end: they
-    // are dropped, unless a jump of a block before it names one of them.
-    // Returns how many sections were dropped and how many kept.
-    std::pair<qsizetype, qsizetype> EndAtTheEndMarker(qsizetype marker);
-    // Makes a program cut off a whole one: its last block, where cut off
-    // before its Next, leads to no block, and the end marker closes it.
-    // Returns whether the last block's exits were cut off.
-    bool CloseTheCutProgram();
-    // Whether a block, as loaded, is all its section's text holds: a save
-    // writes as many lines of it as the text holds.
-    static bool ReadWhole(QByteArrayView section, const MEditClass &block);
-    // Whether every jump, its jumps mapped, leads to the place its address
-    // names as the file stands.
-    bool NamedAsTheFileStands(const Rm4Grammar::Program &program) const;
-    // Fills every block's jump IDs from its addresses and where each place
-    // stood in the editor's text; with the blocks' read notes, a damaged
-    // address is mended where it reads one way.
-    void MapJumpsToSections(const QList<qint64> &offsets, QList<BlockReadNotes> *notes = nullptr);
-    // A damaged address that leads to no block, or to its own, leads where
-    // the one byte it lost, gained or had changed makes it lead to one other
-    // block; to its own block, never.
-    void MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, BlockReadNotes &notes);
-    // Where the end marker the file was cut in is a lone "<", which a
-    // block's opening line begins alike, and a jump names it: a block stood
-    // there (jumps lead to blocks), cut off at its first byte. Its jumps then
-    // lead to no block.
-    bool LeadNowhereToABlockCutAtItsStart(const QByteArray &file, const Rm4Grammar::Program &program);
     // Positions from the blocks' present texts, then every jump address
     // resolved: written in place where the block allows it, else by
     // regenerating the block. An exit the file order would send elsewhere

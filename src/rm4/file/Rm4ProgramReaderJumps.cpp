@@ -1,4 +1,4 @@
-#include "rm4/file/Rm4Document.h"
+#include "rm4/file/Rm4ProgramReader.h"
 
 #include "rm4/file/Rm4CutOpening.h"
 #include "rm4/file/Rm4Grammar.h"
@@ -12,7 +12,7 @@
 // Each block's jumps mapped to the sections they name, and a damaged
 // address read where one byte put back, taken out or changed makes it lead.
 
-void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets, QList<BlockReadNotes> *notes)
+void Rm4ProgramReader::MapJumpsToSections(const QList<qint64> &offsets, QList<BlockReadNotes> *notes)
 {
     // A jump names the place standing at its address in the editor's
     // text, as the reading placed them, and no block where none stands
@@ -35,7 +35,7 @@ void Rm4Document::MapJumpsToSections(const QList<qint64> &offsets, QList<BlockRe
     }
 }
 
-void Rm4Document::MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, BlockReadNotes &notes)
+void Rm4ProgramReader::MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, BlockReadNotes &notes)
 {
     MEditClass &block = *mBlock.at(k);
     for (BlockReadNotes::DamagedJump &jump : notes.damagedJumps) {
@@ -86,7 +86,7 @@ void Rm4Document::MendDamagedJumps(int k, const QHash<qint64, int> &sectionAt, B
     }
 }
 
-bool Rm4Document::LeadNowhereToABlockCutAtItsStart(const QByteArray &file, const Rm4Grammar::Program &program)
+bool Rm4ProgramReader::LeadNowhereToABlockCutAtItsStart(const QByteArray &file, const Rm4Grammar::Program &program)
 {
     if (!program.endMarkerCut || program.endMarker <= 0)
         return false;

@@ -1,4 +1,4 @@
-#include "rm4/file/Rm4Document.h"
+#include "rm4/file/Rm4ProgramReader.h"
 
 #include "rm4/file/Rm4Grammar.h"
 #include "rm4/model/MEditClass.h"
@@ -35,12 +35,12 @@ struct CountedSpans
 
 } // namespace
 
-void Rm4Document::ReadMarksAsCounted(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
+void Rm4ProgramReader::ReadMarksAsCounted(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
                                      const QList<qint64> &at, QList<BlockReadNotes> &notes)
 {
     const qsizetype places = std::min({at.size(), text.at.size(), mBlock.size()});
     const auto savedLength = [this](qsizetype k) {
-        return (k == 0 ? HeaderBytes() : mBlock.at(k)->mBlockSJISx.size()) + Rm4Grammar::Gap.size();
+        return (k == 0 ? mDocument.HeaderBytes() : mBlock.at(k)->mBlockSJISx.size()) + Rm4Grammar::Gap.size();
     };
     const auto renderedLength = [&text](qsizetype k) { return text.at.at(k + 1) - text.at.at(k); };
     // Made only where a block's marks were mended: nearly every file has
