@@ -45,9 +45,8 @@ private:
     // otherwise than it holds.
     void ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts,
                   const Rm4Grammar::Program *scanned = nullptr);
-    // A block kept as read keeps bytes of the damaged file, which its save
-    // may set beside others so that they read as another block: the save
-    // is read again until it reads as itself.
+    // Reads the save again, where a block keeps bytes as read, until it
+    // reads as itself.
     void ReadTheSaveAgain(QList<qsizetype> *sectionStarts);
     // Whether a block keeps bytes of its section as they were read.
     bool KeepsBytesAsRead() const;
