@@ -20,21 +20,29 @@ using Rm4MarkEdits::IsValueByte;
 constexpr std::array<QByteArrayView, 5> kAttributes{Rm4Marks::RedArrow, Rm4Marks::BlueArrow, Rm4Marks::Ypos,
                                                     Rm4Marks::Xpos, Rm4Marks::Type};
 
+// How a damaged tag start may end: at its quote, at its "=" where the quote
+// was lost, or at its element's name where both were.
+enum class StartEnd { Quote, EqualsSign, Name };
+
 // How long a tag's start one byte off stands in `head` after its TAB: read
 // where its quote stands, or its "=" where the quote was lost; one byte off,
-// or, every other mark whole, two bytes lost. A start that reads both ways
-// is read where its quote stands, as a comment's opening is: a byte put
-// before the quote is no byte of the name.
+// or, every other mark whole, two bytes lost (its "=" and quote together
+// too: the name's bytes then run from its element's name to the type's
+// mark, no byte of them taken for the start's). A start that reads both
+// ways is read where its quote stands, as a comment's opening is: a byte
+// put before the quote is no byte of the name.
 std::optional<qsizetype> DamagedTagStartSize(QByteArrayView head, qsizetype tab, qsizetype mostBytes)
 {
     const QByteArrayView start = Rm4Marks::BlockName;
     for (qsizetype most = 1; most <= mostBytes; ++most) {
-        for (const bool quoted : {true, false}) {
+        for (const StartEnd ending : {StartEnd::Quote, StartEnd::EqualsSign, StartEnd::Name}) {
             for (qsizetype size = start.size() - most; size <= start.size() + most && tab + size <= head.size();
                  ++size) {
                 const QByteArrayView text = head.sliced(tab, size);
-                const bool read = quoted ? text.endsWith('"') && EditsAtMost(text, start, most)
-                                         : text.endsWith('=') && EditsAtMost(text, start.chopped(1), most - 1);
+                const bool read =
+                    ending == StartEnd::Quote        ? text.endsWith('"') && EditsAtMost(text, start, most)
+                    : ending == StartEnd::EqualsSign ? text.endsWith('=') && EditsAtMost(text, start.chopped(1), most - 1)
+                                                     : most == 2 && SameIgnoringCase(text, start.chopped(2));
                 // Two bytes off, only two lost: bytes put in may be another
                 // line's; and a name holding a quote says the start stood
                 // elsewhere.

@@ -911,6 +911,11 @@ void TestRm4Values::aTagLineWithTwoMarkBytesOffKeepsItsValues_data()
                         << original << damaged << QStringLiteral("its tag line, damaged, is written anew");
                 }
             }
+            // The start's "=" and quote lost together: the name runs from
+            // "name" to the type's mark.
+            QTest::addRow("%s tag at %lld, its start's equals sign and quote lost", name, qlonglong(tag))
+                << original << QByteArray(original).remove(tag + Rm4Marks::BlockName.size() - 2, 2)
+                << QStringLiteral("its tag line, damaged, is written anew");
             for (int mark = 1; mark < marks.size(); ++mark) {
                 const qsizetype at = original.indexOf(marks.at(mark), tag);
                 QTest::addRow("%s tag at %lld, mark %d two bytes lost", name, qlonglong(tag), mark)
