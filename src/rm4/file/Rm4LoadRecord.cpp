@@ -184,7 +184,7 @@ qsizetype Rm4LoadRecord::SectionOf(const MEditClass *block) const
     if (mSectionOf.isEmpty()) {
         mSectionOf.reserve(qsizetype(mSectionBlocks.size()));
         for (std::size_t k = 0; k < mSectionBlocks.size(); ++k)
-            mSectionOf.insert(mSectionBlocks[k], qsizetype(k));
+            mSectionOf.insert(mSectionBlocks[k].get(), qsizetype(k));
     }
     return mSectionOf.value(block, -1);
 }
@@ -203,7 +203,7 @@ void Rm4LoadRecord::NoteSections(const Blocks &blocks, const QList<BlockReadNote
     mSectionBlocks.resize(std::size_t(count));
     mSectionNoted.assign(std::size_t(count), 0);
     for (qsizetype k = 0; k < count; ++k)
-        mSectionBlocks[std::size_t(k)] = blocks.at(k).get();
+        mSectionBlocks[std::size_t(k)] = blocks.at(k);
     mNoted.reserve(std::size_t(count));
     if (mProgram.marks > 0 && count > 0)
         NoteAt(0, QStringLiteral("its byte-order mark is left out"));
@@ -402,6 +402,13 @@ void Rm4LoadRecord::NoteExitsCutOff(const MEditClass &block)
 
 void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &before)
 {
+    // The blocks the save holds, where the load left sections out behind
+    // the end marker: an address may still name one of those.
+    QSet<const MEditClass *> saved;
+    if (mLeftAfterEnd > 0) {
+        for (const auto &block : blocks)
+            saved.insert(block.get());
+    }
     for (qsizetype k = 0; k < blocks.size(); ++k) {
         const MEditClass &block = *blocks.at(k);
         const QList<qint32> read = before.value(k);
@@ -439,6 +446,21 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
             const MEditClass *named = readAs.contains(int(j)) || leadsNowhere
                                           ? nullptr
                                           : BlockStartingAt(read.at(j), block.mJumpID.at(j));
+            if (named && mLeftAfterEnd > 0 && !saved.contains(named)) {
+                const MEditClass *target = BlockWithId(blocks, block.mJumpID.at(j));
+                if (target) {
+                    Note(&block, QStringLiteral("its %1 is read as leading to ID%2 \u201c%3\u201d, as the other jumps "
+                                                "count the file; as the file stands, its address names a section "
+                                                "after the end marker, which is left out")
+                                     .arg(ExitName(block, j))
+                                     .arg(target->mID)
+                                     .arg(ShownName(*target)));
+                    if (read.at(j) != block.mJump.at(j))
+                        mJumpsRewritten.append({block.mID, int(j), read.at(j)});
+                    continue;
+                }
+                named = nullptr;
+            }
             const MEditClass *target = !named || named->mID == block.mJumpID.at(j)
                                            ? nullptr
                                            : BlockWithId(blocks, block.mJumpID.at(j));
@@ -473,13 +495,13 @@ const MEditClass *Rm4LoadRecord::BlockStartingAt(qint32 address, qint32 likely) 
     // Nearly always the section a block was read from, counted as its ID,
     // is the one named: every jump of every load is asked for.
     if (likely > 0 && likely < qsizetype(mSectionBlocks.size()) && mProgram.places.at(likely).at == at)
-        return mSectionBlocks[std::size_t(likely)];
+        return mSectionBlocks[std::size_t(likely)].get();
     const auto place = std::lower_bound(mProgram.places.cbegin(), mProgram.places.cend(), at,
                                         [](const Rm4Grammar::Place &place, qsizetype at) { return place.at < at; });
     const qsizetype section = place - mProgram.places.cbegin();
     if (at <= 0 || place == mProgram.places.cend() || place->at != at || section >= qsizetype(mSectionBlocks.size()))
         return nullptr;
-    return mSectionBlocks[std::size_t(section)];
+    return mSectionBlocks[std::size_t(section)].get();
 }
 
 Rm4LoadNotes Rm4LoadRecord::Notes(const Blocks &blocks) const
@@ -493,7 +515,7 @@ Rm4LoadNotes Rm4LoadRecord::Notes(const Blocks &blocks) const
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const MEditClass &block = *blocks.at(i);
         qsizetype section = -1;
-        if (next < qsizetype(mSectionBlocks.size()) && mSectionBlocks[std::size_t(next)] == &block)
+        if (next < qsizetype(mSectionBlocks.size()) && mSectionBlocks[std::size_t(next)].get() == &block)
             section = next;
         else
             section = SectionOf(&block);

@@ -102,8 +102,10 @@ private:
     };
     std::vector<Noted> mNoted;
     // Each section's block and its last clause, and each block's last clause
-    // noted later, counted from 1.
-    std::vector<const MEditClass *> mSectionBlocks;
+    // noted later, counted from 1. The blocks are held, so that one the load
+    // drops afterwards (behind the end marker) stays what its section's
+    // address names, and no block made later is taken for it.
+    std::vector<std::shared_ptr<const MEditClass>> mSectionBlocks;
     std::vector<qsizetype> mSectionNoted;
     QHash<const MEditClass *, qsizetype> mLaterNoted;
     // The jumps whose address text is no number, by block: told once their

@@ -100,6 +100,18 @@ void TestRm4Saves::mutatedProgramsSettle_data()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QTest::addRow("fuzzed, kept as read: %s", qPrintable(name)) << file.readAll();
     }
+    // Inputs a fuzzer found where a jump's address, as the file stands,
+    // names a section the load drops behind the end marker: the message
+    // must not read the block dropped (run under the sanitizers, a block
+    // freed with the sections behind the end marker was read).
+    const QDir behindTheEnd(
+        QStringLiteral(KESTROVA_FIXTURES "/rm4-fuzzed/jumps-naming-sections-behind-the-end-marker"));
+    for (const QString &name : behindTheEnd.entryList({QStringLiteral("*.bytes")}, QDir::Files, QDir::Name)) {
+        QFile file(behindTheEnd.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::addRow("fuzzed, a jump naming a section behind the end marker: %s", qPrintable(name))
+            << file.readAll();
+    }
     const QByteArray program = Fixture(QStringLiteral("five-blocks.RM4"));
     for (const auto &row : found) {
         QVERIFY(program.contains(row.from));
