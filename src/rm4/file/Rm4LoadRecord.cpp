@@ -179,16 +179,6 @@ void Rm4LoadRecord::Note(const MEditClass *block, const QString &clause)
         Chain(last, clause);
 }
 
-qsizetype Rm4LoadRecord::SectionOf(const MEditClass *block) const
-{
-    if (mSectionOf.isEmpty()) {
-        mSectionOf.reserve(qsizetype(mSectionBlocks.size()));
-        for (std::size_t k = 0; k < mSectionBlocks.size(); ++k)
-            mSectionOf.insert(mSectionBlocks[k].get(), qsizetype(k));
-    }
-    return mSectionOf.value(block, -1);
-}
-
 void Rm4LoadRecord::WeighSaved(QByteArrayView saved, QByteArrayView section, BlockReadNotes &notes)
 {
     // Only the empty lines it ends with may differ: they are the gap's.
