@@ -39,10 +39,13 @@ std::optional<qsizetype> DamagedTagStartSize(QByteArrayView head, qsizetype tab,
             for (qsizetype size = start.size() - most; size <= start.size() + most && tab + size <= head.size();
                  ++size) {
                 const QByteArrayView text = head.sliced(tab, size);
-                const bool read =
-                    ending == StartEnd::Quote        ? text.endsWith('"') && EditsAtMost(text, start, most)
-                    : ending == StartEnd::EqualsSign ? text.endsWith('=') && EditsAtMost(text, start.chopped(1), most - 1)
-                                                     : most == 2 && SameIgnoringCase(text, start.chopped(2));
+                bool read = false;
+                if (ending == StartEnd::Quote)
+                    read = text.endsWith('"') && EditsAtMost(text, start, most);
+                else if (ending == StartEnd::EqualsSign)
+                    read = text.endsWith('=') && EditsAtMost(text, start.chopped(1), most - 1);
+                else
+                    read = most == 2 && SameIgnoringCase(text, start.chopped(2));
                 // Two bytes off, only two lost: bytes put in may be another
                 // line's; and a name holding a quote says the start stood
                 // elsewhere.
