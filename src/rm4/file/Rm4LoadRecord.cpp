@@ -179,6 +179,16 @@ void Rm4LoadRecord::Note(const MEditClass *block, const QString &clause)
         Chain(last, clause);
 }
 
+qsizetype Rm4LoadRecord::SectionOf(const MEditClass *block) const
+{
+    if (mSectionOf.isEmpty()) {
+        mSectionOf.reserve(qsizetype(mSectionBlocks.size()));
+        for (std::size_t k = 0; k < mSectionBlocks.size(); ++k)
+            mSectionOf.insert(mSectionBlocks[k].get(), qsizetype(k));
+    }
+    return mSectionOf.value(block, -1);
+}
+
 void Rm4LoadRecord::WeighSaved(QByteArrayView saved, QByteArrayView section, BlockReadNotes &notes)
 {
     // Only the empty lines it ends with may differ: they are the gap's.
@@ -436,34 +446,24 @@ void Rm4LoadRecord::NoteJumps(const Blocks &blocks, const QList<QList<qint32>> &
             const MEditClass *named = readAs.contains(int(j)) || leadsNowhere
                                           ? nullptr
                                           : BlockStartingAt(read.at(j), block.mJumpID.at(j));
-            if (named && mLeftAfterEnd > 0 && !saved.contains(named)) {
-                const MEditClass *target = BlockWithId(blocks, block.mJumpID.at(j));
-                if (target) {
-                    Note(&block, QStringLiteral("its %1 is read as leading to ID%2 \u201c%3\u201d, as the other jumps "
-                                                "count the file; as the file stands, its address names a section "
-                                                "after the end marker, which is left out")
-                                     .arg(ExitName(block, j))
-                                     .arg(target->mID)
-                                     .arg(ShownName(*target)));
-                    if (read.at(j) != block.mJump.at(j))
-                        mJumpsRewritten.append({block.mID, int(j), read.at(j)});
-                    continue;
-                }
-                named = nullptr;
-            }
-            const MEditClass *target = !named || named->mID == block.mJumpID.at(j)
+            // A section the load left out behind the end marker is named
+            // as such: its block is in no save.
+            const bool leftOut = named && mLeftAfterEnd > 0 && !saved.contains(named);
+            const MEditClass *target = !named || (!leftOut && named->mID == block.mJumpID.at(j))
                                            ? nullptr
                                            : BlockWithId(blocks, block.mJumpID.at(j));
             if (target) {
+                QString namedAsItStands = QStringLiteral("the end marker");
+                if (leftOut)
+                    namedAsItStands = QStringLiteral("a section after the end marker, which is left out");
+                else if (named->mType != kBlockEof)
+                    namedAsItStands = QStringLiteral("ID%1 \u201c%2\u201d").arg(named->mID).arg(ShownName(*named));
                 Note(&block, QStringLiteral("its %1 is read as leading to ID%2 \u201c%3\u201d, as the other jumps "
                                             "count the file; as the file stands, its address names %4")
                                  .arg(ExitName(block, j))
                                  .arg(target->mID)
                                  .arg(ShownName(*target))
-                                 .arg(named->mType == kBlockEof ? QStringLiteral("the end marker")
-                                                                : QStringLiteral("ID%1 \u201c%2\u201d")
-                                                                      .arg(named->mID)
-                                                                      .arg(ShownName(*named))));
+                                 .arg(namedAsItStands));
                 // Written anew, it is counted with the others.
                 if (read.at(j) != block.mJump.at(j))
                     mJumpsRewritten.append({block.mID, int(j), read.at(j)});

@@ -102,7 +102,7 @@ bool Rm4ProgramReader::HeaderHoldsMoreThanItsLines(QByteArrayView header)
 }
 
 void Rm4ProgramReader::ReadOnce(const QByteArray &fileBytes, QList<qsizetype> *sectionStarts,
-                           const Rm4Grammar::Program *scanned)
+                                const Rm4Grammar::Program *scanned)
 {
     // An end marker one byte off still ends the program; read as whole, it
     // is told as written anew.

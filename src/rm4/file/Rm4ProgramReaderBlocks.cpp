@@ -143,7 +143,7 @@ bool ReadsAlikeWithEmptyLinesPutIn(const MEditClass &block, const BlockReadNotes
 } // namespace
 
 void Rm4ProgramReader::ReadBlocks(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
-                             QList<BlockReadNotes> &notes, const EarlierSections *earlier)
+                                  QList<BlockReadNotes> &notes, const EarlierSections *earlier)
 {
     mDataSJIS = text.text;
     const QList<Block> before = earlier ? mBlock : QList<Block>();
@@ -213,8 +213,8 @@ Rm4Reading::SavedSections Rm4ProgramReader::SavedSections(const Rm4Grammar::Text
 }
 
 std::shared_ptr<MEditClass> Rm4ProgramReader::ReadSection(const Rm4Grammar::Text &text,
-                                                     const Rm4Grammar::Program &program, qsizetype k,
-                                                     BlockReadNotes &notes, qsizetype longerThanCounted)
+                                                          const Rm4Grammar::Program &program, qsizetype k,
+                                                          BlockReadNotes &notes, qsizetype longerThanCounted)
 {
     const QByteArrayView piece = text.sections.at(k);
     const bool last = k == text.sections.size() - 1;

@@ -36,7 +36,7 @@ struct CountedSpans
 } // namespace
 
 void Rm4ProgramReader::ReadMarksAsCounted(const Rm4Grammar::Text &text, const Rm4Grammar::Program &program,
-                                     const QList<qint64> &at, QList<BlockReadNotes> &notes)
+                                          const QList<qint64> &at, QList<BlockReadNotes> &notes)
 {
     const qsizetype places = std::min({at.size(), text.at.size(), mBlock.size()});
     const auto savedLength = [this](qsizetype k) {
